@@ -1,0 +1,111 @@
+#include "core/embedded_table.h"
+
+#include "core/failure.h"
+#include "core/table_shift.h"
+
+namespace kv {
+
+namespace {
+std::uint16_t shiftFor(std::size_t n, std::size_t i) {
+    return std::uint16_t((table_shift::Offset + n % table_shift::ModulusN + i % table_shift::ModulusI) & 0xFFFF);
+}
+} // namespace
+
+platform::Bytes packTableText(TextView text) {
+    platform::Bytes out;
+    out.reserve(2 + text.size() * 2);
+    out.push_back(0xFF);
+    out.push_back(0xFE);
+    const std::size_t n = text.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint16_t v = std::uint16_t(text[k] + shiftFor(n, k + 1));
+        out.push_back(std::uint8_t(v & 0xFF));
+        out.push_back(std::uint8_t(v >> 8));
+    }
+    return out;
+}
+
+Text unpackTableBytes(const platform::Bytes& bytes) {
+    const std::size_t units = bytes.size() / 2;
+    if (units <= 1) return {};
+    const std::size_t n = units - 1;
+    Text out(n, u'\0');
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint16_t v = std::uint16_t(bytes[2 * (k + 1)] | (bytes[2 * (k + 1) + 1] << 8));
+        out[k] = char16_t(std::uint16_t(v - shiftFor(n, k + 1)));
+    }
+    return out;
+}
+
+bool LoadResourceText(long id, TextView type, Text& text) {
+    return reportOnFailure(u"GI1", [&] {
+        auto bytes = platform::loadResource(type, id);
+        if (!bytes)
+            throw FailureError(failure_no::ResourceNotFound,
+                               u"Resource with the identifier '" + numberText(id) + u"' of type '" + Text(type) +
+                                   u"' not found");
+        text = unpackTableBytes(*bytes);
+    });
+}
+
+long AscWUnsigned(TextView text) {
+    return reportOnFailure(u"b-Aw", 0L, [&] { return text.empty() ? 0L : long(text[0]); });
+}
+
+namespace {
+int hexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    return -1;
+}
+
+Text unescape(TextView s) {
+    Text out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == u'\\' && i + 1 < s.size()) {
+            if (s[i + 1] == u'\\') {
+                out.push_back(u'\\');
+                ++i;
+                continue;
+            }
+            if (s[i + 1] == u'u' && i + 2 < s.size() && s[i + 2] == u'{') {
+                std::size_t j = i + 3;
+                char32_t cp = 0;
+                while (j < s.size() && hexValue(s[j]) >= 0) cp = cp * 16 + char32_t(hexValue(s[j++]));
+                if (j < s.size() && s[j] == u'}' && j > i + 3) {
+                    out += fromCodePoints({cp});
+                    i = j;
+                    continue;
+                }
+            }
+        }
+        out.push_back(s[i]);
+    }
+    return out;
+}
+} // namespace
+
+Text readableTableSource(std::string_view utf8) {
+    Text src = fromUtf8(utf8);
+    if (startsWith(src, u"\uFEFF")) src.erase(0, 1);
+    src = replaceAll(src, u"\r\n", u"\n");
+    std::vector<Text> kept;
+    for (auto& line : split(src, u"\n")) {
+        if (line.empty() || line[0] == u'#') continue;
+        kept.push_back(unescape(line));
+    }
+    return join(kept, u"\r\n");
+}
+
+std::vector<TableLine> parseTabTable(TextView tableText) {
+    std::vector<TableLine> lines;
+    for (auto& line : splitLines(tableText)) {
+        auto parts = split(line, u"\t");
+        if (parts.size() < 2) continue;
+        lines.push_back({std::move(parts[0]), std::move(parts[1])});
+    }
+    return lines;
+}
+
+} // namespace kv

@@ -1,0 +1,96 @@
+// How routines fail: a failure carries a number, a source and a description, and a routine
+// either skips the failing step and goes on (`skipOnFailure`) or ends in ReportProblem(tag) and
+// returns its neutral value (`reportOnFailure`). No exception leaves an event handler.
+#pragma once
+
+#include "core/text.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace kv {
+
+struct Failure {
+    long number = 0;
+    Text source;
+    Text description;
+};
+
+// The one exception type our routines throw for a failure with a number of its own.
+class FailureError : public std::exception {
+  public:
+    explicit FailureError(Failure f) : failure_(std::move(f)), what_(toUtf8(failure_.description)) {}
+    FailureError(long number, Text description, Text source = u"Korvel++")
+        : FailureError(Failure{number, std::move(source), std::move(description)}) {}
+    const Failure& failure() const noexcept { return failure_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+  private:
+    Failure failure_;
+    std::string what_;
+};
+
+// Common failure numbers, as the runtime of the original system numbers them.
+namespace failure_no {
+inline constexpr long InvalidCall = 5;
+inline constexpr long Overflow = 6;
+inline constexpr long OutOfMemory = 7;
+inline constexpr long SubscriptOutOfRange = 9;
+inline constexpr long DivisionByZero = 11;
+inline constexpr long TypeMismatch = 13;
+inline constexpr long FileNotFound = 53;
+inline constexpr long FileAlreadyOpen = 55;
+inline constexpr long DeviceIO = 57;
+inline constexpr long PermissionDenied = 70;
+inline constexpr long PathNotFound = 76;
+inline constexpr long ObjectRequired = 424;
+inline constexpr long ResourceNotFound = 326;
+} // namespace failure_no
+
+// The failure currently being handled (call only inside a catch block).
+Failure currentFailure();
+
+// The one error reporter (composes and shows the message; see report_problem.cpp).
+void ReportProblem(TextView tag, const Failure& failure);
+// Reports the failure currently being handled (call only inside a catch block).
+void ReportProblem(TextView tag);
+
+// Runs `step`; a failure is swallowed and the caller goes on with its next step.
+template <class F> bool skipOnFailure(F&& step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Runs `body`; on failure reports `tag` and returns `neutral`.
+template <class T, class F> T reportOnFailure(TextView tag, T neutral, F&& body) noexcept {
+    try {
+        return body();
+    } catch (...) {
+        try {
+            ReportProblem(tag);
+        } catch (...) {
+        }
+        return neutral;
+    }
+}
+
+// Same for routines without a result; returns false when it reported.
+template <class F> bool reportOnFailure(TextView tag, F&& body) noexcept {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        try {
+            ReportProblem(tag);
+        } catch (...) {
+        }
+        return false;
+    }
+}
+
+} // namespace kv

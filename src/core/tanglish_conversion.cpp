@@ -1,0 +1,171 @@
+#include "core/tanglish_conversion.h"
+
+#include "core/app_paths.h"
+#include "core/failure.h"
+#include "core/text_file.h"
+#include "platform/cursor.h"
+
+namespace kv {
+
+void applyTableLines(Text& text, const std::vector<TableLine>& lines) {
+    for (const auto& line : lines) skipOnFailure([&] { replaceAllInPlace(text, line.find, line.replacement); });
+}
+
+namespace {
+bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+} // namespace
+
+Text convertTanglishToUnicode(TextView input, const std::vector<TableLine>& lines, TextView toggler) {
+    Text out;
+    out.reserve(input.size() * 2);
+    auto emitTamil = [&](TextView part) {
+        Text t(part);
+        applyTableLines(t, lines);
+        out += t;
+    };
+    if (toggler.empty()) {
+        emitTamil(input);
+        return out;
+    }
+    const bool protectAfterDigit = toggler == u"~";
+    // Find the toggler occurrences, left to right without overlap.
+    std::vector<std::size_t> marks;
+    for (std::size_t pos = input.find(toggler); pos != TextView::npos; pos = input.find(toggler, pos)) {
+        if (protectAfterDigit && pos > 0 && isDigit(input[pos - 1])) {
+            pos += 1;
+            continue;
+        }
+        marks.push_back(pos);
+        pos += toggler.size();
+    }
+    std::size_t from = 0;
+    bool english = false;
+    for (std::size_t k = 0; k <= marks.size(); ++k) {
+        std::size_t end = k < marks.size() ? marks[k] : input.size();
+        TextView part = input.substr(from, end - from);
+        if (english) out += part;
+        else emitTamil(part);
+        if (k < marks.size()) {
+            from = marks[k] + toggler.size();
+            // The kind of a passage depends only on the character after its own toggler.
+            english = from >= input.size() || input[from] != u' ';
+        }
+    }
+    return out;
+}
+
+Text reverseConvertToTanglish(TextView input, const std::vector<TableLine>& lines) {
+    Text t(input);
+    applyTableLines(t, lines);
+    return t;
+}
+
+namespace {
+bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isRunPunct(char16_t c) {
+    return (c >= 33 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
+}
+bool isPrintableAscii(char16_t c) { return c >= 32 && c <= 126; }
+} // namespace
+
+std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
+    Text text(input);
+    replaceAllInPlace(text, u"\u201C", u"\"");
+    replaceAllInPlace(text, u"\u201D", u"\"");
+    std::vector<Segment> segs;
+    auto englishSegment = [&](std::size_t s, std::size_t e) {
+        segs.push_back({true, Text(toggler) + trimRightSpaces(TextView(text).substr(s, e - s)) + Text(toggler) + u" "});
+    };
+    const std::size_t n = text.size();
+    std::size_t s = 0, p = 0;
+    while (p < n) {
+        char16_t c = text[p];
+        bool starts = isAsciiLetter(c) || (isRunPunct(c) && p + 1 < n && isAsciiLetter(text[p + 1]));
+        if (!starts) {
+            ++p;
+            continue;
+        }
+        segs.push_back({false, text.substr(s, p - s)});
+        s = p;
+        std::size_t q = p + 1;
+        while (q < n && isPrintableAscii(text[q])) ++q;
+        if (q >= n) {
+            // The run lasts to the end of the text.
+            englishSegment(s, n);
+            return segs;
+        }
+        englishSegment(s, q);
+        s = q;
+        p = q + 1; // the character at q ends the run and starts none
+    }
+    segs.push_back({false, text.substr(s)});
+    return segs;
+}
+
+namespace {
+void fixUpLeadingC(Text& t) {
+    replaceAllInPlace(t, u" c", u" s");
+    replaceAllInPlace(t, u"'c", u"'s");
+    replaceAllInPlace(t, u"\"c", u"\"s");
+    if (!t.empty() && t[0] == u'c') t[0] = u's';
+}
+} // namespace
+
+Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vector<TableLine>& lines) {
+    Text out;
+    for (const auto& seg : segments) {
+        if (seg.english) {
+            out += seg.text;
+            continue;
+        }
+        Text t = seg.text;
+        for (const auto& line : lines) {
+            skipOnFailure([&] {
+                replaceAllInPlace(t, line.find, line.replacement);
+                fixUpLeadingC(t);
+            });
+        }
+        out += t;
+    }
+    return out;
+}
+
+namespace {
+const Text* g_togglerOverride = nullptr;
+}
+
+void overrideToggler(const Text* toggler) { g_togglerOverride = toggler; }
+
+Text readToggler() {
+    if (g_togglerOverride) return *g_togglerOverride;
+    Text content = readTextFile(rizuFolder() + u"inps/toggler.txt");
+    return replaceAll(trimSpaces(content), u"\r\n", u"");
+}
+
+std::vector<TableLine> loadTanglishTable(long id) {
+    Text table;
+    if (!LoadResourceText(id, TanglishTableType, table)) return {};
+    return parseTabTable(table);
+}
+
+Text runConvertButton(TextView input) {
+    platform::BusyCursor busy;
+    auto lines = loadTanglishTable(TanglishToUnicodeTableId);
+    Text toggler = readToggler();
+    return convertTanglishToUnicode(input, lines, toggler);
+}
+
+Text runReverseConvertButton(TextView input) {
+    platform::BusyCursor busy;
+    return reverseConvertToTanglish(input, loadTanglishTable(UnicodeToTanglishTableId));
+}
+
+Text runReverseKeepEnglishButton(TextView input) {
+    std::vector<Segment> segments = segmentEnglishRuns(input, readToggler());
+    platform::BusyCursor busy;
+    auto lines = loadTanglishTable(UnicodeToTanglishTableId);
+    (void)readToggler(); // read again, as the conversion step does (a missing file is reported twice)
+    return reverseConvertSegments(segments, lines);
+}
+
+} // namespace kv

@@ -1,0 +1,57 @@
+// The start window's three conversions between Tanglish and Unicode Tamil.
+//
+// English passages are found structurally: the text is split at the toggler and each part records
+// its kind, so no character of the user's text is used as an in-band marker.
+#pragma once
+
+#include "core/embedded_table.h"
+#include "core/text.h"
+
+#include <vector>
+
+namespace kv {
+
+// Resource ids of the two tables (type "GGG").
+inline constexpr char16_t TanglishTableType[] = u"GGG";
+inline constexpr long TanglishToUnicodeTableId = 100;
+inline constexpr long UnicodeToTanglishTableId = 1000;
+
+// Runs every table line over `text` in order, each a replace-all.
+void applyTableLines(Text& text, const std::vector<TableLine>& lines);
+
+// Tanglish to Unicode Tamil with English passages intact. The text before the first toggler is
+// Tamil; a toggler followed by a non-space (or by nothing) starts an English passage copied as it
+// stands; a toggler followed by a space starts a Tamil passage that keeps the space. With the
+// toggler "~", a "~" right after a digit is no toggler. No toggler reaches the output.
+Text convertTanglishToUnicode(TextView input, const std::vector<TableLine>& lines, TextView toggler);
+
+// Unicode Tamil to Tanglish over the whole text.
+Text reverseConvertToTanglish(TextView input, const std::vector<TableLine>& lines);
+
+struct Segment {
+    bool english = false;
+    Text text; // an English segment holds toggler + run + toggler + " "
+};
+
+// Splits a text into alternating non-English and English segments (always starting with a
+// non-English one, possibly empty). Curly double quotes become straight ones first.
+std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler);
+
+// Converts the non-English segments (with the c-to-s fix-ups inside every line's turn) and joins all.
+Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vector<TableLine>& lines);
+
+// --- The buttons: each loads its table and reads the toggler afresh, as every click does. ---
+
+// The toggler: the content of "inps/toggler.txt" in the data folder, spaces trimmed, CR LF removed.
+// A missing file is reported by the reader and gives an empty toggler.
+Text readToggler();
+// Developer tools may stand a fixed toggler in for the file (nullptr: read the file again).
+void overrideToggler(const Text* toggler);
+// Loads a "GGG" table; a failure is reported ("GI1") and gives no lines.
+std::vector<TableLine> loadTanglishTable(long id);
+
+Text runConvertButton(TextView input);        // Convert
+Text runReverseConvertButton(TextView input); // Reverse Convert 'Tamil to Tanglish'
+Text runReverseKeepEnglishButton(TextView input); // Reverse Convert with English intact
+
+} // namespace kv

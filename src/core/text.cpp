@@ -1,0 +1,252 @@
+#include "core/text.h"
+
+#include <charconv>
+
+namespace kv {
+
+Text replaceAll(TextView text, TextView find, TextView repl) {
+    Text out(text);
+    replaceAllInPlace(out, find, repl);
+    return out;
+}
+
+bool replaceAllInPlace(Text& text, TextView find, TextView repl) {
+    if (find.empty() || text.size() < find.size()) return false;
+    std::size_t pos = text.find(find);
+    if (pos == Text::npos) return false;
+    if (find.size() == repl.size()) {
+        // Same length: overwrite in place, no reallocation.
+        while (pos != Text::npos) {
+            text.replace(pos, find.size(), repl);
+            pos = text.find(find, pos + repl.size());
+        }
+        return true;
+    }
+    Text out;
+    out.reserve(repl.size() > find.size() ? text.size() + text.size() / 8 : text.size());
+    std::size_t from = 0;
+    while (pos != Text::npos) {
+        out.append(text, from, pos - from);
+        out.append(repl);
+        from = pos + find.size();
+        pos = text.find(find, from);
+    }
+    out.append(text, from, Text::npos);
+    text.swap(out);
+    return true;
+}
+
+std::vector<Text> split(TextView text, TextView sep) {
+    std::vector<Text> parts;
+    if (sep.empty()) {
+        parts.emplace_back(text);
+        return parts;
+    }
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t pos = text.find(sep, from);
+        if (pos == TextView::npos) {
+            parts.emplace_back(text.substr(from));
+            return parts;
+        }
+        parts.emplace_back(text.substr(from, pos - from));
+        from = pos + sep.size();
+    }
+}
+
+std::vector<Text> splitLines(TextView text) { return split(text, u"\r\n"); }
+
+Text join(const std::vector<Text>& parts, TextView sep) {
+    Text out;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) out.append(sep);
+        out.append(parts[i]);
+    }
+    return out;
+}
+
+Text trimSpaces(TextView text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] == u' ') ++b;
+    while (e > b && text[e - 1] == u' ') --e;
+    return Text(text.substr(b, e - b));
+}
+
+Text trimRightSpaces(TextView text) {
+    std::size_t e = text.size();
+    while (e > 0 && text[e - 1] == u' ') --e;
+    return Text(text.substr(0, e));
+}
+
+static bool isWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+
+Text trimWhite(TextView text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isWhite(text[b])) ++b;
+    while (e > b && isWhite(text[e - 1])) --e;
+    return Text(text.substr(b, e - b));
+}
+
+bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool endsWith(TextView text, TextView suffix) {
+    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+bool contains(TextView text, TextView part) { return text.find(part) != TextView::npos; }
+
+static char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+static char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
+
+bool equalsIgnoreCase(TextView a, TextView b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
+    return true;
+}
+
+Text toLowerAscii(TextView text) {
+    Text out(text);
+    for (auto& c : out) c = lowerAscii(c);
+    return out;
+}
+
+Text toUpperAscii(TextView text) {
+    Text out(text);
+    for (auto& c : out) c = upperAscii(c);
+    return out;
+}
+
+static void appendCodePoint(Text& out, char32_t cp) {
+    if (cp < 0x10000) {
+        out.push_back(char16_t(cp));
+    } else {
+        cp -= 0x10000;
+        out.push_back(char16_t(0xD800 + (cp >> 10)));
+        out.push_back(char16_t(0xDC00 + (cp & 0x3FF)));
+    }
+}
+
+Text fromUtf8(std::string_view s) {
+    Text out;
+    out.reserve(s.size());
+    std::size_t i = 0, n = s.size();
+    while (i < n) {
+        auto b = static_cast<unsigned char>(s[i]);
+        if (b < 0x80) {
+            out.push_back(b);
+            ++i;
+            continue;
+        }
+        int k;
+        char32_t cp, min;
+        if (b >= 0xC2 && b <= 0xDF) { k = 1; cp = b & 0x1F; min = 0x80; }
+        else if (b >= 0xE0 && b <= 0xEF) { k = 2; cp = b & 0x0F; min = 0x800; }
+        else if (b >= 0xF0 && b <= 0xF4) { k = 3; cp = b & 0x07; min = 0x10000; }
+        else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        std::size_t j = 1;
+        bool ok = true;
+        for (; j <= std::size_t(k); ++j) {
+            if (i + j >= n || (static_cast<unsigned char>(s[i + j]) & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + j]) & 0x3F);
+        }
+        if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(0xFFFD);
+            i += ok ? std::size_t(k) + 1 : j; // skip the lead and the continuation bytes seen
+            continue;
+        }
+        appendCodePoint(out, cp);
+        i += std::size_t(k) + 1;
+    }
+    return out;
+}
+
+std::string toUtf8(TextView t) {
+    std::string out;
+    out.reserve(t.size() * 3);
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        char32_t cp = t[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (cp < 0x80) {
+            out.push_back(char(cp));
+        } else if (cp < 0x800) {
+            out.push_back(char(0xC0 | (cp >> 6)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            out.push_back(char(0xE0 | (cp >> 12)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (cp >> 18)));
+            out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (cp & 0x3F)));
+        }
+    }
+    return out;
+}
+
+Text numberText(long long n) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return Text(buf, r.ptr);
+}
+
+bool parseInt(TextView text, long long& out) {
+    Text t = trimWhite(text);
+    if (t.empty()) return false;
+    std::size_t i = 0;
+    bool neg = false;
+    if (t[0] == u'-' || t[0] == u'+') {
+        neg = t[0] == u'-';
+        ++i;
+    }
+    if (i >= t.size() || t[i] < u'0' || t[i] > u'9') return false;
+    long long v = 0;
+    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
+        if (v > (0x7fffffffffffffffLL - 9) / 10) return false;
+        v = v * 10 + (t[i] - u'0');
+    }
+    out = neg ? -v : v;
+    return true;
+}
+
+Text fromCodePoints(std::initializer_list<char32_t> cps) {
+    Text out;
+    for (char32_t cp : cps) appendCodePoint(out, cp);
+    return out;
+}
+
+// The published Windows-1252 assignments for 0x80..0x9F; 0 marks the five unassigned bytes.
+static constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char16_t cp1252ToUnicode(std::uint8_t b) {
+    if (b >= 0x80 && b <= 0x9F) {
+        char16_t c = kCp1252High[b - 0x80];
+        return c ? c : char16_t(b); // unassigned bytes map through, as the system's converter does
+    }
+    return b;
+}
+
+std::uint8_t unicodeToCp1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return std::uint8_t(c);
+    for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == c) return std::uint8_t(0x80 + i);
+    if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] == 0) return std::uint8_t(c);
+    return 0;
+}
+
+} // namespace kv

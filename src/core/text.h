@@ -1,0 +1,59 @@
+// Small helpers for the program's UTF-16 text (std::u16string).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kv {
+
+using Text = std::u16string;
+using TextView = std::u16string_view;
+
+// Every occurrence of `find` replaced by `repl`, scanning left to right without overlap.
+// An empty `find` leaves the text as it is.
+Text replaceAll(TextView text, TextView find, TextView repl);
+// In-place form; returns true when something was replaced.
+bool replaceAllInPlace(Text& text, TextView find, TextView repl);
+
+// Split at every occurrence of `sep`; an empty separator gives the whole text as one part.
+std::vector<Text> split(TextView text, TextView sep);
+// Split at CR LF.
+std::vector<Text> splitLines(TextView text);
+Text join(const std::vector<Text>& parts, TextView sep);
+
+// Trim spaces (U+0020 only, as the system's Trim does).
+Text trimSpaces(TextView text);
+Text trimRightSpaces(TextView text);
+// Trim spaces, tabs, CR and LF.
+Text trimWhite(TextView text);
+
+bool startsWith(TextView text, TextView prefix);
+bool endsWith(TextView text, TextView suffix);
+bool contains(TextView text, TextView part);
+bool equalsIgnoreCase(TextView a, TextView b);    // ASCII letters fold, others compare exactly
+Text toLowerAscii(TextView text);
+Text toUpperAscii(TextView text);
+
+// UTF-8 <-> UTF-16. Malformed UTF-8 decodes to U+FFFD per bad sequence; unpaired surrogates
+// encode as U+FFFD.
+Text fromUtf8(std::string_view utf8);
+std::string toUtf8(TextView text);
+// Shorthand for literals in code: u"..." is preferred, this serves runtime std::string.
+inline Text u16(std::string_view utf8) { return fromUtf8(utf8); }
+
+// Decimal text of a number, as the system's Str/CStr give it (no leading space).
+Text numberText(long long n);
+// Parses a leading decimal integer (optional sign, spaces around); false when none.
+bool parseInt(TextView text, long long& out);
+
+// Text built from code points (Tamil texts of the user interface are built this way).
+Text fromCodePoints(std::initializer_list<char32_t> cps);
+
+// Windows-1252: byte -> UTF-16 unit, and back (0 when the character has no byte).
+char16_t cp1252ToUnicode(std::uint8_t b);
+std::uint8_t unicodeToCp1252(char16_t c);
+
+} // namespace kv

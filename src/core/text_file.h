@@ -1,0 +1,50 @@
+// Whole-file text reading with encoding detection, and whole-file writing in a chosen encoding.
+#pragma once
+
+#include "core/text.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace kv {
+
+// How a text file is stored.
+enum TextEncodingCode : long {
+    EncodingEightBit = 1, // one byte per character, byte b is U+00bb
+    EncodingUtf8Bom = 2,
+    EncodingUtf16LeBom = 3,
+    EncodingUtf8 = 4, // no mark
+    EncodingUtf16BeBom = 5,
+};
+
+// Reads the whole file. When `text` is empty on entry the content goes into `text` and the result is
+// empty; otherwise the content is returned and `text` is untouched. `encoding` receives the code found
+// (untouched for an empty file or on failure). A failure reports "RFF" CR LF "(" path ")".
+Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool detectUtf8, bool fixNewlines);
+// Convenience: the content as the result (the common " " call).
+Text readTextFile(TextView path, bool detectUtf8 = false, bool fixNewlines = false, long* encoding = nullptr);
+
+// Writes the whole file atomically (temporary file and rename). An unknown code reports "WT-File"
+// and leaves the file untouched; a failed write never leaves an emptied or half-written file.
+void WriteTextFileInEncoding(TextView path, TextView text, long encoding);
+// Same, returning false on failure (already reported).
+bool writeTextFile(TextView path, TextView text, long encoding);
+
+// Creates the file empty, or empties it. Reports "b-Cf".
+void TruncateFile(TextView path);
+
+bool IsValidUtf8(const std::vector<std::uint8_t>& bytes, long n);
+Text EightBitBytesToString(const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> StringToEightBitBytes(TextView text);
+
+// Linux has no short names: the path itself when it exists, else empty (reports "b-Pn" on failure).
+Text GetShortPath(TextView path);
+// The path rebuilt with each component's name as stored on disk (a missing component becomes empty).
+Text GetTrueLongPath(TextView path);
+// Text after the last "/" (the whole text when none) and up to and including it (empty when none).
+Text FileNameOfPath(TextView path);
+Text FolderOfPath(TextView path);
+
+bool fileExists(TextView path);
+
+} // namespace kv

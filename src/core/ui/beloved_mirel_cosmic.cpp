@@ -1,0 +1,255 @@
+#include "core/ui/beloved_mirel_cosmic.h"
+
+#include "core/app_info.h"
+#include "core/app_paths.h"
+#include "core/failure.h"
+#include "core/shell_open.h"
+#include "core/tanglish_conversion.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+
+namespace kv {
+
+using platform::toQ;
+
+Text StartWindowCaption;
+
+Text tamilProductName() { return fromCodePoints({0x0B95, 0x0BB5, 0x0BBF, 0x0BB0, 0x0BC7, 0x0BB2, 0x0BCD}); }
+
+Text buildStartWindowCaption(TextView tag) {
+    return u"Kavirel(" + tamilProductName() + u") Converter | " + versionText() + u", " + Text(tag);
+}
+
+Text tamilMotto() {
+    const Text anbe = fromCodePoints({0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7});
+    const Text sivam = fromCodePoints({0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE, 0x0BCD});
+    const Text panive = fromCodePoints({0x0BAA, 0x0BA3, 0x0BBF, 0x0BB5, 0x0BC7});
+    const Text sakthi = fromCodePoints({0x0B9A, 0x0B95, 0x0BCD, 0x0BA4, 0x0BBF});
+    const Text five = u"     ";
+    return anbe + u" " + sivam + u" . " + panive + u" " + sakthi + five + u"(" + fromCodePoints({0x0BE8}) + u")" +
+           five + panive + u" " + sivam + u" . " + anbe + u" " + sakthi;
+}
+
+Text aboutText(TextView tamilName) {
+    return u"Kavirel(" + Text(tamilName) + u") Converter\r\n\r\nVersion " + shortVersionText() +
+           u"\r\n\r\nCopyright (c) the Kavirel developers. All rights reserved.\r\n\r\n" +
+           sitePage(u"innovative-fonts-unique-and-special.php") + u" ";
+}
+
+void SetUnicodeCaption(QWidget* window, TextView text) {
+    // Only the given window's own caption changes; no other window is searched by title.
+    reportOnFailure(u"b-Uc", [&] {
+        if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
+        window->setWindowTitle(toQ(text));
+    });
+}
+
+namespace {
+
+QFont arial(double points, bool bold = false) {
+    QFont f(QStringLiteral("Arial"));
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+QPixmap korvelPicture() {
+    QPixmap pm(39, 27);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(178, 34, 52));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 37, 25), 6, 6);
+    p.setPen(Qt::white);
+    QFont f = arial(11, true);
+    p.setFont(f);
+    p.drawText(pm.rect(), Qt::AlignCenter, toQ(fromCodePoints({0x0B95})));
+    return pm;
+}
+
+} // namespace
+
+BelovedMirelCosmic::BelovedMirelCosmic() {
+    setObjectName(QStringLiteral("BelovedMirelCosmic"));
+    setWindowTitle(QStringLiteral("Kavirel Converter"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFont(arial(9));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    client->setFixedSize(743, 556);
+
+    auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
+
+    rtb1 = new platform::RichTextBox(client);
+    rtb1->setObjectName(QStringLiteral("rtb1"));
+    rtb1->setFont(arial(11.25));
+    place(rtb1, 8, 8, 727, 177);
+
+    btnTekoHome = new platform::CommandButton(QStringLiteral("Zirodo Rarir Home Page"), client);
+    btnTekoHome->setObjectName(QStringLiteral("btnTekoHome"));
+    btnTekoHome->setToolTip(toQ(sitePage(u"innovative-fonts-unique-and-special.php")));
+    place(btnTekoHome, 8, 192, 161, 41);
+
+    btnConvert = new platform::CommandButton(QStringLiteral("Convert"), client);
+    btnConvert->setObjectName(QStringLiteral("btnConvert"));
+    btnConvert->setFont(arial(15.75, true));
+    btnConvert->setToolTip(QStringLiteral(
+        "Convert from Tanglish (of 'Kavirel' Bilingual Phonetic font) to Unicode Tamil - with English texts intact"));
+    place(btnConvert, 176, 192, 103, 41);
+
+    Command2 = new platform::CommandButton(QStringLiteral("Reverse Convert 'Tamil to Tanglish'"), client);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(arial(11.25));
+    Command2->setToolTip(QStringLiteral(
+        "Convert from Unicode Tamil to Tanglish - Primarily to share with others who dont know to read Tamil"));
+    place(Command2, 288, 192, 133, 41);
+
+    Command3 = new platform::CommandButton(QStringLiteral("Reverse Convert with English intact"), client);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setFont(arial(11.25));
+    Command3->setToolTip(QStringLiteral("Convert from Unicode Tamil to Tanglish - with marked out English texts - "
+                                        "Primarily for further processing via 'Kavirel' Bilingual Phonetic fonts"));
+    place(Command3, 427, 192, 141, 41);
+
+    Command1 = new platform::CommandButton(QStringLiteral("Features of Zirodo Rarir"), client);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(toQ(sitePage(u"innovative-fonts-unique-and-special.php#feats")));
+    place(Command1, 574, 192, 161, 41);
+
+    rtbDnv = new platform::RichTextBox(client);
+    rtbDnv->setObjectName(QStringLiteral("rtbDnv"));
+    rtbDnv->setFont(arial(11.25));
+    rtbDnv->setSelectionBar(true);
+    place(rtbDnv, 8, 240, 727, 249);
+
+    lblLove1 = new platform::ClickLabel(QStringLiteral("Love is God . Humility is Power"), client);
+    lblLove1->setObjectName(QStringLiteral("lblLove1"));
+    place(lblLove1, 8, 499, 193, 17);
+
+    picKorvel = new platform::ClickLabel(client);
+    picKorvel->setObjectName(QStringLiteral("picKorvel"));
+    picKorvel->setPixmap(korvelPicture());
+    place(picKorvel, 352, 496, 39, 27);
+
+    lblLove2 = new platform::ClickLabel(QStringLiteral("Humility is God . Love is Power"), client);
+    lblLove2->setObjectName(QStringLiteral("lblLove2"));
+    lblLove2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    place(lblLove2, 518, 499, 213, 17);
+
+    lblwAnbeSivam = new platform::ClickLabel(QStringLiteral("Love . Love . Love"), client);
+    lblwAnbeSivam->setObjectName(QStringLiteral("lblwAnbeSivam"));
+    lblwAnbeSivam->setAlignment(Qt::AlignCenter);
+    lblwAnbeSivam->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblwAnbeSivam->setAutoFillBackground(true);
+    lblwAnbeSivam->setBackgroundRole(QPalette::Base);
+    place(lblwAnbeSivam, 8, 523, 727, 25);
+
+    mnuAllFreeApps = menuBar()->addMenu(toQ(Text(SiteName) + u"'s ALL 5 Free Apps"));
+    mniDownload = mnuAllFreeApps->addAction(toQ(u"Download " + Text(SiteName) + u"'s ALL the 5 Free Apps"));
+    mnuHelp = menuBar()->addMenu(QStringLiteral("Help"));
+    mniContacts = mnuHelp->addAction(QStringLiteral("Contacts"));
+    mniLicense = mnuHelp->addAction(QStringLiteral("License"));
+    mnuAbout = mnuHelp->addAction(QStringLiteral("About"));
+    mnuHelp->addSeparator();
+    mniFeats = mnuHelp->addAction(QStringLiteral("Unique 'Kavirel' Fonts - Features"));
+    mniDownloads = mnuHelp->addAction(QStringLiteral("Unique 'Kavirel' Fonts - Downloads"));
+
+    auto openPage = [](const char16_t* page) {
+        return [page] { skipOnFailure([&] { OpenUrl(sitePage(page)); }); };
+    };
+    connect(btnTekoHome, &QPushButton::clicked, this, openPage(u"innovative-fonts-unique-and-special.php"));
+    connect(picKorvel, &platform::ClickLabel::clicked, this, openPage(u"innovative-fonts-unique-and-special.php"));
+    connect(Command1, &QPushButton::clicked, this, openPage(u"innovative-fonts-unique-and-special.php#feats"));
+    connect(mniFeats, &QAction::triggered, this, openPage(u"innovative-fonts-unique-and-special.php#feats"));
+    connect(mniDownloads, &QAction::triggered, this,
+            openPage(u"innovative-fonts-unique-and-special.php#downloads"));
+    connect(mniDownload, &QAction::triggered, this, openPage(u"all-free-apps.php"));
+    connect(mniContacts, &QAction::triggered, this, openPage(u"contacts.php#annou"));
+    connect(lblLove1, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(lblLove2, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(lblwAnbeSivam, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(mniLicense, &QAction::triggered, this, [this] { mniLicense_Click(); });
+    connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
+    connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvert_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    client->installEventFilter(this);
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void BelovedMirelCosmic::load() {
+    // Each step runs even when the one before it failed.
+    skipOnFailure([&] { setAttribute(Qt::WA_StyledBackground); });
+    skipOnFailure([&] {
+        tamilName = tamilProductName();
+        SetUnicodeCaption(this, buildStartWindowCaption(platform::fromQ(Tag)));
+    });
+    skipOnFailure([&] { StartWindowCaption = buildStartWindowCaption(platform::fromQ(Tag)); });
+    skipOnFailure([&] { lblwAnbeSivam->setText(toQ(tamilMotto())); });
+    skipOnFailure([&] { focusInput(); });
+}
+
+void BelovedMirelCosmic::focusInput() { rtb1->setFocus(Qt::OtherFocusReason); }
+
+bool BelovedMirelCosmic::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) skipOnFailure([&] { focusInput(); });
+    return QMainWindow::event(e);
+}
+
+bool BelovedMirelCosmic::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == centralWidget() && e->type() == QEvent::Paint) skipOnFailure([&] { focusInput(); });
+    return QMainWindow::eventFilter(watched, e);
+}
+
+void BelovedMirelCosmic::btnConvert_Click() {
+    skipOnFailure([&] { rtbDnv->setText(runConvertButton(rtb1->text())); });
+}
+
+void BelovedMirelCosmic::Command2_Click() {
+    skipOnFailure([&] { rtbDnv->setText(runReverseConvertButton(rtb1->text())); });
+}
+
+void BelovedMirelCosmic::Command3_Click() {
+    skipOnFailure([&] {
+        Text input = rtb1->text();
+        rtbDnv->clear();
+        rtbDnv->setText(runReverseKeepEnglishButton(input));
+    });
+}
+
+void BelovedMirelCosmic::mnuAbout_Click() {
+    skipOnFailure([&] {
+        if (trimWhite(tamilName).empty()) tamilName = tamilProductName();
+        platform::showMessageBox(aboutText(tamilName), AppTitle, platform::MsgButtons::Ok, platform::MsgIcon::None);
+    });
+}
+
+void BelovedMirelCosmic::mniLicense_Click() {
+    skipOnFailure([&] {
+        long result = 0;
+        OpenFileWithShell(rizuFolder() + u"License/License.txt", result);
+    });
+}
+
+void BelovedMirelCosmic::restoreToFront() {
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+} // namespace kv

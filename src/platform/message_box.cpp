@@ -1,0 +1,48 @@
+#include "platform/message_box.h"
+
+#include <cstdio>
+
+namespace kv::platform {
+
+namespace {
+MessageBoxService* g_service = nullptr;
+}
+
+MessageBoxService* setMessageBoxService(MessageBoxService* service) {
+    MessageBoxService* prev = g_service;
+    g_service = service;
+    return prev;
+}
+
+MsgResult defaultAnswer(const MessageBoxRequest& r) {
+    int d = r.defaultButton < 1 ? 1 : r.defaultButton;
+    switch (r.buttons) {
+    case MsgButtons::Ok: return MsgResult::Ok;
+    case MsgButtons::OkCancel: return d == 2 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo: return d == 2 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::YesNoCancel: return d == 3 ? MsgResult::Cancel : d == 2 ? MsgResult::No : MsgResult::Yes;
+    }
+    return MsgResult::Ok;
+}
+
+MsgResult showMessageBox(const MessageBoxRequest& request) {
+    if (g_service) return g_service->show(request);
+    // No window system (command-line tools): the message goes to standard error.
+    Text text = replaceAll(replaceAll(request.text, u"\r\n", u"\n"), u"\r", u"\n");
+    std::fprintf(stderr, "%s: %s\n", toUtf8(request.title).c_str(), toUtf8(text).c_str());
+    return defaultAnswer(request);
+}
+
+MsgResult showMessageBox(TextView text, TextView title, MsgButtons buttons, MsgIcon icon, int defaultButton) {
+    return showMessageBox(MessageBoxRequest{Text(text), Text(title), buttons, icon, defaultButton});
+}
+
+MsgResult ScriptedMessageBoxes::show(const MessageBoxRequest& request) {
+    shown.push_back(request);
+    if (answers_.empty()) return defaultAnswer(request);
+    MsgResult r = answers_.front();
+    answers_.pop_front();
+    return r;
+}
+
+} // namespace kv::platform

@@ -1,0 +1,58 @@
+// Message boxes: Unicode text, the button sets and icons the program uses. The program installs the
+// Qt backend; tests install a ScriptedMessageBoxes so nothing ever blocks.
+#pragma once
+
+#include "core/text.h"
+
+#include <deque>
+#include <vector>
+
+namespace kv::platform {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgIcon { None, Information, Question, Exclamation, Critical };
+enum class MsgResult { Ok, Cancel, Yes, No };
+
+struct MessageBoxRequest {
+    Text text;
+    Text title;
+    MsgButtons buttons = MsgButtons::Ok;
+    MsgIcon icon = MsgIcon::None;
+    int defaultButton = 1; // 1-based position among the buttons
+};
+
+class MessageBoxService {
+  public:
+    virtual ~MessageBoxService() = default;
+    virtual MsgResult show(const MessageBoxRequest& request) = 0;
+};
+
+// Installs the service (nullptr restores the fallback, which writes to standard error and answers
+// with the default button). Returns the previous one.
+MessageBoxService* setMessageBoxService(MessageBoxService* service);
+MsgResult showMessageBox(const MessageBoxRequest& request);
+MsgResult showMessageBox(TextView text, TextView title, MsgButtons buttons = MsgButtons::Ok,
+                         MsgIcon icon = MsgIcon::None, int defaultButton = 1);
+
+// The answer a box gives when its default button is taken.
+MsgResult defaultAnswer(const MessageBoxRequest& request);
+
+// Test double: records every request and answers from a queue (the default button once empty).
+class ScriptedMessageBoxes : public MessageBoxService {
+  public:
+    ScriptedMessageBoxes() { previous_ = setMessageBoxService(this); }
+    ~ScriptedMessageBoxes() override { setMessageBoxService(previous_); }
+    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
+    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
+
+    void answer(MsgResult r) { answers_.push_back(r); }
+    MsgResult show(const MessageBoxRequest& request) override;
+
+    std::vector<MessageBoxRequest> shown;
+
+  private:
+    std::deque<MsgResult> answers_;
+    MessageBoxService* previous_ = nullptr;
+};
+
+} // namespace kv::platform

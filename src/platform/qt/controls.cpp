@@ -1,0 +1,59 @@
+#include "platform/qt/controls.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QMouseEvent>
+#include <QTextDocument>
+
+namespace kv::platform {
+
+RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+Text RichTextBox::text() const {
+    // toRawText keeps U+00A0 (toPlainText would turn it into a space); blocks end in U+2029.
+    QString raw = document()->toRawText();
+    Text t = fromQ(raw);
+    Text out;
+    out.reserve(t.size() + t.size() / 16);
+    for (char16_t c : t) {
+        if (c == u'\u2029' || c == u'\u2028' || c == u'\n') out += u"\r\n";
+        else out.push_back(c);
+    }
+    return out;
+}
+
+void RichTextBox::setText(TextView text) {
+    Text t = replaceAll(replaceAll(text, u"\r\n", u"\n"), u"\r", u"\n");
+    setPlainText(toQ(t));
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(parent) {
+    label_ = new QLabel(caption, this);
+    label_->setWordWrap(true);
+    label_->setAlignment(Qt::AlignCenter);
+    label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAccessibleName(caption);
+}
+
+void CommandButton::setCaption(const QString& caption) {
+    label_->setText(caption);
+    setAccessibleName(caption);
+}
+
+QString CommandButton::caption() const { return label_->text(); }
+
+void CommandButton::resizeEvent(QResizeEvent* e) {
+    QPushButton::resizeEvent(e);
+    label_->setGeometry(rect().adjusted(4, 2, -4, -2));
+}
+
+} // namespace kv::platform

@@ -1,0 +1,93 @@
+#include "platform/qt/qt_services.h"
+
+#include "platform/cursor.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/shell.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+namespace kv::platform {
+
+namespace {
+
+class QtMessageBoxes : public MessageBoxService {
+  public:
+    MsgResult show(const MessageBoxRequest& r) override {
+        QWidget* owner = QApplication::activeWindow();
+        QMessageBox box(owner);
+        box.setWindowTitle(toQ(r.title));
+        // A lone CR is a line break in the program's messages.
+        QString text = toQ(r.text);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QChar(u'\r'), QChar(u'\n'));
+        box.setText(text);
+        box.setTextFormat(Qt::PlainText);
+        switch (r.icon) {
+        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
+        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        }
+        std::vector<QMessageBox::StandardButton> buttons;
+        switch (r.buttons) {
+        case MsgButtons::Ok: buttons = {QMessageBox::Ok}; break;
+        case MsgButtons::OkCancel: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
+        case MsgButtons::YesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
+        case MsgButtons::YesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (auto b : buttons) set |= b;
+        box.setStandardButtons(set);
+        std::size_t d = r.defaultButton >= 1 && std::size_t(r.defaultButton) <= buttons.size()
+                            ? std::size_t(r.defaultButton - 1)
+                            : 0;
+        box.setDefaultButton(buttons[d]);
+        if (buttons.back() == QMessageBox::Cancel || buttons.size() == 1) box.setEscapeButton(buttons.back());
+        int res = box.exec();
+        switch (res) {
+        case QMessageBox::Yes: return MsgResult::Yes;
+        case QMessageBox::No: return MsgResult::No;
+        case QMessageBox::Cancel: return MsgResult::Cancel;
+        default: return r.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        }
+    }
+};
+
+class QtShell : public ShellService {
+  public:
+    long openAddress(TextView url) override {
+        return QDesktopServices::openUrl(QUrl(toQ(url), QUrl::StrictMode)) ? ShellOk : ShellNoAssociation;
+    }
+    long openFile(TextView path) override {
+        QFileInfo info(toQ(path));
+        if (!info.exists()) return ShellFileNotFound;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellOk
+                                                                                        : ShellNoAssociation;
+    }
+};
+
+class QtCursor : public CursorService {
+  public:
+    void setBusy(bool busy) override {
+        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+        else QApplication::restoreOverrideCursor();
+    }
+};
+
+} // namespace
+
+void installQtServices() {
+    static QtMessageBoxes boxes;
+    static QtShell shell;
+    static QtCursor cursor;
+    setMessageBoxService(&boxes);
+    setShellService(&shell);
+    setCursorService(&cursor);
+}
+
+} // namespace kv::platform

@@ -1,0 +1,29 @@
+#include "platform/shell.h"
+
+namespace kv::platform {
+
+namespace {
+ShellService* g_shell = nullptr;
+}
+
+ShellService* setShellService(ShellService* service) {
+    ShellService* prev = g_shell;
+    g_shell = service;
+    return prev;
+}
+
+ShellService* shellService() { return g_shell; }
+
+bool isWebAddress(TextView url) {
+    Text lower = toLowerAscii(url.substr(0, 8));
+    std::size_t rest;
+    if (startsWith(lower, u"https://")) rest = 8;
+    else if (startsWith(lower, u"http://")) rest = 7;
+    else return false;
+    if (url.size() <= rest) return false;
+    for (char16_t c : url)
+        if (c < 0x21 || c == 0x7F) return false; // no spaces or control characters inside an address
+    return true;
+}
+
+} // namespace kv::platform

@@ -1,0 +1,53 @@
+// Opening addresses and files with the desktop's handler. Results follow the old shell convention:
+// greater than 32 on success, 32 or less when nothing could open it.
+#pragma once
+
+#include "core/text.h"
+
+#include <vector>
+
+namespace kv::platform {
+
+inline constexpr long ShellOk = 42;
+inline constexpr long ShellFileNotFound = 2;
+inline constexpr long ShellNoAssociation = 31;
+inline constexpr long ShellAccessDenied = 5;
+
+class ShellService {
+  public:
+    virtual ~ShellService() = default;
+    // Opens a web address (already checked to be http or https).
+    virtual long openAddress(TextView url) = 0;
+    // Opens an existing local file with its handler.
+    virtual long openFile(TextView path) = 0;
+};
+
+ShellService* setShellService(ShellService* service);
+ShellService* shellService(); // may be null: nothing can be opened
+
+// True for an absolute http:// or https:// address (any case of the scheme).
+bool isWebAddress(TextView url);
+
+// Test double: records what would have been opened.
+class SpyShell : public ShellService {
+  public:
+    SpyShell() { previous_ = setShellService(this); }
+    ~SpyShell() override { setShellService(previous_); }
+    SpyShell(const SpyShell&) = delete;
+    SpyShell& operator=(const SpyShell&) = delete;
+    long openAddress(TextView url) override {
+        addresses.emplace_back(url);
+        return ShellOk;
+    }
+    long openFile(TextView path) override {
+        files.emplace_back(path);
+        return ShellOk;
+    }
+    std::vector<Text> addresses;
+    std::vector<Text> files;
+
+  private:
+    ShellService* previous_ = nullptr;
+};
+
+} // namespace kv::platform

@@ -1,0 +1,169 @@
+#include "core/embedded_table.h"
+#include "core/tanglish_conversion.h"
+#include "platform/message_box.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+using namespace kv;
+
+namespace {
+
+// A fixture table that marks what it touched: every "a" becomes "A", and chained lines show order.
+std::vector<TableLine> fixtureLines() { return {{u"a", u"A"}, {u"A", u"[A]"}, {u"x", u"X"}}; }
+
+TEST(ConvertTanglishToUnicode, TogglerPassages) {
+    const auto lines = fixtureLines();
+    struct Case {
+        const char* name;
+        Text input, toggler, expected;
+    } cases[] = {
+        {"english between togglers; a space after the second returns to Tamil", u"abc ~hallo~ xa", u"~",
+         u"[A]bc hallo X[A]"},
+        {"~ after a digit is no toggler", u"5~x", u"~", u"5~X"},
+        {"toggler at the very end: empty english part", u"a~", u"~", u"[A]"},
+        {"two togglers in a row: empty english part, rest english too", u"a~~xa", u"~", u"[A]xa"},
+        {"toggler then space: tamil keeps the space", u"~ a", u"~", u" [A]"},
+        {"longer toggler", u"a##xa## a", u"##", u"[A]xa [A]"},
+        {"empty toggler: one tamil part", u"a~x", u"", u"[A]~X"},
+        {"user no-break spaces survive everywhere", u"\u00A0a ~\u00A0x\u00A0~ \u00A0x", u"~",
+         u"\u00A0[A] \u00A0x\u00A0 \u00A0X"},
+        {"text starting with a no-break space is tamil", u"\u00A0xa", u"~", u"\u00A0X[A]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(convertTanglishToUnicode(c.input, lines, c.toggler), c.expected);
+    }
+}
+
+TEST(ReverseConvert, WholeTextThroughEveryLine) {
+    EXPECT_EQ(reverseConvertToTanglish(u"a\u00A0x", fixtureLines()), u"[A]\u00A0X");
+    EXPECT_EQ(reverseConvertToTanglish(u"abc", {}), u"abc");
+}
+
+std::vector<Text> texts(const std::vector<Segment>& segs) {
+    std::vector<Text> out;
+    for (const auto& s : segs) out.push_back((s.english ? u"E:" : u"T:") + s.text);
+    return out;
+}
+
+TEST(SegmentEnglishRuns, Cases) {
+    const Text van = u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD";
+    const Text nan = u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF";
+    struct Case {
+        const char* name;
+        Text input;
+        std::vector<Text> expected;
+    } cases[] = {
+        {"run keeps inner spaces, loses the trailing one", van + u" Hello world, " + nan,
+         {u"T:" + van + u" ", u"E:~Hello world,~ ", u"T:" + nan}},
+        {"digit then letter starts a run", nan + u" 3rd " + nan, {u"T:" + nan + u" ", u"E:~3rd~ ", u"T:" + nan}},
+        {"digits then space start none", nan + u" 2024 " + nan, {u"T:" + nan + u" 2024 " + nan}},
+        {"CR ends a run", u"ab\r\n" + nan, {u"T:", u"E:~ab~ ", u"T:\r\n" + nan}},
+        {"TAB ends a run", u"ab\tc", {u"T:", u"E:~ab~ ", u"T:\t", u"E:~c~ "}},
+        {"curly quotes become straight and join the run", u"\u201Cab\u201D" + nan,
+         {u"T:", u"E:~\"ab\"~ ", u"T:" + nan}},
+        {"run to the end of the text", nan + u" ok  ", {u"T:" + nan + u" ", u"E:~ok~ "}},
+        {"punctuation at the last position starts nothing", nan + u"!", {u"T:" + nan + u"!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(texts(segmentEnglishRuns(c.input, u"~")), c.expected);
+    }
+}
+
+TEST(SegmentEnglishRuns, LongTextIsScannedToItsEnd) {
+    Text text(100000, u'\u0B85');
+    text += u" tail";
+    auto segs = segmentEnglishRuns(text, u"~");
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[1].text, u"~tail~ ");
+}
+
+TEST(ReverseConvertSegments, FixUpsAndKinds) {
+    // "k" -> "c" lines let the c-to-s fix-ups show.
+    const std::vector<TableLine> lines = {{u"\u0B9A", u"ca"}};
+    std::vector<Segment> segs = {
+        {false, u"\u0B9A \u0B9A '\u0B9A \"\u0B9A"},
+        {true, u"~cat~ "},
+        {false, u"~\u0B9A"}, // a non-English segment that begins with the toggler text is converted
+    };
+    EXPECT_EQ(reverseConvertSegments(segs, lines), u"sa sa 'sa \"sa~cat~ ~ca");
+    // No table: segments pass unchanged, without fix-ups.
+    EXPECT_EQ(reverseConvertSegments({{false, u"ca"}}, {}), u"ca");
+}
+
+TEST(ReverseConvertSegments, EmptyTogglerStillConvertsTamil) {
+    const std::vector<TableLine> lines = {{u"\u0BA4", u"tha"}};
+    auto segs = segmentEnglishRuns(u"\u0BA4 ok \u0BA4", u"");
+    EXPECT_EQ(reverseConvertSegments(segs, lines), u"tha ok tha");
+}
+
+// The buttons: table from the resources, toggler from the data folder.
+class ButtonsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resources.put(u"GGG", 100, packTableText(u"a\tA\r\nline without tab\r\nA\t[A]\t(ignored)\r\n"));
+        resources.put(u"GGG", 1000, packTableText(u"\u0B9A\tca\r\n"));
+        previous = platform::setResourceSource(&resources);
+        folder.writeBytes("inps/toggler.txt", "  ~\r\n");
+    }
+    void TearDown() override { platform::setResourceSource(previous); }
+    test::TempProgramFolder folder;
+    platform::MemoryResources resources;
+    const platform::ResourceSource* previous = nullptr;
+    platform::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(ButtonsTest, AllThreeConvert) {
+    EXPECT_EQ(runConvertButton(u"a ~ab~ a"), u"[A] ab [A]");
+    EXPECT_EQ(runReverseConvertButton(u"\u0B9A"), u"ca");
+    EXPECT_EQ(runReverseKeepEnglishButton(u"\u0B9A hi \u0B9A"), u"sa ~hi~ sa");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(ButtonsTest, MissingTableReportedOnceTextPasses) {
+    platform::MemoryResources empty;
+    platform::setResourceSource(&empty);
+    EXPECT_EQ(runConvertButton(u"a\u00A0b"), u"a\u00A0b");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"module: 'GI1'"), Text::npos);
+    EXPECT_EQ(boxes.shown[0].title, u"Kavirel Converter");
+}
+
+TEST_F(ButtonsTest, MissingTogglerFileReportedWithPath) {
+    std::filesystem::remove(folder.rizu() / "inps/toggler.txt");
+    EXPECT_EQ(runConvertButton(u"a~b"), u"[A]~b"); // whole text is Tamil
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"'RFF\r\n(" + folder.rizuPath("inps/toggler.txt") + u")'"), Text::npos);
+    // The English-intact reverse reads the file twice.
+    boxes.shown.clear();
+    runReverseKeepEnglishButton(u"x");
+    EXPECT_EQ(boxes.shown.size(), 2u);
+}
+
+TEST(EmbeddedTable, PackAndLoadRoundTrip) {
+    Text table;
+    for (char32_t c = 1; c < 0x3000; c += 7) table += fromCodePoints({c});
+    table += u"\uFFFF";
+    platform::MemoryResources res;
+    res.put(u"GGG", 5, packTableText(table));
+    auto* prev = platform::setResourceSource(&res);
+    Text loaded;
+    EXPECT_TRUE(LoadResourceText(5, u"GGG", loaded));
+    EXPECT_EQ(loaded, table);
+    // Stored units really are shifted.
+    EXPECT_NE(packTableText(u"abc")[2], 'a');
+    platform::setResourceSource(prev);
+    EXPECT_EQ(AscWUnsigned(u"\uFFFF"), 65535);
+    EXPECT_EQ(AscWUnsigned(u""), 0);
+}
+
+TEST(EmbeddedTable, ReadableSource) {
+    EXPECT_EQ(readableTableSource("# comment\nab\tcd\n\n\\u{0BCD}\t\\\\\n"), u"ab\tcd\r\n\u0BCD\t\\");
+    auto lines = parseTabTable(u"a\tb\r\nnotab\r\nc\td\te\r\n");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1].replacement, u"d");
+}
+
+} // namespace

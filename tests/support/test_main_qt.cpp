@@ -1,0 +1,16 @@
+#include "platform/message_box.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Before any QApplication exists: test discovery runs this binary outside ctest's environment.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    // Any message box a test did not script answers at once instead of blocking.
+    kv::platform::ScriptedMessageBoxes unscripted;
+    return RUN_ALL_TESTS();
+}
