@@ -1,0 +1,182 @@
+#include "app/program_main.h"
+#include "core/embedded_table.h"
+#include "core/ui/beloved_mirel_cosmic.h"
+#include "core/ui/forms.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/single_instance.h"
+#include "platform/shell.h"
+#include "support/temp_program_folder.h"
+
+#include <QApplication>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kv;
+using platform::fromQ;
+
+namespace {
+
+class StartWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        resources.put(u"GGG", 100, packTableText(u"thamiz\t\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"));
+        resources.put(u"GGG", 1000, packTableText(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\tthamiz"));
+        previous = platform::setResourceSource(&resources);
+        folder.writeBytes("inps/toggler.txt", "~");
+    }
+    void TearDown() override {
+        forms::unload<BelovedMirelCosmic>();
+        platform::setResourceSource(previous);
+    }
+    BelovedMirelCosmic& window() { return forms::instance<BelovedMirelCosmic>(); }
+
+    test::TempProgramFolder folder;
+    platform::MemoryResources resources;
+    const platform::ResourceSource* previous = nullptr;
+    platform::ScriptedMessageBoxes boxes;
+    platform::SpyShell shell;
+};
+
+TEST_F(StartWindowTest, CaptionAndMotto) {
+    auto& w = window();
+    const Text caption = u"Kavirel(\u0B95\u0BB5\u0BBF\u0BB0\u0BC7\u0BB2\u0BCD) Converter | 5.0.0, April 2024";
+    EXPECT_EQ(fromQ(w.windowTitle()), caption);
+    EXPECT_EQ(StartWindowCaption, caption);
+    const Text motto = u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
+                       u"\u0B9A\u0B95\u0BCD\u0BA4\u0BBF     (\u0BE8)     \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
+                       u"\u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0B95\u0BCD\u0BA4\u0BBF";
+    EXPECT_EQ(fromQ(w.lblwAnbeSivam->text()), motto);
+    EXPECT_EQ(w.btnConvert->geometry(), QRect(176, 192, 103, 41));
+    EXPECT_EQ(w.rtbDnv->geometry(), QRect(8, 240, 727, 249));
+}
+
+TEST_F(StartWindowTest, ButtonsConvertAndKeepTextExactly) {
+    auto& w = window();
+    w.rtb1->setText(u"thamiz ~keep\u00A0this~ thamiz\r\nthamiz");
+    QTest::mouseClick(w.btnConvert, Qt::LeftButton);
+    const Text tamil = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD";
+    EXPECT_EQ(w.rtbDnv->text(), tamil + u" keep\u00A0this " + tamil + u"\r\n" + tamil);
+
+    w.rtb1->setText(tamil + u" ok\u00A0" + tamil);
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    EXPECT_EQ(w.rtbDnv->text(), u"thamiz ok\u00A0thamiz");
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    EXPECT_EQ(w.rtbDnv->text(), u"thamiz ~ok~ \u00A0thamiz");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(StartWindowTest, EveryLinkOpensItsPage) {
+    auto& w = window();
+    const Text site = u"https://kavirel.example/";
+    const Text home = site + u"innovative-fonts-unique-and-special.php";
+    QTest::mouseClick(w.btnTekoHome, Qt::LeftButton);
+    QTest::mouseClick(w.picKorvel, Qt::LeftButton);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    w.mniFeats->trigger();
+    w.mniDownloads->trigger();
+    w.mniDownload->trigger();
+    w.mniContacts->trigger();
+    QTest::mouseClick(w.lblLove1, Qt::LeftButton);
+    QTest::mouseClick(w.lblLove2, Qt::LeftButton);
+    QTest::mouseClick(w.lblwAnbeSivam, Qt::LeftButton);
+    const std::vector<Text> expected = {home,
+                                        home,
+                                        home + u"#feats",
+                                        home + u"#feats",
+                                        home + u"#downloads",
+                                        site + u"all-free-apps.php",
+                                        site + u"contacts.php#annou",
+                                        site + u"motto.php",
+                                        site + u"motto.php",
+                                        site + u"motto.php"};
+    EXPECT_EQ(shell.addresses, expected);
+    w.mniLicense->trigger();
+    ASSERT_EQ(shell.files.size(), 1u);
+    EXPECT_EQ(shell.files[0], folder.rizuPath("License/License.txt"));
+}
+
+TEST_F(StartWindowTest, AboutMessage) {
+    auto& w = window();
+    w.tamilName.clear(); // rebuilt when empty
+    w.mnuAbout->trigger();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const auto& box = boxes.shown[0];
+    EXPECT_EQ(box.title, u"Kavirel Converter");
+    EXPECT_EQ(box.icon, platform::MsgIcon::None);
+    EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
+    EXPECT_TRUE(startsWith(box.text, u"Kavirel(\u0B95\u0BB5\u0BBF\u0BB0\u0BC7\u0BB2\u0BCD) Converter\r\n\r\nVersion 5.0\r\n"));
+    EXPECT_TRUE(endsWith(box.text, u"innovative-fonts-unique-and-special.php "));
+}
+
+TEST_F(StartWindowTest, SetUnicodeCaptionRenamesOnlyItsOwnWindow) {
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Same"));
+    QWidget mine;
+    mine.setWindowTitle(QStringLiteral("Same"));
+    SetUnicodeCaption(&mine, u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
+    EXPECT_EQ(fromQ(mine.windowTitle()), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
+    EXPECT_EQ(other.windowTitle(), QStringLiteral("Same"));
+}
+
+TEST_F(StartWindowTest, FocusReturnsToInputOnActivation) {
+    auto& w = window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.rtbDnv->setFocus();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(QApplication::focusWidget(), w.rtb1);
+}
+
+QString uniqueServerName() {
+    static int counter = 0;
+    return QStringLiteral("kavirel-test-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+}
+
+TEST(SingleInstanceTest, SecondStartHandsOverAndEnds) {
+    const QString name = uniqueServerName();
+    platform::SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy restored(&first, &platform::SingleInstance::restoreRequested);
+
+    platform::ScriptedMessageBoxes boxes;
+    // A second start finds the first, asks it to restore, and ends without a window or a message.
+    EXPECT_EQ(Main(name), 0);
+    EXPECT_FALSE(forms::isLoaded<BelovedMirelCosmic>());
+    EXPECT_TRUE(restored.wait(2000) || restored.count() == 1);
+    EXPECT_EQ(restored.count(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(SingleInstanceTest, OtherMessagesAreIgnored) {
+    const QString name = uniqueServerName();
+    platform::SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    QSignalSpy restored(&first, &platform::SingleInstance::restoreRequested);
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    ASSERT_TRUE(socket.waitForConnected(1000));
+    socket.write("open /etc/passwd\n");
+    socket.waitForBytesWritten(1000);
+    QTest::qWait(200);
+    EXPECT_EQ(restored.count(), 0);
+}
+
+TEST(SingleInstanceTest, NoRunningInstanceMeansNoHandOver) {
+    platform::SingleInstance probe(uniqueServerName());
+    EXPECT_FALSE(probe.handOverToRunning(200));
+}
+
+TEST_F(StartWindowTest, RestoreBringsTheWindowBackFromMinimized) {
+    auto& w = window();
+    w.showMinimized();
+    w.restoreToFront();
+    EXPECT_FALSE(w.isMinimized());
+    EXPECT_TRUE(w.isVisible());
+}
+
+} // namespace
