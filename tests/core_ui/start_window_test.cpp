@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QLocalSocket>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -130,6 +131,20 @@ TEST_F(StartWindowTest, FocusReturnsToInputOnActivation) {
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&w, &activate);
     EXPECT_EQ(QApplication::focusWidget(), w.rtb1);
+}
+
+TEST_F(StartWindowTest, RepaintBetweenPressAndReleaseKeepsTheClick) {
+    auto& w = window();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtb1->setText(u"thamiz");
+    QTest::mousePress(w.btnConvert, Qt::LeftButton);
+    // The window takes the focus back into the input box on every repaint.
+    QPaintEvent paint(w.centralWidget()->rect());
+    QApplication::sendEvent(w.centralWidget(), &paint);
+    QTest::mouseRelease(w.btnConvert, Qt::LeftButton);
+    EXPECT_EQ(w.rtbDnv->text(), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
 }
 
 QString uniqueServerName() {

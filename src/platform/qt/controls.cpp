@@ -42,6 +42,9 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushBut
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(caption);
+    // A click must not move the focus: windows that keep the focus in their input box would take it
+    // back between press and release and the click would be lost.
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CommandButton::setCaption(const QString& caption) {
@@ -53,7 +56,7 @@ QString CommandButton::caption() const { return label_->text(); }
 
 void CommandButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);
-    label_->setGeometry(rect().adjusted(4, 2, -4, -2));
+    label_->setGeometry(rect().adjusted(3, 1, -3, -1));
 }
 
 } // namespace kv::platform
