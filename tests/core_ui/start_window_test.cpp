@@ -113,6 +113,17 @@ TEST_F(StartWindowTest, AboutMessage) {
     EXPECT_TRUE(endsWith(box.text, u"innovative-fonts-unique-and-special.php "));
 }
 
+TEST_F(StartWindowTest, EnglishSentenceAtTheStart) {
+    auto& w = window();
+    w.rtb1->setText(u"Hello there. \u0BA4");
+    w.ShowEnglishSentences();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, u"English sentence 'Hello' starts at position 1 and ends at position 5");
+    w.rtb1->setText(u"\u0BA4 Hello");
+    w.ShowEnglishSentences();
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
 TEST_F(StartWindowTest, SetUnicodeCaptionRenamesOnlyItsOwnWindow) {
     QWidget other;
     other.setWindowTitle(QStringLiteral("Same"));

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyle>
 
 namespace kv {
@@ -242,6 +243,21 @@ void BelovedMirelCosmic::mniLicense_Click() {
     skipOnFailure([&] {
         long result = 0;
         OpenFileWithShell(rizuFolder() + u"License/License.txt", result);
+    });
+}
+
+void BelovedMirelCosmic::ShowEnglishSentences() {
+    skipOnFailure([&] {
+        static const QRegularExpression sentence(QStringLiteral("^[A-Za-z][^.!?][!-~]*"));
+        const QString text = toQ(rtb1->text());
+        auto it = sentence.globalMatch(text);
+        while (it.hasNext()) {
+            const QRegularExpressionMatch m = it.next();
+            const Text msg = u"English sentence '" + platform::fromQ(m.captured()) + u"' starts at position " +
+                             numberText(m.capturedStart() + 1) + u" and ends at position " +
+                             numberText(m.capturedStart() + m.capturedLength());
+            platform::showMessageBox(msg, AppTitle, platform::MsgButtons::Ok);
+        }
     });
 }
 

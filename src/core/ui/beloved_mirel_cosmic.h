@@ -62,6 +62,9 @@ class BelovedMirelCosmic : public QMainWindow {
     void Command3_Click();
     void mnuAbout_Click();
     void mniLicense_Click();
+    // Shows each English sentence found at the start of the input box (kept for diagnosis; no
+    // control calls it).
+    void ShowEnglishSentences();
 
     // Brings the window back from minimized, raises and activates it (a second start asks for it).
     void restoreToFront();
