@@ -49,7 +49,9 @@ constexpr char16_t DefaultSigns[31] = {0x0B83, 0,      0x0BBE, 0x0BBF, 0x0BC0, 0
                                        0x0BE3, 0x0B81, 0x0B82, 0x0BBC, 0x0BBD, 0x0BC5, 0x0BC9, 0x0BCD,
                                        0x0BD0, 0x0BD1, 0x0BD2, 0x0BD3, 0x0BD4, 0x0BE4, 0x0BE5};
 
-Text single(char16_t c) { return c ? Text(1, c) : Text(); }
+Text single(char16_t c) {
+    return c ? Text(1, c) : Text();
+}
 Text withVirama(std::initializer_list<char16_t> cs) {
     Text t(cs);
     t += Virama;
@@ -58,7 +60,8 @@ Text withVirama(std::initializer_list<char16_t> cs) {
 
 Text shifted(const Text& entry) {
     Text out = entry;
-    for (char16_t& c : out) c = static_cast<char16_t>(c - ScriptOffset);
+    for (char16_t& c : out)
+        c = static_cast<char16_t>(c - ScriptOffset);
     return out;
 }
 
@@ -78,7 +81,8 @@ void applyLanguageEntries() {
         break;
     case 8: {
         constexpr char16_t bases[8] = {0x0B95, 0x0B96, 0x0B97, 0x0B9C, 0x0BA1, 0x0BA2, 0x0BAB, 0x0BAF};
-        for (int i = 0; i < 8; ++i) ConsonantTable[40 + i] = withVirama({bases[i], Nukta});
+        for (int i = 0; i < 8; ++i)
+            ConsonantTable[40 + i] = withVirama({bases[i], Nukta});
         break;
     }
     case 10:
@@ -127,21 +131,28 @@ std::int16_t scriptOffsetFor(std::int16_t language) {
 void BuildScriptTables() {
     ScriptOffset = scriptOffsetFor(TypingLanguage);
 
-    for (auto* table : {&VowelTable, &VowelOutTable}) table->fill(Text());
-    for (auto* table : {&ConsonantTable, &ConsonantOutTable, &BareConsonantTable}) table->fill(Text());
+    for (auto* table : {&VowelTable, &VowelOutTable})
+        table->fill(Text());
+    for (auto* table : {&ConsonantTable, &ConsonantOutTable, &BareConsonantTable})
+        table->fill(Text());
     SignTable.fill(Text());
     SignOutTable.fill(Text());
 
-    for (int slot = 1; slot <= 28; ++slot) VowelTable[slot] = single(DefaultVowels[slot]);
+    for (int slot = 1; slot <= 28; ++slot)
+        VowelTable[slot] = single(DefaultVowels[slot]);
     for (int slot = 1; slot <= 47; ++slot)
         if (DefaultConsonants[slot]) ConsonantTable[slot] = withVirama({DefaultConsonants[slot]});
     ConsonantTable[23] = withVirama({0x0B95, Virama, 0x0BB7});
-    for (int slot = 0; slot <= 30; ++slot) SignTable[slot] = single(DefaultSigns[slot]);
+    for (int slot = 0; slot <= 30; ++slot)
+        SignTable[slot] = single(DefaultSigns[slot]);
     applyLanguageEntries();
 
-    for (int slot = 1; slot <= 31; ++slot) VowelOutTable[slot] = shifted(VowelTable[slot]);
-    for (int slot = 1; slot <= 50; ++slot) ConsonantOutTable[slot] = shifted(ConsonantTable[slot]);
-    for (int slot = 0; slot <= 30; ++slot) SignOutTable[slot] = shifted(SignTable[slot]);
+    for (int slot = 1; slot <= 31; ++slot)
+        VowelOutTable[slot] = shifted(VowelTable[slot]);
+    for (int slot = 1; slot <= 50; ++slot)
+        ConsonantOutTable[slot] = shifted(ConsonantTable[slot]);
+    for (int slot = 0; slot <= 30; ++slot)
+        SignOutTable[slot] = shifted(SignTable[slot]);
     for (int slot = 1; slot <= 50; ++slot) {
         const Text& c = ConsonantTable[slot];
         BareConsonantTable[slot] = c.empty() ? Text() : c.substr(0, c.size() - 1);
@@ -170,6 +181,8 @@ void InitTransliterator() {
     ZwnjText = Text(1, u'\u200C');
 }
 
-std::int16_t GetTypingLanguage() { return TypingLanguage; }
+std::int16_t GetTypingLanguage() {
+    return TypingLanguage;
+}
 
 } // namespace kv::engine

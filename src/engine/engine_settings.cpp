@@ -1,0 +1,59 @@
+#include "engine/engine_settings.h"
+
+namespace kv::engine {
+
+namespace {
+EngineSettings defaultSettings;
+EngineSettings* installedSettings = &defaultSettings;
+
+bool tekoBoxOn(int index) {
+    try {
+        return engineSettings().getTekoOptionValue(index).value_or(0) == 1;
+    } catch (...) {
+        return false;
+    }
+}
+} // namespace
+
+EngineSettings* setEngineSettings(EngineSettings* settings) {
+    EngineSettings* previous = installedSettings == &defaultSettings ? nullptr : installedSettings;
+    installedSettings = settings ? settings : &defaultSettings;
+    return previous;
+}
+
+EngineSettings& engineSettings() {
+    return *installedSettings;
+}
+
+int IsSchemeOptionOn(int n) {
+    try {
+        return engineSettings().isSchemeOptionOn(n) == 1 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool silentHOn() {
+    return tekoBoxOn(0);
+}
+bool tamilNumeralsOn() {
+    return tekoBoxOn(1);
+}
+
+int ExcelTypingMode() {
+    try {
+        return engineSettings().excelTypingMode();
+    } catch (...) {
+        return 0;
+    }
+}
+
+Text CurrentLfk() {
+    try {
+        return engineSettings().currentLfk();
+    } catch (...) {
+        return Text();
+    }
+}
+
+} // namespace kv::engine
