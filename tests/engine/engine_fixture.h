@@ -7,6 +7,7 @@
 #include "engine/key_entry.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
+#include "engine/text_screen.h"
 #include "engine/typing_output.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,9 @@ inline std::string readable(const Text& t) {
     return out;
 }
 
-class RecordingScreen : public TypingOutput {
+class RecordingScreen : public TextScreen {
   public:
-    // In a spreadsheet cell one backspace erases a consonant together with its sign or virama.
-    bool clusterBackspace = false;
-    Text text;
     std::string trace; // this key's steps: "-2+ண் +ட்"
-    bool erasedPastStart = false;
 
     RecordingScreen() { previous_ = setTypingOutput(this); }
     ~RecordingScreen() override { setTypingOutput(previous_); }
@@ -48,23 +45,10 @@ class RecordingScreen : public TypingOutput {
         if (count > 0) trace += "-" + std::to_string(count);
         if (!typed.empty()) trace += "+" + readable(typed);
         if (count == 0 && typed.empty()) trace += "+";
-        for (int i = 0; i < count; ++i)
-            backspace();
-        text += typed;
+        TextScreen::sendBackspacesAndText(count, typed);
     }
 
   private:
-    static bool isMark(char16_t c) { return c == 0x0B82 || (c >= 0x0BBE && c <= 0x0BCD); }
-    static bool isConsonant(char16_t c) { return c >= 0x0B95 && c <= 0x0BB9; }
-    void backspace() {
-        if (text.empty()) {
-            erasedPastStart = true;
-            return;
-        }
-        const char16_t gone = text.back();
-        text.pop_back();
-        if (clusterBackspace && isMark(gone) && !text.empty() && isConsonant(text.back())) text.pop_back();
-    }
     TypingOutput* previous_ = nullptr;
 };
 

@@ -3,12 +3,15 @@
 namespace kv::engine::test {
 namespace {
 
+// ctest selects the engine's tests by the "engine" in their names.
+using engine_key_entry = EngineTest;
+
 void feed(const std::string& keys) {
     for (char k : keys)
         ProcessPhoneticKey(static_cast<unsigned char>(k));
 }
 
-TEST_F(EngineTest, LettersOfOtherLanguagesAndLfksTypeNothing) {
+TEST_F(engine_key_entry, LettersOfOtherLanguagesAndLfksTypeNothing) {
     SetTypingLanguage(1);
     feed("ka");
     EXPECT_EQ(screen.text, u"");
@@ -20,7 +23,7 @@ TEST_F(EngineTest, LettersOfOtherLanguagesAndLfksTypeNothing) {
     EXPECT_EQ(screen.text, u"");
 }
 
-TEST_F(EngineTest, SpreadsheetModeChoosesTheSpreadsheetScheme) {
+TEST_F(engine_key_entry, SpreadsheetModeChoosesTheSpreadsheetScheme) {
     screen.clusterBackspace = true;
     feed("k");
     settings.excel = 1; // takes effect with the next letter
@@ -29,7 +32,7 @@ TEST_F(EngineTest, SpreadsheetModeChoosesTheSpreadsheetScheme) {
     EXPECT_EQ(screen.text, u"\u0B95");
 }
 
-TEST_F(EngineTest, EverySecondDigitPeriodOrBackquoteStartsTheWordAgain) {
+TEST_F(engine_key_entry, EverySecondDigitPeriodOrBackquoteStartsTheWordAgain) {
     feed("ka1");
     EXPECT_EQ(PhoneticOutBuffer, u"\u0B951");
     EXPECT_EQ(screen.text, u"\u0B95"); // the typing side types digits itself
@@ -45,7 +48,7 @@ TEST_F(EngineTest, EverySecondDigitPeriodOrBackquoteStartsTheWordAgain) {
     EXPECT_EQ(PhoneticOutBuffer, u"`\u0B83\u0BB8\u0BCD");
 }
 
-TEST_F(EngineTest, DigitKeysClearTheContextFlags) {
+TEST_F(engine_key_entry, DigitKeysClearTheContextFlags) {
     ViramaHeld = 1;
     SignRewrittenFlag = -1;
     ProcessPhoneticKey(u'`');
@@ -55,7 +58,7 @@ TEST_F(EngineTest, DigitKeysClearTheContextFlags) {
     EXPECT_EQ(ViramaHeld, 0);
 }
 
-TEST_F(EngineTest, SpaceAndOtherKeysEndTheWord) {
+TEST_F(engine_key_entry, SpaceAndOtherKeysEndTheWord) {
     for (std::uint16_t end : {std::uint16_t{32}, std::uint16_t{','}, std::uint16_t{200}}) {
         feed("ka1");
         ProcessPhoneticKey(end);
@@ -66,7 +69,7 @@ TEST_F(EngineTest, SpaceAndOtherKeysEndTheWord) {
     EXPECT_EQ(screen.text, u"\u0B95\u0B95\u0B95"); // the engine types none of them
 }
 
-TEST_F(EngineTest, DirectEntryTypesDigitsAndKeepsThemInTheWord) {
+TEST_F(engine_key_entry, DirectEntryTypesDigitsAndKeepsThemInTheWord) {
     for (char k : std::string("12x."))
         ProcessPhoneticKeyDirect(static_cast<unsigned char>(k));
     EXPECT_EQ(screen.text, u"1\u0BE8.");

@@ -3,13 +3,16 @@
 namespace kv::engine::test {
 namespace {
 
-TEST(HalfRoundedToEven, HalvesGoToTheEvenNumber) {
+// ctest selects the engine's tests by the "engine" in their names.
+using engine_phonetic_buffer = EngineTest;
+
+TEST_F(engine_phonetic_buffer, HalvesRoundToTheEvenNumber) {
     const std::pair<int, int> cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {5, 2}, {7, 4}, {9, 4}};
     for (auto [n, half] : cases)
         EXPECT_EQ(halfRoundedToEven(n), half) << n;
 }
 
-TEST_F(EngineTest, EmittersDropAppendAndErase) {
+TEST_F(engine_phonetic_buffer, EmittersDropAppendAndErase) {
     screen.text = u"x ";
     EmitConsonant(1);
     EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BCD");
@@ -22,7 +25,7 @@ TEST_F(EngineTest, EmittersDropAppendAndErase) {
     EXPECT_EQ(screen.trace, "+க் +அ -2+ஸ் +");
 }
 
-TEST_F(EngineTest, EmittersNeverEraseMoreThanTheWordHolds) {
+TEST_F(engine_phonetic_buffer, EmittersNeverEraseMoreThanTheWordHolds) {
     screen.text = u"before ";
     EmitText(u"ab");
     EmitConsonantReplacing4(1); // drop 4 from 2 characters: 2 go
@@ -34,7 +37,7 @@ TEST_F(EngineTest, EmittersNeverEraseMoreThanTheWordHolds) {
     EXPECT_FALSE(screen.erasedPastStart);
 }
 
-TEST_F(EngineTest, NumbersOutsideTheTablesDoNothing) {
+TEST_F(engine_phonetic_buffer, NumbersOutsideTheTablesDoNothing) {
     EmitText(u"a");
     screen.trace.clear();
     EmitConsonant(0);
@@ -46,7 +49,7 @@ TEST_F(EngineTest, NumbersOutsideTheTablesDoNothing) {
     EXPECT_EQ(screen.trace, "");
 }
 
-TEST_F(EngineTest, ResetClearsTheWordAndEveryFlag) {
+TEST_F(engine_phonetic_buffer, ResetClearsTheWordAndEveryFlag) {
     typeKeys("ka");
     ViramaHeld = 1;
     SignRewrittenFlag = -1;
@@ -59,7 +62,7 @@ TEST_F(EngineTest, ResetClearsTheWordAndEveryFlag) {
         ViramaHeld + SignRewrittenFlag + NuLastConsonant + NuLastVowel + NuLastGridRow + NuLastGridColumn, 0);
 }
 
-TEST_F(EngineTest, KeySlotsOutsideTheRangeReadEmptyAndStoreNothing) {
+TEST_F(engine_phonetic_buffer, KeySlotsOutsideTheRangeReadEmptyAndStoreNothing) {
     PhoneticKeys.store(0, u"z");
     PhoneticKeys.store(101, u"z");
     EXPECT_EQ(PhoneticKeys.at(0), u"");

@@ -3,7 +3,10 @@
 namespace kv::engine::test {
 namespace {
 
-TEST_F(EngineTest, TamilTablesAreTheTamilBlock) {
+// ctest selects the engine's tests by the "engine" in their names.
+using engine_script_tables = EngineTest;
+
+TEST_F(engine_script_tables, TamilTablesAreTheTamilBlock) {
     EXPECT_EQ(ScriptOffset, 0);
     EXPECT_EQ(ConsonantOutTable[1], u"\u0B95\u0BCD");
     EXPECT_EQ(ConsonantOutTable[23], u"\u0B95\u0BCD\u0BB7\u0BCD");
@@ -17,7 +20,7 @@ TEST_F(EngineTest, TamilTablesAreTheTamilBlock) {
         EXPECT_EQ(*t, u"");
 }
 
-TEST_F(EngineTest, HindiMovesEveryCharacterIncludingTheVirama) {
+TEST_F(engine_script_tables, HindiMovesEveryCharacterIncludingTheVirama) {
     SetTypingLanguage(1);
     EXPECT_EQ(ConsonantOutTable[1], u"\u0915\u094D");
     EXPECT_EQ(ConsonantOutTable[23], u"\u0915\u094D\u0937\u094D");
@@ -30,7 +33,7 @@ TEST_F(EngineTest, HindiMovesEveryCharacterIncludingTheVirama) {
     EXPECT_EQ(ConsonantTable[1], u"\u0B95\u0BCD");
 }
 
-TEST_F(EngineTest, UnknownLanguagesUseTheHindiTables) {
+TEST_F(engine_script_tables, UnknownLanguagesUseTheHindiTables) {
     for (std::int16_t language : {std::int16_t{13}, std::int16_t{-1}, std::int16_t{2}, std::int16_t{7}}) {
         SetTypingLanguage(language);
         EXPECT_EQ(ScriptOffset, 640) << language;
@@ -47,7 +50,7 @@ struct LanguageEntry {
     Text bare = u"-"; // "-": not checked
 };
 
-TEST_F(EngineTest, LanguageSpecificEntries) {
+TEST_F(engine_script_tables, LanguageSpecificEntries) {
     const LanguageEntry entries[] = {
         {3, "C", 1, u"\u0C15\u0C4D"},
         {3, "C", 40, u"\u0C58\u0C4D"},
@@ -78,7 +81,7 @@ TEST_F(EngineTest, LanguageSpecificEntries) {
     }
 }
 
-TEST_F(EngineTest, SriStaysTamilUnderEveryLanguage) {
+TEST_F(engine_script_tables, SriStaysTamilUnderEveryLanguage) {
     for (std::int16_t language = -1; language <= 13; ++language) {
         SetTypingLanguage(language);
         EXPECT_EQ(SriText, u"\u0BB8\u0BCD\u0BB0\u0BC0");
@@ -86,7 +89,7 @@ TEST_F(EngineTest, SriStaysTamilUnderEveryLanguage) {
     }
 }
 
-TEST_F(EngineTest, LanguageChangeEndsTheWordAndRebuildsFromScratch) {
+TEST_F(engine_script_tables, LanguageChangeEndsTheWordAndRebuildsFromScratch) {
     typeKeys("ka");
     SetTypingLanguage(10);
     SetTypingLanguage(1);

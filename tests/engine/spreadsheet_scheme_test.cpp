@@ -69,7 +69,7 @@ const ExcelCase Cases[] = {
     {"x_after_1", "1x", "+1 | -1+௧", "௧"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Excel, SpreadsheetKeys, ::testing::ValuesIn(Cases),
+INSTANTIATE_TEST_SUITE_P(engine_excel, SpreadsheetKeys, ::testing::ValuesIn(Cases),
                          [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -10,6 +10,9 @@
 namespace kv::engine::test {
 namespace {
 
+// ctest selects the engine's tests by the "engine" in their names.
+using engine_tamil_scheme = EngineTest;
+
 struct KeyCase {
     const char* name;
     const char* keys;
@@ -115,10 +118,10 @@ const KeyCase PlainCases[] = {
     {"OMa_keeps_text_before", "OMa", "+ஓ | -1+ௐ | -1+௳", "௳", {}, true, false, "அ "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Plain, TamilSchemeKeys, ::testing::ValuesIn(PlainCases),
+INSTANTIATE_TEST_SUITE_P(engine_plain, TamilSchemeKeys, ::testing::ValuesIn(PlainCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST_F(EngineTest, NonLetterIsCountedAndTypesNothing) {
+TEST_F(engine_tamil_scheme, NonLetterIsCountedAndTypesNothing) {
     ProcessTamilKey(u'!');
     EXPECT_EQ(PhoneticKeyCount, 1);
     EXPECT_EQ(PhoneticKeys.at(1), u"!");
@@ -126,7 +129,7 @@ TEST_F(EngineTest, NonLetterIsCountedAndTypesNothing) {
     EXPECT_EQ(screen.trace, "");
 }
 
-TEST_F(EngineTest, HundredAndFirstKeyGoesToSlotOne) {
+TEST_F(engine_tamil_scheme, HundredAndFirstKeyGoesToSlotOne) {
     for (int i = 0; i < 100; ++i)
         ProcessTamilKey(u'a');
     ASSERT_EQ(PhoneticKeyCount, 100);
@@ -138,7 +141,7 @@ TEST_F(EngineTest, HundredAndFirstKeyGoesToSlotOne) {
     EXPECT_TRUE(endsWith(PhoneticOutBuffer, u"\u0BA8\u0BCD"));
 }
 
-TEST_F(EngineTest, LastKeysLooksBackPastTheWordStartAsEmpty) {
+TEST_F(engine_tamil_scheme, LastKeysLooksBackPastTheWordStartAsEmpty) {
     typeKeys("sr");
     EXPECT_EQ(LastKeys(2), u"s"); // the current key (r) is never part of it
     EXPECT_EQ(LastKeys(5), u"s");
@@ -156,7 +159,7 @@ class ThrowingOutput : public TypingOutput {
     TypingOutput* previous_ = nullptr;
 };
 
-TEST_F(EngineTest, FailureIsReportedWithTheSchemeTagAndKeyStaysCounted) {
+TEST_F(engine_tamil_scheme, FailureIsReportedWithTheSchemeTagAndKeyStaysCounted) {
     platform::ScriptedMessageBoxes boxes;
     ThrowingOutput output;
     ProcessTamilKey(u'k');

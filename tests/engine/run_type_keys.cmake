@@ -1,0 +1,10 @@
+# Runs type-keys over INPUT with the flags in ARGS and compares its output with EXPECTED.
+separate_arguments(flags UNIX_COMMAND "${ARGS}")
+execute_process(COMMAND ${TOOL} ${flags} INPUT_FILE ${INPUT} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "type-keys failed (${rc})")
+endif()
+file(READ ${EXPECTED} expected)
+if(NOT out STREQUAL expected)
+  message(FATAL_ERROR "type-keys output differs from ${EXPECTED}:\n${out}")
+endif()

@@ -1,0 +1,119 @@
+// type-keys: types each line of standard input key by key into an empty word for the built-in
+// Tamil LFK and prints the text the keys left on screen, one UTF-8 line per input line.
+//
+//   type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]
+//
+// Every option is off unless named. --trace prints, before each result, one line per key with
+// the characters it erased and the code points it typed.
+#include "engine/engine_settings.h"
+#include "engine/key_entry.h"
+#include "engine/phonetic_buffer.h"
+#include "engine/script_tables.h"
+#include "engine/text_screen.h"
+
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace kv;
+using namespace kv::engine;
+
+class ToolSettings : public EngineSettings {
+  public:
+    std::set<int> options;
+    bool silentH = false;
+    bool numerals = false;
+    bool excel = false;
+
+    int isSchemeOptionOn(int n) override { return options.count(n) ? 1 : 0; }
+    std::optional<int> getTekoOptionValue(int index) override {
+        return index == 0 ? (silentH ? 1 : 0) : (numerals ? 1 : 0);
+    }
+    int excelTypingMode() override { return excel ? 1 : 0; }
+    Text currentLfk() override { return Text(BuiltInTamilLfk); }
+};
+
+class TracingScreen : public TextScreen {
+  public:
+    bool tracing = false;
+    std::string keyTrace;
+
+    void sendBackspacesAndText(int count, const Text& typed) override {
+        if (tracing) {
+            keyTrace += " -" + std::to_string(count);
+            for (char16_t c : typed) {
+                char cp[16];
+                std::snprintf(cp, sizeof cp, " U+%04X", static_cast<unsigned>(c));
+                keyTrace += cp;
+            }
+            keyTrace += ";";
+        }
+        TextScreen::sendBackspacesAndText(count, typed);
+    }
+};
+
+int usage(const char* problem) {
+    if (problem) std::cerr << "type-keys: " << problem << "\n";
+    std::cerr << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace] < words\n";
+    return 2;
+}
+
+bool isLetterDigitOrPeriod(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.';
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ToolSettings settings;
+    TracingScreen screen;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--option") {
+            long long n = 0;
+            if (i + 1 >= argc || !parseInt(fromUtf8(argv[i + 1]), n)) return usage("--option needs a number");
+            settings.options.insert(static_cast<int>(n));
+            ++i;
+        } else if (arg == "--numerals") {
+            settings.numerals = true;
+        } else if (arg == "--silent-h") {
+            settings.silentH = true;
+        } else if (arg == "--excel") {
+            settings.excel = true;
+        } else if (arg == "--trace") {
+            screen.tracing = true;
+        } else if (arg == "--help" || arg == "-h") {
+            usage(nullptr);
+            return 0;
+        } else {
+            return usage(("unknown argument " + arg).c_str());
+        }
+    }
+    screen.clusterBackspace = settings.excel;
+    setEngineSettings(&settings);
+    setTypingOutput(&screen);
+    SetTypingLanguage(0);
+    InitTransliterator();
+
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        ResetPhoneticBuffer();
+        DigitKeyToggle = 0;
+        screen.text.clear();
+        for (char16_t key : fromUtf8(line)) {
+            screen.keyTrace.clear();
+            ProcessPhoneticKeyDirect(key);
+            // What the engine does not type (spaces, punctuation) the typing side types itself.
+            if (!isLetterDigitOrPeriod(key)) screen.text += key;
+            if (screen.tracing) std::cout << "  " << toUtf8(Text(1, key)) << ":" << screen.keyTrace << "\n";
+        }
+        std::cout << toUtf8(screen.text) << "\n";
+    }
+    setTypingOutput(nullptr);
+    setEngineSettings(nullptr);
+    return 0;
+}
