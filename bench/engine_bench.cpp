@@ -1,0 +1,84 @@
+// Per-key cost of the built-in Tamil scheme over a stream of everyday Tanglish words, typed through
+// the key entry as the keyboard hook types them (letters, and a space between words).
+#include "engine/engine_settings.h"
+#include "engine/key_entry.h"
+#include "engine/script_tables.h"
+#include "engine/typing_output.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+using namespace kv;
+using namespace kv::engine;
+
+const char* const Words[] = {
+    "vaNakkam",  "nandri",      "thamizh",        "naadu",     "ungaL",
+    "peyar",     "enna",        "naan",           "inRu",      "kaalai",
+    "maalai",    "iravu",       "saappaadu",      "thaNNeer",  "kaatru",
+    "panjam",    "sri",         "raamar",         "kovil",     "thiruvizhaa",
+    "makkaL",    "paadal",      "kavithai",       "ezhuththu", "aRivu",
+    "ulagam",    "iyaRkai",     "veedu",          "paLLi",     "maaNavar",
+    "aasiriyar", "puththagam",  "kaNini",         "thozhil",   "vaazhththukkaL",
+    "ponggal",   "theepaavaLi", "kshaththiriyar", "nenjam",    "anbu",
+};
+
+class Discard : public TypingOutput {
+  public:
+    void sendBackspacesAndText(int count, const Text& text) override {
+        benchmark::DoNotOptimize(count);
+        benchmark::DoNotOptimize(text.data());
+    }
+};
+
+class BuiltInTamil : public EngineSettings {
+  public:
+    int excel = 0;
+    int excelTypingMode() override { return excel; }
+    Text currentLfk() override { return Text(BuiltInTamilLfk); }
+};
+
+std::string stream() {
+    std::string s;
+    for (const char* w : Words)
+        (s += w) += ' ';
+    return s;
+}
+
+void typeStream(benchmark::State& state, int excel) {
+    Discard output;
+    BuiltInTamil settings;
+    settings.excel = excel;
+    setTypingOutput(&output);
+    setEngineSettings(&settings);
+    SetTypingLanguage(0);
+    InitTransliterator();
+    const std::string keys = stream();
+    for (auto _ : state) {
+        for (char k : keys)
+            ProcessPhoneticKey(static_cast<unsigned char>(k));
+    }
+    const auto keyCount = static_cast<double>(keys.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+    // Shown as seconds per key with an SI prefix (for example "60ns").
+    state.counters["time_per_key"] = benchmark::Counter(
+        keyCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    setEngineSettings(nullptr);
+    setTypingOutput(nullptr);
+}
+
+void BM_BuiltInTamilPerKey(benchmark::State& state) {
+    typeStream(state, 0);
+}
+void BM_SpreadsheetTamilPerKey(benchmark::State& state) {
+    typeStream(state, 1);
+}
+
+BENCHMARK(BM_BuiltInTamilPerKey);
+BENCHMARK(BM_SpreadsheetTamilPerKey);
+
+} // namespace
+
+BENCHMARK_MAIN();
