@@ -7,11 +7,7 @@ EngineSettings defaultSettings;
 EngineSettings* installedSettings = &defaultSettings;
 
 bool tekoBoxOn(int index) {
-    try {
-        return engineSettings().getTekoOptionValue(index).value_or(0) == 1;
-    } catch (...) {
-        return false;
-    }
+    return GetTekoOptionValue(index).value_or(0) == 1;
 }
 } // namespace
 
@@ -23,6 +19,14 @@ EngineSettings* setEngineSettings(EngineSettings* settings) {
 
 EngineSettings& engineSettings() {
     return *installedSettings;
+}
+
+std::optional<int> GetTekoOptionValue(int index) {
+    try {
+        return engineSettings().getTekoOptionValue(index);
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 int IsSchemeOptionOn(int n) {

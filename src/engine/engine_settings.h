@@ -30,6 +30,8 @@ EngineSettings& engineSettings();
 
 // Option n of the preferences list; 0 on any failure.
 int IsSchemeOptionOn(int n);
+// The legacy settings window's Tamil box `index`; empty when it cannot be read.
+std::optional<int> GetTekoOptionValue(int index);
 // The Tamil boxes as the schemes read them: on when the value is 1.
 bool silentHOn();
 bool tamilNumeralsOn();

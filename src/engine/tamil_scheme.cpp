@@ -24,7 +24,6 @@ enum class Variant { Plain, Spreadsheet };
 
 // What a key sees when it arrives.
 struct KeyContext {
-    char16_t key = 0;
     char16_t last = 0;
     char16_t base = 0;
     Text p; // the character before the last one, empty when the word is shorter
@@ -123,7 +122,7 @@ void replaceConsonant(Variant v, int n, int drop) {
         half ? EmitConsonantReplacing2Half(n) : EmitConsonantReplacing2(n);
 }
 
-void runPlain(const Action& a, const KeyContext& ctx) {
+void runPlain(const Action& a) {
     switch (a.step) {
     case Step::ReplaceConsonant:
         replaceConsonant(Variant::Plain, a.n, a.drop);
@@ -167,7 +166,6 @@ void runPlain(const Action& a, const KeyContext& ctx) {
         EmitSignReplacing(SignSlotIi, 1);
         break;
     default:
-        (void)ctx;
         break;
     }
 }
@@ -273,7 +271,7 @@ void run(const Action& a, const KeyContext& ctx, Variant v) {
     if (v == Variant::Spreadsheet)
         runSpreadsheet(a, ctx);
     else
-        runPlain(a, ctx);
+        runPlain(a);
 }
 
 void numeralPrefix(char16_t key, Variant v) {
@@ -294,7 +292,6 @@ void processKey(char16_t key, Variant v) {
     const TextView tag = v == Variant::Spreadsheet ? TamilSchemeExcelTag : TamilSchemeTag;
     reportOnFailure(tag, [&] {
         KeyContext ctx;
-        ctx.key = key;
         ctx.count = PhoneticKeyCount;
         const std::size_t len = PhoneticOutBuffer.size();
         if (len >= 1) ctx.last = PhoneticOutBuffer[len - 1];

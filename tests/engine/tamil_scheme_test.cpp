@@ -149,6 +149,18 @@ TEST_F(engine_tamil_scheme, LastKeysLooksBackPastTheWordStartAsEmpty) {
     EXPECT_EQ(LastKeys(3), u"");
 }
 
+class UnreadableSettings : public FakeSettings {
+  public:
+    int isSchemeOptionOn(int) override { throw std::runtime_error("no list"); }
+    std::optional<int> getTekoOptionValue(int) override { throw std::runtime_error("no window"); }
+};
+
+TEST_F(engine_tamil_scheme, UnreadableOptionsCountAsOff) {
+    UnreadableSettings unreadable;
+    typeKeys("Ma kh Q x");
+    EXPECT_EQ(screen.text, u"\u0BAE\u0B95\u0BCD\u0BB9\u0BCD\u0B83\u0B83\u0BB8\u0BCD");
+}
+
 class ThrowingOutput : public TypingOutput {
   public:
     ThrowingOutput() { previous_ = setTypingOutput(this); }

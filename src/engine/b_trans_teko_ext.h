@@ -1,0 +1,11 @@
+// bTransTekoExt, the transliteration engine module: its language frame and letter tables, the
+// phonetic word state with its emitters, the Tamil schemes and the key entry. One include for the
+// module's callers (typing start-up, the dispatcher, the tool windows).
+#pragma once
+
+#include "engine/engine_settings.h"
+#include "engine/key_entry.h"
+#include "engine/phonetic_buffer.h"
+#include "engine/script_tables.h"
+#include "engine/tamil_scheme.h"
+#include "engine/typing_output.h"
