@@ -37,6 +37,14 @@ TEST_F(engine_phonetic_buffer, EmittersNeverEraseMoreThanTheWordHolds) {
     EXPECT_FALSE(screen.erasedPastStart);
 }
 
+TEST_F(engine_phonetic_buffer, WordKeepsTamilBlockFormWhileScreenGetsTheLanguagesScript) {
+    SetTypingLanguage(1);
+    EmitConsonant(1);
+    EmitSign(2);
+    EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BCD\u0BBE");
+    EXPECT_EQ(screen.text, u"\u0915\u094D\u093E");
+}
+
 TEST_F(engine_phonetic_buffer, NumbersOutsideTheTablesDoNothing) {
     EmitText(u"a");
     screen.trace.clear();
