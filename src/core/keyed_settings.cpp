@@ -1,0 +1,97 @@
+#include "core/keyed_settings.h"
+
+#include "core/app_paths.h"
+#include "core/failure.h"
+#include "core/string_concat.h"
+#include "core/text_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kv {
+
+Text markedValuesOf(TextView content, bool keysToo) {
+    const auto first = content.find(KeyMarker);
+    if (first == TextView::npos) return Text();
+    const std::vector<Text> lines = splitLines(content.substr(first));
+    StringConcat out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!startsWith(lines[i], KeyMarker)) continue;
+        if (keysToo) {
+            out.Add(lines[i]);
+            out.Add(u"\r\n");
+        } else if (i + 1 < lines.size()) {
+            out.Add(lines[i + 1]);
+            out.Add(u"\r\n");
+        }
+    }
+    return out.GetStr();
+}
+
+void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
+    out.clear();
+    skipOnFailure([&] { out = markedValuesOf(readTextFile(path), keysToo); });
+}
+
+Text withMarkedValues(TextView content, const std::vector<Text>& values) {
+    std::vector<Text> lines = splitLines(content);
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!startsWith(lines[i], KeyMarker)) continue;
+        if (k < values.size() && i + 1 < lines.size()) lines[i + 1] = values[k];
+        ++k;
+    }
+    return join(lines, u"\r\n");
+}
+
+bool readForRewrite(TextView path, Text& content) {
+    content.clear();
+    long encoding = 0;
+    ReadTextFileAnyEncoding(path, content, encoding, false, false);
+    // An empty file reads without an encoding; anything else without one could not be read.
+    std::error_code ec;
+    return encoding != 0 || std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec) == 0;
+}
+
+void WriteMarkedValues(TextView path, const std::vector<Text>& values) {
+    skipOnFailure([&] {
+        Text content;
+        // Rewriting an unreadable file from nothing would empty it.
+        if (!readForRewrite(path, content)) return;
+        writeTextFile(path, withMarkedValues(content, values), EncodingUtf16LeBom);
+    });
+}
+
+Text GetBaseFolder(TextView name) {
+    return reportOnFailure(u"bas-allg-GBF", Text(), [&] { return rizuFolder() + Text(name) + u"/"; });
+}
+
+Text GetParentFolder(TextView path) {
+    return reportOnFailure(u"GBFG", Text(), [&]() -> Text {
+        const auto last = path.rfind(u'/');
+        if (last == TextView::npos || last == 0) return Text();
+        const auto second = path.rfind(u'/', last - 1);
+        if (second == TextView::npos) return Text();
+        return Text(path.substr(0, second + 1));
+    });
+}
+
+Text GetSpecialFolderPath(SpecialFolder folder) {
+    Text result;
+    skipOnFailure([&] {
+        if (folder != SpecialFolder::Startup) return;
+        Text config;
+        const char* xdg = std::getenv("XDG_CONFIG_HOME");
+        if (xdg && *xdg && xdg[0] == '/')
+            config = fromUtf8(xdg);
+        else if (const char* home = std::getenv("HOME"); home && *home)
+            config = fromUtf8(home) + u"/.config";
+        if (config.empty()) return;
+        while (config.size() > 1 && config.back() == u'/')
+            config.pop_back();
+        result = config + u"/autostart/";
+    });
+    return result;
+}
+
+} // namespace kv

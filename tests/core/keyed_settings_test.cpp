@@ -1,0 +1,109 @@
+#include "core/app_paths.h"
+#include "core/keyed_settings.h"
+#include "platform/message_box.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace kv;
+using test::TempProgramFolder;
+
+namespace {
+
+std::string utf16le(const std::u16string& t) {
+    std::string out = "\xFF\xFE";
+    for (char16_t c : t) {
+        out.push_back(char(c & 0xFF));
+        out.push_back(char(c >> 8));
+    }
+    return out;
+}
+
+const std::string F = "header\r\n`````A\r\n1\r\n`````B\r\n2";
+
+class KeyedSettingsTest : public ::testing::Test {
+  protected:
+    Text read(const std::string& bytes, bool keysToo) {
+        folder.writeBytes("s.txt", bytes);
+        Text out = u"stale";
+        ReadMarkedValues(folder.rizuPath("s.txt"), out, keysToo);
+        return out;
+    }
+    std::string write(const std::string& bytes, const std::vector<Text>& values) {
+        folder.writeBytes("s.txt", bytes);
+        WriteMarkedValues(folder.rizuPath("s.txt"), values);
+        return folder.readBytes("s.txt");
+    }
+    TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+};
+
+TEST_F(KeyedSettingsTest, ReadsValuesOrKeysInFileOrder) {
+    EXPECT_EQ(read(F, false), u"1\r\n2\r\n");
+    EXPECT_EQ(read(F, true), u"`````A\r\n`````B\r\n");
+    EXPECT_EQ(read(utf16le(u"h\r\n`````A\r\n\u0BA4"), false), u"\u0BA4\r\n");
+    // A key on the last line has no value.
+    EXPECT_EQ(read("h\r\n`````A\r\n1\r\n`````B", false), u"1\r\n");
+    // A marker after other text in the header starts the search: the rest of that line is a key.
+    EXPECT_EQ(read("head `````X\r\nx\r\n`````A\r\n1", true), u"`````X\r\n`````A\r\n");
+    EXPECT_EQ(read("head `````X\r\nx\r\n`````A\r\n1", false), u"x\r\n1\r\n");
+    // A value that begins with the marker is a value and a key line too.
+    EXPECT_EQ(read("h\r\n`````A\r\n`````B\r\n2", false), u"`````B\r\n2\r\n");
+    EXPECT_EQ(read("no keys here", false), u"");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(KeyedSettingsTest, MissingFileGivesEmptyAndIsReported) {
+    Text out = u"stale";
+    ReadMarkedValues(folder.rizuPath("missing.txt"), out, false);
+    EXPECT_EQ(out, u"");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"RFF"), Text::npos);
+}
+
+TEST_F(KeyedSettingsTest, WritesValuesInPlaceAsUtf16) {
+    EXPECT_EQ(write(F, {u"7", u"8"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
+    // Surplus keys keep their values; surplus values are not used.
+    EXPECT_EQ(write(F, {u"7"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n2"));
+    EXPECT_EQ(write(F, {u"7", u"8", u"9"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
+    // A key on the last line gets no value line; the final CR LF survives.
+    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n`````B", {u"7", u"8"}), utf16le(u"h\r\n`````A\r\n7\r\n`````B"));
+    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n", {u"7"}), utf16le(u"h\r\n`````A\r\n7\r\n"));
+    // No key line: content unchanged, now in UTF-16.
+    EXPECT_EQ(write("just text\r\n", {u"7"}), utf16le(u"just text\r\n"));
+    // Comments between keys stay.
+    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n; note\r\n`````B\r\n2", {u"x", u"y"}),
+              utf16le(u"h\r\n`````A\r\nx\r\n; note\r\n`````B\r\ny"));
+}
+
+TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {
+    WriteMarkedValues(folder.rizuPath("missing.txt"), {u"7"});
+    EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));
+    // A UTF-16 file of odd length cannot be read: it keeps its bytes.
+    const std::string broken = "\xFF\xFE\x41\x00\x42";
+    EXPECT_EQ(write(broken, {u"7"}), broken);
+}
+
+TEST_F(KeyedSettingsTest, Folders) {
+    EXPECT_EQ(GetBaseFolder(u"dodirer"), programFolder() + u"/Rizu/dodirer/");
+    EXPECT_EQ(GetBaseFolder(u"Dored Edivuv Edori"), rizuFolder() + u"Dored Edivuv Edori/");
+    EXPECT_EQ(GetParentFolder(u"/p/Rizu/Tools/"), u"/p/Rizu/");
+    EXPECT_EQ(GetParentFolder(u"Rizu/"), u"");
+    EXPECT_EQ(GetParentFolder(u"none"), u"");
+}
+
+TEST_F(KeyedSettingsTest, StartupFolderIsTheAutostartFolder) {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg-home", 1);
+    EXPECT_EQ(GetSpecialFolderPath(SpecialFolder::Startup), u"/tmp/cfg-home/autostart/");
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
