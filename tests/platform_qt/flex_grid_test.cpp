@@ -1,0 +1,267 @@
+#include "core/failure.h"
+#include "platform/qt/flex_grid.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using kv::Text;
+using kv::platform::FlexGrid;
+
+namespace {
+
+// A grid of `rows` rows (one fixed) and `cols` columns (none fixed), column 0 holding texts.
+void fillColumn(FlexGrid& g, const std::vector<Text>& texts, int col = 0) {
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        g.setTextMatrix(static_cast<int>(i) + 1, col, texts[i]);
+}
+
+std::vector<Text> column(const FlexGrid& g, int col) {
+    std::vector<Text> out;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r)
+        out.push_back(g.TextMatrix(r, col));
+    return out;
+}
+
+struct FlexGridTest : ::testing::Test {
+    FlexGrid g;
+    void SetUp() override {
+        g.setFixedCols(0);
+        g.resize(400, 300);
+    }
+};
+
+} // namespace
+
+TEST_F(FlexGridTest, ShapeTextsAndBadIndexes) {
+    EXPECT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.Cols(), 2);
+    g.setRows(5);
+    g.setCols(3);
+    g.setTextMatrix(4, 2, u"x");
+    EXPECT_EQ(g.TextMatrix(4, 2), u"x");
+    EXPECT_EQ(g.TextMatrix(3, 1), u"");
+    g.setRows(4); // the last row goes, the others keep their texts
+    g.setTextMatrix(3, 2, u"y");
+    g.setRows(6);
+    EXPECT_EQ(g.TextMatrix(3, 2), u"y");
+    EXPECT_EQ(g.TextMatrix(5, 2), u"");
+    try {
+        g.TextMatrix(6, 0);
+        FAIL();
+    } catch (const kv::FailureError& e) {
+        EXPECT_EQ(e.failure().number, 381);
+    }
+    EXPECT_THROW(g.setTextMatrix(0, 3, u"z"), kv::FailureError);
+    EXPECT_THROW(g.setRows(-1), kv::FailureError);
+}
+
+TEST_F(FlexGridTest, RowAndColCollapseTheSelection) {
+    g.setRows(6);
+    g.setCols(4);
+    g.Select(2, 1, 4, 3);
+    EXPECT_EQ(g.RowSel(), 4);
+    g.setCol(2);
+    EXPECT_EQ(g.RowSel(), 2);
+    EXPECT_EQ(g.ColSel(), 2);
+    g.setRowSel(5);
+    g.setRow(3);
+    EXPECT_EQ(g.RowSel(), 3);
+}
+
+TEST_F(FlexGridTest, ClipRoundTrip) {
+    g.setRows(5);
+    g.setCols(3);
+    g.Select(1, 0, 2, 2);
+    g.setClip(u"a\tb\tc\r\nd\te");
+    EXPECT_EQ(g.TextMatrix(1, 0), u"a");
+    EXPECT_EQ(g.TextMatrix(1, 2), u"c");
+    EXPECT_EQ(g.TextMatrix(2, 0), u"d"); // CR LF between rows leaves no LF in the cell
+    EXPECT_EQ(g.TextMatrix(2, 2), u"");  // beyond the text: kept as it was
+    EXPECT_EQ(g.Clip(), u"a\tb\tc\rd\te\t");
+    g.Select(3, 0, 3, 1);
+    g.setClip(u"p\tq\tr\rs"); // text beyond the block is ignored
+    EXPECT_EQ(g.TextMatrix(3, 1), u"q");
+    EXPECT_EQ(g.TextMatrix(3, 2), u"");
+    EXPECT_EQ(g.TextMatrix(4, 0), u"");
+}
+
+TEST_F(FlexGridTest, SortIsStableAndLocaleFree) {
+    struct Case {
+        int code;
+        std::vector<Text> in, out;
+    };
+    const std::vector<Case> cases = {
+        {7, {u"b", u"B", u"a", u"A", u"b"}, {u"A", u"a", u"B", u"b", u"b"}},
+        {8, {u"b", u"B", u"a", u"A"}, {u"b", u"B", u"a", u"A"}},
+        {5, {u"b", u"B", u"a", u"A"}, {u"a", u"A", u"b", u"B"}}, // equal ignoring case: order kept
+        {3, {u"10", u"9", u"x", u"-1", u"2.5"}, {u"-1", u"x", u"2.5", u"9", u"10"}},
+        {4, {u"10", u"9", u"2.5"}, {u"10", u"9", u"2.5"}},
+        {7,
+         {u"\u0B95", u"z", u"\u00C9", u"e"},
+         {u"e", u"z", u"\u00C9", u"\u0B95"}}, // code-unit order after case
+    };
+    for (const Case& c : cases) {
+        g.setRows(static_cast<int>(c.in.size()) + 1);
+        fillColumn(g, c.in);
+        g.setCol(0);
+        g.setSort(c.code);
+        EXPECT_EQ(column(g, 0), c.out) << "code " << c.code;
+    }
+}
+
+TEST_F(FlexGridTest, SortCarriesTheWholeRowAndTakesTheSelectedRows) {
+    g.setRows(5);
+    fillColumn(g, {u"c", u"a", u"d", u"b"});
+    fillColumn(g, {u"3", u"1", u"4", u"2"}, 1);
+    g.setRowHidden(1, true);             // "c"
+    g.setCellBackColorAt(2, 1, Qt::red); // "a"
+    g.setCol(0);
+    g.setSort(7);
+    EXPECT_EQ(column(g, 1), (std::vector<Text>{u"1", u"2", u"3", u"4"}));
+    EXPECT_TRUE(g.RowHidden(3));
+    EXPECT_EQ(g.CellBackColorAt(1, 1), QColor(Qt::red));
+    // Row..RowSel only.
+    g.setRow(2);
+    g.setRowSel(4);
+    g.setSort(8);
+    EXPECT_EQ(column(g, 0), (std::vector<Text>{u"a", u"d", u"c", u"b"}));
+}
+
+TEST_F(FlexGridTest, RowPositionShiftsTheRowsBetween) {
+    g.setRows(5);
+    fillColumn(g, {u"1", u"2", u"3", u"4"});
+    g.setRowHidden(4, true);
+    g.setRowPosition(4, 1);
+    EXPECT_EQ(column(g, 0), (std::vector<Text>{u"4", u"1", u"2", u"3"}));
+    EXPECT_TRUE(g.RowHidden(1));
+    g.setRowPosition(1, 4);
+    EXPECT_EQ(column(g, 0), (std::vector<Text>{u"1", u"2", u"3", u"4"}));
+}
+
+TEST_F(FlexGridTest, TwipsGeometry) {
+    ASSERT_EQ(g.twipsPerPixel(), 15);
+    g.setColWidth(1, 1500);
+    EXPECT_EQ(g.ColWidth(1), 1500);
+    g.setColWidth(1, 1000); // whole pixels: 67
+    EXPECT_EQ(g.ColWidth(1), 1005);
+    g.setRowHeight(1, 300);
+    EXPECT_EQ(g.RowHeight(1), 300);
+    g.setWidth(3000);
+    EXPECT_EQ(g.Width(), 3000);
+    g.setColHidden(1, true);
+    EXPECT_EQ(g.ColWidth(1), 1005); // a hidden column keeps its width
+}
+
+TEST_F(FlexGridTest, RowIsVisibleSkipsHiddenAndScrolledRows) {
+    g.setRows(101);
+    g.setRowHeight(-1, 300); // 20 px
+    g.setHeight(300 * 11 + 30);
+    g.setRowHidden(3, true);
+    EXPECT_TRUE(g.RowIsVisible(1, 1));
+    EXPECT_FALSE(g.RowIsVisible(3, 0));
+    EXPECT_FALSE(g.RowIsVisible(100, 0));
+    EXPECT_EQ(g.TopRow(), 1);
+    g.setTopRow(50);
+    EXPECT_EQ(g.TopRow(), 50);
+    EXPECT_FALSE(g.RowIsVisible(1, 0));
+    EXPECT_TRUE(g.RowIsVisible(50, 1));
+}
+
+TEST_F(FlexGridTest, EditingWithADropDownList) {
+    g.setRows(3);
+    g.setTextMatrix(1, 1, u"prompt");
+    g.setAllowUserEditing(true);
+    g.setColComboItems(1, u"one|two|three");
+    int afterCount = 0;
+    bool lastChanged = false;
+    bool cancelNext = true;
+    QObject::connect(&g, &FlexGrid::BeforeEdit, [&](int, int, int, bool& cancel) { cancel = cancelNext; });
+    QObject::connect(&g, &FlexGrid::AfterEdit, [&](int, int, bool changed) {
+        ++afterCount;
+        lastChanged = changed;
+    });
+    // Cancelled in BeforeEdit: no editor, the cell keeps its text, no AfterEdit.
+    EXPECT_FALSE(g.EditCell(1, 1));
+    EXPECT_EQ(g.activeEditor(), nullptr);
+    EXPECT_EQ(g.TextMatrix(1, 1), u"prompt");
+    EXPECT_EQ(afterCount, 0);
+    // Allowed: a pick replaces the text and ends the edit with Changed true.
+    cancelNext = false;
+    ASSERT_TRUE(g.EditCell(1, 1));
+    auto* box = qobject_cast<QComboBox*>(g.activeEditor());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->count(), 3);
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    EXPECT_EQ(g.TextMatrix(1, 1), u"two");
+    EXPECT_EQ(afterCount, 1);
+    EXPECT_TRUE(lastChanged);
+    EXPECT_EQ(g.activeEditor(), nullptr);
+    // Closed without a pick: unchanged.
+    ASSERT_TRUE(g.EditCell(1, 1));
+    g.endEdit(false);
+    EXPECT_EQ(g.TextMatrix(1, 1), u"two");
+    EXPECT_EQ(afterCount, 2);
+    EXPECT_FALSE(lastChanged);
+    // A column without a list edits through a text box.
+    ASSERT_TRUE(g.EditCell(2, 0));
+    auto* line = qobject_cast<QLineEdit*>(g.activeEditor());
+    ASSERT_NE(line, nullptr);
+    line->setText(u"typed"_qs);
+    g.endEdit(true);
+    EXPECT_EQ(g.TextMatrix(2, 0), u"typed");
+    EXPECT_TRUE(lastChanged);
+    // Fixed cells are never edited.
+    EXPECT_FALSE(g.EditCell(0, 1));
+}
+
+TEST_F(FlexGridTest, MergedCells) {
+    g.setRows(5);
+    g.setCols(4);
+    for (int c = 0; c < 4; ++c)
+        g.setTextMatrix(0, c, c >= 2 ? u"HotKey" : u"h");
+    for (int r = 1; r < 5; ++r)
+        g.setTextMatrix(r, 3, u"?");
+    g.setTextMatrix(3, 3, u"!");
+    g.setMergeCells(1);
+    g.setMergeRow(0, true);
+    g.setMergeCol(3, true);
+    using R = FlexGrid::CellRange;
+    EXPECT_EQ(g.MergedRange(0, 2), (R{0, 2, 0, 3}));
+    EXPECT_EQ(g.MergedRange(0, 0), (R{0, 0, 0, 1}));
+    EXPECT_EQ(g.MergedRange(1, 3), (R{1, 3, 2, 3})); // the header row is no part of it
+    EXPECT_EQ(g.MergedRange(3, 3), (R{3, 3, 3, 3}));
+    EXPECT_EQ(g.MergedRange(4, 3), (R{4, 3, 4, 3}));
+    EXPECT_EQ(g.rowSpan(0, 3), 2); // the view shows data rows 1-2 as one cell
+    g.setMergeCells(0);
+    EXPECT_EQ(g.MergedRange(1, 3), (R{1, 3, 1, 3}));
+}
+
+TEST_F(FlexGridTest, CellPropertiesFollowFillStyle) {
+    g.setRows(4);
+    g.setCols(3);
+    g.Select(1, 0, 3, 2);
+    g.setCellFontBold(true); // FillStyle 0: the current cell only
+    EXPECT_TRUE(g.CellFontBoldAt(1, 0));
+    EXPECT_FALSE(g.CellFontBoldAt(2, 1));
+    g.Select(1, 0, 3, 2);
+    g.setFillStyle(1);
+    g.setCellBackColor(QColor(0xEF, 0xEF, 0xFF));
+    g.setText(u"t");
+    EXPECT_EQ(g.CellBackColorAt(3, 2), QColor(0xEF, 0xEF, 0xFF));
+    EXPECT_EQ(g.TextMatrix(2, 1), u"t");
+    EXPECT_EQ(FlexGrid::fromBgr(0xEFEFFF), QColor(0xFF, 0xEF, 0xEF));
+}
+
+TEST_F(FlexGridTest, FindItem) {
+    g.setRows(5);
+    fillColumn(g, {u"Tamil", u"Hindi", u"tamil", u"Tam"});
+    g.setRowHidden(1, true);
+    EXPECT_EQ(g.FindItem(u"TAMIL", 1, 0), 1);
+    EXPECT_EQ(g.FindItem(u"TAMIL", 1, 0, false, true, true), 3);
+    EXPECT_EQ(g.FindItem(u"tamil", 1, 0, true), 3);
+    EXPECT_EQ(g.FindItem(u"Hin", 1, 0, false, false), 2);
+    EXPECT_EQ(g.FindItem(u"Urdu", 1, 0), -1);
+}
