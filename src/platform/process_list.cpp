@@ -1,0 +1,74 @@
+#include "platform/process_list.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace kv::platform {
+
+namespace {
+
+ProcessSnapshotSource* g_source = nullptr;
+
+bool readWholeFile(const std::filesystem::path& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool isAllDigits(const std::string& s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+} // namespace
+
+ProcessSnapshotSource* setProcessSnapshotSource(ProcessSnapshotSource* source) {
+    ProcessSnapshotSource* prev = g_source;
+    g_source = source;
+    return prev;
+}
+
+ProcessSnapshotSource& processSnapshotSource() {
+    static ProcProcessSnapshot proc;
+    return g_source ? *g_source : proc;
+}
+
+Text exeNameFromCommandLine(const std::string& cmdline) {
+    const std::string first = cmdline.substr(0, cmdline.find('\0'));
+    const std::size_t cut = first.find_last_of("/\\");
+    return fromUtf8(cut == std::string::npos ? first : first.substr(cut + 1));
+}
+
+bool ProcProcessSnapshot::takeSnapshot(std::vector<ProcessEntry>& out) {
+    out.clear();
+    std::error_code ec;
+    std::filesystem::directory_iterator it(procRoot_, ec);
+    if (ec) return false;
+    std::vector<std::int32_t> pids;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) return false;
+        const std::string name = it->path().filename().string();
+        if (!isAllDigits(name) || name.size() > 9) continue;
+        pids.push_back(static_cast<std::int32_t>(std::stol(name)));
+    }
+    std::sort(pids.begin(), pids.end());
+    for (std::int32_t pid : pids) {
+        const std::filesystem::path dir = std::filesystem::path(procRoot_) / std::to_string(pid);
+        std::string cmdline, comm;
+        Text exe;
+        if (readWholeFile(dir / "cmdline", cmdline)) exe = exeNameFromCommandLine(cmdline);
+        if (exe.empty() && readWholeFile(dir / "comm", comm)) {
+            while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\0'))
+                comm.pop_back();
+            exe = fromUtf8(comm);
+        }
+        // A process that ended between the listing and the reading is simply not in the snapshot.
+        if (!exe.empty()) out.push_back({pid, std::move(exe)});
+    }
+    return true;
+}
+
+} // namespace kv::platform
