@@ -1,6 +1,7 @@
 #include "engine/script_tables.h"
 
 #include "core/failure.h"
+#include "engine/map_transliteration.h"
 #include "engine/phonetic_buffer.h"
 
 namespace kv::engine {
@@ -174,11 +175,14 @@ void SetTypingLanguage(std::int16_t language) {
         SriText = Text{0x0BB8, Virama, 0x0BB0, 0x0BC0};
         SriShaText = Text{0x0BB6, Virama, 0x0BB0, 0x0BC0};
     });
+    // A language change ends the map word too.
+    skipOnFailure([] { ResetMapKeyBuffer(); });
 }
 
 void InitTransliterator() {
     ZwjText = Text(1, u'\u200D');
     ZwnjText = Text(1, u'\u200C');
+    skipOnFailure([] { ResetMapKeyBuffer(); });
 }
 
 std::int16_t GetTypingLanguage() {

@@ -1,0 +1,48 @@
+// The key map of an LFK typed through a map file: the file's entries as two parallel arrays sorted
+// by key, the first and last key for each first character, and the two-character beginnings of
+// symbol keys that type a consonant (for the implicit-virama rule). The file format is described in
+// lfk_map_format.md beside this file.
+#pragma once
+
+#include "core/text.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kv::engine {
+
+// Rows 1..140 stand for the first characters of codes 33..172 of the system code page (row c - 32).
+inline constexpr int MapIndexRows = 140;
+
+// Slot 0 of both arrays holds a single space; slots 1..n the entries, sorted by key.
+extern std::vector<Text> MapKeys;
+extern std::vector<Text> MapValues;
+// Row r: the first and the last slot whose key begins with the character of code r + 32; 0, 0 when
+// none. Row 0 is unused.
+extern std::array<std::array<std::int32_t, 2>, MapIndexRows + 1> MapFirstIndex;
+// Row r: the symbol of code r + 32's two-character key beginnings that type a consonant.
+extern std::array<Text, MapIndexRows + 1> SymbolPrefixes;
+
+// Every language but Tamil, Sanskrit and the three Dravidian languages shows a virama that ends a
+// map output only once a consonant follows it.
+bool holdsViramaBack(std::int16_t language);
+
+// "KorvelPlus-" + the key + ".xml".
+Text lfkMapFileName(TextView lfk);
+
+// Loads the map of an LFK from the map folder, replacing the previous map. A missing file leaves
+// the previous map in force.
+void LoadLfkMapXml(TextView lfk);
+// Loads a map file by its path (the developer tools load a file outside the data folder).
+void loadLfkMapFile(TextView path);
+
+// Sorts the keys ascending by UTF-16 code unit and moves the values along; high = 0 sorts the
+// whole arrays.
+void SortMapPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32_t low, std::int32_t high);
+
+// The index row of a character: its code in the system code page minus 32, or 0 when the code is
+// outside 33..172.
+int mapIndexRowOf(char16_t c);
+
+} // namespace kv::engine

@@ -1,0 +1,224 @@
+// Reading map files and typing through them key by key.
+#include "lfk/map_fixture.h"
+
+#include "engine/phonetic_buffer.h"
+
+namespace kv::lfk::test {
+namespace {
+
+using namespace kv::engine;
+
+std::string keysText() {
+    std::string out;
+    for (std::size_t i = 1; i < MapKeys.size(); ++i)
+        out += (i > 1 ? " " : "") + toUtf8(MapKeys[i]) + "=" +
+               readable(replaceAll(MapValues[i], u"\n", u"<lf>"));
+    return out;
+}
+
+TEST_F(MapTest, EntriesAreTheMarkedLinesBetweenTheFirstAndTheLast) {
+    writeMapBytes("Hindi-Unicode-T",
+                  "<om>a first</om>\r\n" // the first line is never an entry
+                  "<om>k क्</om>\r\n"
+                  "  junk <om>b  two words</om> after\r\n"
+                  "<om>e</om>\r\n"               // no value
+                  "<om>g  lead</om>\r\n"         // two spaces: the value begins with one
+                  "<om>c x|`~`|y   z  </om>\r\n" // line feed escape, runs of spaces shrink
+                  "only <om> no close\r\n"
+                  "<!-- <om>h commented</om> -->\r\n"
+                  "<om>z last</om>"); // the last line is never an entry
+    loadMap(1, "Hindi-Unicode-T");
+    EXPECT_EQ(keysText(), "b= two words c=x<lf>y z e= g= lead h=commented k=क्");
+    EXPECT_EQ(MapKeys[0], u" ");
+    EXPECT_EQ(MapValues[0], u" ");
+    EXPECT_EQ(MapFirstIndex[u'k' - 32], (std::array<std::int32_t, 2>{6, 6}));
+    EXPECT_EQ(MapFirstIndex[u'q' - 32], (std::array<std::int32_t, 2>{0, 0}));
+}
+
+TEST_F(MapTest, LineEndsDecideWhatIsAnEntry) {
+    writeMapBytes("Hindi-Unicode-Lf", "head\n<om>k x</om>\n<om>g y</om>\nend\n");
+    loadMap(1, "Hindi-Unicode-Lf");
+    EXPECT_EQ(keysText(), "");
+
+    writeMapBytes("Hindi-Unicode-Open", "head\r\n<om>k x</om>\r\n<om>g y</om>");
+    loadMap(1, "Hindi-Unicode-Open");
+    EXPECT_EQ(keysText(), "k=x");
+
+    // A UTF-16 file with a byte-order mark reads the same.
+    const Text text = u"head\r\n<om>k क</om>\r\n\r\n";
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text)
+        bytes += {char(c & 0xFF), char(c >> 8)};
+    writeMapBytes("Hindi-Unicode-Wide", bytes);
+    loadMap(1, "Hindi-Unicode-Wide");
+    EXPECT_EQ(keysText(), "k=क");
+}
+
+TEST_F(MapTest, AMissingFileKeepsThePreviousMap) {
+    writeMap("Hindi-Unicode-A", {"<om>k क्</om>"});
+    loadMap(1, "Hindi-Unicode-A");
+    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A.xml", "");
+    std::filesystem::remove(folder.rizu() /
+                            "Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A.xml");
+    LoadLfkMapXml(u"Hindi-Unicode-A");
+    LoadLfkMapXml(u"Hindi-Unicode-Never");
+    LoadLfkMapXml(u"../koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A");
+    EXPECT_EQ(keysText(), "k=क्");
+}
+
+TEST_F(MapTest, AFileNamedInOtherLetterCaseIsFound) {
+    writeMap("hindi-unicode-lower", {"<om>k क्</om>"});
+    loadMap(1, "Hindi-Unicode-Lower");
+    EXPECT_EQ(keysText(), "k=क्");
+}
+
+TEST_F(MapTest, SymbolPrefixesOnlyForLanguagesThatHoldTheViramaBack) {
+    writeMap("X-Unicode-S", {"<om>.D ड़</om>", "<om>.a ऽ</om>", "<om>.Dh ढ़</om>", "<om>~n ङ्</om>",
+                             "<om>. .</om>", "<om>kh ख्</om>"});
+    for (std::int16_t language : {1, 6, 7, 8, 9, 10, 11, 12, 0, 2, 3, 4, 5}) {
+        loadMap(language, "X-Unicode-S");
+        const bool holds = language == 1 || language >= 6;
+        SCOPED_TRACE(language);
+        if (language == 1 || language == 6 || language == 7) {
+            EXPECT_EQ(SymbolPrefixes[u'.' - 32], u".D");
+            EXPECT_EQ(SymbolPrefixes[u'~' - 32], u"~n");
+        } else if (!holds) {
+            for (const Text& entry : SymbolPrefixes)
+                EXPECT_EQ(entry, u"");
+        } else {
+            // Devanagari values are no consonants of the other scripts' blocks.
+            EXPECT_EQ(SymbolPrefixes[u'.' - 32], u"");
+        }
+        EXPECT_EQ(SymbolPrefixes[u'k' - 32], u"");
+    }
+}
+
+TEST_F(MapTest, SortingOrdersByCodeUnitAndKeepsPairs) {
+    std::vector<Text> keys{u" "}, values{u" "};
+    for (int i = 0; i < 500; ++i) {
+        Text key = numberText((i * 7919) % 1000);
+        keys.push_back(key + (i % 3 == 0 ? u"a" : u"A"));
+        values.push_back(key);
+    }
+    SortMapPairs(keys, values, 0, 0);
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        EXPECT_LE(keys[i - 1], keys[i]);
+        EXPECT_EQ(keys[i].substr(0, keys[i].size() - 1), values[i]);
+    }
+    EXPECT_EQ(keys[0], u" ");
+}
+
+// The map of the worked example: k, ka and kaa only.
+class MapWordTest : public MapTest {
+  protected:
+    void loadKaa(std::int16_t language, const char* k, const char* ka, const char* kaa) {
+        writeMap("Any-Unicode-Kaa",
+                 {std::string("<om>k ") + k + "</om>", std::string("<om>ka ") + ka + "</om>",
+                  std::string("<om>kaa ") + kaa + "</om>"});
+        loadMap(language, "Any-Unicode-Kaa");
+    }
+};
+
+TEST_F(MapWordTest, HindiHoldsTheViramaBackUntilAConsonantFollows) {
+    loadKaa(1, "क्", "क", "का");
+    EXPECT_EQ(typeKeys("kaaq"), "+क् -1 | +् -1 | +ा | (none)");
+    EXPECT_EQ(shown(), "का");
+    EXPECT_EQ(MapKeyBuffer, u"q");
+    EXPECT_EQ(ViramaHeld, 0);
+}
+
+TEST_F(MapWordTest, TamilShowsTheViramaAsTyped) {
+    loadKaa(0, "க்", "க", "கா");
+    EXPECT_EQ(typeKeys("kaaq"), "+க் | -1 | +ா | (none)");
+    EXPECT_EQ(shown(), "கா");
+    EXPECT_EQ(typeKeys("k"), "+க்");
+    ResetMapKeyBuffer();
+    EXPECT_EQ(shown(), "காக்");
+}
+
+TEST_F(MapWordTest, ConsonantsJoinThroughTheHeldVirama) {
+    writeMap("Hindi-Unicode-W", {"<om>k क्</om>", "<om>ka क</om>", "<om>t त्</om>", "<om>ta त</om>",
+                                 "<om>r र्</om>", "<om>ra र</om>", "<om>a अ</om>", "<om>M ं</om>"});
+    loadMap(1, "Hindi-Unicode-W");
+    typeKeys("aktraM");
+    EXPECT_EQ(shown(), "अक्त्रं");
+    // A space ends the word: the held virama stays off the screen.
+    ResetMapKeyBuffer();
+    typeKeys("k");
+    ResetMapKeyBuffer();
+    typeKeys("a");
+    EXPECT_EQ(shown(), "अक्त्रंकअ");
+}
+
+TEST_F(MapWordTest, ASymbolThatBeginsAConsonantKeyGetsTheViramaBackInFront) {
+    writeMap("Hindi-Unicode-D", {"<om>k क्</om>", "<om>. .</om>", "<om>.D ड़्</om>", "<om>.Da ड़</om>"});
+    loadMap(1, "Hindi-Unicode-D");
+    EXPECT_EQ(typeKeys("k.Da"), "+क् -1 | +. | -1+्. -1+ड़् -1 | +् -1");
+    EXPECT_EQ(shown(), "क्ड़");
+}
+
+TEST_F(MapWordTest, AValueAlreadyOnScreenTypesNothing) {
+    writeMap("Tamil-Unicode-Same", {"<om>n ந்</om>", "<om>nn ந்</om>", "<om>nna ந</om>"});
+    loadMap(0, "Tamil-Unicode-Same");
+    EXPECT_EQ(typeKeys("nna"), "+ந் | + | -1");
+    EXPECT_EQ(shown(), "ந");
+}
+
+TEST_F(MapWordTest, AnUnmatchedKeyAfterALongerKeyKeepsTheHeldVirama) {
+    // k and kxy are keys: after k, the x builds kxy but matches nothing alone.
+    writeMap("Hindi-Unicode-Held",
+             {"<om>k क्</om>", "<om>kxy क्ष्</om>", "<om>t त्</om>", "<om>ta त</om>", "<om>a अ</om>"});
+    loadMap(1, "Hindi-Unicode-Held");
+    EXPECT_EQ(typeKeys("kx"), "+क् -1 | (none)");
+    EXPECT_EQ(ViramaHeld, 1);
+    typeKeys("ta");
+    EXPECT_EQ(shown(), "क्त");
+
+    ResetMapKeyBuffer();
+    screen.text.clear();
+    typeKeys("kxy");
+    EXPECT_EQ(shown(), "क्ष");
+    ResetMapKeyBuffer();
+    screen.text.clear();
+    // An unmapped key that restarts the word keeps the held virama for the next value too.
+    typeKeys("kqa");
+    EXPECT_EQ(shown(), "कअ");
+    EXPECT_FALSE(screen.erasedPastStart);
+}
+
+TEST_F(MapWordTest, KeysOutsideTheIndexRangeNeverMatch) {
+    writeMap("Tamil-Unicode-Range",
+             {"<om>\xC2\xAC not</om>", "<om>\xC2\xAD soft</om>", "<om>\xE0\xAE\x95 ka</om>"});
+    loadMap(0, "Tamil-Unicode-Range");
+    EXPECT_EQ(typeKeys("\xAC\xAD"), "+not | (none)");
+    screen.trace.clear();
+    TransliterateKeyByMap(0x0B95);
+    EXPECT_EQ(screen.trace, "");
+}
+
+TEST_F(MapWordTest, LongWordsKeepWorking) {
+    // A long key that every run of a's begins keeps the word growing past 50 and 100 keys.
+    writeMap("Tamil-Unicode-Long", {"<om>a அ</om>", "<om>" + std::string(200, 'a') + " long</om>"});
+    loadMap(0, "Tamil-Unicode-Long");
+    typeKeys(std::string(130, 'a'));
+    Text expected;
+    for (int i = 0; i < 130; ++i)
+        expected += u"அ";
+    EXPECT_EQ(screen.text, expected);
+    EXPECT_EQ(MapKeyBuffer.size(), 130u);
+    EXPECT_EQ(mapOutputText(), expected);
+    typeKeys(std::string(70, 'a'));
+    EXPECT_EQ(shown(), "long");
+}
+
+TEST_F(MapWordTest, ALanguageChangeEndsTheWord) {
+    loadKaa(1, "क्", "क", "का");
+    typeKeys("k");
+    SetTypingLanguage(1);
+    EXPECT_EQ(MapKeyBuffer, u"");
+    EXPECT_EQ(ViramaHeld, 0);
+    EXPECT_EQ(typeKeys("a"), "(none)");
+}
+
+} // namespace
+} // namespace kv::lfk::test
