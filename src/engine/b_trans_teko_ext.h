@@ -5,6 +5,8 @@
 
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
+#include "engine/legacy_font_data.h"
+#include "engine/legacy_font_scheme.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/tamil_scheme.h"

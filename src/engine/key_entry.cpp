@@ -2,6 +2,7 @@
 
 #include "core/failure.h"
 #include "engine/engine_settings.h"
+#include "engine/legacy_font_scheme.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/tamil_scheme.h"
@@ -33,8 +34,11 @@ void keepKeyInWord(std::uint16_t code) {
 
 void DispatchTamilScheme(std::uint16_t code) {
     if (TypingLanguage != 0) return;
-    // The legacy-font Tamil LFKs have a scheme of their own; their letters are not typed here.
-    if (!builtInTamilLfk()) return;
+    // Every other Tamil LFK that reaches here types a legacy font encoding.
+    if (!builtInTamilLfk()) {
+        ProcessNuKey(code);
+        return;
+    }
     if (ExcelTypingMode() != 0)
         ProcessTamilKeyExcel(static_cast<char16_t>(code));
     else

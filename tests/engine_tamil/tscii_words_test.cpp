@@ -1,0 +1,83 @@
+// The shipped TSCII LFK: words typed through it, read back with the C library's TSCII converter,
+// are the Unicode words.
+#include "nu_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace kv::engine::test {
+namespace {
+
+// Decodes TSCII bytes with iconv; the AU sign comes back in its two-part form.
+std::string decodeTscii(const std::string& bytes, const std::filesystem::path& scratch) {
+    { std::ofstream(scratch, std::ios::binary) << bytes; }
+    const std::string command = "iconv -f TSCII -t UTF-8 '" + scratch.string() + "'";
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, pipe))
+            out.append(buf, n);
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string codePageBytes(const Text& typed) {
+    std::string bytes;
+    for (char16_t c : typed)
+        bytes += static_cast<char>(unicodeToCp1252(c));
+    return bytes;
+}
+
+TEST_F(NuTest, TsciiWordsDecodeToTheUnicodeWords) {
+    const Text path =
+        fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt";
+    LoadNuDataFile(path);
+    ASSERT_TRUE(boxes.shown.empty());
+    const std::vector<std::pair<std::string, std::string>> words = {
+        {"vaNakkam", "வணக்கம்"},
+        {"thamizh", "தமிழ்"},
+        {"nandri", "நன்றி"},
+        {"kaNini", "கணினி"},
+        {"paadal", "பாடல்"},
+        {"kuzhanthai", "குழந்தை"},
+        {"pongal", "பொங்கல்"},
+        {"veLLam", "வெள்ளம்"},
+        {"thiruvaLLuvar", "திருவள்ளுவர்"},
+        {"kaavEri", "காவேரி"},
+        {"aRivu", "அறிவு"},
+        {"nool", "நூல்"},
+        {"ezhuththu", "எழுத்து"},
+        {"mozhi", "மொழி"},
+        {"kaNNaadi", "கண்ணாடி"},
+        {"paattee", "பாட்டீ"},
+        {"kauravar", "கௌரவர்"},
+        {"sri", "ஸ்ரீ"},
+        {"OM", "ஓம்"},
+        {"2x", "௨"},
+        {"gnaanam", "ஞானம்"},
+        {"oLi", "ஒளி"},
+        {"uuril", "ஊரில்"},
+        {"eeram", "ஈரம்"},
+        {"aiyam", "ஐயம்"},
+        {"kooththu", "கூத்து"},
+        {"vaazhkkai", "வாழ்க்கை"},
+        {"jannal", "ஜன்னல்"},
+        {"Sivam", "ஸிவம்"},
+        {"pakshi", "பக்ஷி"},
+        {"munthiri", "முந்திரி"},
+        {"nungu", "நுங்கு"},
+        {"njaayiRu", "ஞாயிறு"},
+    };
+    const auto scratch = folder.root() / "typed.tscii";
+    for (const auto& [keys, word] : words) {
+        const std::string decoded = decodeTscii(codePageBytes(fromUtf8(typed(keys))), scratch);
+        EXPECT_EQ(decoded, toUtf8(replaceAll(fromUtf8(word), u"\u0BCC", u"\u0BC6\u0BD7"))) << "keys " << keys;
+    }
+}
+
+} // namespace
+} // namespace kv::engine::test
