@@ -2,6 +2,7 @@
 #include "core/keyed_settings.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,6 @@ using namespace kv;
 using test::TempProgramFolder;
 
 namespace {
-
-std::string utf16le(const std::u16string& t) {
-    std::string out = "\xFF\xFE";
-    for (char16_t c : t) {
-        out.push_back(char(c & 0xFF));
-        out.push_back(char(c >> 8));
-    }
-    return out;
-}
 
 const std::string F = "header\r\n`````A\r\n1\r\n`````B\r\n2";
 
@@ -44,7 +36,7 @@ class KeyedSettingsTest : public ::testing::Test {
 TEST_F(KeyedSettingsTest, ReadsValuesOrKeysInFileOrder) {
     EXPECT_EQ(read(F, false), u"1\r\n2\r\n");
     EXPECT_EQ(read(F, true), u"`````A\r\n`````B\r\n");
-    EXPECT_EQ(read(utf16le(u"h\r\n`````A\r\n\u0BA4"), false), u"\u0BA4\r\n");
+    EXPECT_EQ(read(test::utf16leBytes(u"h\r\n`````A\r\n\u0BA4"), false), u"\u0BA4\r\n");
     // A key on the last line has no value.
     EXPECT_EQ(read("h\r\n`````A\r\n1\r\n`````B", false), u"1\r\n");
     // A marker after other text in the header starts the search: the rest of that line is a key.
@@ -65,18 +57,19 @@ TEST_F(KeyedSettingsTest, MissingFileGivesEmptyAndIsReported) {
 }
 
 TEST_F(KeyedSettingsTest, WritesValuesInPlaceAsUtf16) {
-    EXPECT_EQ(write(F, {u"7", u"8"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
+    EXPECT_EQ(write(F, {u"7", u"8"}), test::utf16leBytes(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
     // Surplus keys keep their values; surplus values are not used.
-    EXPECT_EQ(write(F, {u"7"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n2"));
-    EXPECT_EQ(write(F, {u"7", u"8", u"9"}), utf16le(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
+    EXPECT_EQ(write(F, {u"7"}), test::utf16leBytes(u"header\r\n`````A\r\n7\r\n`````B\r\n2"));
+    EXPECT_EQ(write(F, {u"7", u"8", u"9"}), test::utf16leBytes(u"header\r\n`````A\r\n7\r\n`````B\r\n8"));
     // A key on the last line gets no value line; the final CR LF survives.
-    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n`````B", {u"7", u"8"}), utf16le(u"h\r\n`````A\r\n7\r\n`````B"));
-    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n", {u"7"}), utf16le(u"h\r\n`````A\r\n7\r\n"));
+    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n`````B", {u"7", u"8"}),
+              test::utf16leBytes(u"h\r\n`````A\r\n7\r\n`````B"));
+    EXPECT_EQ(write("h\r\n`````A\r\n1\r\n", {u"7"}), test::utf16leBytes(u"h\r\n`````A\r\n7\r\n"));
     // No key line: content unchanged, now in UTF-16.
-    EXPECT_EQ(write("just text\r\n", {u"7"}), utf16le(u"just text\r\n"));
+    EXPECT_EQ(write("just text\r\n", {u"7"}), test::utf16leBytes(u"just text\r\n"));
     // Comments between keys stay.
     EXPECT_EQ(write("h\r\n`````A\r\n1\r\n; note\r\n`````B\r\n2", {u"x", u"y"}),
-              utf16le(u"h\r\n`````A\r\nx\r\n; note\r\n`````B\r\ny"));
+              test::utf16leBytes(u"h\r\n`````A\r\nx\r\n; note\r\n`````B\r\ny"));
 }
 
 TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {

@@ -2,8 +2,12 @@
 // when it closes unless it hides instead, and created afresh by the next reference.
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 #include <QWidget>
+
+#include <map>
 
 namespace kv::forms {
 
@@ -12,7 +16,27 @@ template <class T> T*& slot() {
     return instance;
 }
 
-template <class T> bool isLoaded() { return slot<T>() != nullptr; }
+template <class T> bool isLoaded() {
+    return slot<T>() != nullptr;
+}
+
+// Names of the windows that exist now (lower case, without namespace), with their count.
+inline std::map<QString, int>& loadedNames() {
+    static std::map<QString, int> names;
+    return names;
+}
+
+// The form name of a window class: its class name without namespace, in lower case.
+inline QString formNameOf(const QObject* w) {
+    const QString cls = QString::fromLatin1(w->metaObject()->className());
+    return cls.mid(cls.lastIndexOf(QLatin1Char(':')) + 1).toLower();
+}
+
+// Whether a window of that form name exists, ignoring case.
+inline bool IsFormLoaded(const QString& name) {
+    auto it = loadedNames().find(name.toLower());
+    return it != loadedNames().end() && it->second > 0;
+}
 
 // The instance, created on first reference. The slot is filled before the load step runs, so a
 // reference made during the load step reaches the same instance.
@@ -22,7 +46,12 @@ template <class T> T& instance() {
         T* w = new T();
         s = w;
         w->setAttribute(Qt::WA_DeleteOnClose, !w->hidesOnClose());
-        QObject::connect(w, &QObject::destroyed, [] { slot<T>() = nullptr; });
+        const QString name = formNameOf(w);
+        ++loadedNames()[name];
+        QObject::connect(w, &QObject::destroyed, [w, name] {
+            if (slot<T>() == w) slot<T>() = nullptr;
+            if (--loadedNames()[name] <= 0) loadedNames().erase(name);
+        });
         w->load();
     }
     return *s;

@@ -1,0 +1,31 @@
+// The program-wide font list: a hidden window whose list holds every installed font family once,
+// in enumeration order, without vertical ("@") names and without a name twice ignoring case. The
+// font pickers copy it.
+#pragma once
+
+#include "core/text.h"
+
+#include <QListWidget>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace kv {
+
+// Where the families come from (the system's font database unless a test installs its own);
+// returns the previous source. An empty function restores the system's.
+using FontFamilySource = std::function<std::vector<Text>()>;
+FontFamilySource setFontFamilySource(FontFamilySource source);
+
+class allTheFonts : public QWidget {
+    Q_OBJECT
+  public:
+    allTheFonts();
+    void load();
+    bool hidesOnClose() const { return false; }
+
+    QListWidget* lAllFonts;
+};
+
+} // namespace kv

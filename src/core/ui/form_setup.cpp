@@ -1,0 +1,67 @@
+#include "core/ui/form_setup.h"
+
+#include "core/app_info.h"
+#include "core/failure.h"
+#include "core/list_search.h"
+#include "platform/qt/qt_text.h"
+
+#include <QFontDatabase>
+
+namespace kv {
+
+using platform::fromQ;
+using platform::toQ;
+
+namespace {
+TypingMainWindowAccess& access() {
+    static TypingMainWindowAccess a;
+    return a;
+}
+
+void setUpSteps(QWidget* window, bool withIcon, bool withCaption) {
+    if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    // Visual styles: Qt windows are styled already.
+    if (withIcon) window->setWindowIcon(typingMainWindowIcon());
+    if (withCaption) {
+        // Two assignments, as the caption routines always did: the suffix start, then the tag.
+        window->setWindowTitle(window->windowTitle() + toQ(u" | " + versionText() + u", "));
+        window->setWindowTitle(window->windowTitle() + typingMainWindowTag());
+    }
+}
+} // namespace
+
+void setTypingMainWindowAccess(TypingMainWindowAccess a) {
+    access() = std::move(a);
+}
+
+QIcon typingMainWindowIcon() {
+    return access().icon ? access().icon() : QIcon();
+}
+
+QString typingMainWindowTag() {
+    return access().tag ? access().tag() : toQ(TypingMainWindowTag);
+}
+
+void SetUpForm(QWidget* window, bool withIcon, bool withCaption) {
+    reportOnFailure(u"b-Ssie", [&] { setUpSteps(window, withIcon, withCaption); });
+}
+
+void SetUpFormCaption(QWidget* window) {
+    reportOnFailure(u"b-Ssie1", [&] { setUpSteps(window, false, true); });
+}
+
+void SetUpFormIconCaption(QWidget* window) {
+    reportOnFailure(u"b-Ssie2", [&] { setUpSteps(window, true, true); });
+}
+
+bool IsFontInstalled(TextView name) {
+    return reportOnFailure(u"b-Ifi", false, [&] {
+        if (name.empty()) return false;
+        const QStringList families = QFontDatabase::families();
+        for (const QString& f : families)
+            if (equalsFolded(fromQ(f), name)) return true;
+        return false;
+    });
+}
+
+} // namespace kv

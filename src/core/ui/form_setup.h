@@ -1,0 +1,40 @@
+// The common load step of the tool windows: visual styles, the typing main window's icon and the
+// caption suffix " | 5.0.0, March 2024".
+#pragma once
+
+#include "core/text.h"
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace kv {
+
+// The typing main window's tag, which ends every tool window's caption; nothing changes it.
+inline constexpr char16_t TypingMainWindowTag[] = u"March 2024";
+
+// How the set-up routines reach the typing main window. The typing subsystem installs it; reading
+// the icon or the tag through it creates that window (its whole load step runs). Without it the
+// tag is the constant above and there is no icon.
+struct TypingMainWindowAccess {
+    std::function<QIcon()> icon;
+    std::function<QString()> tag;
+};
+void setTypingMainWindowAccess(TypingMainWindowAccess access);
+QIcon typingMainWindowIcon();
+QString typingMainWindowTag();
+
+// Reports "b-Ssie"; a failure leaves what was done so far.
+void SetUpForm(QWidget* window, bool withIcon, bool withCaption);
+// Reports "b-Ssie1".
+void SetUpFormCaption(QWidget* window);
+// Reports "b-Ssie2".
+void SetUpFormIconCaption(QWidget* window);
+
+// Whether a font family of that name is installed, ignoring case (no alias matching). Reports
+// "b-Ifi" and gives false on failure.
+bool IsFontInstalled(TextView name);
+
+} // namespace kv

@@ -1,0 +1,399 @@
+#include "core/ui/koset.h"
+
+#include "core/app_info.h"
+#include "core/data_folders.h"
+#include "core/failure.h"
+#include "core/legacy_ini.h"
+#include "core/text_file.h"
+#include "core/ui/forms.h"
+#include "core/ui/vb_controls.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QSignalBlocker>
+
+namespace kv {
+
+using platform::fromQ;
+
+int ExcelTypingMode = 0;
+
+std::optional<int> GetTekoOptionValue(long index) {
+    try {
+        auto& w = forms::instance<koset>();
+        if (index < 0 || index >= long(w.chbTeko.size())) return std::nullopt;
+        return checkValue(w.chbTeko[std::size_t(index)]);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+namespace {
+QFrame* makeFrame(QWidget* parent, int widthTw, int heightTw) {
+    auto* f = new QFrame(parent);
+    f->setFrameShape(QFrame::NoFrame);
+    f->resize(twips(widthTw), twips(heightTw));
+    auto* border = new QFrame(f);
+    border->setFrameShape(QFrame::Box);
+    border->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #C0C0FF; }"));
+    border->setGeometry(twips(60), twips(90), twips(widthTw - 120), twips(heightTw - 150));
+    border->lower();
+    f->hide();
+    return f;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int leftTw, int topTw, bool bold) {
+    auto* l = new QLabel(text, parent);
+    QFont font = l->font();
+    font.setBold(bold);
+    l->setFont(font);
+    l->move(twips(leftTw), twips(topTw));
+    return l;
+}
+
+void separatorLine(QWidget* parent, int topTw) {
+    auto* line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setGeometry(twips(240), twips(topTw), twips(4155), 2);
+}
+
+void reportWithoutFailure(TextView tag) {
+    ReportProblem(tag, Failure{});
+}
+} // namespace
+
+Text koset::excelQuestion() {
+    return u"This option has to be ticked only if you face issues in typing in 'Microsoft EXCEL' and 'Not "
+           u"Otherwise'. So, are you SURE YOU WISH TO TICK this option?\r\n\r\nImportant Note:\r\nIf you "
+           u"choose to "
+           u"select 'Yes' now, then REMEMBER to untick this option again, without fail, whenever you need to "
+           u"type "
+           u"in applications other than MS-Excel.";
+}
+
+QCheckBox* koset::makeBox(QWidget* parent, const QString& caption, int leftTw, int topTw, int widthTw,
+                          bool ticked) {
+    auto* b = new QCheckBox(caption, parent);
+    b->setGeometry(twips(leftTw), twips(topTw), twips(widthTw), twips(300));
+    b->setChecked(ticked);
+    return b;
+}
+
+koset::koset() {
+    setWindowTitle(QStringLiteral("Settings"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+
+    Shape1 = new QFrame(this);
+    Shape1->setGeometry(twips(120), twips(150), twips(2445), twips(1665));
+    Shape1->setStyleSheet(QStringLiteral("QFrame { border: 1px solid #C0C0FF; background: white; }"));
+    lcat = new QListWidget(this);
+    lcat->setGeometry(twips(270), twips(270), twips(2145), twips(1395));
+    lcat->installEventFilter(this);
+
+    frameTeko[0] = makeFrame(this, 4635, 2745);
+    frameTeko[1] = makeFrame(this, 4635, 1875);
+    frameTeko[2] = makeFrame(this, 4635, 3015);
+    const char* titles[] = {"General", "Tamil", "Other Languages"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        frameTitle[i] = new QLabel(QString::fromLatin1(titles[i]), frameTeko[i]);
+        frameTitle[i]->setAlignment(Qt::AlignCenter);
+        frameTitle[i]->setGeometry(0, 0, frameTeko[i]->width(), twips(240));
+    }
+
+    const QString general[] = {QStringLiteral("Start Korvel+ along with Windows"),
+                               QStringLiteral("Start Korvel+ silently (i.e. show it's tray icon alone)"),
+                               QStringLiteral("Click 'X' (Close) button to minimize Korvel+ to tray"),
+                               QStringLiteral("Effect typing in 'Microsoft Excel' mode"),
+                               QStringLiteral("Show balloon-tip info at Korvel+ startup")};
+    for (std::size_t i = 0; i < 5; ++i)
+        chbTekoGeneral[i] = makeBox(frameTeko[0], general[i], 240, 350 + 450 * int(i), 4300, false);
+
+    makeLabel(frameTeko[1], QStringLiteral("Phonetics (Transliteration) Input Mode"), 240, 330, true);
+    chbTeko[0] =
+        makeBox(frameTeko[1], QStringLiteral("Exclude 'h' in words like Bhairavar"), 360, 700, 4200, true);
+    chbTeko[1] = makeBox(frameTeko[1], QStringLiteral("Tamil Signs and Numerals ON for Ma, Mb, Mc, etc."),
+                         360, 1150, 4200, true);
+    // Below the frame's height: never visible.
+    makeLabel(frameTeko[1], QStringLiteral("TamilNet99 Input Mode"), 240, 2115, true);
+    chbTeko99[0] = makeBox(frameTeko[1], QStringLiteral("'Automatic Pulli' rule"), 360, 2570, 4200, true);
+    // Outside every frame, invisible, kept ticked; nothing reads them.
+    chbTeko[2] =
+        makeBox(this, QStringLiteral("Conversion for words ending with e, o, s, y"), 0, 0, 4200, true);
+    chbTeko[3] = makeBox(this, QStringLiteral("No 'L, R, N' at start of word"), 0, 0, 4200, true);
+    chbTeko[4] = makeBox(this, QStringLiteral("Use back`quote as mey-uyir separator"), 0, 0, 4200, true);
+    for (std::size_t i = 2; i < 5; ++i)
+        chbTeko[i]->hide();
+
+    chbTekoLangsAll[1] =
+        makeBox(frameTeko[2], QStringLiteral("Classic transliteration scheme"), 240, 350, 4300, true);
+    chbTekoLangsAll[2] =
+        makeBox(frameTeko[2], QStringLiteral("Modern transliteration scheme"), 240, 800, 4300, false);
+    separatorLine(frameTeko[2], 1230);
+    chbTekoLangsAll[0] =
+        makeBox(frameTeko[2], QStringLiteral("ch, Ch ( enable/disable 'ch' also behaving like 'c' )"), 240,
+                1350, 4300, false);
+    separatorLine(frameTeko[2], 1800);
+    chbTekoLangsAll[3] =
+        makeBox(frameTeko[2], QStringLiteral("Use my own keyboard layout"), 240, 1950, 4300, false);
+
+    for (int i = 0; i < 5; ++i) {
+        onCheckClick(chbTekoGeneral[std::size_t(i)], [this, i] { chbTekoGeneral_Click(i); });
+        onCheckClick(chbTeko[std::size_t(i)], [this, i] { chbTeko_Click(i); });
+    }
+    onCheckClick(chbTeko99[0], [this] { chbTeko99_Click(0); });
+    for (int i = 0; i < 4; ++i)
+        onCheckClick(chbTekoLangsAll[std::size_t(i)], [this, i] { chbTekoLangsAll_Click(i); });
+    connect(lcat, &QListWidget::currentRowChanged, this, [this](int) { lcat_Click(); });
+}
+
+void koset::load() {
+    reportOnFailure(u"koset - Load", [&] {
+        lcat->setFrameShape(QFrame::NoFrame);
+        IniPath = dodirerFolder() + u"inis/ko-settings.ini";
+        LoadingIni = true;
+        for (TextView group :
+             {u"General", u"Tamil-Phonetics", u"Tamil-Net99", u"OtherLangs-Phonetics", u"OtherLangs-Any"})
+            LoadIniSection(IniPath, group);
+        LoadingIni = false;
+        IgnoreNextGeneralClick = false;
+        lcat->addItems({QStringLiteral("GENERAL"), QStringLiteral(":"), QStringLiteral("TAMIL"),
+                        QStringLiteral(":"), QStringLiteral("OTHER LANGUAGES")});
+        lcat->setCurrentRow(0);
+        setFixedSize(twips(7455), twips(3795));
+    });
+    LoadingIni = false;
+}
+
+koset::IniRead koset::ReadIniValue(TextView key, TextView defaultValue, TextView path) {
+    return reportOnFailure(u"L-Settings 1", IniRead{}, [&] {
+        const Text value = iniValueOf(splitLines(readTextFile(path)), key, defaultValue);
+        return IniRead{value, long(value.size())};
+    });
+}
+
+void koset::WriteIniValue(TextView key, TextView value, TextView path) {
+    reportOnFailure(u"W-Setting 1", [&] {
+        std::vector<Text> lines;
+        // The file is never created, and one that cannot be read is never rewritten.
+        if (!readLegacyLines(path, lines)) return;
+        if (!replaceIniLine(lines, key, value)) return;
+        writeLegacyLines(path, lines);
+    });
+}
+
+void koset::WriteIniSetting(TextView path, TextView /*group*/, TextView key, int value) {
+    reportOnFailure(u"W2-Setting", [&] { WriteIniValue(key, numberText(value), path); });
+}
+
+std::optional<int> koset::GetSettingCheck(TextView category, int index) {
+    try {
+        auto pick = [&](auto& boxes) -> std::optional<int> {
+            if (index < 0 || index >= int(boxes.size())) return std::nullopt;
+            return checkValue(boxes[std::size_t(index)]);
+        };
+        if (category == u"Tamil") return pick(chbTeko);
+        if (category == u"Tamil99") return pick(chbTeko99);
+        if (category == u"AllOtherLangs") return pick(chbTekoLangsAll);
+        if (category == u"General") return pick(chbTekoGeneral);
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+void koset::SetSettingCheck(TextView group, int index, int value) {
+    skipOnFailure([&] {
+        auto set = [&](auto& boxes) {
+            if (index < 0 || index >= int(boxes.size())) return;
+            setCheckValue(boxes[std::size_t(index)], value);
+        };
+        if (group == u"Tamil")
+            set(chbTeko);
+        else if (group == u"Tamil-Net99")
+            set(chbTeko99);
+        else if (group == u"General")
+            set(chbTekoGeneral);
+        else if (group == u"OtherLangs-Phonetics" || group == u"OtherLangs-Any")
+            set(chbTekoLangsAll);
+    });
+}
+
+void koset::LoadIniCheck(TextView path, TextView group, TextView key, int index, bool& found) {
+    const IniRead r = ReadIniValue(key, u"", path);
+    if (r.length == 0) return;
+    reportOnFailure(u"LA-Set", [&] {
+        const auto n = parseWholeNumber(r.value);
+        if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+        SetSettingCheck(group, index, *n);
+        found = true;
+    });
+}
+
+void koset::LoadIniSection(TextView path, TextView group) {
+    bool found = false;
+    const bool ok = reportOnFailure(u"L2-Settings", [&] {
+        if (group == u"Tamil-Phonetics") {
+            const TextView keys[] = {u"ExcludeH", u"TamilNumeralsConversion"};
+            for (std::size_t i = 0; i < 2; ++i) {
+                const IniRead r = ReadIniValue(keys[i], u"", path);
+                if (r.length == 0) continue;
+                const auto n = parseWholeNumber(r.value);
+                if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                setCheckValue(chbTeko[i], *n);
+                found = true;
+            }
+        } else if (group == u"Tamil-Net99") {
+            LoadIniCheck(path, group, u"ConsecutiveAgaraUyirmeys", 0, found);
+        } else if (group == u"General") {
+            LoadIniCheck(path, group, u"StartKorvelSilently", 1, found);
+            LoadIniCheck(path, group, u"OnCloseMinimizeKorvel", 2, found);
+            LoadIniCheck(path, group, u"StartKorvelMinimized", 3, found);
+            LoadIniCheck(path, group, u"BalloonTipAtStartup", 4, found);
+        } else if (group == u"OtherLangs-Phonetics") {
+            LoadIniCheck(path, group, u"Classic", 1, found);
+            setCheckValue(chbTekoLangsAll[2], 0);
+            if (checkValue(chbTekoLangsAll[1]) == 0) setCheckValue(chbTekoLangsAll[2], 1);
+            LoadIniCheck(path, group, u"chCh", 0, found);
+        } else if (group == u"OtherLangs-Any") {
+            LoadIniCheck(path, group, u"UseMyOwnKeyboardLayout", 3, found);
+        }
+    });
+    if (ok && !found) reportWithoutFailure(u"L2-Settings");
+}
+
+void koset::chbTeko_Click(int index) {
+    if (LoadingIni) return;
+    if (index == 0)
+        WriteIniSetting(IniPath, u"Tamil-Phonetics", u"ExcludeH", checkValue(chbTeko[0]));
+    else if (index == 1)
+        WriteIniSetting(IniPath, u"Tamil-Phonetics", u"TamilNumeralsConversion", checkValue(chbTeko[1]));
+}
+
+void koset::chbTeko99_Click(int index) {
+    if (LoadingIni) return;
+    if (index == 0)
+        WriteIniSetting(IniPath, u"Tamil-Net99", u"ConsecutiveAgaraUyirmeys", checkValue(chbTeko99[0]));
+}
+
+void koset::chbTekoLangsAll_Click(int index) {
+    if (LoadingIni) return;
+    if (index < 0 || index > 3 || !tagOf(chbTekoLangsAll[std::size_t(index)]).isEmpty()) return;
+    auto& boxes = chbTekoLangsAll;
+    switch (index) {
+    case 0:
+        WriteIniSetting(IniPath, u"OtherLangs-Phonetics", u"chCh", checkValue(boxes[0]));
+        break;
+    case 3:
+        WriteIniSetting(IniPath, u"OtherLangs-Any", u"UseMyOwnKeyboardLayout", checkValue(boxes[3]));
+        break;
+    case 1:
+    case 2: {
+        // The two scheme boxes stay opposite; only "Classic" is stored.
+        QCheckBox* other = boxes[index == 1 ? 2 : 1];
+        const int clicked = checkValue(boxes[std::size_t(index)]);
+        setTag(other, QStringLiteral("no click"));
+        skipOnFailure([&] { setCheckValue(other, clicked == 0 ? 1 : 0); });
+        setTag(other, QString());
+        WriteIniSetting(IniPath, u"OtherLangs-Phonetics", u"Classic", checkValue(boxes[1]));
+        break;
+    }
+    }
+}
+
+void koset::chbTekoGeneral_Click(int index) {
+    if (LoadingIni) return;
+    if (IgnoreNextGeneralClick) {
+        IgnoreNextGeneralClick = false;
+        return;
+    }
+    switch (index) {
+    case 1:
+        WriteIniSetting(IniPath, u"General", u"StartKorvelSilently", checkValue(chbTekoGeneral[1]));
+        break;
+    case 2:
+        WriteIniSetting(IniPath, u"General", u"OnCloseMinimizeKorvel", checkValue(chbTekoGeneral[2]));
+        break;
+    case 4:
+        WriteIniSetting(IniPath, u"General", u"BalloonTipAtStartup", checkValue(chbTekoGeneral[4]));
+        break;
+    case 3: {
+        QCheckBox* box = chbTekoGeneral[3];
+        // The box decides: unticking always leaves spreadsheet mode, ticking asks first.
+        if (checkValue(box) == 0) {
+            WriteIniSetting(IniPath, u"General", u"StartKorvelMinimized", 0);
+            ExcelTypingMode = 0;
+            return;
+        }
+        const auto answer = platform::showMessageBox(
+            excelQuestion(), AppTitle, platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
+        if (answer == platform::MsgResult::Yes) {
+            WriteIniSetting(IniPath, u"General", u"StartKorvelMinimized", checkValue(box));
+            ExcelTypingMode = 1;
+        } else {
+            ExcelTypingMode = 0;
+            IgnoreNextGeneralClick = true;
+            setCheckValue(box, 0);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void koset::ShowSettingsCategory() {
+    const QListWidgetItem* item = lcat->currentItem();
+    const QString text = item ? item->text().toLower() : QString();
+    int chosen = -1;
+    if (text == QLatin1String("general"))
+        chosen = 0;
+    else if (text == QLatin1String("tamil"))
+        chosen = 1;
+    else if (text == QLatin1String("other languages"))
+        chosen = 2;
+    if (chosen < 0) {
+        frameTeko[0]->hide();
+        frameTeko[1]->hide();
+        return;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (i == chosen) {
+            frameTeko[std::size_t(i)]->move(twips(2 * 120 + 2445), Shape1->y());
+            frameTeko[std::size_t(i)]->show();
+        } else {
+            frameTeko[std::size_t(i)]->hide();
+        }
+    }
+}
+
+void koset::SelectCategoryIndex(QListWidget* list, int index) {
+    reportOnFailure(u"SL-Index", [&] {
+        {
+            const QSignalBlocker block(list);
+            list->setCurrentRow(index);
+        }
+        ShowSettingsCategory();
+    });
+}
+
+void koset::lcat_Click() {
+    reportOnFailure(u"lcat - Clk", [&] {
+        ShowSettingsCategory();
+        const int index = lcat->currentRow();
+        if (index >= 0 && index % 2 == 1)
+            SelectCategoryIndex(lcat, LastCategoryIndex < index ? index + 1 : index - 1);
+    });
+}
+
+void koset::lcat_KeyDown() {
+    LastCategoryIndex = lcat->currentRow();
+}
+
+bool koset::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lcat && e->type() == QEvent::KeyPress) lcat_KeyDown();
+    return QDialog::eventFilter(watched, e);
+}
+
+} // namespace kv

@@ -1,0 +1,178 @@
+#include "core/ui/koset2.h"
+
+#include "core/app_info.h"
+#include "core/data_folders.h"
+#include "core/failure.h"
+#include "core/legacy_ini.h"
+#include "core/shell_open.h"
+#include "core/text_file.h"
+#include "core/ui/forms.h"
+#include "core/ui/vb_controls.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+
+#include <QFont>
+
+namespace kv {
+
+using platform::fromQ;
+using platform::toQ;
+
+std::vector<Text> PreferenceOptionTexts;
+
+long IsListEntrySelected(TextView text) {
+    try {
+        auto& w = forms::instance<koset2>();
+        for (int i = 0; i < w.lset2->count(); ++i) {
+            const QListWidgetItem* item = w.lset2->item(i);
+            if (fromQ(item->text()) == text) return item->checkState() == Qt::Checked ? 1 : 0;
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+Text koset2::keepTickedWarning() {
+    return u"Untick this option only if you find it necessary. Otherwise, always keep this option ticked.";
+}
+
+koset2::koset2() {
+    setWindowTitle(QStringLiteral("More Preferences..."));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(twips(5040), twips(4185));
+    lset2 = new QListWidget(this);
+    lset2->setGeometry(twips(120), twips(120), twips(4815), twips(3405));
+    bhelp = new QPushButton(QStringLiteral("?  (Help - on the above options)"), this);
+    bhelp->setGeometry(twips(120), twips(3630), twips(4815), twips(450));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    bhelp->setFont(font);
+    connect(lset2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { lset2_ItemCheck(item); });
+    connect(bhelp, &QPushButton::clicked, this, [this] { bhelp_Click(); });
+}
+
+void koset2::load() {
+    reportOnFailure(u"koset2 - Load", [&] {
+        PreferencesPath = dodirerFolder() + u"inis/ko-settings-2.ini";
+        PreferenceOptionTexts = splitLines(readTextFile(dodirerFolder() + u"inis/ko-setkeys.txt"));
+        // A missing file gives no options at all, not one empty entry.
+        if (PreferenceOptionTexts.size() == 1 && PreferenceOptionTexts[0].empty())
+            PreferenceOptionTexts.clear();
+        LoadingPreferences = true;
+        for (const Text& line : PreferenceOptionTexts) {
+            auto* item = new QListWidgetItem(toQ(line));
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+            lset2->addItem(item);
+        }
+        LoadPreferences(PreferencesPath);
+        LoadingPreferences = false;
+        if (lset2->count() > 0) lset2->setCurrentRow(0);
+    });
+    LoadingPreferences = false;
+}
+
+long koset2::ParsePreferenceValue(TextView line) {
+    return reportOnFailure(u"LA-Get2", 1L, [&] {
+        const auto v = preferenceValueOf(line);
+        if (!v) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+        return long(*v);
+    });
+}
+
+void koset2::LoadPreferences(TextView path) {
+    reportOnFailure(u"L-Settings2", [&] {
+        for (const Text& line : splitLines(readTextFile(path))) {
+            bool malformed = false;
+            const auto name = preferenceNameOf(line, malformed);
+            if (malformed) throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
+            if (!name || name->empty()) continue;
+            long value = 1;
+            if (*name == u"Classic scheme" || *name == u"Extended scheme") {
+                const auto v = preferenceValueOf(line);
+                if (!v) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                value = *v;
+            } else {
+                value = ParsePreferenceValue(line);
+            }
+            SetPreferenceTick(*name, value);
+        }
+    });
+}
+
+void koset2::SetPreferenceTick(TextView text, long value) {
+    reportOnFailure(u"LA-Set2", [&] {
+        for (int i = 0; i < lset2->count(); ++i) {
+            QListWidgetItem* item = lset2->item(i);
+            if (fromQ(item->text()) == text) {
+                item->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+                return;
+            }
+        }
+    });
+}
+
+void koset2::lset2_ItemCheck(QListWidgetItem* item) {
+    if (LoadingPreferences || !item) return;
+    const Text text = fromQ(item->text());
+    const bool ticked = item->checkState() == Qt::Checked;
+    if (text.empty() || contains(text, u"------")) {
+        if (ticked) item->setCheckState(Qt::Unchecked);
+        return;
+    }
+    if (PreferenceOptionTexts.size() > 1 && !PreferenceOptionTexts[1].empty() &&
+        contains(text, PreferenceOptionTexts[1]) && !ticked)
+        platform::showMessageBox(keepTickedWarning(), AppTitle, platform::MsgButtons::Ok);
+    WritePreferenceLine(PreferencesPath, text + u" = " + (ticked ? u"1" : u"0"));
+}
+
+void koset2::WritePreferenceLine(TextView path, TextView line) {
+    reportOnFailure(u"W-Setting2", [&] {
+        std::vector<Text> lines;
+        // Options are never added, and a file that cannot be read is never rewritten.
+        if (!readLegacyLines(path, lines)) return;
+        if (!replacePreferenceLine(lines, line)) return;
+        OverwriteFile(path, join(lines, u"\r\n"));
+    });
+}
+
+void koset2::OverwriteFile(TextView path, TextView text) {
+    reportOnFailure(u"WFile", [&] {
+        if (!writeLegacyLines(path, {Text(text)}))
+            throw FailureError(failure_no::DeviceIO, u"Device I/O error (" + Text(path) + u")");
+    });
+}
+
+void koset2::SetRightSecondInifile() {
+    reportOnFailure(u"SRS-Inifile", [&] {
+        PreferencesPath = dodirerFolder() + u"inis/ko-settings-2.ini";
+        const std::vector<Text> options = splitLines(readTextFile(dodirerFolder() + u"inis/ko-setkeys.txt"));
+        const Text ini = readTextFile(PreferencesPath);
+        bool incomplete = false;
+        for (const Text& option : options) {
+            const Text t = trimSpaces(option);
+            if (t.empty() || contains(t, u"------")) continue;
+            if (!contains(ini, t)) {
+                incomplete = true;
+                break;
+            }
+        }
+        if (!incomplete) return;
+        Text replica;
+        long encoding = 0;
+        ReadTextFileAnyEncoding(dodirerFolder() + u"inis/ko-settings-2.replica", replica, encoding, false,
+                                false);
+        // Copying an unreadable spare would empty the file it is meant to repair.
+        if (encoding == 0) return;
+        OverwriteFile(PreferencesPath, replica);
+    });
+}
+
+void koset2::bhelp_Click() {
+    OpenUrl(Text(SiteAddress) + u"hnd/options2.html");
+}
+
+} // namespace kv

@@ -1,0 +1,68 @@
+#include "typing/output_primitive.h"
+
+#include "core/failure.h"
+#include "typing/typing_state.h"
+
+#include <limits>
+
+namespace kv::typing {
+
+namespace {
+KeyInjector*& injectorSlot() {
+    static KeyInjector* injector = nullptr;
+    return injector;
+}
+} // namespace
+
+KeyInjector* setKeyInjector(KeyInjector* injector) {
+    KeyInjector* previous = injectorSlot();
+    injectorSlot() = injector;
+    return previous;
+}
+
+void SendBackspacesAndText(std::int16_t count, TextView text) {
+    if (TypingOutputMode == 2) return;
+    reportOnFailure(u"PTekoMsgH - Send", [&] {
+        std::vector<InjectedKey> keys;
+        keys.reserve(std::size_t(count > 0 ? count : 0) * 2 + text.size() * 2);
+        for (int i = 0; i < count; ++i) {
+            keys.push_back({InjectedKey::Kind::Backspace, 0, true});
+            keys.push_back({InjectedKey::Kind::Backspace, 0, false});
+        }
+        for (char16_t u : text) {
+            keys.push_back({InjectedKey::Kind::Unicode, u, true});
+            keys.push_back({InjectedKey::Kind::Unicode, u, false});
+        }
+        if (!keys.empty())
+            if (KeyInjector* injector = injectorSlot()) injector->inject(keys);
+    });
+}
+
+void OutputPrimitive::sendBackspacesAndText(int count, const Text& text) {
+    const int limited =
+        count > std::numeric_limits<std::int16_t>::max() ? std::numeric_limits<std::int16_t>::max() : count;
+    SendBackspacesAndText(static_cast<std::int16_t>(limited), text);
+}
+
+void installOutputPrimitive() {
+    static OutputPrimitive primitive;
+    engine::setTypingOutput(&primitive);
+}
+
+void RecordingKeyInjector::inject(const std::vector<InjectedKey>& k) {
+    keys.insert(keys.end(), k.begin(), k.end());
+}
+
+Text RecordingKeyInjector::applyTo(Text screen) const {
+    for (const InjectedKey& k : keys) {
+        if (!k.down) continue;
+        if (k.kind == InjectedKey::Kind::Backspace) {
+            if (!screen.empty()) screen.pop_back();
+        } else {
+            screen.push_back(k.unit);
+        }
+    }
+    return screen;
+}
+
+} // namespace kv::typing
