@@ -2,6 +2,7 @@
 
 #include "core/failure.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kv {
@@ -16,7 +17,7 @@ void StringConcat::Add(TextView s) {
         buffer_.append(std::size_t(g), u' ');
         lngAllocated_ += static_cast<std::int32_t>(g);
     }
-    buffer_.replace(std::size_t(lngUsed_), std::size_t(n), s);
+    std::copy(s.begin(), s.end(), buffer_.begin() + lngUsed_);
     lngUsed_ += static_cast<std::int32_t>(n);
 }
 
