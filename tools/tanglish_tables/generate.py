@@ -1,0 +1,371 @@
+#!/usr/bin/env python3
+"""Writes the readable sources of the two Tanglish tables (data/tables/GGG-100.txt and GGG-1000.txt).
+
+The Tanglish is the Tanglish of the built-in Tamil phonetic scheme with every option off: the forward
+table turns the keys a person types into the Tamil the scheme types for them, and the reverse table
+writes each Tamil word as keys that the scheme and the forward table both turn back into that word.
+
+Both tables are ordered replace-all lines, so the order below is part of their meaning.
+Run:  python3 tools/tanglish_tables/generate.py   (from the repository root, or give the output folder)
+"""
+import os
+import sys
+
+VIRAMA = "\u0BCD"
+ZWNJ = "\u200C"
+# Marks the start of a word inside the forward table; a Unicode noncharacter, so no text carries it.
+MARK = "\uFDD0"
+# Stands for a NA inside a word while the reverse table runs (written "nh" there, "n" at a word's start).
+INNER_NA = "\uFDD1"
+
+CONSONANTS = "கஙசஞடணதநபமயரலவழளறனஜஷஸஹ"
+SHA = "\u0BB6"  # ஶ
+ALL_CONSONANTS = CONSONANTS + SHA
+# Vowel signs by the scheme's vowel keys.
+SIGN = {"A": "ா", "i": "ி", "I": "ீ", "u": "ு", "U": "ூ", "e": "ெ", "E": "ே", "o": "ொ", "O": "ோ"}
+INDEPENDENT = {"a": "அ", "A": "ஆ", "i": "இ", "I": "ஈ", "u": "உ", "U": "ஊ", "e": "எ", "E": "ஏ", "o": "ஒ", "O": "ஓ"}
+VOWEL_KEYS = "aAiIuUeEoO"
+ALL_SIGNS = "ாிீுூெேைொோௌ"
+ALL_INDEPENDENT = "அஆஇஈஉஊஎஏஐஒஓஔ"
+LETTERS = "".join(chr(c) for c in range(ord("A"), ord("Z") + 1)) + "".join(chr(c) for c in range(ord("a"), ord("z") + 1))
+DIGITS = "0123456789"
+TAMIL_DIGITS = "௦௧௨௩௪௫௬௭௮௯"
+
+
+def esc(text):
+    out = []
+    for ch in text:
+        if ch == "\\":
+            out.append("\\\\")
+        elif ch in (MARK, INNER_NA, ZWNJ, "\u200D") or ord(ch) < 32:
+            out.append("\\u{%04X}" % ord(ch))
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+class Table:
+    def __init__(self):
+        self.out = []
+        self.seen = set()
+
+    def comment(self, *lines):
+        self.out.append("")
+        for line in lines:
+            self.out.append("# " + line if line else "#")
+
+    def line(self, find, repl):
+        self.out.append(esc(find) + "\t" + esc(repl))
+
+    def text(self, header):
+        return "\n".join(["# " + h if h else "#" for h in header] + self.out) + "\n"
+
+
+# ---------------------------------------------------------------------------------------------
+# The scheme's answer to a vowel key, given the last character typed (options off, no Sri context).
+# Returns (characters dropped, text appended) or None when the key just appends its own vowel.
+def vowel_step(last, key):
+    consonant = last in ALL_CONSONANTS
+    if key == "a":
+        if last == VIRAMA:
+            return (1, "")
+        if consonant:
+            return (0, "ா")
+        table = {"ொ": "ோ", "அ": "ஆ", "ஒ": "ஓ", "எ": "ஈ", "ெ": "ீ"}
+        if last in table:
+            return (1, table[last])
+        if last == "ி":
+            return (0, "ய")
+        return None
+    if key == "i":
+        if last == VIRAMA:
+            return (1, "ி")
+        if consonant:
+            return (0, "ை")
+        if last == "அ":
+            return (1, "ஐ")
+        if last == "ி":
+            return (1, "ீ")
+        if last == "இ":
+            return (1, "ஈ")
+        if last in "ாெொோூேை" or last in "ஆஈஉஊஎஏஐஒஓ" or last == "ீ":
+            return (0, "ய" + VIRAMA)
+        return None
+    if key == "u":
+        if last == VIRAMA:
+            return (1, "ு")
+        if consonant:
+            return (0, "ௌ")
+        table = {"ு": "ூ", "ொ": "ௌ", "அ": "ஔ", "உ": "ஊ", "ஒ": "ஔ"}
+        if last in table:
+            return (1, table[last])
+        if last == "ஃ":
+            return (1, "க" + VIRAMA + "வ" + VIRAMA)
+        return None
+    if key == "e":
+        if last == VIRAMA:
+            return (1, "ெ")
+        if consonant:
+            return (0, "ே")
+        table = {"ெ": "ீ", "ொ": "ோ", "அ": "ஏ", "எ": "ஈ", "ஒ": "ஓ"}
+        if last in table:
+            return (1, table[last])
+        return None
+    if key == "o":
+        if last == VIRAMA:
+            return (1, "ொ")
+        table = {"ொ": "ூ", "ஒ": "ஊ"}
+        if last in table:
+            return (1, table[last])
+        if last in "ிெ":
+            return (1, "ியோ")
+        return None
+    if key == "O":
+        if last in "ிெ":
+            return (1, "ியோ")
+        if last == VIRAMA:
+            return (1, "ோ")
+        return None
+    # A, I, U, E
+    if last == VIRAMA:
+        return (1, SIGN[key])
+    return None
+
+
+def vowel_lines(t, last_chars):
+    for last in last_chars:
+        for key in VOWEL_KEYS:
+            step = vowel_step(last, key)
+            drop, add = step if step is not None else (0, INDEPENDENT[key])
+            t.line(last + key, last[: len(last) - drop] + add)
+
+
+def forward():
+    t = Table()
+    t.comment("1. Word starts. A few keys mean something else at the start of a word (n, nj, gn, tr, rs, Rs,",
+              "OM, aum, Aum, nH and every vowel). The scheme's word is a run of letters, digits and periods,",
+              "so first every key of interest gets the mark \\u{FDD0} before it, and then the mark is taken",
+              "away again wherever a letter or digit stands before it. What is left marks the start of a",
+              "word, also at the very start of the text. After a period the mark stays: the scheme takes n",
+              "after a period as the start of a word too. The last line of the table removes the marks.")
+    for key in "nAaEeIiOogRrtUu":
+        t.line(key, MARK + key)
+    for key in LETTERS + DIGITS:
+        t.line(key + MARK, key)
+
+    t.comment("2. Keys that work across vowels and the Sri keys.",
+              "w after o sounds like u (kow = kou) unless the o joined the vowel before it (oow, iow, eow); aum, Aum and OM at the start of a word are the sign OM;",
+              "sri, srI, srii, sree (and the same with S) are Sri; M before r is Sri as well.")
+    for keys in ("aum", "Aum", "OM"):
+        t.line(MARK + keys, "ௐ")
+    sri = "ஸ" + VIRAMA + "ரீ"
+    for keys in ("srii", "Srii", "sree", "Sree", "sri", "srI", "SrI", "Mr"):
+        t.line(keys, sri)
+
+    for keys in ("oow", "iow", "eow"):
+        t.line(keys, keys[:2] + "வ" + VIRAMA)
+    t.line("ow", "ou")
+    t.comment("3. ksh and sh. Ksh and csh keep the two letters apart with a zero-width non-joiner.")
+    t.line("ksh", "க" + VIRAMA + "ஷ" + VIRAMA)
+    t.line("Ksh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
+    t.line("csh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
+    t.line("sh", "ஷ" + VIRAMA)
+    t.line("Sh", SHA + VIRAMA)
+
+    t.comment("4. Digits and periods followed by x: Tamil digits, the danda and the double danda;",
+              "rs or Rs at the start of a word or after a digit is the rupee sign.")
+    for d, td in zip(DIGITS, TAMIL_DIGITS):
+        t.line(d + "x", td)
+    t.line(".xx", "॥")
+    t.line(".x", "।")
+    for keys in ("rs", "Rs"):
+        t.line(MARK + keys, "₹")
+        for d in DIGITS:
+            t.line(d + keys, d + "₹")
+
+    t.comment("5. s before a consonant key is SA (the scheme retypes the CA when the next consonant comes),",
+              "except before s, S, j and X.")
+    for key in "kKcCgGJtTDdNnpPbBmMyYrRlLvVWwzZhHxfFqQ":
+        t.line("s" + key, "S" + key)
+
+    t.comment("6. gn at the start of a word and Gn are NYA (before the nasal clusters, so that GnGn is",
+              "NYA-NYA). The nasal clusters, longest first: ndr, nth/ndh, ngh/nkh, nd, ng/nk, nG, nh; nj is",
+              "NYA at the start of a word and NYA-CA inside one;",
+              "n is NA at the start of a word and NNNA inside one.")
+    na, nna, nga = "ந" + VIRAMA, "ன" + VIRAMA, "ங" + VIRAMA
+    t.line(MARK + "gn", "ஞ" + VIRAMA)
+    t.line("Gn", "ஞ" + VIRAMA)
+    t.line("ndr", nna + "ற" + VIRAMA)
+    t.line("nth", na + "த" + VIRAMA)
+    t.line("ndh", na + "த" + VIRAMA)
+    t.line("ngh", nna + "க" + VIRAMA)
+    t.line("nkh", nna + "க" + VIRAMA)
+    t.line("nd", "ண" + VIRAMA + "ட" + VIRAMA)
+    t.line("ng", nga + "க" + VIRAMA)
+    t.line("nk", nga + "க" + VIRAMA)
+    t.line("nG", nga)
+    t.line("nh", na)
+    t.line(MARK + "nj", "ஞ" + VIRAMA)
+    t.line("nj", "ஞ" + VIRAMA + "ச" + VIRAMA)
+    t.line(MARK + "nH", nna)
+    t.line(MARK + "n", na)
+    t.line("n", nna)
+
+    t.comment("7. Other two-key consonants: tr is RRA-RRA inside a word (TTA-RA at its start); th, dh, Th,",
+              "Dh are THA; ch, Ch are CA; kh, gh are KA-HA; ph, Ph are AAYTHAM-PA; zh is LLLA.")
+    t.line(MARK + "tr", "ட" + VIRAMA + "ர" + VIRAMA)
+    t.line("tr", "ற" + VIRAMA + "ற" + VIRAMA)
+    for keys in ("th", "dh", "Th", "Dh"):
+        t.line(keys, "த" + VIRAMA)
+    for keys in ("ch", "Ch"):
+        t.line(keys, "ச" + VIRAMA)
+    for keys in ("kh", "gh"):
+        t.line(keys, "க" + VIRAMA + "ஹ" + VIRAMA)
+    for keys in ("ph", "Ph"):
+        t.line(keys, "ஃப" + VIRAMA)
+    t.line("zh", "ழ" + VIRAMA)
+
+    t.comment("8. One key, one consonant (with its virama); x is AAYTHAM-SA and X is KSSA.")
+    singles = [("kKcCgG", "க"), ("jJ", "ஜ"), ("tTDd", "ட"), ("N", "ண"), ("pPbB", "ப"), ("mM", "ம"),
+               ("yY", "ய"), ("r", "ர"), ("R", "ற"), ("l", "ல"), ("L", "ள"), ("vVWw", "வ"), ("z", "ழ"),
+               ("s", "ச"), ("S", "ஸ"), ("hH", "ஹ")]
+    for keys, letter in singles:
+        for key in keys:
+            t.line(key, letter + VIRAMA)
+    t.line("Z", "ஃஜ" + VIRAMA)
+    t.line("x", "ஃஸ" + VIRAMA)
+    t.line("X", "க" + VIRAMA + "ஷ" + VIRAMA)
+    for key in "fF":
+        t.line(key, "ஃப" + VIRAMA)
+    for key in "qQ":
+        t.line(key, "ஃ")
+
+    t.comment("9. Vowel keys, as the scheme answers each one after the letter typed before it. A vowel at",
+              "the start of a word is the independent vowel; after a virama it takes the virama's place",
+              "(a removes it); after a consonant, a vowel sign or an independent vowel it may join it",
+              "(ka + a = kaa, kaa + i = kaay) or stand after it. Each line takes the first key of a vowel",
+              "run, so the block runs twice for runs of several vowels.")
+    for key in VOWEL_KEYS:
+        t.line(MARK + key, INDEPENDENT[key])
+    for _ in range(2):
+        vowel_lines(t, [VIRAMA])
+        vowel_lines(t, ALL_CONSONANTS)
+        vowel_lines(t, ALL_SIGNS)
+        vowel_lines(t, ALL_INDEPENDENT + "ஃௐ")
+
+    t.comment("10. Vowel keys left over (after a digit, a period or a letter they do not join) stand alone.",
+              "Then the word marks go.")
+    for key in VOWEL_KEYS:
+        t.line(key, INDEPENDENT[key])
+    t.line(MARK, "")
+    return t
+
+
+# ---------------------------------------------------------------------------------------------
+# Reverse: Unicode Tamil to keys.
+VOWEL_OF_SIGN = {"ா": "aa", "ி": "i", "ீ": "ee", "ு": "u", "ூ": "oo", "ெ": "e", "ே": "E", "ை": "ai",
+                 "ொ": "o", "ோ": "O", "ௌ": "au"}
+VOWEL_OF_INDEPENDENT = {"அ": "a", "ஆ": "aa", "இ": "i", "ஈ": "ee", "உ": "u", "ஊ": "oo", "எ": "e", "ஏ": "E",
+                        "ஐ": "ai", "ஒ": "o", "ஓ": "O", "ஔ": "au"}
+KEY_OF = {"க": "k", "ங": "nG", "ச": "s", "ஞ": "Gn", "ட": "d", "ண": "N", "த": "th", "ந": "n", "ப": "p",
+          "ம": "m", "ய": "y", "ர": "r", "ல": "l", "வ": "v", "ழ": "zh", "ள": "L", "ற": "R", "ன": "n",
+          "ஜ": "j", "ஷ": "sh", "ஸ": "S", "ஹ": "h", SHA: "Sh", INNER_NA: "nh"}
+
+
+def syllables(t, letters, key, virama_key=None):
+    """CV lines for one consonant or cluster: with each sign, with the virama, and bare (inherent a)."""
+    for sign, vowel in VOWEL_OF_SIGN.items():
+        t.line(letters + sign, key + vowel)
+    t.line(letters + VIRAMA, key if virama_key is None else virama_key)
+    t.line(letters, key + "a")
+
+
+def reverse():
+    t = Table()
+    t.comment("1. NA inside a word (after any Tamil letter or sign) is written nh; at the start of a word",
+              "it is n. The NA inside words is held as \\u{FDD1} until its syllable is written.")
+    for before in VIRAMA + ALL_SIGNS + ALL_CONSONANTS + ALL_INDEPENDENT + "ஃ":
+        t.line(before + "ந", before + INNER_NA)
+
+    t.comment("2. Sri, KSSA (also with a zero-width non-joiner inside) and their syllables, one unit each.")
+    t.line("ஸ" + VIRAMA + "ரீ", "sri")
+    syllables(t, "க" + VIRAMA + ZWNJ + "ஷ", "Ksh")
+    syllables(t, "க" + VIRAMA + "ஷ", "ksh")
+
+    t.comment("3. Clusters that Tanglish writes with keys of their own, which the scheme types the same way:",
+              "ngk = ng, nyc = nj, nnt = nd, nth, nr = ndr, rr = tr, tt = tt, mp = mb, cc = chch, f.")
+    clusters = [("ங" + VIRAMA + "க", "ng"), ("ஞ" + VIRAMA + "ச", "nj"), ("ண" + VIRAMA + "ட", "nd"),
+                ("ந" + VIRAMA + "த", "nth"), (INNER_NA + VIRAMA + "த", "nth"), ("ன" + VIRAMA + "ற", "ndr"),
+                ("ற" + VIRAMA + "ற", "tr"), ("ட" + VIRAMA + "ட", "tt"), ("ம" + VIRAMA + "ப", "mb"),
+                ("ச" + VIRAMA + "ச", "chch"), ("ஃப", "f")]
+    for letters, key in clusters:
+        syllables(t, letters, key)
+
+    t.comment("4. Pairs whose plain keys would run together into another letter in the scheme: after NA",
+              "or NNNA, KA is c, JA is J, TTA is t, THA is Th and HA is H (k, j, d, th, h would join the",
+              "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters).")
+    pairs = []
+    for nasal in ("ந", INNER_NA, "ன"):
+        nk = "nh" if nasal != "ன" else "n"
+        for second, key in (("க", "c"), ("ஜ", "J"), ("ட", "t"), ("த", "Th"), ("ஹ", "H")):
+            pairs.append((nasal + VIRAMA + second, nk + key))
+    for first in "டபஸ":
+        pairs.append((first + VIRAMA + "ஹ", KEY_OF[first] + "H"))
+    for letters, key in pairs:
+        syllables(t, letters, key)
+
+    t.comment("5. Every consonant with each vowel sign, with the virama, and bare. CA is s before a vowel",
+              "and ch with the virama (s before another consonant would turn into SA).")
+    for c in ALL_CONSONANTS + INNER_NA:
+        syllables(t, c, KEY_OF[c], "ch" if c == "ச" else None)
+
+    t.comment("6. Independent vowels, AAYTHAM, OM and the Tamil digits (typed as a digit followed by x).",
+              "The Tamil numerals and signs the scheme types only with its numerals option, the rupee sign",
+              "and the dandas stay as they are, so they come back unchanged.")
+    for v, key in VOWEL_OF_INDEPENDENT.items():
+        t.line(v, key)
+    t.line("ஃ", "q")
+    t.line("ௐ", "OM")
+    for d, td in zip(DIGITS, TAMIL_DIGITS):
+        t.line(td, d + "x")
+    return t
+
+
+FORWARD_HEADER = [
+    "Tanglish to Unicode Tamil (resource \"GGG\" 100).",
+    "Generated by tools/tanglish_tables/generate.py: change the generator, not this file.",
+    "",
+    "Each line is a find text, a TAB and its replacement; each replaces every occurrence over the text",
+    "the lines before it left, in this order. The Tanglish is the keys of the built-in Tamil phonetic",
+    "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
+    "Known differences from typing, in key sequences no Tamil word needs: e-a-r after a consonant,",
+    "o-o-w, n-k-s-h, d after n-h, vowel runs of more than three keys, and keys after the 100th of a word.",
+]
+REVERSE_HEADER = [
+    "Unicode Tamil to Tanglish (resource \"GGG\" 1000).",
+    "Generated by tools/tanglish_tables/generate.py: change the generator, not this file.",
+    "",
+    "Each line is a find text, a TAB and its replacement, applied in this order, each a replace-all.",
+    "Every Tamil word is written as keys that the scheme (options off) and table \"GGG\" 100 both turn",
+    "back into the same word. Where the scheme allows several spellings the readable one is chosen:",
+    "aa, ee, oo for the long vowels A, II, UU (the scheme's A, I, U type the same), E and O for the long",
+    "E and O, zh for LLLA, ng/nj/nd/nth/ndr/mb for the nasal clusters, tr for RRA-RRA, chch for CA-CA.",
+    "Choices made for exact round trips: NYA is Gn (gn is NYA only at the start of a word); NA inside",
+    "a word is nh (n there is NNNA); TTA is d and RRA is R; a few consonant pairs use capitals (below).",
+    "Not typeable, so not written: an independent vowel right after a consonant or vowel sign (the",
+    "scheme joins the keys). NNNA at the start of a word comes back as NA.",
+]
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data", "tables")
+    f = forward()
+    with open(os.path.join(root, "GGG-100.txt"), "w", encoding="utf-8") as fh:
+        fh.write(f.text(FORWARD_HEADER))
+    r = reverse()
+    with open(os.path.join(root, "GGG-1000.txt"), "w", encoding="utf-8") as fh:
+        fh.write(r.text(REVERSE_HEADER))
+
+
+if __name__ == "__main__":
+    main()
