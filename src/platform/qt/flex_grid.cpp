@@ -451,14 +451,26 @@ int FlexGrid::gridColOfModel(int modelCol) const {
     return modelCol + d->hc();
 }
 
+// A widget that is not shown gets its resize event only when it is shown; the geometry that
+// the scroll position depends on is wanted before that.
+static void flushPendingResize(QWidget* w) {
+    if (!w->testAttribute(Qt::WA_PendingResizeEvent)) return;
+    QResizeEvent e(w->size(), QSize());
+    QCoreApplication::sendEvent(w, &e);
+    w->setAttribute(Qt::WA_PendingResizeEvent, false);
+}
+
 void FlexGrid::ensureLayout() const {
     auto* self = const_cast<FlexGrid*>(this);
-    if (testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent e(size(), QSize());
-        QCoreApplication::sendEvent(self, &e);
-        self->setAttribute(Qt::WA_PendingResizeEvent, false);
-    }
+    flushPendingResize(self);
     self->updateGeometries();
+}
+
+// A hidden header still measures the scrolled rows: its viewport must follow its geometry.
+void FlexGrid::updateGeometries() {
+    QTableView::updateGeometries();
+    flushPendingResize(horizontalHeader());
+    flushPendingResize(verticalHeader());
 }
 
 // ---- view synchronisation ----
@@ -867,8 +879,14 @@ void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 int FlexGrid::TopRow() const {
     ensureLayout();
-    const int mr = verticalHeader()->logicalIndexAt(0);
-    return mr < 0 ? d->fixedRows : std::max(d->fixedRows, gridRowOfModel(mr));
+    // The scroll bar counts whole shown rows; at its end the view aligns the last row with the
+    // bottom edge, so the pixel offset would name a row above the top one.
+    int skip = verticalScrollBar()->value();
+    for (int r = d->hr(); r < d->nRows(); ++r) {
+        if (d->R(r).hidden) continue;
+        if (skip-- <= 0) return std::max(r, d->fixedRows);
+    }
+    return d->fixedRows;
 }
 
 void FlexGrid::setTopRow(int row) {

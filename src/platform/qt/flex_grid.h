@@ -313,6 +313,7 @@ class FlexGrid : public QTableView {
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void updateGeometries() override;
 
   private:
     friend class FlexGridModel;

@@ -1,0 +1,59 @@
+// The flex grid filled with 200,000 rows of three texts, as the big viewers fill it (redraw off
+// around the fill), and a text sort over the same rows.
+#include "platform/qt/flex_grid.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int RowCount = 200000;
+
+void fill(kv::platform::FlexGrid& g) {
+    g.setRedraw(false);
+    g.setRows(RowCount + 1);
+    for (int r = 1; r <= RowCount; ++r) {
+        g.setTextMatrix(r, 0, kv::numberText(r));
+        g.setTextMatrix(r, 1, u"\u0B95\u0BBE " + kv::numberText((r * 7919) % RowCount));
+        g.setTextMatrix(r, 2, u"U+" + kv::numberText(r % 65536));
+    }
+    g.setRedraw(true);
+}
+
+void BM_FillRows(benchmark::State& state) {
+    for (auto _ : state) {
+        kv::platform::FlexGrid g;
+        g.setCols(3);
+        g.resize(800, 600);
+        fill(g);
+        benchmark::DoNotOptimize(g.Rows());
+    }
+}
+BENCHMARK(BM_FillRows)->Unit(benchmark::kMillisecond);
+
+void BM_SortRowsByText(benchmark::State& state) {
+    kv::platform::FlexGrid g;
+    g.setCols(3);
+    g.resize(800, 600);
+    fill(g);
+    int code = 7;
+    for (auto _ : state) {
+        g.setCol(1);
+        g.setSort(code);
+        code = code == 7 ? 8 : 7;
+    }
+}
+BENCHMARK(BM_SortRowsByText)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,194 @@
+#include "core/ui/screen_metrics.h"
+
+#include "core/failure.h"
+#include "core/twips.h"
+#include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
+#include "platform/qt/qt_text.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
+#include <QTextEdit>
+
+namespace kv {
+
+using platform::fromQ;
+
+void CacheTwipsPerPixel() {
+    double dpiX = 96, dpiY = 96;
+    skipOnFailure([&] {
+        const QScreen* s = QGuiApplication::primaryScreen();
+        if (!s) throw FailureError(failure_no::ObjectRequired, u"Object required");
+        dpiX = s->logicalDotsPerInchX();
+        dpiY = s->logicalDotsPerInchY();
+        cacheTwipsPerPixelForDpi(dpiX, dpiY);
+    });
+}
+
+static SysInfo& sys1() {
+    return *forms::instance<frmAbout>().sys1;
+}
+
+float WorkAreaHeightTwips() {
+    return sys1().WorkAreaHeight();
+}
+float ScrollBarSizeTwips() {
+    return sys1().ScrollBarSize();
+}
+
+long WorkAreaWidthPixels() {
+    return roundHalfEven(dividedByFactor(sys1().WorkAreaWidth(), TwipsPerPixelX()));
+}
+long WorkAreaHeightPixels() {
+    return roundHalfEven(dividedByFactor(sys1().WorkAreaHeight(), TwipsPerPixelY()));
+}
+double ScrollBarSizePixels() {
+    return dividedByFactor(sys1().ScrollBarSize(), TwipsPerPixelX());
+}
+
+long FrameWidthTwips() {
+    // The frame a window manager draws is not ours to read; the style's sizing frame stands for it.
+    const int px = QApplication::style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return static_cast<long>(px) * TwipsPerPixelX();
+}
+
+// Changes the stay-on-top hint of a window without moving or activating it; a shown window is
+// shown again, since changing the hint re-creates it.
+static void setStaysOnTop(QWidget* window, bool on) {
+    if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
+    const bool shown = window->isVisible();
+    const QRect geometry = window->geometry();
+    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    window->setGeometry(geometry);
+    if (shown) {
+        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        window->show();
+        window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
+    }
+}
+
+void SetTopMost(QWidget* window) {
+    skipOnFailure([&] { setStaysOnTop(window, true); });
+}
+void SetNotTopMost(QWidget* window) {
+    skipOnFailure([&] { setStaysOnTop(window, false); });
+}
+
+static void placeAt(QWidget* window, int x, int y, int width, int height) {
+    if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    window->move(x, y);
+    window->resize(width, height);
+}
+
+void PlaceWindow(QWidget* window, int x, int y, int width, int height, long insertAfter) {
+    skipOnFailure([&] {
+        placeAt(window, x, y, width, height);
+        if (insertAfter == PlaceTopMost) setStaysOnTop(window, true);
+        if (insertAfter == PlaceNotTopMost) setStaysOnTop(window, false);
+        window->show();
+        if (insertAfter == PlaceBottom)
+            window->lower();
+        else
+            window->raise();
+    });
+}
+
+void PlaceWindow(QWidget* window, int x, int y, int width, int height, QWidget* insertAfter) {
+    skipOnFailure([&] {
+        placeAt(window, x, y, width, height);
+        window->show();
+        if (insertAfter) window->stackUnder(insertAfter);
+    });
+}
+
+QWidget* GetForegroundWindowSafe() {
+    QWidget* w = nullptr;
+    skipOnFailure([&] { w = QApplication::activeWindow(); });
+    return w;
+}
+
+void SetForegroundWindowSafe(QWidget* window) {
+    skipOnFailure([&] {
+        if (!window) return;
+        window->raise();
+        window->activateWindow();
+    });
+}
+
+void RightJustifyMenuItem(QWidget* window, int position) {
+    skipOnFailure([&] {
+        if (!window) return;
+        QMenuBar* bar = nullptr;
+        if (auto* main = qobject_cast<QMainWindow*>(window))
+            bar = main->menuWidget() ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+        if (!bar) bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar) return;
+        const QList<QAction*> actions = bar->actions();
+        if (position < 0 || position >= actions.size()) return;
+        // Items on the right live in a small menu bar of their own in the bar's right corner.
+        auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+        if (!right) {
+            right = new QMenuBar(bar);
+            right->setObjectName(QStringLiteral("rightJustifiedItems"));
+            bar->setCornerWidget(right, Qt::TopRightCorner);
+        }
+        QAction* item = actions[position];
+        bar->removeAction(item);
+        right->addAction(item);
+    });
+}
+
+unsigned long long windowHandleNumber(QWidget* window) {
+    if (!window) return 0;
+    if (window->isWindow()) return static_cast<unsigned long long>(window->winId());
+    return static_cast<unsigned long long>(reinterpret_cast<quintptr>(window));
+}
+
+Text windowText(QWidget* window) {
+    if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    if (window->isWindow()) return fromQ(window->windowTitle());
+    if (auto* l = qobject_cast<QLabel*>(window)) return fromQ(l->text());
+    if (auto* b = qobject_cast<QAbstractButton*>(window)) return fromQ(b->text());
+    if (auto* e = qobject_cast<QLineEdit*>(window)) return fromQ(e->text());
+    if (auto* c = qobject_cast<QComboBox*>(window)) return fromQ(c->currentText());
+    if (auto* p = qobject_cast<QPlainTextEdit*>(window)) return fromQ(p->toPlainText());
+    if (auto* t = qobject_cast<QTextEdit*>(window)) return fromQ(t->toPlainText());
+    return fromQ(window->windowTitle());
+}
+
+Text GetWindowTextPart(QWidget* window, long start, long count) {
+    Text text;
+    bool haveText = false;
+    skipOnFailure([&] {
+        text = windowText(window);
+        haveText = true;
+    });
+    Text result;
+    skipOnFailure([&] {
+        const Text handle = numberText(static_cast<long long>(windowHandleNumber(window)));
+        if (!haveText || text.empty()) {
+            result = handle + u" - No Text FOUND!";
+            return;
+        }
+        if (start < 1 || count < 0)
+            throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
+        const std::size_t from = static_cast<std::size_t>(start - 1);
+        const Text part = from < text.size() ? text.substr(from, static_cast<std::size_t>(count)) : Text();
+        result = handle + u" - " + part + u" ";
+    });
+    return result;
+}
+
+void AfterFormLoad(QWidget*) {}
+
+} // namespace kv
