@@ -31,7 +31,7 @@ class FailureError : public std::exception {
     std::string what_;
 };
 
-// Common failure numbers, as the runtime of the original system numbers them.
+// Failure numbers the program reports, in the classic runtime numbering users may quote.
 namespace failure_no {
 inline constexpr long InvalidCall = 5;
 inline constexpr long Overflow = 6;
