@@ -3,6 +3,7 @@
 #include "core/failure.h"
 #include "core/shell_open.h"
 #include "core/twips.h"
+#include "core/whole_number.h"
 #include "platform/qt/qt_text.h"
 
 #include <QFontDatabase>
@@ -11,40 +12,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-#include <cmath>
-#include <cstdlib>
-#include <string>
-
 namespace kv {
 
 using platform::fromQ;
 using platform::toQ;
 
 namespace {
-
-// A whole number as the old conversion reads it: spaces around, a sign, decimals rounded half to
-// even. False when the text is no number.
-bool wholeNumber(TextView text, long& out) {
-    const std::string s = toUtf8(trimSpaces(text));
-    if (s.empty() || s.find_first_not_of("+-.0123456789") != std::string::npos) return false;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end != s.c_str() + s.size() || !std::isfinite(v) || std::fabs(v) > 2147483647.0) return false;
-    out = roundHalfEven(v);
-    return true;
-}
-
-// The number at the start of a text (0 when none), as the old Val reads it.
-double leadingNumber(TextView text) {
-    const std::string s = toUtf8(trimSpaces(text));
-    std::size_t n = 0;
-    while (n < s.size() && (std::isdigit(static_cast<unsigned char>(s[n])) || s[n] == '.' ||
-                            (n == 0 && (s[n] == '-' || s[n] == '+'))))
-        ++n;
-    const std::string head = s.substr(0, n);
-    const double v = std::strtod(head.c_str(), nullptr);
-    return std::isfinite(v) ? v : 0.0;
-}
 
 [[noreturn]] void invalidValue() {
     throw FailureError(380, u"Invalid property value");
@@ -83,7 +56,7 @@ template <class Box> void formatMatch(Box* box, TextView find, TextView command,
             if (trimSpaces(value).empty()) invalidValue();
             fmt.setFontFamilies({toQ(value)});
         } else if (command == u"fs") {
-            const long size = roundHalfEven(leadingNumber(value));
+            const long size = roundHalfEven(leadingNumberOf(value));
             if (size < 1 || size > 1638) invalidValue();
             fmt.setFontPointSize(double(size));
         } else {
@@ -111,12 +84,12 @@ bool richTextColour(TextView command, long& bgr) {
         if (parts.size() < 3) return false;
         long rgb[3];
         for (int i = 0; i < 3; ++i)
-            if (!wholeNumber(parts[i], rgb[i]) || rgb[i] < 0 || rgb[i] > 255) return false;
+            if (!wholeNumberOf(parts[i], rgb[i]) || rgb[i] < 0 || rgb[i] > 255) return false;
         bgr = rgb[0] + 256 * rgb[1] + 65536 * rgb[2];
         return true;
     }
     long n = 0;
-    if (!wholeNumber(command, n) || n < 0 || n > 0xFFFFFF) return false;
+    if (!wholeNumberOf(command, n) || n < 0 || n > 0xFFFFFF) return false;
     bgr = n;
     return true;
 }

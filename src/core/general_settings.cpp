@@ -1,0 +1,312 @@
+#include "core/general_settings.h"
+
+#include "core/app_info.h"
+#include "core/app_paths.h"
+#include "core/failure.h"
+#include "core/keyed_settings.h"
+#include "core/text_file.h"
+#include "core/whole_number.h"
+#include "platform/message_box.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace kv {
+
+namespace {
+
+GeneralSettingsAccess g_access;
+std::function<Text()> g_startupFolderSource;
+
+[[noreturn]] void fail(long number, TextView description) {
+    throw FailureError(number, Text(description));
+}
+
+std::vector<Text> fileLines(TextView path) {
+    return splitLines(readTextFile(path));
+}
+
+Text keyLineOf(TextView header) {
+    return Text(KeyMarker) + Text(header);
+}
+
+std::filesystem::path fsPath(TextView path) {
+    return std::filesystem::path(toUtf8(path));
+}
+
+// Writes a small file silently: a temporary beside it, then renamed over it.
+bool writeQuietly(TextView path, const std::string& bytes) {
+    const std::filesystem::path target = fsPath(path);
+    const std::filesystem::path temp = target.string() + ".kvtmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, target, ec);
+    if (ec) std::filesystem::remove(temp, ec);
+    return !ec;
+}
+
+std::string readQuietly(TextView path) {
+    std::ifstream in(fsPath(path), std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
+              : std::string();
+}
+
+Text programFilePath() {
+    return programFolder() + u"/Korvel++";
+}
+
+} // namespace
+
+long settingValueOfChoiceText(TextView choice) {
+    long n = 0;
+    return wholeNumberOf(trimSpaces(choice.substr(0, 2)), n) ? n : 0;
+}
+
+long FindSettingHeaderRow(TextView key, const std::vector<Text>& headers) {
+    const Text lowerKey = toLowerAscii(key);
+    for (std::size_t n = 1; n < headers.size(); ++n)
+        if (contains(lowerKey, toLowerAscii(headers[n]))) return long(n);
+    return 0;
+}
+
+long GetSettingValueAt(const GeneralSettingsCells& cells, long n) {
+    try {
+        if (n < 1 || n >= cells.rowCount()) return 0;
+        return settingValueOfChoiceText(cells.choiceText(n));
+    } catch (...) {
+        return 0;
+    }
+}
+
+std::vector<Text> GeneralSettingsStore::headerLines() const {
+    return fileLines(pathOf(SettingsHeadersFileName));
+}
+
+Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
+    Text choices;
+    std::size_t line = 0;
+    reportOnFailure(u"GENLC - LdS", [&] {
+        const std::vector<Text> lines = fileLines(pathOf(SettingsChoicesFileName));
+        const Text wanted = keyLineOf(header);
+        std::size_t j = 1;
+        while (j < lines.size() && trimSpaces(lines[j]) != wanted)
+            ++j;
+        for (line = j + 1; line < lines.size() && !trimSpaces(lines[line]).empty(); ++line) {
+            // The next line decides the separator; a block that runs to the file's end has none.
+            if (line + 1 >= lines.size()) {
+                ReportProblem(
+                    u"GENLC - LdS " + numberText(long(line)),
+                    Failure{failure_no::SubscriptOutOfRange, u"Korvel++", u"Subscript out of range"});
+                return;
+            }
+            choices += lines[line];
+            if (!trimSpaces(lines[line + 1]).empty()) choices += u"|";
+        }
+    });
+    return choices;
+}
+
+long GeneralSettingsStore::LoadSettingsPrompts(std::vector<Text>& prompts) const {
+    prompts = fileLines(pathOf(SettingsPromptsFileName));
+    long longest = 0;
+    for (std::size_t n = 1; n < prompts.size(); ++n)
+        if (longest == 0 || prompts[n].size() > prompts[std::size_t(longest)].size()) longest = long(n);
+    return longest;
+}
+
+bool GeneralSettingsStore::toolLine(long t, Text& line) const {
+    const std::vector<Text> lines = fileLines(pathOf(ToolsFileName));
+    if (t < 0 || std::size_t(t) + 1 >= lines.size()) return false;
+    line = lines[std::size_t(t) + 1];
+    return true;
+}
+
+void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
+    const std::vector<Text> lines = fileLines(pathOf(TypingSettingsFileName));
+    if (TopToolFixedLine < 1) {
+        // Remembered only once found, so a file that could not be read now is searched again later.
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (startsWith(lines[i], u"`") && contains(lines[i], TopToolFixedKey)) {
+                TopToolFixedLine = long(i);
+                break;
+            }
+    }
+    if (TopToolFixedLine < 1) return; // no general settings: every setting reads 0
+    const std::vector<Text> headers = headerLines();
+    for (std::size_t i = std::size_t(TopToolFixedLine); i < lines.size(); ++i) {
+        if (!startsWith(lines[i], u"`")) continue;
+        reportOnFailure(u"GENL - LdS " + numberText(long(i)), [&] {
+            const Text key = lines[i].size() > 5 ? lines[i].substr(5) : Text();
+            const long row = FindSettingHeaderRow(key, headers);
+            if (row == 0) return; // a key that no header names belongs to no row
+            const std::vector<Text> choices = split(LoadSettingChoices(headers[std::size_t(row)]), u"|");
+            if (i + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+            long value = 0;
+            if (!wholeNumberOf(lines[i + 1], value) || value < -32768 || value > 32767)
+                fail(failure_no::TypeMismatch, u"Type mismatch");
+            if (value < 0 || std::size_t(value) >= choices.size() || choices[0].empty() ||
+                row >= cells.rowCount())
+                fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+            cells.setChoiceText(row, choices[std::size_t(value)]);
+            if (key == StartWithWindowsKey) {
+                const long v = GetSettingValueAt(cells, row);
+                if (v == 1 || v == 2)
+                    EnsureStartupLink();
+                else
+                    DeleteStartupLink();
+            }
+        });
+    }
+}
+
+void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells) {
+    reportOnFailure(u"GENL - WrS", [&] {
+        const Text path = pathOf(TypingSettingsFileName);
+        Text content;
+        if (!readForRewrite(path, content)) return; // an unreadable file is never rewritten
+        std::vector<Text> lines = splitLines(content);
+        const Text keyLine = keyLineOf(header);
+        const long row = FindSettingHeaderRow(keyLine, headerLines());
+        std::size_t j = 1;
+        while (j < lines.size() && lines[j] != keyLine)
+            ++j;
+        if (j + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        if (row < 1 || row >= cells.rowCount())
+            fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        lines[j + 1] = trimSpaces(cells.choiceText(row).substr(0, 2));
+        writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+    });
+}
+
+void GeneralSettingsStore::WriteSettingsGeneralDirect(TextView header, TextView value) {
+    reportOnFailure(u"GENLD - WrS", [&] {
+        const Text path = pathOf(TypingSettingsFileName);
+        Text content;
+        if (!readForRewrite(path, content)) return;
+        std::vector<Text> lines = splitLines(content);
+        const Text keyLine = keyLineOf(header);
+        std::size_t k = 1;
+        while (k < lines.size() && lines[k] != keyLine)
+            ++k;
+        if (k >= lines.size()) return; // no such key: nothing is written
+        if (k + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        lines[k + 1] = Text(value);
+        writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+    });
+}
+
+void setGeneralSettingsAccess(GeneralSettingsAccess access) {
+    g_access = std::move(access);
+}
+
+long GetGeneralSetting(long n) {
+    try {
+        return g_access.value ? g_access.value(n) : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+Text generalSettingChoiceText(long n) {
+    try {
+        return g_access.choiceText ? g_access.choiceText(n) : Text();
+    } catch (...) {
+        return Text();
+    }
+}
+
+void setStartupFolderSource(std::function<Text()> source) {
+    g_startupFolderSource = std::move(source);
+}
+
+Text startupFolder() {
+    try {
+        return g_startupFolderSource ? g_startupFolderSource() : GetSpecialFolderPath(SpecialFolder::Startup);
+    } catch (...) {
+        return Text();
+    }
+}
+
+Text desktopExecQuoted(TextView programPath) {
+    // Inside quotes ", `, $ and \ take a backslash; then the string rule doubles every backslash;
+    // a percent sign is doubled as the field-code rule asks.
+    Text quoted = u"\"";
+    for (char16_t c : programPath) {
+        if (c == u'"' || c == u'`' || c == u'$') quoted += u"\\\\";
+        if (c == u'\\') quoted += u"\\\\\\";
+        if (c == u'%') quoted += u"%";
+        quoted.push_back(c);
+    }
+    return quoted + u"\"";
+}
+
+Text startupLinkContent(TextView existing, TextView programPath) {
+    const std::vector<std::pair<Text, Text>> keys = {
+        {u"Type", u"Application"}, {u"Name", u"Korvel++"}, {u"Exec", desktopExecQuoted(programPath)}};
+    std::vector<Text> lines =
+        existing.empty() ? std::vector<Text>() : split(replaceAll(existing, u"\r\n", u"\n"), u"\n");
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    std::size_t group = 0;
+    while (group < lines.size() && trimWhite(lines[group]) != u"[Desktop Entry]")
+        ++group;
+    if (group == lines.size()) {
+        lines.insert(lines.begin(), u"[Desktop Entry]");
+        group = 0;
+    }
+    std::size_t end = group + 1;
+    while (end < lines.size() && !startsWith(trimWhite(lines[end]), u"["))
+        ++end;
+    for (const auto& [key, value] : keys) {
+        bool replaced = false;
+        for (std::size_t i = group + 1; i < end; ++i) {
+            const Text line = trimWhite(lines[i]);
+            const std::size_t eq = line.find(u'=');
+            if (eq != Text::npos && trimWhite(line.substr(0, eq)) == key) {
+                lines[i] = key + u"=" + value;
+                replaced = true;
+            }
+        }
+        if (!replaced) lines.insert(lines.begin() + std::ptrdiff_t(end++), key + u"=" + value);
+    }
+    return join(lines, u"\n") + u"\n";
+}
+
+bool startupLinkExists() {
+    const Text folder = startupFolder();
+    return !folder.empty() && fileExists(folder + Text(StartupLinkName));
+}
+
+void CreateStartupLink() {
+    const Text folder = startupFolder();
+    if (folder.empty()) {
+        platform::showMessageBox(StartupLinkMessage, AppTitle, platform::MsgButtons::Ok);
+        return;
+    }
+    skipOnFailure([&] {
+        std::error_code ec;
+        std::filesystem::create_directories(fsPath(folder), ec);
+        const Text path = folder + Text(StartupLinkName);
+        const Text existing = fromUtf8(readQuietly(path));
+        writeQuietly(path, toUtf8(startupLinkContent(existing, programFilePath())));
+    });
+}
+
+void DeleteStartupLink() {
+    skipOnFailure([] {
+        if (!startupLinkExists()) return;
+        std::error_code ec;
+        std::filesystem::remove(fsPath(startupFolder() + Text(StartupLinkName)), ec);
+    });
+}
+
+void EnsureStartupLink() {
+    if (!startupLinkExists()) CreateStartupLink();
+}
+
+} // namespace kv
