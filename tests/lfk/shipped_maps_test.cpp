@@ -81,7 +81,7 @@ TEST_P(ShippedMapTest, CommonWordsTypeAsWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedMapTest, ::testing::ValuesIn(kShipped),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace kv::lfk::test

@@ -1,0 +1,322 @@
+// The master LFK list: the name test, the map-folder scan, the two loaders, the saver and the
+// renumbering, on a plain grid.
+#include "core/data_folders.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/lfk_names.h"
+#include "platform/message_box.h"
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kv::lfk::test {
+namespace {
+
+using platform::ScriptedMessageBoxes;
+
+std::vector<Text> reportedTags(const ScriptedMessageBoxes& boxes) {
+    std::vector<Text> tags;
+    for (const auto& r : boxes.shown) {
+        const auto a = r.text.find(u"module: '");
+        if (a == Text::npos) continue;
+        const auto b = r.text.find(u"'.", a + 9);
+        tags.push_back(r.text.substr(a + 9, b - a - 9));
+    }
+    return tags;
+}
+
+std::string utf16le(const Text& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text)
+        bytes += {char(c & 0xFF), char(c >> 8)};
+    return bytes;
+}
+
+TEST(LfkNames, NameTest) {
+    struct Case {
+        const char16_t* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {u"KorvelPlus-Hindi-Unicode-Phonetic.xml", true},
+        {u"KorvelPlus-Hindi-Unicode-Phonetic.XML", true},
+        {u"KorvelPlus-Tamil-TSCII-Phonetic.txt", true},
+        {u"KorvelPlus-Tamil-Unicode-PhoneticTransliteration.txt", true},
+        {u"KorvelPlus-Tamil-Unicode-PhoneticTransliteration.xml", false}, // the built-in LFK has no map
+        {u"KorvelPlus-Hindi-Legacy-Phonetic.txt", false},                 // legacy data is Tamil only
+        {u"KorvelPlus-Hindi-Unicode-Pho-netic.xml", false},               // five parts
+        {u"KorvelPlus--Unicode-Phonetic.xml", false},                     // empty language
+        {u"KorvelPlus-Hindi--Phonetic.xml", false},                       // empty font encoding
+        {u"KorvelPlus-Hindi -Unicode-Phonetic.xml", false},               // blank around a part
+        {u"KorvelPlus-Hindi-Unicode-Phonetic.doc", false},
+        {u"KorvelPlu-Hindi-Unicode-Phonetic.xml", false}, // the first "-" not at position 11
+        {u"xml", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsValidLfkMapFileName(c.name), c.valid) << toUtf8(c.name);
+    EXPECT_EQ(lfkLanguagePart(u"Tamil-Uni-code-Layout"), u"Tamil");
+    EXPECT_EQ(lfkFontEncodingPart(u"Tamil-Uni-code-Layout"), u"Uni-code");
+    EXPECT_EQ(lfkKeyboardLayoutPart(u"Tamil-Uni-code-Layout"), u"Layout");
+    EXPECT_TRUE(isListableLfkKey(u"Tamil-Unicode-PhoneticTransliteration"));
+    EXPECT_FALSE(isListableLfkKey(u"Hindi-Unicode/../x-Phonetic"));
+    EXPECT_FALSE(isListableLfkKey(u"Hindi-Phonetic"));
+}
+
+class MasterListTest : public ::testing::Test {
+  protected:
+    MasterListTest() {
+        SetTypingDataFolders();
+        writeLangNames();
+    }
+
+    void addMap(const std::string& fileName) { folder.writeBytes(MapFolder + fileName, ""); }
+    void addMaps(std::initializer_list<const char*> keys) {
+        for (const char* key : keys)
+            addMap(std::string("KorvelPlus-") + key + ".xml");
+    }
+    void writeList(const std::string& name, const std::string& utf8) {
+        folder.writeBytes("Dored Edivuv Edori/inps/Settings-Lfks-" + name + ".txt", utf16le(fromUtf8(utf8)));
+    }
+    std::string listBytes(const std::string& name) {
+        return folder.readBytes("Dored Edivuv Edori/inps/Settings-Lfks-" + name + ".txt");
+    }
+    void writeLangNames() {
+        folder.writeBytes("Dored Edivuv Edori/inps/LangNames.txt", utf16le(u"Tamil\r\nHindi\r\nSanskrit"));
+    }
+
+    // One line per data row: "No. key hotkey [hidden] [cue]".
+    std::string rows() const {
+        std::string out;
+        for (int r = 1; r < grid.Rows(); ++r) {
+            out += toUtf8(grid.TextMatrix(r, NoColumn) + u" " + list.rowKey(r) + u" " +
+                          grid.TextMatrix(r, HotkeyDigitColumn));
+            if (grid.RowHidden(r)) out += " hidden";
+            if (grid.CellComboCueAt(r, HotkeyDigitColumn)) out += " cue";
+            out += "\n";
+        }
+        return out;
+    }
+    static std::string joined(const std::vector<Text>& items) {
+        std::string out;
+        for (const Text& t : items)
+            out += (out.empty() ? "" : ",") + toUtf8(t);
+        return out;
+    }
+
+    const std::string MapFolder = "Dored Edivuv Edori/koLFKs-txts-xmls/";
+    kv::test::TempProgramFolder folder;
+    ScriptedMessageBoxes boxes;
+    PlainLfkGrid grid{MasterListColumns};
+    PlainLfkCombo upto, goTo;
+    LfkMasterList list{grid, upto, goTo};
+};
+
+TEST_F(MasterListTest, ScanKeepsTheKeysOfValidMapFiles) {
+    addMaps({"Hindi-Unicode-A", "Tamil-Unicode-PhoneticTransliteration", "Hindi-Uni-code-Five"});
+    addMap("KorvelPlus-Telugu-Unicode-B.XML");
+    addMap("KorvelPlus-Tamil-TSCII-C.txt");
+    addMap("KorvelPlus-Tamil-TSCII-C.xml");
+    addMap("KorvelPlus-Hindi-Legacy-D.txt");
+    addMap("korvelplus-Gujarati-Unicode-E.xml");
+    addMap("KorvelPlus-Bengali-Uni code-F.xml");
+    addMap("KorvelPlus-Bengali-Unicode=-G.xml");
+    addMap("KorvelPlus-Tamil-Unicode-PhoneticTransliteration.txt");
+    list.lbxAfresh = {u"stale"};
+    list.ScanLfkMapFolder();
+    EXPECT_EQ(joined(list.lbxAfresh), "Hindi-Unicode-A,Tamil-TSCII-C,Tamil-TSCII-C,"
+                                      "Tamil-Unicode-PhoneticTransliteration,Telugu-Unicode-B");
+    // An empty folder leaves the list as it was.
+    std::filesystem::remove_all(folder.rizu() / MapFolder);
+    list.ScanLfkMapFolder();
+    EXPECT_EQ(list.lbxAfresh.size(), 5u);
+}
+
+TEST_F(MasterListTest, FourLinesWithTwoHiddenRoundTrip) {
+    addMaps({"Hindi-Unicode-A", "Telugu-Unicode-B", "Kannada-Unicode-C", "Oriya-Unicode-D"});
+    const std::string text =
+        "Hindi-Unicode-A 1\r\nTelugu-Unicode-B 2\r\nKannada-Unicode-C 3\r\nOriya-Unicode-D 4\r\n2";
+    writeList("Finalized", text);
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(rows(), "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n3 Kannada-Unicode-C 3 hidden cue\n"
+                      "4 Oriya-Unicode-D 4 hidden cue\n");
+    EXPECT_EQ(upto.curSel(), 1);
+    EXPECT_EQ(goTo.curSel(), 0);
+    EXPECT_EQ(joined(upto.items), "1,2,3,4");
+    EXPECT_TRUE(list.finalizedJustLoaded);
+    EXPECT_TRUE(list.firstLoadDone);
+    EXPECT_EQ(joined(list.lbxLangNames), "Tamil,Hindi,Sanskrit,Telugu,Kannada,Oriya");
+    EXPECT_EQ(grid.TextMatrix(1, UpColumn), u"\u2191");
+    EXPECT_EQ(grid.TextMatrix(4, HelpColumn), u"?");
+    list.SaveLfkList(u"Copy");
+    EXPECT_EQ(listBytes("Copy"), utf16le(fromUtf8(text)));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MasterListTest, AnAbsentLfkIsDroppedAndKeepsTheOthersDigits) {
+    addMaps({"Hindi-Unicode-A", "Kannada-Unicode-C", "Oriya-Unicode-D"});
+    writeList("Finalized",
+              "hindi-unicode-a 1\r\nTelugu-Unicode-B 2\r\nKannada-Unicode-C 3\r\nOriya-Unicode-D 4\r\n2");
+    list.LoadLfkList(u"Finalized");
+    // The row shows the key as the list writes it.
+    EXPECT_EQ(rows(),
+              "1 hindi-unicode-a 1 cue\n2 Kannada-Unicode-C 3 hidden cue\n3 Oriya-Unicode-D 4 hidden cue\n");
+    EXPECT_EQ(joined(list.lbxAbsent), "Telugu-Unicode-B");
+    EXPECT_EQ(upto.curSel(), 1);
+    EXPECT_TRUE(list.lbxAfresh.empty());
+}
+
+TEST_F(MasterListTest, AfterADropLinesFromTheTenthOnGetTheirRowNumber) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string key = "Hindi-Unicode-K" + std::to_string(i);
+        if (i != 2) addMap("KorvelPlus-" + key + ".xml");
+        text += key + " " + std::to_string(i % 10) + "\r\n";
+    }
+    writeList("Finalized", text + "12");
+    list.LoadLfkList(u"Finalized");
+    ASSERT_EQ(grid.Rows(), 12);
+    EXPECT_EQ(grid.TextMatrix(8, HotkeyDigitColumn), u"9"); // the file's ninth line keeps its digit
+    EXPECT_EQ(grid.CellComboCueAt(8, HotkeyDigitColumn), 1);
+    EXPECT_EQ(grid.TextMatrix(9, HotkeyDigitColumn), u"9"); // the tenth line: row 9
+    EXPECT_EQ(grid.CellComboCueAt(9, HotkeyDigitColumn), 0);
+    EXPECT_EQ(grid.TextMatrix(11, HotkeyDigitColumn), u"11"); // the twelfth line: row 11
+    EXPECT_EQ(grid.TextMatrix(11, NoColumn), u"11");
+    // A count beyond the rows left selects the last.
+    EXPECT_EQ(upto.curSel(), 10);
+}
+
+TEST_F(MasterListTest, ACountLargerThanTheLinesIsClamped) {
+    addMaps({"Hindi-Unicode-A", "Telugu-Unicode-B"});
+    writeList("Finalized", "Hindi-Unicode-A 1\r\nTelugu-Unicode-B 2\r\n7");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(rows(), "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n");
+    EXPECT_EQ(upto.curSel(), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MasterListTest, NewMapFilesAreAppendedVisibleAndNumberedOn) {
+    addMaps({"Hindi-Unicode-A", "Telugu-Unicode-B", "Assamese-Unicode-N1", "Bengali-Unicode-N2"});
+    writeList("Finalized", "Hindi-Unicode-A 1\r\nTelugu-Unicode-B 2\r\n1");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(rows(),
+              "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 hidden cue\n3 Assamese-Unicode-N1 3 cue\n"
+              "4 Bengali-Unicode-N2 4 cue\n");
+    EXPECT_EQ(joined(list.lbxAfresh), "Assamese-Unicode-N1,Bengali-Unicode-N2");
+    EXPECT_EQ(joined(list.lbxLangNames), "Tamil,Hindi,Sanskrit,Telugu");
+    EXPECT_EQ(upto.curSel(), 0);
+
+    // A later load appends them again, but not when the list already names them.
+    writeList("Sorted", "Bengali-Unicode-N2 5\r\nHindi-Unicode-A 6\r\nTelugu-Unicode-B 7\r\n3");
+    list.LoadLfkList(u"Sorted");
+    EXPECT_EQ(rows(), "1 Bengali-Unicode-N2 5 cue\n2 Hindi-Unicode-A 6 cue\n3 Telugu-Unicode-B 7 cue\n"
+                      "4 Assamese-Unicode-N1 4 cue\n");
+    EXPECT_EQ(grid.TextMatrix(4, UpColumn), u"\u2191");
+}
+
+TEST_F(MasterListTest, AFastLoadDropsAbsentLfksAndUnsafeKeys) {
+    addMaps({"Hindi-Unicode-A", "Oriya-Unicode-D", "Kannada-Unicode-C"});
+    writeList("Finalized", "Hindi-Unicode-A 1\r\nTelugu-Unicode-B 2\r\nOriya-Unicode-D 3\r\n3");
+    list.LoadLfkList(u"Finalized");
+    list.finalizedJustLoaded = false;
+    // A map file for the absent LFK appears: it stays absent for this run.
+    addMaps({"Telugu-Unicode-B"});
+    writeList("Choices-1",
+              "Oriya-Unicode-D 1\r\ntelugu-unicode-b 2\r\n../../x-y-z 3\r\nKannada-Unicode-C 4\r\n"
+              "Hindi-Unicode-A 5\r\n3");
+    list.LoadLfkList(u"Choices-1");
+    EXPECT_EQ(rows(),
+              "1 Oriya-Unicode-D 1 cue\n2 Kannada-Unicode-C 4 hidden cue\n3 Hindi-Unicode-A 5 hidden cue\n");
+    EXPECT_FALSE(list.finalizedJustLoaded);
+    EXPECT_EQ(upto.curSel(), 2);
+    EXPECT_EQ(joined(upto.items), "1,2,3"); // the combos are not rebuilt
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MasterListTest, FailedLoadsReportAndKeepWhatIsThere) {
+    addMaps({"Hindi-Unicode-A"});
+    writeList("Finalized", "");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(joined(reportedTags(boxes)), "fl-fnl0");
+    EXPECT_FALSE(list.firstLoadDone);
+
+    writeList("Finalized", "Hindi-Unicode-A\r\n1");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl1");
+
+    writeList("Finalized", "Hindi-Unicode-A 1\r\nlast");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl0");
+
+    writeList("Finalized", "Telugu-Unicode-B 1\r\n1");
+    std::filesystem::remove(folder.rizu() / (MapFolder + "KorvelPlus-Hindi-Unicode-A.xml"));
+    addMap("readme.txt");
+    list.LoadLfkList(u"Finalized"); // nothing left
+    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl0");
+    EXPECT_FALSE(list.firstLoadDone);
+
+    addMaps({"Hindi-Unicode-A"});
+    writeList("Finalized", "Hindi-Unicode-A 1\r\n1");
+    list.LoadLfkList(u"Finalized");
+    ASSERT_TRUE(list.firstLoadDone);
+    const std::size_t shown = boxes.shown.size();
+
+    // A fast load of a list that is missing reports and leaves the rows as they were.
+    list.LoadLfkList(u"Choices-5");
+    EXPECT_GT(boxes.shown.size(), shown);
+    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnlfast0");
+    EXPECT_EQ(rows(), "1 Hindi-Unicode-A 1 cue\n");
+    EXPECT_TRUE(grid.redraw);
+}
+
+TEST_F(MasterListTest, RenumberingWritesBothColumnsAndSavesIntermediate) {
+    std::string text;
+    for (int i = 1; i <= 12; ++i) {
+        const std::string key = "Hindi-Unicode-K" + std::to_string(i);
+        addMap("KorvelPlus-" + key + ".xml");
+        text += key + " " + std::to_string(13 - i) + "\r\n";
+    }
+    writeList("Finalized", text + "5");
+    list.LoadLfkList(u"Finalized");
+    grid.setCellComboCueAt(11, HotkeyDigitColumn, 1);
+    list.RenumberLfkRows();
+    for (int r = 1; r <= 12; ++r) {
+        EXPECT_EQ(grid.TextMatrix(r, NoColumn), numberText(r));
+        EXPECT_EQ(grid.TextMatrix(r, HotkeyDigitColumn), numberText(r));
+        EXPECT_EQ(grid.CellComboCueAt(r, HotkeyDigitColumn), r <= 9 ? 1 : 0);
+    }
+    const std::string saved = listBytes("Intermediate");
+    EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
+    EXPECT_NE(saved.find(utf16le(u"Hindi-Unicode-K12 12\r\n5").substr(2)), std::string::npos);
+    EXPECT_TRUE(grid.redraw);
+}
+
+TEST_F(MasterListTest, AllTheLangNamesLeavesOutTheFirstAndLastFilter) {
+    list.WriteAllTheLangNames({u"All Languages", u"Tamil", u"Hindi", u"Except Tamil"});
+    EXPECT_EQ(folder.readBytes("Dored Edivuv Edori/inps/AllTheLangNames.txt"), utf16le(u"Tamil\r\nHindi"));
+}
+
+TEST_F(MasterListTest, TheShippedListsLoadEveryShippedLfk) {
+    const std::filesystem::path shipped =
+        std::filesystem::path(LFK_TEST_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori";
+    std::filesystem::copy(shipped, folder.rizu() / "Dored Edivuv Edori",
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
+    list.LoadLfkList(u"Finalized");
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(list.lbxAbsent.empty());
+    EXPECT_TRUE(list.lbxAfresh.empty());
+    EXPECT_EQ(grid.Rows(), 16);
+    EXPECT_EQ(list.rowKey(1), u"Tamil-Unicode-PhoneticTransliteration");
+    EXPECT_EQ(joined(list.lbxLangNames),
+              "Tamil,Hindi,Sanskrit,Telugu,Kannada,Malayalam,Marathi,Konkani,Gujarati,"
+              "Bengali,Punjabi,Oriya,Assamese");
+    for (const char* name : {"Sorted", "Original"}) {
+        list.LoadLfkList(fromUtf8(name));
+        EXPECT_EQ(grid.Rows(), 16) << name;
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+} // namespace
+} // namespace kv::lfk::test
