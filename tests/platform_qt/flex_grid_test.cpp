@@ -1,9 +1,13 @@
 #include "core/failure.h"
 #include "platform/qt/flex_grid.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using kv::Text;
@@ -264,4 +268,100 @@ TEST_F(FlexGridTest, FindItem) {
     EXPECT_EQ(g.FindItem(u"tamil", 1, 0, true), 3);
     EXPECT_EQ(g.FindItem(u"Hin", 1, 0, false, false), 2);
     EXPECT_EQ(g.FindItem(u"Urdu", 1, 0), -1);
+}
+
+TEST_F(FlexGridTest, FirstFixedRowAndColumnAreTheHeaders) {
+    FlexGrid h;
+    h.setRows(3);
+    h.setCols(3);
+    h.setTextMatrix(0, 1, u"Language");
+    h.setTextMatrix(2, 0, u"2");
+    h.setTextMatrix(0, 0, u"65535");
+    h.setCellFontBoldAt(1, 1, true);
+    QAbstractItemModel* m = h.model();
+    EXPECT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Language"));
+    EXPECT_EQ(m->headerData(1, Qt::Vertical).toString(), QStringLiteral("2"));
+    EXPECT_TRUE(m->data(m->index(0, 0), Qt::FontRole).value<QFont>().bold());
+    auto* corner = h.findChild<QLabel*>(QStringLiteral("cornerCell"));
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(corner->text(), QStringLiteral("65535"));
+    h.setRowHidden(0, true);
+    h.setColHidden(0, true);
+    EXPECT_TRUE(h.horizontalHeader()->isHidden());
+    EXPECT_TRUE(h.verticalHeader()->isHidden());
+    h.setRowHeight(0, 645);
+    h.setRowHidden(0, false);
+    EXPECT_EQ(h.horizontalHeader()->height(), 43);
+    EXPECT_EQ(h.RowHeight(0), 645);
+}
+
+TEST_F(FlexGridTest, RedrawOffGathersChangesUntilItIsOn) {
+    g.setRows(3);
+    g.setRedraw(false);
+    g.setRowHidden(1, true);
+    g.setTextMatrix(2, 0, u"late");
+    EXPECT_FALSE(g.verticalHeader()->isSectionHidden(0)); // the view waits
+    EXPECT_TRUE(g.RowHidden(1));                          // the grid itself does not
+    g.setRedraw(true);
+    EXPECT_TRUE(g.verticalHeader()->isSectionHidden(0));
+    EXPECT_EQ(g.model()->data(g.model()->index(1, 0)).toString(), QStringLiteral("late"));
+}
+
+namespace {
+struct TableSource : kv::platform::FlexDataSource {
+    std::vector<std::vector<Text>> records{{u"1", u"Kumar"}, {u"2", u"Mala"}};
+    int GetFieldCount() override { return 2; }
+    int GetRecordCount() override { return static_cast<int>(records.size()); }
+    Text GetFieldName(int field) override { return field == 0 ? u"Id" : u"Name"; }
+    Text GetData(int field, int record) override {
+        return records[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)];
+    }
+    void SetData(int field, int record, const Text& newData) override {
+        records[static_cast<std::size_t>(record)][static_cast<std::size_t>(field)] = newData;
+    }
+};
+} // namespace
+
+TEST_F(FlexGridTest, DataSourceServesTheCells) {
+    TableSource source;
+    g.setFlexDataSource(&source);
+    EXPECT_EQ(g.Rows(), 3);
+    EXPECT_EQ(g.Cols(), 2);
+    EXPECT_EQ(g.TextMatrix(0, 1), u"Name");
+    EXPECT_EQ(g.TextMatrix(2, 1), u"Mala");
+    g.setAllowUserEditing(true);
+    ASSERT_TRUE(g.EditCell(1, 1));
+    qobject_cast<QLineEdit*>(g.activeEditor())->setText(QStringLiteral("Kumaran"));
+    g.endEdit(true);
+    EXPECT_EQ(source.records[0][1], u"Kumaran");
+    g.setFlexDataSource(nullptr);
+}
+
+TEST_F(FlexGridTest, AllRowsSizeTogetherInRowSizingModeOne) {
+    g.setRows(4);
+    g.setRowSizingMode(1);
+    g.verticalHeader()->resizeSection(1, 30); // the user drags one row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.RowHeight(1), 450);
+    EXPECT_EQ(g.RowHeight(3), 450);
+}
+
+TEST_F(FlexGridTest, AClickOnADropDownCueOpensTheList) {
+    g.setRows(3);
+    g.setAllowUserEditing(true);
+    g.setColComboItems(1, u"1|2|3");
+    g.setCellComboCueAt(1, 1, 1);
+    g.show();
+    const QRect cell = g.visualRect(g.model()->index(0, 1));
+    int clicks = 0;
+    QObject::connect(&g, &FlexGrid::CellClick,
+                     [&](int row, int col, int button) { clicks += row == 1 && col == 1 && button == 1; });
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 3, cell.center().y()));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(g.activeEditor(), nullptr); // a click beside the cue only selects
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 3, cell.center().y()));
+    EXPECT_NE(qobject_cast<QComboBox*>(g.activeEditor()), nullptr);
+    g.endEdit(false);
 }

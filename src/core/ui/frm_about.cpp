@@ -131,7 +131,9 @@ frmAbout::frmAbout() {
         label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         label->setWordWrap(true);
         label->setFrameStyle(QFrame::Box | QFrame::Plain);
-        label->setFont(QFont(QStringLiteral("Arial"), 9));
+        QFont plain(QStringLiteral("Arial"), 9);
+        plain.setBold(false);
+        label->setFont(plain);
         label->setAutoFillBackground(true);
         QPalette pal = label->palette();
         pal.setColor(QPalette::Window, pal.color(QPalette::Base));

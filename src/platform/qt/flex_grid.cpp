@@ -10,8 +10,10 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollBar>
@@ -129,7 +131,7 @@ struct FlexGrid::Impl {
     bool mergeCellsOn() const { return mergeOn; }
     std::vector<CellStyle> styles{CellStyle{}};
     std::map<decltype(CellStyle{}.key()), quint32> styleIndex;
-    std::vector<std::optional<QFont>> fontCache;
+    std::vector<std::optional<QFont>> fontCache = std::vector<std::optional<QFont>>(1); // one per style
     QColor backColor, foreColor, backColorFixed, foreColorFixed;
     // Edit in progress.
     int editRow = -1, editCol = -1;
@@ -175,6 +177,24 @@ struct FlexGrid::Impl {
     int nRows() const { return static_cast<int>(rows.size()); }
 };
 
+// The header's sort arrow: up or down.
+static QPixmap sortArrowIcon(bool up) {
+    static QPixmap cache[2];
+    QPixmap& pm = cache[up ? 1 : 0];
+    if (pm.isNull()) {
+        pm = QPixmap(9, 6);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x40, 0x40, 0x40));
+        const QPolygonF tri = up ? QPolygonF({QPointF(0, 6), QPointF(9, 6), QPointF(4.5, 0)})
+                                 : QPolygonF({QPointF(0, 0), QPointF(9, 0), QPointF(4.5, 6)});
+        p.drawPolygon(tri);
+    }
+    return pm;
+}
+
 // The table model: the view's rows and columns are the grid's below and right of the header
 // row and column.
 class FlexGridModel : public QAbstractTableModel {
@@ -194,6 +214,10 @@ class FlexGridModel : public QAbstractTableModel {
         auto& d = *g_->d;
         if (o == Qt::Horizontal) {
             if (d.fixedRows == 0 || section + d.hc() >= d.nCols()) return {};
+            if (role == Qt::DecorationRole) {
+                const int arrow = d.C(section + d.hc()).sortArrow;
+                if (arrow != 0) return sortArrowIcon(arrow == 1);
+            }
             return cellData(0, section + d.hc(), role);
         }
         if (d.fixedCols == 0 || section + d.hr() >= d.nRows()) return {};
@@ -236,7 +260,8 @@ class FlexGridModel : public QAbstractTableModel {
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return toQ(g_->TextMatrix(r, c));
+            if (g_->dataSource_) return toQ(g_->TextMatrix(r, c));
+            return cell.text;
         case Qt::FontRole: {
             if (!st.hasFont()) return {};
             auto& cached = d.fontCache[cell.style];
@@ -259,6 +284,8 @@ class FlexGridModel : public QAbstractTableModel {
             if (st.back.isValid()) return st.back;
             if (fixed && d.backColorFixed.isValid()) return d.backColorFixed;
             if (!fixed && d.backColor.isValid()) return d.backColor;
+            // Fixed rows below the header row scroll with the data but keep the fixed look.
+            if (fixed) return g_->palette().color(QPalette::Button);
             return {};
         case Qt::TextAlignmentRole: {
             const int code =
@@ -348,6 +375,27 @@ class FlexGridDelegate : public QStyledItemDelegate {
         g_->editor_ = editor;
         return editor;
     }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyledItemDelegate::paint(painter, option, index);
+        const int r = index.row() + g_->d->hr(), c = index.column() + g_->d->hc();
+        if (g_->CellComboCueAt(r, c) != 1) return;
+        // The drop-down cue: a small button with an arrow at the cell's right edge.
+        QStyleOptionButton button;
+        button.rect = cueRect(option.rect);
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QStyle* style = g_->style();
+        style->drawControl(QStyle::CE_PushButtonBevel, &button, painter, g_);
+        QStyleOption arrow;
+        arrow.rect = button.rect.adjusted(3, 4, -3, -4);
+        arrow.state = QStyle::State_Enabled;
+        arrow.palette = g_->palette();
+        style->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, g_);
+    }
+    static QRect cueRect(const QRect& cell) {
+        const int w = std::min(16, cell.width());
+        return QRect(cell.right() - w + 1, cell.top(), w, cell.height());
+    }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (qobject_cast<QComboBox*>(editor)) return;
         QStyledItemDelegate::setEditorData(editor, index);
@@ -395,12 +443,18 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), d(std::make_unique<Imp
     connect(verticalHeader(), &QHeaderView::sectionClicked, this,
             [this](int s) { emit CellClick(s + d->hr(), 0, 1); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int size) {
-        if (syncing_) return;
+        if (syncing_ || (extendLastCol_ && s == model_->columnCount() - 1)) return;
         d->C(s + d->hc()).widthPx = size;
         emit AfterUserResize(-1, s + d->hc());
     });
     connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int size) {
         if (syncing_) return;
+        if (rowSizingMode_ == 1) {
+            // All rows take the height the user gave one of them.
+            QTimer::singleShot(0, this,
+                               [this, size] { skipOnFailure([&] { setRowHeight(-1, toTwips(size)); }); });
+            return;
+        }
         d->R(s + d->hr()).heightPx = size;
         emit AfterUserResize(s + d->hr(), -1);
     });
@@ -477,6 +531,7 @@ void FlexGrid::updateGeometries() {
 
 void FlexGrid::cellsChanged(int row1, int col1, int row2, int col2) {
     if (d->mergeCellsOn()) d->mergesDirty = true;
+    if (row1 == 0 && col1 == 0 && corner_) syncCorner();
     if (!redraw_) {
         d->dataDirty = true;
         return;
@@ -508,12 +563,32 @@ static void applyHeaderSection(QHeaderView* h, int section, int sizePx, bool hid
 
 // The header row and column: shown unless hidden, sized as their grid row and column.
 void FlexGrid::syncHeaders() {
-    const bool showTop = d->fixedRows > 0 && !d->rows[0].hidden;
-    const bool showLeft = d->fixedCols > 0 && !d->cols[0].hidden;
+    const bool showTop = d->fixedRows > 0 && !d->R(0).hidden;
+    const bool showLeft = d->fixedCols > 0 && !d->C(0).hidden;
     horizontalHeader()->setVisible(showTop);
     verticalHeader()->setVisible(showLeft);
     if (d->fixedRows > 0) horizontalHeader()->setFixedHeight(d->rowPx(0));
     if (d->fixedCols > 0) verticalHeader()->setFixedWidth(d->colPx(0));
+    syncCorner();
+}
+
+// Where the header row and column meet, the corner shows the text of cell (0, 0).
+void FlexGrid::syncCorner() {
+    const bool show = d->fixedRows > 0 && d->fixedCols > 0 && !d->R(0).hidden && !d->C(0).hidden;
+    if (!show) {
+        if (corner_) corner_->hide();
+        return;
+    }
+    if (!corner_) {
+        corner_ = new QLabel(this);
+        corner_->setObjectName(QStringLiteral("cornerCell"));
+        corner_->setAlignment(Qt::AlignCenter);
+        corner_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    corner_->setText(d->cell(0, 0).text);
+    corner_->setGeometry(frameWidth(), frameWidth(), d->colPx(0), d->rowPx(0));
+    corner_->show();
+    corner_->raise();
 }
 
 void FlexGrid::pushRow(int row) {
@@ -1327,6 +1402,33 @@ void FlexGrid::setBorderStyle(int value) {
     setLineWidth(std::max(1, borderPixels()));
 }
 
+void FlexGrid::setRowSizingMode(int mode) {
+    if (mode < 0 || mode > 1) badValue();
+    rowSizingMode_ = mode;
+}
+
+void FlexGrid::setExtendLastCol(bool on) {
+    extendLastCol_ = on;
+    syncing_ = true;
+    horizontalHeader()->setStretchLastSection(on);
+    syncing_ = false;
+    if (!on) syncView();
+}
+
+void FlexGrid::changeEvent(QEvent* e) {
+    QTableView::changeEvent(e);
+    if (e->type() != QEvent::FontChange) return;
+    // Rows without a height of their own follow the font.
+    d->defaultRowPx = QFontMetrics(font()).height() + 4;
+    syncing_ = true;
+    verticalHeader()->setDefaultSectionSize(d->defaultRowPx);
+    syncing_ = false;
+    if (redraw_)
+        syncView();
+    else
+        d->viewDirty = true;
+}
+
 void FlexGrid::setAllowUserResizing(int mode) {
     if (mode < 0 || mode > 3) badValue();
     userResizing_ = mode;
@@ -1760,8 +1862,19 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
     const QPoint g = viewport()->mapTo(this, e->position().toPoint());
     const int button = vbButton(e->button());
     emit MouseUp(button, vbShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
-    if (mouseRow_ >= 0 && mouseCol_ >= 0 && mouseRow_ == pressRow_ && mouseCol_ == pressCol_)
-        emit CellClick(mouseRow_, mouseCol_, button);
+    const bool sameCell =
+        mouseRow_ >= 0 && mouseCol_ >= 0 && mouseRow_ == pressRow_ && mouseCol_ == pressCol_;
+    if (sameCell) emit CellClick(mouseRow_, mouseCol_, button);
+    // A click on a drop-down cue opens the cell's list.
+    if (sameCell && button == 1 && allowEditing_ && !editor_) {
+        bool onCue = false;
+        skipOnFailure([&] {
+            const QRect cell = visualRect(model_->index(modelRowOf(mouseRow_), modelColOf(mouseCol_)));
+            onCue = CellComboCueAt(mouseRow_, mouseCol_) == 1 &&
+                    FlexGridDelegate::cueRect(cell).contains(e->position().toPoint());
+        });
+        if (onCue) skipOnFailure([&] { EditCell(mouseRow_, mouseCol_); });
+    }
     pressRow_ = pressCol_ = -1;
 }
 

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class QLabel;
+
 namespace kv::platform {
 
 class FlexGridModel;
@@ -270,6 +272,12 @@ class FlexGrid : public QTableView {
     // ("a|b|c"), others through a text box. AfterEdit reports whether the text changed.
     bool AllowUserEditing() const { return allowEditing_; }
     void setAllowUserEditing(bool on) { allowEditing_ = on; }
+    // Row sizing by the user: 0 each row alone, 1 all rows together.
+    int RowSizingMode() const { return rowSizingMode_; }
+    void setRowSizingMode(int mode);
+    // The last column reaches the grid's right edge on screen; its ColWidth is kept.
+    bool ExtendLastCol() const { return extendLastCol_; }
+    void setExtendLastCol(bool on);
     // User resizing: 0 none, 1 columns, 2 rows, 3 both.
     int AllowUserResizing() const { return userResizing_; }
     void setAllowUserResizing(int mode);
@@ -314,6 +322,7 @@ class FlexGrid : public QTableView {
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void updateGeometries() override;
+    void changeEvent(QEvent* e) override;
 
   private:
     friend class FlexGridModel;
@@ -330,6 +339,9 @@ class FlexGrid : public QTableView {
     int scrollBars_ = 3, borderStyle_ = 1, userResizing_ = 0, fillStyle_ = 0, mergeCells_ = 0,
         selectionMode_ = 0;
     bool redraw_ = true;
+    bool extendLastCol_ = false;
+    int rowSizingMode_ = 0;
+    QLabel* corner_ = nullptr;
     bool allowEditing_ = false;
     bool syncing_ = false;
 
@@ -338,6 +350,7 @@ class FlexGrid : public QTableView {
     void ensureLayout() const;
     void syncView();
     void syncHeaders();
+    void syncCorner();
     void pushRow(int row);
     void pushCol(int col);
     void syncSelectionToView();
