@@ -1,0 +1,70 @@
+// The typing application's "Settings" window: the grid of general settings (number, prompt, your
+// choice) that is also their live store. A pick from a row's drop-down list is written at once and
+// some rows take effect at once. It hides instead of closing until the typing main window shuts
+// down for real.
+#pragma once
+
+#include "core/general_settings.h"
+#include "core/text.h"
+#include "platform/qt/flex_grid.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace kv {
+
+// What the settings window asks of the typing side; the typing main window installs it. Without
+// it the window closes for real only through forms::unload and the row effects on the typing side
+// do nothing.
+struct SettingsWindowTypingAccess {
+    std::function<void(long slot, long key)> setLfkSelectKey;
+    std::function<bool()> closingProcessStarted;
+    std::function<void(int mode)> setMainGridRowSizingMode; // creates the main window when needed
+};
+void setSettingsWindowTypingAccess(SettingsWindowTypingAccess access);
+
+// Makes GetGeneralSetting and generalSettingChoiceText read this window's grid (creating the
+// window, hidden, on the first read).
+void installGeneralSettingsWindow();
+
+// The LFK-select key codes of row 12's choices "1" to "8".
+inline constexpr long ModifierSelectKeys[8] = {162, 164, 160, 91, 163, 165, 161, 92};
+
+class koppset : public QWidget {
+    Q_OBJECT
+  public:
+    koppset();
+    void load();
+    bool hidesOnClose() const { return true; }
+
+    platform::FlexGrid* flx1;
+    Text SavedPromptText;
+
+    // The store of the files in this window's typing data folder; TopToolFixedLine lives with it.
+    GeneralSettingsStore store;
+    Text baseFolder() const { return store.folder(); }
+
+    void LoadSettingsGeneral();
+    void WriteSettingsGeneralDirect(TextView header, TextView value);
+    long GetSettingValueAt(long n) const;
+    void SetUpSettingsGrid();
+    // The notification window's OPTIONS button: shows the window with row 13 highlighted.
+    void ShowNoticesRow();
+
+    // Event handlers (also called by tests).
+    void flx1_BeforeEdit(int row, int col, int reason, bool& cancel);
+    void flx1_AfterEdit(int row, int col, bool changed);
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void WriteSettingsGeneral(TextView header);
+    void applyRowEffect(int row);
+    void paintRow13(bool highlighted);
+    bool shownOnce_ = false;
+};
+
+} // namespace kv
