@@ -2,14 +2,13 @@
 
 #include "core/app_paths.h"
 #include "core/failure.h"
+#include "core/table_replacer.h"
 #include "core/text_file.h"
 #include "platform/cursor.h"
 
 namespace kv {
 
-void applyTableLines(Text& text, const std::vector<TableLine>& lines) {
-    for (const auto& line : lines) skipOnFailure([&] { replaceAllInPlace(text, line.find, line.replacement); });
-}
+void applyTableLines(Text& text, const std::vector<TableLine>& lines) { TableReplacer(lines).apply(text); }
 
 namespace {
 bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
@@ -18,9 +17,10 @@ bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 Text convertTanglishToUnicode(TextView input, const std::vector<TableLine>& lines, TextView toggler) {
     Text out;
     out.reserve(input.size() * 2);
+    TableReplacer table(lines); // one for all parts: a word met in an earlier part is converted already
     auto emitTamil = [&](TextView part) {
         Text t(part);
-        applyTableLines(t, lines);
+        table.apply(t);
         out += t;
     };
     if (toggler.empty()) {
@@ -102,29 +102,17 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
     return segs;
 }
 
-namespace {
-void fixUpLeadingC(Text& t) {
-    replaceAllInPlace(t, u" c", u" s");
-    replaceAllInPlace(t, u"'c", u"'s");
-    replaceAllInPlace(t, u"\"c", u"\"s");
-    if (!t.empty() && t[0] == u'c') t[0] = u's';
-}
-} // namespace
-
 Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vector<TableLine>& lines) {
     Text out;
+    // Every line runs over the segment, followed within its turn by the c-to-s fix-ups.
+    TableReplacer table(lines, LineFixUps::LeadingCToS);
     for (const auto& seg : segments) {
         if (seg.english) {
             out += seg.text;
             continue;
         }
         Text t = seg.text;
-        for (const auto& line : lines) {
-            skipOnFailure([&] {
-                replaceAllInPlace(t, line.find, line.replacement);
-                fixUpLeadingC(t);
-            });
-        }
+        table.apply(t);
         out += t;
     }
     return out;

@@ -301,12 +301,13 @@ def reverse():
     for letters, key in clusters:
         syllables(t, letters, key)
 
-    t.comment("4. Pairs whose plain keys would run together into another letter in the scheme: after NA",
-              "or NNNA, KA is c, JA is J, TTA is t, THA is Th and HA is H (k, j, d, th, h would join the",
-              "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters).")
+    t.comment("4. Pairs whose plain keys would run together into another letter in the scheme: after NA,",
+              "NNNA or NYA, KA is c, JA is J, TTA is t, THA is Th and HA is H (k, j, d, th, h would join the",
+              "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters). Not written exactly, as",
+              "no Tamil word has them: NGA before NGA, NA or NNNA, and NYA after NA or NNNA.")
     pairs = []
-    for nasal in ("ந", INNER_NA, "ன"):
-        nk = "nh" if nasal != "ன" else "n"
+    for nasal in ("ந", INNER_NA, "ன", "ஞ"):
+        nk = {"ந": "nh", INNER_NA: "nh", "ன": "n", "ஞ": "Gn"}[nasal]
         for second, key in (("க", "c"), ("ஜ", "J"), ("ட", "t"), ("த", "Th"), ("ஹ", "H")):
             pairs.append((nasal + VIRAMA + second, nk + key))
     for first in "டபஸ":

@@ -1,0 +1,215 @@
+// The two Tanglish tables: Tamil comes back exactly through Tanglish, and the Tanglish is the
+// Tanglish of the built-in phonetic scheme.
+#include "table_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+using namespace kv;
+
+namespace {
+
+Text toTamil(TextView tanglish) {
+    return convertTanglishToUnicode(tanglish, test::embeddedTables().forward, u"~");
+}
+Text toTanglish(TextView tamil) {
+    return reverseConvertToTanglish(tamil, test::embeddedTables().reverse);
+}
+Text toTanglishKeepEnglish(TextView text) {
+    return reverseConvertSegments(segmentEnglishRuns(text, u"~"), test::embeddedTables().reverse);
+}
+
+const Text Virama = u"\u0BCD";
+const Text Consonants = u"கஙசஞடணதநபமயரலவழளறனஜஷஸஹ\u0BB6";
+const std::vector<Text> Signs = {u"",  Virama, u"ா", u"ி", u"ீ",  u"ு", u"ூ",
+                                 u"ெ", u"ே",   u"ை", u"ொ", u"ோ", u"ௌ"};
+
+// Every consonant (and KSSA) with every vowel sign, the virama and bare: alone and inside a
+// word; every consonant pair inside a word; the independent vowels, AAYTHAM, Sri and digits.
+std::vector<Text> syllableWords() {
+    std::vector<Text> words;
+    std::vector<Text> letters;
+    for (char16_t c : Consonants)
+        letters.push_back(Text(1, c));
+    letters.push_back(u"க்ஷ");
+    for (const Text& c : letters)
+        for (const Text& s : Signs) {
+            // NNNA never starts a Tamil word; the Tanglish n there is NA.
+            if (c != u"ன") words.push_back(c + s);
+            words.push_back(u"அ" + c + s + u"ம்");
+        }
+    for (char16_t a : Consonants)
+        for (char16_t b : Consonants) {
+            // Pairs no Tamil word has, which the scheme's keys cannot keep apart.
+            const bool nga = a == u'ங' && (b == u'ங' || b == u'ந' || b == u'ன');
+            const bool nya = (a == u'ந' || a == u'ன') && b == u'ஞ';
+            if (!nga && !nya) words.push_back(u"அ" + Text(1, a) + Virama + Text(1, b) + u"ா");
+        }
+    for (const Text w : {u"அ", u"ஆ", u"இ", u"ஈ", u"உ", u"ஊ", u"எ", u"ஏ", u"ஐ", u"ஒ", u"ஓ", u"ஔ", u"ஃ", u"ஸ்ரீ",
+                         u"ஸ்ரீமான்", u"௦௧௨௩௪௫௬௭௮௯", u"க்\u200Cஷ"})
+        words.push_back(w);
+    return words;
+}
+
+// The words whose Tanglish, converted back, is not the word.
+std::string roundTripFailures(const std::vector<Text>& words) {
+    std::string failures;
+    for (const Text& w : words) {
+        const Text tanglish = toTanglish(w);
+        const Text back = toTamil(tanglish);
+        if (back != w) failures += toUtf8(w) + " -> " + toUtf8(tanglish) + " -> " + toUtf8(back) + "\n";
+    }
+    return failures;
+}
+
+#ifdef KAVIREL_TYPE_KEYS
+// Types each line key by key through the scheme (options off) and returns what it typed.
+std::vector<Text> typeKeys(const std::vector<Text>& lines) {
+    namespace fs = std::filesystem;
+    const fs::path input =
+        fs::temp_directory_path() / ("kavirel-type-keys-" + std::to_string(::getpid()) + ".txt");
+    {
+        std::ofstream out(input, std::ios::binary);
+        for (const Text& l : lines)
+            out << toUtf8(l) << "\n";
+    }
+    const std::string command = std::string("'") + KAVIREL_TYPE_KEYS + "' < '" + input.string() + "'";
+    std::string output;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            output.append(buf, n);
+        ::pclose(p);
+    }
+    fs::remove(input);
+    std::vector<Text> typed = split(fromUtf8(output), u"\n");
+    if (!typed.empty() && typed.back().empty()) typed.pop_back();
+    return typed;
+}
+#endif
+
+// The word-like runs of a Tanglish text outside its English passages, as the scheme takes words.
+std::vector<Text> tanglishWords(TextView text) {
+    std::vector<Text> words;
+    bool english = false;
+    Text word;
+    auto isWordKey = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'.';
+    };
+    for (char16_t c : Text(text) + u" ") {
+        if (c == u'~') english = !english;
+        if (!english && isWordKey(c)) {
+            word += c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+} // namespace
+
+TEST(TanglishTables, EveryFixtureWordComesBackThroughTanglish) {
+    const std::vector<Text> words = test::fixtureLines("tamil-words.txt");
+    ASSERT_GE(words.size(), 1000u);
+    EXPECT_EQ(roundTripFailures(words), "");
+    // Also as one text, words separated as in prose.
+    const Text text = join(words, u" ");
+    EXPECT_EQ(toTamil(toTanglish(text)), text);
+}
+
+TEST(TanglishTables, EverySyllableAndPairComesBack) {
+    EXPECT_EQ(roundTripFailures(syllableWords()), "");
+}
+
+TEST(TanglishTables, ReadableSpellings) {
+    struct Case {
+        const char16_t* tamil;
+        const char16_t* tanglish;
+    } cases[] = {
+        {u"வணக்கம்", u"vaNakkam"}, {u"நன்றி", u"nandri"},  {u"தமிழ்", u"thamizh"}, {u"காற்று", u"kaatru"},
+        {u"பச்சை", u"pachchai"},  {u"சிங்கம்", u"singam"}, {u"பஞ்சம்", u"panjam"},  {u"வண்டி", u"vandi"},
+        {u"தம்பி", u"thambi"},    {u"இந்த", u"intha"},    {u"ஸ்ரீ", u"sri"},       {u"அஃது", u"aqthu"},
+        {u"வீடு", u"veedu"},      {u"பூ", u"poo"},       {u"போ", u"pO"},        {u"௧௨", u"1x2x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(toTanglish(c.tamil), c.tanglish) << toUtf8(c.tamil);
+}
+
+// Tamil with English words, sentences, numbers with letters, punctuation and curly quotes: only
+// the curly double quotes change (into straight ones), as the English-kept conversion does.
+TEST(TanglishTables, MixedTextComesBackWithEnglishKept) {
+    const Text prose = fromUtf8(test::readFixture("tamil-prose.txt"));
+    const Text expected = replaceAll(replaceAll(prose, u"\u201C", u"\""), u"\u201D", u"\"");
+    const Text tanglish = toTanglishKeepEnglish(prose);
+    EXPECT_EQ(toTamil(tanglish), expected) << toUtf8(tanglish);
+    EXPECT_TRUE(contains(tanglish, u"~Chennai Central~ ")) << toUtf8(tanglish);
+    EXPECT_TRUE(contains(tanglish, u"~3rd platform~ ")) << toUtf8(tanglish);
+
+    struct Case {
+        const char16_t* text;
+        const char16_t* back; // nullptr: the text itself
+    } cases[] = {
+        {u"நான் 3rd வகுப்பு, அவன் 2nd நாள்.", nullptr},
+        {u"விலை 2024 ரூபாய் (சுமார்) - சரியா?", nullptr},
+        {u"\u201Cவணக்கம்\u201D என்றார் 'அம்மா'", u"\"வணக்கம்\" என்றார் 'அம்மா'"},
+        {u"Hello உலகம்\r\nநன்றி", nullptr},
+        // Every kept English run ends in one space: a run right before Tamil or at the end gains it.
+        {u"platform-இல்", u"platform- இல்"},
+        {u"நன்றி, World!", u"நன்றி, World! "},
+    };
+    for (const auto& c : cases) {
+        const Text back = toTamil(toTanglishKeepEnglish(c.text));
+        EXPECT_EQ(back, c.back ? Text(c.back) : Text(c.text)) << toUtf8(toTanglishKeepEnglish(c.text));
+    }
+}
+
+TEST(TanglishTables, TypedParagraphsConvertToTheSchemesTamil) {
+    const std::vector<Text> paragraphs = test::fixtureLines("tanglish-paragraphs.txt");
+    const std::vector<Text> expected = test::fixtureLines("tanglish-paragraphs.expected.txt");
+    ASSERT_EQ(paragraphs.size(), expected.size());
+    for (std::size_t i = 0; i < paragraphs.size(); ++i)
+        EXPECT_EQ(toTamil(paragraphs[i]), expected[i]);
+}
+
+TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
+#ifndef KAVIREL_TYPE_KEYS
+    GTEST_SKIP() << "type-keys is not part of this build";
+#else
+    std::vector<Text> words = test::fixtureLines("tamil-words.txt");
+    for (const Text& w : syllableWords())
+        words.push_back(w);
+    // Left out until the engine types SHA as U+0BB6: its SHA slot holds U+0BD8.
+    std::erase_if(words, [](const Text& w) { return contains(w, u"\u0BB6"); });
+    std::vector<Text> tanglish;
+    for (const Text& w : words)
+        tanglish.push_back(toTanglish(w));
+    const std::vector<Text> typed = typeKeys(tanglish);
+    ASSERT_EQ(typed.size(), words.size());
+    std::string failures;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (typed[i] != words[i])
+            failures += toUtf8(words[i]) + " <- " + toUtf8(tanglish[i]) + " typed " + toUtf8(typed[i]) + "\n";
+    EXPECT_EQ(failures, "");
+#endif
+}
+
+TEST(TanglishTables, TypeKeysAgreesWithTheTableOnTypedWords) {
+#ifndef KAVIREL_TYPE_KEYS
+    GTEST_SKIP() << "type-keys is not part of this build";
+#else
+    std::vector<Text> words;
+    for (const Text& p : test::fixtureLines("tanglish-paragraphs.txt"))
+        for (Text& w : tanglishWords(p))
+            words.push_back(std::move(w));
+    ASSERT_GT(words.size(), 50u);
+    const std::vector<Text> typed = typeKeys(words);
+    ASSERT_EQ(typed.size(), words.size());
+    for (std::size_t i = 0; i < words.size(); ++i)
+        EXPECT_EQ(toTamil(words[i]), typed[i]) << toUtf8(words[i]);
+#endif
+}
