@@ -1,6 +1,7 @@
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
 #include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -154,6 +155,7 @@ class FontListTest : public ::testing::Test {
     }
     void TearDown() override {
         forms::unload<allTheFonts>();
+        forms::unload<frmAbout>();
         setFontFamilySource(previous);
     }
     FontFamilySource previous;
@@ -165,6 +167,8 @@ TEST_F(FontListTest, PickersCopyTheProgramWideList) {
     list.addItem(QStringLiteral("old"));
     FillFontList(&list);
     ASSERT_TRUE(forms::isLoaded<allTheFonts>());
+    EXPECT_TRUE(forms::isLoaded<frmAbout>());
+    EXPECT_FALSE(forms::instance<frmAbout>().isVisible());
     EXPECT_EQ(forms::instance<allTheFonts>().windowTitle(), QStringLiteral("All Fonts"));
     EXPECT_FALSE(forms::instance<allTheFonts>().isVisible());
     QStringList names;

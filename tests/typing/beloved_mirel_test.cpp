@@ -3,6 +3,7 @@
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
 #include "core/ui/koset.h"
 #include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
@@ -43,6 +44,7 @@ class BelovedMirelTest : public ::testing::Test {
         forms::unload<koset>();
         forms::unload<koset2>();
         forms::unload<allTheFonts>();
+        forms::unload<frmAbout>();
         engine::setEngineSettings(nullptr);
         engine::setTypingOutput(nullptr);
         HookingType = 2;

@@ -2,6 +2,8 @@
 
 #include "core/failure.h"
 #include "core/list_search.h"
+#include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
 #include "platform/qt/qt_text.h"
 
 #include <QFontDatabase>
@@ -41,6 +43,8 @@ void allTheFonts::load() {
     lAllFonts->clear();
     // Entries added before a failure stay.
     reportOnFailure(u"b-gafs", [&] {
+        // The enumeration belongs to the About window's drawing context: it comes into being hidden.
+        forms::instance<frmAbout>();
         const std::vector<Text> families = familySource() ? familySource()() : systemFamilies();
         for (const Text& name : fontListEntries(families))
             lAllFonts->addItem(toQ(name));

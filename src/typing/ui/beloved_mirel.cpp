@@ -10,7 +10,9 @@
 #include "core/ui/forms.h"
 #include "core/ui/koset.h"
 #include "core/ui/koset2.h"
+#include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
+#include "core/word_processes.h"
 #include "engine/engine_settings.h"
 #include "engine/script_tables.h"
 #include "platform/qt/qt_text.h"
@@ -134,6 +136,9 @@ void BelovedMirel::load() {
         SetUpForm(this, false, false);
         SetTypingDataFolders();
         baseFolder = TypingDataFolder;
+        CacheTwipsPerPixel();
+        WordProcessIds = {-1};
+        FindProcessIds(WordExeName);
         LoadMainSettings();
         // The store windows, hidden, in their order; the later ones join as their windows come.
         forms::instance<koset>();
