@@ -16,15 +16,6 @@ using test::TempProgramFolder;
 
 namespace {
 
-std::string utf16File(const std::u16string& t) {
-    std::string out = "\xFF\xFE";
-    for (char16_t c : t) {
-        out.push_back(char(c & 0xFF));
-        out.push_back(char(c >> 8));
-    }
-    return out;
-}
-
 // The grid's "Your choice" column in memory.
 class MemoryCells : public GeneralSettingsCells {
   public:
@@ -59,7 +50,8 @@ class GeneralSettingsTest : public ::testing::Test {
     void TearDown() override { setStartupFolderSource(nullptr); }
 
     void put(const std::string& name, const std::u16string& content) {
-        folder.writeBytes("Dored Edivuv Edori/" + name, utf16File(content));
+        folder.writeBytes("Dored Edivuv Edori/" + name, "");
+        writeTextFile(folder.rizuPath("Dored Edivuv Edori/" + name), content, EncodingUtf16LeBom);
     }
     Text read(const std::string& name) { return readTextFile(folder.rizuPath("Dored Edivuv Edori/" + name)); }
     // A small set of files: three rows, the second the start-with-desktop setting.

@@ -27,15 +27,6 @@ const std::filesystem::path ShippedFolder =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Rizu" /
     "Dored Edivuv Edori";
 
-std::string utf16File(const std::u16string& t) {
-    std::string out = "\xFF\xFE";
-    for (char16_t c : t) {
-        out.push_back(char(c & 0xFF));
-        out.push_back(char(c >> 8));
-    }
-    return out;
-}
-
 class KoppsetTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -137,7 +128,7 @@ TEST_F(KoppsetTest, RowOnePickShowsTheToolLine) {
     Text choices = readTextFile(choicesPath);
     choices = replaceAll(choices, u"0 - None\r\n1 - Tamil Fonts Converter\r\n2 - Sanskrit Tamil Colorizer",
                          u"0\r\n1\r\n2 - Sanskrit Tamil Colorizer");
-    folder.writeBytes("Dored Edivuv Edori/Settings-Choices.txt", utf16File(choices));
+    writeTextFile(choicesPath, choices, EncodingUtf16LeBom);
     FlexGrid& g = *window().flx1;
     pick(1, 1);
     EXPECT_EQ(g.TextMatrix(1, 2), u"1 - Tamil Fonts Converter");
