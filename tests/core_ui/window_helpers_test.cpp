@@ -223,9 +223,14 @@ TEST(ListHelpersTest, FitComboDropWidthOnlyWidens) {
 class Probe : public QWidget {
     Q_OBJECT
   public:
-    void load() { ++loads; }
+    // A reference made during the load step reaches the instance being loaded.
+    void load() {
+        ++loads;
+        sameDuringLoad = &forms::instance<Probe>() == this;
+    }
     bool hidesOnClose() const { return false; }
     int loads = 0;
+    bool sameDuringLoad = false;
 };
 
 TEST(FormRegistryTest, IsFormLoadedByNameIgnoringCase) {
@@ -233,6 +238,7 @@ TEST(FormRegistryTest, IsFormLoadedByNameIgnoringCase) {
     Probe& p = forms::instance<Probe>();
     EXPECT_EQ(&forms::instance<Probe>(), &p);
     EXPECT_EQ(p.loads, 1);
+    EXPECT_TRUE(p.sameDuringLoad);
     EXPECT_TRUE(forms::IsFormLoaded(QStringLiteral("PROBE")));
     forms::unload<Probe>();
     EXPECT_FALSE(forms::IsFormLoaded(QStringLiteral("probe")));
