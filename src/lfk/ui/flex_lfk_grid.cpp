@@ -1,0 +1,68 @@
+#include "lfk/ui/flex_lfk_grid.h"
+
+#include "core/failure.h"
+#include "core/ui/vb_controls.h"
+#include "lfk/lfk_master_list.h"
+#include "platform/qt/qt_text.h"
+
+namespace kv::lfk {
+
+namespace {
+
+const QColor PureBlue(0, 0, 255);
+
+} // namespace
+
+void FlexLfkGrid::formatHelpColumn() {
+    grid_.setFillStyle(0);
+    grid_.Select(0, HelpColumn);
+    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    styleDataRows(1, grid_.Rows() - 1);
+}
+
+void FlexLfkGrid::styleDataRows(int first, int last) {
+    if (first > last) return;
+    grid_.setFillStyle(1);
+    grid_.Select(first, HelpColumn, last, HelpColumn);
+    grid_.setCellFontBold(true);
+    grid_.setCellFontSize(24);
+    grid_.setCellForeColor(PureBlue);
+    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.Select(first, UpColumn, last, DownColumn);
+    grid_.setCellFontBold(true);
+    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.Select(first, TopColumn, last, BottomColumn);
+    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.setFillStyle(0);
+    for (int r = first; r <= last; ++r)
+        for (int c : {TopColumn, BottomColumn})
+            if (grid_.CellCheckedAt(r, c) == 0) grid_.setCellCheckedAt(r, c, 2);
+    grid_.Select(first, 0);
+}
+
+void FlexLfkGrid::finishLoadLayout() {
+    grid_.setMergeCells(1);
+    grid_.setMergeRow(0, true);
+    grid_.setMergeCol(HelpColumn, true);
+    styleDataRows(1, grid_.Rows() - 1);
+    grid_.AutoSize(0, grid_.Cols() - 1);
+}
+
+void FlexLfkGrid::styleRows(int first, int last) {
+    styleDataRows(first, last);
+}
+
+void ComboLfkCombo::addItem(const Text& text) {
+    combo_.addItem(platform::toQ(text));
+}
+
+Text ComboLfkCombo::itemText(int index) const {
+    if (index < 0 || index >= combo_.count()) throw FailureError(381, u"Subscript out of range");
+    return platform::fromQ(combo_.itemText(index));
+}
+
+void ComboLfkCombo::setCurSelQuiet(int index) {
+    ComboSetCurSel(&combo_, index);
+}
+
+} // namespace kv::lfk
