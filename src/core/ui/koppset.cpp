@@ -2,6 +2,7 @@
 
 #include "core/failure.h"
 #include "core/keyed_settings.h"
+#include "core/twips.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/grid_helpers.h"
@@ -12,8 +13,6 @@
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QScreen>
-
-#include <cmath>
 
 namespace kv {
 
@@ -109,7 +108,7 @@ void koppset::SetUpSettingsGrid() {
     const int border = GridBorderWidth(*flx1, 2) * tpp;
     flx1->setColWidth(0, flx1->TextWidth(u"No.") + 120);
     const Text& longestPrompt = longest > 0 ? prompts[std::size_t(longest)] : Text();
-    flx1->setColWidth(1, int(std::lround(flx1->TextWidth(longestPrompt) * 1.32 + comboButtonTw + 90)));
+    flx1->setColWidth(1, int(roundHalfEven(flx1->TextWidth(longestPrompt) * 1.32 + comboButtonTw + 90)));
     flx1->setColWidth(2, std::max(tpp, GridWidthTw - border - flx1->ColWidth(0) - flx1->ColWidth(1)));
 
     for (int n = 1; n < rows; ++n) {
