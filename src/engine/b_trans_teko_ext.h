@@ -11,3 +11,5 @@
 #include "engine/script_tables.h"
 #include "engine/tamil_scheme.h"
 #include "engine/typing_output.h"
+#include "engine/xmods_scheme.h"
+#include "engine/xmods_tables.h"

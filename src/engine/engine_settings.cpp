@@ -60,4 +60,28 @@ Text CurrentLfk() {
     }
 }
 
+int ExtMapsBox(int index) {
+    try {
+        return engineSettings().extMapsBox(index);
+    } catch (...) {
+        return 0;
+    }
+}
+
+int CopyPasteBox() {
+    try {
+        return engineSettings().copyPasteBox();
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool IsMsWordActive() {
+    try {
+        return engineSettings().isMsWordActive();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace kv::engine

@@ -22,6 +22,12 @@ class EngineSettings {
     virtual int excelTypingMode() { return 0; }
     // The LFK key in use.
     virtual Text currentLfk() { return Text(); }
+    // Value of the main window's mapping box `index` (1 extended mappings, 2 alternate mappings).
+    virtual int extMapsBox(int /*index*/) { return 0; }
+    // Value of the main window's box for editing copy-pasted Tamil text.
+    virtual int copyPasteBox() { return 0; }
+    // True while the word processor has the focus.
+    virtual bool isMsWordActive() { return false; }
 };
 
 // Installs the settings (nullptr restores the all-off defaults). Returns the previous one.
@@ -37,5 +43,9 @@ bool silentHOn();
 bool tamilNumeralsOn();
 int ExcelTypingMode();
 Text CurrentLfk();
+// The mapping boxes and the copy-paste test; 0 or false on any failure.
+int ExtMapsBox(int index);
+int CopyPasteBox();
+bool IsMsWordActive();
 
 } // namespace kv::engine

@@ -2,11 +2,14 @@
 
 #include "core/failure.h"
 #include "engine/engine_settings.h"
+#include "engine/legacy_font_data.h"
 #include "engine/legacy_font_scheme.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/tamil_scheme.h"
 #include "engine/typing_output.h"
+#include "engine/xmods_scheme.h"
+#include "engine/xmods_tables.h"
 
 namespace kv::engine {
 
@@ -41,8 +44,10 @@ void DispatchTamilScheme(std::uint16_t code) {
     }
     if (ExcelTypingMode() != 0)
         ProcessTamilKeyExcel(static_cast<char16_t>(code));
-    else
+    else if (ModifierChar <= 0)
         ProcessTamilKey(static_cast<char16_t>(code));
+    else
+        ProcessTamilKeyXmods(static_cast<char16_t>(code));
 }
 
 void ProcessPhoneticKey(std::uint16_t code) {
@@ -57,17 +62,29 @@ void ProcessPhoneticKey(std::uint16_t code) {
         return;
     }
     if (isDigitOrPeriod(code) || code == 96) {
-        // Every second key of a run of digits, periods and backquotes starts the word afresh.
+        int matched = 0;
+        bool modifierTried = false;
+        // Every second key of a run of digits, periods and backquotes starts the word afresh,
+        // unless it is the modifier and extends the word.
         if (DigitKeyToggle != 1) {
             DigitKeyToggle = 1;
         } else {
-            PhoneticOutBuffer.clear();
-            PhoneticKeyCount = 0;
-            ViramaHeld = 0;
-            DigitKeyToggle = 0;
+            if (builtInTamilLfk() && code == ModifierChar) {
+                skipOnFailure([&] { ApplyExtendedModifier(matched); });
+                modifierTried = true;
+            }
+            if (matched == 0) {
+                PhoneticOutBuffer.clear();
+                PhoneticKeyCount = 0;
+                ViramaHeld = 0;
+                DigitKeyToggle = 0;
+            }
         }
-        skipOnFailure([&] { keepKeyInWord(code); });
-        if (code != 96) ViramaHeld = 0;
+        if (ModifierChar != 96) skipOnFailure([&] { keepKeyInWord(code); });
+        if (code != 96)
+            ViramaHeld = 0;
+        else if (builtInTamilLfk() && ModifierChar == 96 && !modifierTried)
+            skipOnFailure([&] { ApplyExtendedModifier(matched); });
         SignRewrittenFlag = 0;
         NuLastConsonant = 0;
         NuLastVowel = 0;
@@ -75,8 +92,33 @@ void ProcessPhoneticKey(std::uint16_t code) {
         NuLastGridColumn = 0;
         return;
     }
+    // The backslash and backquote keys arrive as key codes 220 and 192.
+    const bool modifierKey =
+        builtInTamilLfk() && ((code == 220 && ModifierChar == 92) || (code == 192 && ModifierChar == 96));
+    int matched = 0;
+    if (modifierKey) skipOnFailure([&] { ApplyExtendedModifier(matched); });
     DigitKeyToggle = 0;
-    skipOnFailure([] { ResetPhoneticBuffer(); });
+    if (!modifierKey) {
+        skipOnFailure([] { ResetPhoneticBuffer(); });
+    } else if (matched == 0) {
+        skipOnFailure([] {
+            ResetPhoneticBuffer();
+            SendBackspacesAndText(0, Text(1, static_cast<char16_t>(ModifierChar)));
+        });
+    }
+    // A numeric keypad key of a legacy-font LFK: 1000 plus its character's code.
+    if (code > 1000 && code - 1000 <= NuRemapLastCode) {
+        const int remapped = nuGlyphs().NuKeyRemap[static_cast<std::size_t>(code - 1000)];
+        if (remapped > 0 && remapped < 256)
+            skipOnFailure([&] {
+                SendBackspacesAndText(0, Text(1, cp1252ToUnicode(static_cast<std::uint8_t>(remapped))));
+            });
+    }
+    const Text& lastKey = PhoneticKeys.at(PhoneticKeyCount);
+    if (lastKey == u"`" || lastKey == u".") {
+        DigitKeyToggle = 0;
+        skipOnFailure([] { ResetPhoneticBuffer(); });
+    }
 }
 
 void ProcessPhoneticKeyDirect(std::uint16_t code) {
@@ -93,6 +135,18 @@ void ProcessPhoneticKeyDirect(std::uint16_t code) {
             SendBackspacesAndText(0, Text(1, static_cast<char16_t>(code)));
             keepKeyInWord(code);
         });
+        return;
+    }
+    if (builtInTamilLfk() && code == ModifierChar) {
+        int matched = 0;
+        skipOnFailure([&] { ApplyExtendedModifier(matched); });
+        // A modifier that extends nothing is typed and the word goes on.
+        if (matched == 0) {
+            skipOnFailure([&] {
+                SendBackspacesAndText(0, Text(1, static_cast<char16_t>(code)));
+                keepKeyInWord(code);
+            });
+        }
         return;
     }
     skipOnFailure([] { ResetPhoneticBuffer(); });

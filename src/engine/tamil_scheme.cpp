@@ -5,6 +5,7 @@
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/tamil_key_table.h"
+#include "engine/xmods_tables.h"
 
 namespace kv::engine {
 
@@ -21,14 +22,6 @@ constexpr int ConsonantSa = 21;
 const Text ShaWithVirama = u"\u0BB6\u0BCD"; // ஶ்
 
 enum class Variant { Plain, Spreadsheet };
-
-// What a key sees when it arrives.
-struct KeyContext {
-    char16_t last = 0;
-    char16_t base = 0;
-    Text p; // the character before the last one, empty when the word is shorter
-    int count = 0;
-};
 
 char16_t keyAt(int slot) {
     const Text& k = PhoneticKeys.at(slot);
@@ -107,11 +100,14 @@ void emitSriVariant(Variant v) {
 
 void matchAltMappings(Variant v) {
     // Only a ச் that the s really typed is retyped: after ₹ the word does not end with it.
-    if (keyAt(PhoneticKeyCount - 1) != u's' || !endsWith(PhoneticOutBuffer, u"\u0B9A\u0BCD")) return;
-    if (v == Variant::Spreadsheet)
-        EmitConsonantReplacing2Half(ConsonantSa);
-    else
-        EmitConsonantReplacing2(ConsonantSa);
+    if (keyAt(PhoneticKeyCount - 1) == u's' && endsWith(PhoneticOutBuffer, u"\u0B9A\u0BCD")) {
+        if (v == Variant::Spreadsheet)
+            EmitConsonantReplacing2Half(ConsonantSa);
+        else
+            EmitConsonantReplacing2(ConsonantSa);
+    }
+    // The spreadsheet never uses alternate mappings.
+    if (v != Variant::Spreadsheet) applyAltMappings();
 }
 
 void replaceConsonant(Variant v, int n, int drop) {
@@ -238,7 +234,8 @@ void runSpreadsheet(const Action& a, const KeyContext& ctx) {
     }
 }
 
-void run(const Action& a, const KeyContext& ctx, Variant v) {
+void run(const Action& a, const KeyContext& ctx, Variant v, TamilSchemeVariant* variant) {
+    if (variant && variant->runStep(a, ctx)) return;
     switch (a.step) {
     case Step::AddConsonant:
         EmitConsonant(a.n);
@@ -285,11 +282,31 @@ void numeralPrefix(char16_t key, Variant v) {
     }
 }
 
-void processKey(char16_t key, Variant v) {
+// Runs the first row whose tests all hold; false when none does.
+bool runRows(const std::vector<Row>& rows, const KeyContext& ctx, Variant v, TamilSchemeVariant* variant) {
+    for (const Row& r : rows) {
+        bool all = true;
+        for (const Condition& c : r.when) {
+            if (!holds(c, ctx)) {
+                all = false;
+                break;
+            }
+        }
+        if (!all) continue;
+        for (const Action& a : r.then)
+            run(a, ctx, v, variant);
+        return true;
+    }
+    return false;
+}
+
+void processKey(char16_t key, Variant v, TamilSchemeVariant* variant = nullptr, TextView variantTag = {}) {
     if (PhoneticKeyCount >= 100) PhoneticKeyCount = 0;
     recordKey(key < 256 ? cp1252ToUnicode(static_cast<std::uint8_t>(key)) : key);
 
-    const TextView tag = v == Variant::Spreadsheet ? TamilSchemeExcelTag : TamilSchemeTag;
+    const TextView tag = variant                     ? variantTag
+                         : v == Variant::Spreadsheet ? TamilSchemeExcelTag
+                                                     : TamilSchemeTag;
     reportOnFailure(tag, [&] {
         KeyContext ctx;
         ctx.count = PhoneticKeyCount;
@@ -306,21 +323,18 @@ void processKey(char16_t key, Variant v) {
         }
         if (key >= tamilKeyTable().size()) return;
         const KeyRules& rules = tamilKeyTable()[key];
-        if (rules.matchAltFirst) matchAltMappings(v);
-        for (const Row& r : rules.rows) {
-            bool all = true;
-            for (const Condition& c : r.when) {
-                if (!holds(c, ctx)) {
-                    all = false;
-                    break;
-                }
-            }
-            if (!all) continue;
-            for (const Action& a : r.then)
-                run(a, ctx, v);
-            return;
+        if (variant ? variant->callsMatchAlt(key, rules.matchAltFirst) : rules.matchAltFirst) {
+            matchAltMappings(v);
+            // An alternate mapping that matched has typed the key's text.
+            if (AltMappingMatched == 1) return;
         }
+        if (variant) {
+            if (variant->actsBeforeRows(key, ctx)) return;
+            if (runRows(variant->rowsBefore(key), ctx, v, variant)) return;
+        }
+        runRows(rules.rows, ctx, v, variant);
     });
+    AltMappingMatched = 0;
 }
 
 } // namespace
@@ -330,6 +344,9 @@ void ProcessTamilKey(char16_t key) {
 }
 void ProcessTamilKeyExcel(char16_t key) {
     processKey(key, Variant::Spreadsheet);
+}
+void processTamilKeyVariant(char16_t key, TamilSchemeVariant& variant, TextView tag) {
+    processKey(key, Variant::Plain, &variant, tag);
 }
 
 Text LastKeys(int n) {

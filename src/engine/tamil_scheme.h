@@ -4,6 +4,9 @@
 #pragma once
 
 #include "core/text.h"
+#include "engine/tamil_key_table.h"
+
+#include <vector>
 
 namespace kv::engine {
 
@@ -12,6 +15,30 @@ inline constexpr TextView TamilSchemeExcelTag = u"Indian Languages - Direct Typi
 
 void ProcessTamilKey(char16_t key);
 void ProcessTamilKeyExcel(char16_t key);
+
+// What a key sees when it arrives.
+struct KeyContext {
+    char16_t last = 0;
+    char16_t base = 0;
+    Text p; // the character before the last one, empty when the word is shorter
+    int count = 0;
+};
+
+// A variant over the same key table (the Xmods and copy-paste variants): which keys run
+// MatchAltMappings first, what it does before the rows, rows of its own tried ahead of the table's,
+// and steps it runs its own way.
+class TamilSchemeVariant {
+  public:
+    virtual ~TamilSchemeVariant() = default;
+    virtual bool callsMatchAlt(char16_t /*key*/, bool tableSays) { return tableSays; }
+    // True when the key is done.
+    virtual bool actsBeforeRows(char16_t /*key*/, const KeyContext& /*ctx*/) { return false; }
+    virtual std::vector<Row> rowsBefore(char16_t /*key*/) { return {}; }
+    // True when the variant ran the step.
+    virtual bool runStep(const Action& /*a*/, const KeyContext& /*ctx*/) { return false; }
+};
+// The plain scheme as the variant changes it; a failure is reported with `tag`.
+void processTamilKeyVariant(char16_t key, TamilSchemeVariant& variant, TextView tag);
 
 // The n keys typed before the current one, oldest first.
 Text LastKeys(int n);

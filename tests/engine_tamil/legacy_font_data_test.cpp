@@ -20,7 +20,9 @@ class NuDataTest : public NuTest {
     }
 };
 
-TEST_F(NuDataTest, CompleteFileFillsEveryTable) {
+using engine_tamil_nu_data = NuDataTest;
+
+TEST_F(engine_tamil_nu_data, CompleteFileFillsEveryTable) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(t().NuAythamGlyph, u"ஃ");
     EXPECT_EQ(t().NuVowelGlyphs[12], u"ஔ");
@@ -40,7 +42,7 @@ TEST_F(NuDataTest, CompleteFileFillsEveryTable) {
     EXPECT_EQ(t().NuCommonLengths, (std::array<int, 3>{1, 2, 0}));
 }
 
-TEST_F(NuDataTest, TheTwoMessagesAreExact) {
+TEST_F(engine_tamil_nu_data, TheTwoMessagesAreExact) {
     const Text path = u"/x/KorvelPlus-Tamil-X-PhoneticTransliteration.txt";
     EXPECT_EQ(
         nuSingleRecordMessage(path),
@@ -64,7 +66,7 @@ TEST_F(NuDataTest, TheTwoMessagesAreExact) {
         u"number - 23");
 }
 
-TEST_F(NuDataTest, FileOfLfLineEndsIsOneRecordAndKeepsTheTables) {
+TEST_F(engine_tamil_nu_data, FileOfLfLineEndsIsOneRecordAndKeepsTheTables) {
     folder.writeBytes("lf.txt", utf8File(unicodeGlyphRecords(), "\n"));
     LoadNuDataFile(folder.rizuPath("lf.txt"));
     ASSERT_EQ(boxes.shown.size(), 1u);
@@ -74,7 +76,7 @@ TEST_F(NuDataTest, FileOfLfLineEndsIsOneRecordAndKeepsTheTables) {
     EXPECT_EQ(t().NuVowelGlyphs[1], u"அ");
 }
 
-TEST_F(NuDataTest, FailingRecordsAreNamedAndThePreviousTablesStay) {
+TEST_F(engine_tamil_nu_data, FailingRecordsAreNamedAndThePreviousTablesStay) {
     auto records = unicodeGlyphRecords();
     auto vowels13 = records;
     vowels13[1] += u" X";
@@ -102,14 +104,14 @@ TEST_F(NuDataTest, FailingRecordsAreNamedAndThePreviousTablesStay) {
     EXPECT_EQ(t().NuKeyRemap[u'0'], u'0');
 }
 
-TEST_F(NuDataTest, MissingFileIsReportedByTheReaderThenAsRecord128) {
+TEST_F(engine_tamil_nu_data, MissingFileIsReportedByTheReaderThenAsRecord128) {
     LoadNuDataFile(folder.rizuPath("absent.txt"));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[0].text.find(u"RFF"), Text::npos);
     EXPECT_EQ(boxes.shown[1].text, nuRecordFailureMessage(folder.rizuPath("absent.txt"), 128));
 }
 
-TEST_F(NuDataTest, EmptyGlyphFieldsAndBlankLines) {
+TEST_F(engine_tamil_nu_data, EmptyGlyphFieldsAndBlankLines) {
     auto records = unicodeGlyphRecords();
     records[1] = u"0 0abc\tஇ"; // vowels 1 and 2 empty; a TAB separates fields too
     records.insert(records.begin() + 2, u" \t  ");
@@ -122,7 +124,7 @@ TEST_F(NuDataTest, EmptyGlyphFieldsAndBlankLines) {
     EXPECT_EQ(t().NuConsonantGlyphs[1], u"க்"); // the blank line shifted no record
 }
 
-TEST_F(NuDataTest, ShorterSecondFileLeavesNothingOfTheFirst) {
+TEST_F(engine_tamil_nu_data, ShorterSecondFileLeavesNothingOfTheFirst) {
     const std::vector<Text> records = unicodeGlyphRecords();
     load(std::vector<Text>(records.begin(), records.begin() + 3));
     EXPECT_TRUE(boxes.shown.empty());
@@ -135,7 +137,7 @@ TEST_F(NuDataTest, ShorterSecondFileLeavesNothingOfTheFirst) {
     EXPECT_EQ(t().NuKeyRemap[32], 32);
 }
 
-TEST_F(NuDataTest, KeypadRemapOfRecords37And38) {
+TEST_F(engine_tamil_nu_data, KeypadRemapOfRecords37And38) {
     auto records = unicodeGlyphRecords();
     records[33] = u"remap";
     records[36] = u"0 1 2 3 4 ab 6";
@@ -154,7 +156,7 @@ TEST_F(NuDataTest, KeypadRemapOfRecords37And38) {
     EXPECT_EQ(t().NuKeyRemap[34], 0x94);
 }
 
-TEST_F(NuDataTest, QuoteFieldsAreLookedAtOnlyAsFarAsTheTestsGo) {
+TEST_F(engine_tamil_nu_data, QuoteFieldsAreLookedAtOnlyAsFarAsTheTestsGo) {
     auto records = unicodeGlyphRecords();
     records[33] = u"remap";
     records[36] = u"0";
@@ -169,7 +171,7 @@ TEST_F(NuDataTest, QuoteFieldsAreLookedAtOnlyAsFarAsTheTestsGo) {
     expectFailure(records, 34);
 }
 
-TEST(CompactLines, TrimsAndDropsEmptyTexts) {
+TEST(engine_tamil_compact_lines, TrimsAndDropsEmptyTexts) {
     EXPECT_EQ(CompactLines({u"  a ", u"", u"   ", u"b"}), (std::vector<Text>{u"a", u"b"}));
     EXPECT_TRUE(CompactLines({}).empty());
 }

@@ -20,7 +20,9 @@ class NuSchemeTest : public NuTest {
     }
 };
 
-TEST_F(NuSchemeTest, WordsWithAllOptionsOff) {
+using engine_tamil_nu_scheme = NuSchemeTest;
+
+TEST_F(engine_tamil_nu_scheme, WordsWithAllOptionsOff) {
     expectTyped({
         {"ka", "க"},
         {"kaa", "கா"},
@@ -58,7 +60,7 @@ TEST_F(NuSchemeTest, WordsWithAllOptionsOff) {
     });
 }
 
-TEST_F(NuSchemeTest, SriAndItsSpellingOut) {
+TEST_F(engine_tamil_nu_scheme, SriAndItsSpellingOut) {
     EXPECT_EQ(typeKeys("sri"), "+ச் | -2+ஸ் +ர் | -4+ஸ்ரீ<zwj>");
     EXPECT_EQ(typed("sree"), "ஸ்ரீ\u200D");
     EXPECT_EQ(typed("srI"), "ஸ்ரீ"); // I after ர் types the syllable ரீ
@@ -66,32 +68,38 @@ TEST_F(NuSchemeTest, SriAndItsSpellingOut) {
     EXPECT_EQ(typeKeys("srii"), "+ச் | -2+ஸ் +ர் | -4+ஸ்ரீ<zwj> | -5 +ஸ் +ரீ");
 }
 
-TEST_F(NuSchemeTest, TamilNumeralsOptionAfterM) {
-    settings.numerals = true;
-    expectTyped(
-        {{"Ma", "௳"}, {"Mh", "௺"}, {"Mw", "<w>"}, {"Mx", "௰"}, {"My", "௱"}, {"Mz", "௲"}, {"kaMa", "க௳"}});
+TEST_F(engine_tamil_nu_scheme, TamilNumeralsOptionAfterM) {
+    tamil.numerals = true;
+    expectTyped({{"Ma", "௳"},
+                 {"Mh", "௺"},
+                 {"Mw", "<w>"},
+                 {"Mx", "௰"},
+                 {"My", "௱"},
+                 {"Mz", "௲"},
+                 {"kaMa", "க௳"},
+                 {"Msk", "<s>க்"}});
     ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("Ma"), "+ம் | -2+௳");
 }
 
-TEST_F(NuSchemeTest, OptionsXAnd456) {
-    settings.silentH = true; // option X: no ஹ் for h after a consonant
+TEST_F(engine_tamil_nu_scheme, OptionsXAnd456) {
+    tamil.silentH = true; // option X: no ஹ் for h after a consonant
     expectTyped({{"Bhairavar", "பைரவர்"}, {"kh", "க்"}, {"hh", "ஹ்ஹ்"}});
-    settings.silentH = false;
-    settings.options = {4};
+    tamil.silentH = false;
+    tamil.options = {4};
     expectTyped({{"x", "க்ஷ்"}, {"X", "ஃஸ்"}});
-    settings.options = {6};
+    tamil.options = {6};
     ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("kksh"), "+க் | +க் | +ச் | -2+ஸ் -4+ஷ்");
-    settings.options = {5};
+    tamil.options = {5};
     ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("ksh"), "+க் | +ச் | -2+ஸ் -2+ஷ்");
-    settings.options = {};
+    tamil.options = {};
     ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("ksh"), "+க் | +ச் | -2+ஸ் -4+க்ஷ்");
 }
 
-TEST_F(NuSchemeTest, AKeyAfterAnEmptyGlyphActsOnTheGlyphBeforeIt) {
+TEST_F(engine_tamil_nu_scheme, AKeyAfterAnEmptyGlyphActsOnTheGlyphBeforeIt) {
     auto records = unicodeGlyphRecords();
     records[3] = u"0 கா கி கீ கு கூ கெ கே கை கொ கோ கௌ"; // the bare க has no glyph
     load(records);
@@ -100,7 +108,7 @@ TEST_F(NuSchemeTest, AKeyAfterAnEmptyGlyphActsOnTheGlyphBeforeIt) {
     EXPECT_EQ(typeKeys("pkaa"), "+ப் | +க் | -2 | -2+ப");
 }
 
-TEST_F(NuSchemeTest, ReplacementsEraseTheGlyphsReallyThere) {
+TEST_F(engine_tamil_nu_scheme, ReplacementsEraseTheGlyphsReallyThere) {
     // ண் longer than ன்: *nHdr* must erase the whole ண்ட் and nothing before the word.
     auto records = unicodeGlyphRecords();
     records[2] = replaceAll(records[2], u"ண்", u"ண்\u200D");
@@ -111,7 +119,7 @@ TEST_F(NuSchemeTest, ReplacementsEraseTheGlyphsReallyThere) {
     EXPECT_EQ(typed("ndr"), "ன்ற்");
 }
 
-TEST_F(NuSchemeTest, FindLastGlyph) {
+TEST_F(engine_tamil_nu_scheme, FindLastGlyph) {
     PhoneticOutBuffer = u"அகொ";
     LastGlyph g = FindLastGlyph();
     EXPECT_EQ(g.context, 3018);
@@ -135,7 +143,7 @@ TEST_F(NuSchemeTest, FindLastGlyph) {
     EXPECT_EQ(NuLastGridColumn, 0);
 }
 
-TEST_F(NuSchemeTest, NonLetterIsRecordedAndTypesNothing) {
+TEST_F(engine_tamil_nu_scheme, NonLetterIsRecordedAndTypesNothing) {
     ProcessNuKey(u'!');
     EXPECT_EQ(PhoneticKeyCount, 1);
     EXPECT_EQ(PhoneticKeys.at(1), u"!");

@@ -3,11 +3,9 @@
 // program folder.
 #pragma once
 
-#include "engine/engine_fixture.h"
 #include "engine/legacy_font_data.h"
 #include "engine/legacy_font_scheme.h"
-#include "platform/message_box.h"
-#include "support/temp_program_folder.h"
+#include "tamil_fixture.h"
 
 #include <string>
 #include <vector>
@@ -70,18 +68,18 @@ inline std::string utf8File(const std::vector<Text>& records, const char* lineEn
     return bytes;
 }
 
-class NuTest : public EngineTest {
+class NuTest : public TamilTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
+        TamilTest::SetUp();
         setNuGlyphs(NuGlyphTables());
-        settings.lfk = u"Tamil-Unicode7-PhoneticTransliteration";
+        tamil.lfk = u"Tamil-Unicode7-PhoneticTransliteration";
         load(unicodeGlyphRecords());
         SetTypingLanguageNU(0);
     }
     void TearDown() override {
         setNuGlyphs(NuGlyphTables());
-        EngineTest::TearDown();
+        TamilTest::TearDown();
     }
 
     // Writes the records as a data file and loads it; returns its path.
@@ -91,17 +89,6 @@ class NuTest : public EngineTest {
         LoadNuDataFile(path);
         return path;
     }
-
-    // The text the keys leave in an empty word.
-    std::string typed(const std::string& keys) {
-        ResetPhoneticBuffer();
-        screen.text.clear();
-        typeKeys(keys);
-        return toUtf8(screen.text);
-    }
-
-    kv::test::TempProgramFolder folder;
-    platform::ScriptedMessageBoxes boxes;
 };
 
 } // namespace kv::engine::test

@@ -32,7 +32,9 @@ std::string codePageBytes(const Text& typed) {
     return bytes;
 }
 
-TEST_F(NuTest, TsciiWordsDecodeToTheUnicodeWords) {
+using engine_tamil_tscii = NuTest;
+
+TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
     const Text path =
         fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt";
     LoadNuDataFile(path);

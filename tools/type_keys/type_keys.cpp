@@ -2,14 +2,23 @@
 // Tamil LFK and prints the text the keys left on screen, one UTF-8 line per input line.
 //
 //   type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]
+//             [--lfk KEY] [--xmods FILE] [--ext-maps] [--alt-maps] [--copy-paste]
 //
 // Every option is off unless named. --trace prints, before each result, one line per key with
-// the characters it erased and the code points it typed.
+// the characters it erased and the code points it typed. --lfk types through a legacy-font Tamil
+// LFK, whose data file is read from the data folder beside the program; --xmods loads an Xmods
+// file with the extended (--ext-maps) and alternate (--alt-maps) mappings on as named, and
+// --copy-paste types as into copy-pasted text in the word processor.
+#include "core/app_paths.h"
+#include "core/text_file.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
+#include "engine/legacy_font_data.h"
+#include "engine/legacy_font_scheme.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/text_screen.h"
+#include "engine/xmods_tables.h"
 
 #include <cstdio>
 #include <iostream>
@@ -27,13 +36,20 @@ class ToolSettings : public EngineSettings {
     bool silentH = false;
     bool numerals = false;
     bool excel = false;
+    Text lfk = Text(BuiltInTamilLfk);
+    int extendedBox = 0;
+    int alternateBox = 0;
+    bool copyPaste = false;
 
     int isSchemeOptionOn(int n) override { return options.count(n) ? 1 : 0; }
     std::optional<int> getTekoOptionValue(int index) override {
         return index == 0 ? (silentH ? 1 : 0) : (numerals ? 1 : 0);
     }
     int excelTypingMode() override { return excel ? 1 : 0; }
-    Text currentLfk() override { return Text(BuiltInTamilLfk); }
+    Text currentLfk() override { return lfk; }
+    int extMapsBox(int index) override { return index == 1 ? extendedBox : index == 2 ? alternateBox : 0; }
+    int copyPasteBox() override { return copyPaste ? 1 : 0; }
+    bool isMsWordActive() override { return copyPaste; }
 };
 
 class TracingScreen : public TextScreen {
@@ -57,8 +73,16 @@ class TracingScreen : public TextScreen {
 
 int usage(const char* problem) {
     if (problem) std::cerr << "type-keys: " << problem << "\n";
-    std::cerr << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace] < words\n";
+    std::cerr
+        << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]\n"
+           "                 [--lfk KEY] [--xmods FILE] [--ext-maps] [--alt-maps] [--copy-paste] < words\n";
     return 2;
+}
+
+// The data folder of the program beside the tools folder (build/Rizu for build/tools/type-keys).
+void useProgramDataFolder() {
+    const Text tools = programFolder();
+    if (!fileExists(rizuFolder()) && tools.rfind(u'/') != Text::npos) setProgramFolder(FolderOfPath(tools));
 }
 
 bool isLetterDigitOrPeriod(char16_t c) {
@@ -70,6 +94,7 @@ bool isLetterDigitOrPeriod(char16_t c) {
 int main(int argc, char** argv) {
     ToolSettings settings;
     TracingScreen screen;
+    Text xmodsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--option") {
@@ -83,6 +108,18 @@ int main(int argc, char** argv) {
             settings.silentH = true;
         } else if (arg == "--excel") {
             settings.excel = true;
+        } else if (arg == "--lfk") {
+            if (i + 1 >= argc) return usage("--lfk needs an LFK key");
+            settings.lfk = fromUtf8(argv[++i]);
+        } else if (arg == "--xmods") {
+            if (i + 1 >= argc) return usage("--xmods needs a file");
+            xmodsFile = fromUtf8(argv[++i]);
+        } else if (arg == "--ext-maps") {
+            settings.extendedBox = 1;
+        } else if (arg == "--alt-maps") {
+            settings.alternateBox = 1;
+        } else if (arg == "--copy-paste") {
+            settings.copyPaste = true;
         } else if (arg == "--trace") {
             screen.tracing = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -97,6 +134,16 @@ int main(int argc, char** argv) {
     setTypingOutput(&screen);
     SetTypingLanguage(0);
     InitTransliterator();
+    if (!xmodsFile.empty()) loadXmodsFileFrom(xmodsFile);
+    const bool builtIn = settings.lfk == BuiltInTamilLfk;
+    if (!builtIn) {
+        useProgramDataFolder();
+        const Text dataFile =
+            rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + settings.lfk + u".txt";
+        if (!fileExists(dataFile)) return usage(("no data file for the LFK " + toUtf8(settings.lfk)).c_str());
+        SetTypingLanguageNU(0);
+        LoadNuDataFile(dataFile);
+    }
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -108,7 +155,8 @@ int main(int argc, char** argv) {
             screen.keyTrace.clear();
             ProcessPhoneticKeyDirect(key);
             // What the engine does not type (spaces, punctuation) the typing side types itself.
-            if (!isLetterDigitOrPeriod(key)) screen.text += key;
+            const bool modifier = builtIn && key == ModifierChar;
+            if (!isLetterDigitOrPeriod(key) && !modifier) screen.text += key;
             if (screen.tracing) std::cout << "  " << toUtf8(Text(1, key)) << ":" << screen.keyTrace << "\n";
         }
         std::cout << toUtf8(screen.text) << "\n";

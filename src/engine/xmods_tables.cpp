@@ -1,0 +1,249 @@
+#include "engine/xmods_tables.h"
+
+#include "core/data_folders.h"
+#include "core/failure.h"
+#include "core/keyed_settings.h"
+#include "core/text_file.h"
+#include "engine/engine_settings.h"
+#include "engine/legacy_font_data.h"
+#include "engine/phonetic_buffer.h"
+#include "engine/tamil_scheme.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace kv::engine {
+
+std::int32_t ModifierChar = 0;
+std::array<AltMapping, AltMappingSlots + 1> AltMappings;
+int AltMappingCount = 0;
+int AltMappingMaxKeyLength = 0;
+int EeMapped = 0;
+int OoMapped = 0;
+int AltMappingMatched = 0;
+std::array<ExtendedColumn, ExtendedColumns> ExtendedMappings;
+int ExtendedMappingMaxKeyLength = 0;
+int ExtendModsOn = 0;
+
+namespace {
+
+constexpr char16_t FirstBase = 0x0B81;
+constexpr char16_t LastBase = 0x0BCD;
+
+[[noreturn]] void notInOrder() {
+    throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+}
+
+int length(const Text& t) {
+    return static_cast<int>(t.size());
+}
+
+// The index of the first line equal to `marker` from `from` on; lines.size() when there is none.
+std::size_t find(const std::vector<Text>& lines, TextView marker, std::size_t from) {
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i] == marker) return i;
+    return lines.size();
+}
+
+ExtendedColumn& column(char16_t base) {
+    if (base < FirstBase || base > LastBase) notInOrder();
+    return ExtendedMappings[static_cast<std::size_t>(base - FirstBase)];
+}
+
+void addPair(ExtendedColumn& col, const Text& key, const Text& replacement) {
+    if (col.count >= ExtendedPairsPerColumn) notInOrder();
+    ++col.count;
+    col.pairs[static_cast<std::size_t>(col.count)] = {key, replacement};
+    ExtendedMappingMaxKeyLength = std::max(ExtendedMappingMaxKeyLength, length(key));
+}
+
+// Alternate-mapping lines, from `from` up to "<ModifierCharacter>"; returns that marker's index.
+std::size_t readAltMappings(const std::vector<Text>& lines, std::size_t from, bool boxOn) {
+    int stored = 0;
+    std::size_t i = from;
+    for (; i < lines.size() && lines[i] != u"<ModifierCharacter>"; ++i) {
+        const std::vector<Text> fields = split(lines[i], u" ");
+        const char16_t first = fields[0].empty() ? 0 : fields[0][0];
+        const bool counts = (first >= u'A' && first <= u'Z') || (first >= u'a' && first <= u'z');
+        if (!counts || !boxOn) continue;
+        if (stored == AltMappingSlots || fields.size() < 4) notInOrder();
+        ++stored;
+        AltMappings[static_cast<std::size_t>(stored)] = {fields[0], fields[2], fields[3]};
+        AltMappingMaxKeyLength = std::max(AltMappingMaxKeyLength, length(fields[0]));
+        if (fields[0] == u"ee")
+            EeMapped = 1;
+        else if (fields[0] == u"oo")
+            OoMapped = 1;
+    }
+    if (i < lines.size() && i + 1 < lines.size() && !lines[i + 1].empty()) {
+        const char16_t c = lines[i + 1][0];
+        ModifierChar = c >= 0x8000 ? static_cast<std::int32_t>(c) - 0x10000 : c;
+    }
+    AltMappingCount = stored;
+    return i;
+}
+
+// Extended-mapping lines, from `from` up to "<ExtendMods>"; returns that marker's index.
+std::size_t readExtendedMappings(const std::vector<Text>& lines, std::size_t from) {
+    std::size_t i = from;
+    for (; i < lines.size() && lines[i] != u"<ExtendMods>"; ++i) {
+        const char16_t first = lines[i][0];
+        if (first <= 0x0B80 || first >= 0x8000) continue;
+        const std::vector<Text> fields = split(lines[i], u" ");
+        // Field 1 is the key and one more character.
+        if (fields.size() < 3 || fields[0].size() < 2) notInOrder();
+        const Text key = fields[0].substr(0, fields[0].size() - 1);
+        addPair(column(key[0]), key, fields[2]);
+    }
+    return i;
+}
+
+// Each pair of a consonant column also serves after the consonant whose virama is gone.
+void deriveBareConsonantPairs() {
+    for (char16_t c = 0x0B95; c <= 0x0BB9; ++c) {
+        ExtendedColumn& col = column(c);
+        const int n = col.count;
+        for (int k = 1; k <= n; ++k) {
+            const auto [key, replacement] = col.pairs[static_cast<std::size_t>(k)];
+            addPair(col, key.substr(0, key.size() - 1),
+                    replacement.empty() ? Text() : replacement.substr(0, replacement.size() - 1));
+        }
+    }
+}
+
+void loadXmods(TextView path) {
+    Text content;
+    long encoding = 0;
+    ReadTextFileAnyEncoding(path, content, encoding, false, false);
+    const bool altOn = ExtMapsBox(2) == 1;
+    const bool extOn = ExtMapsBox(1) == 1;
+    if (altOn) {
+        for (TextView commented : {u"#ee = ", u"#oo = ", u"#w = "})
+            replaceAllInPlace(content, u"\r\n" + Text(commented), u"\r\n" + Text(commented.substr(1)));
+    }
+    const std::vector<Text> lines = CompactLines(splitLines(replaceAll(content, u"\t", u" ")));
+
+    for (ExtendedColumn& col : ExtendedMappings)
+        col.count = 0;
+    ExtendedMappingMaxKeyLength = 1;
+    AltMappingMaxKeyLength = 1;
+
+    const std::size_t maps = find(lines, u"<Maps>", 1);
+    const std::size_t modifier = readAltMappings(lines, maps < lines.size() ? maps + 1 : 0, altOn);
+    const std::size_t modsSearch = modifier + 1;
+    const std::size_t mods = find(lines, u"<Mods>", modsSearch);
+    const std::size_t modsStart = mods < lines.size() ? mods + 1 : modsSearch;
+    if (!extOn) return;
+    const std::size_t extend = readExtendedMappings(lines, modsStart);
+    const std::size_t switchLine = extend < lines.size() ? extend + 1 : modsStart;
+    long long on = 0;
+    if (switchLine < lines.size() && !parseInt(lines[switchLine], on)) on = 0;
+    ExtendModsOn = static_cast<int>(on);
+    if (ExtendModsOn == 1) deriveBareConsonantPairs();
+}
+
+bool isVowelSign(char16_t c) {
+    return c >= 0x0BBE && c <= 0x0BCC;
+}
+
+} // namespace
+
+Text xmodsFilePath() {
+    const Text folder = TypingDataFolder.empty() ? GetBaseFolder(TypingDataFolderName) : TypingDataFolder;
+    return folder + u"Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
+}
+
+void LoadXmodsFile() {
+    loadXmodsFileFrom(xmodsFilePath());
+}
+
+void loadXmodsFileFrom(TextView path) {
+    reportOnFailure(XmodsFillTag, [&] { loadXmods(path); });
+}
+
+void ClearXmodsTables(int what) {
+    reportOnFailure(u"IXm", [&] {
+        if (what == 10) {
+            for (ExtendedColumn& col : ExtendedMappings)
+                col.count = 0;
+            ExtendModsOn = 0;
+        } else if (what == 20) {
+            EeMapped = 0;
+            OoMapped = 0;
+            for (AltMapping& m : AltMappings)
+                m.key.clear();
+        }
+    });
+}
+
+void applyAltMappings() {
+    const Text tag = u"DT-schm " + numberText(PhoneticKeyCount);
+    reportOnFailure(tag, [] {
+        AltMappingMatched = 0;
+        const int count = PhoneticKeyCount;
+        const int longest = std::min(AltMappingMaxKeyLength, count);
+        for (int i = longest; i >= 1; --i) {
+            const Text tail = LastKeys(i - 1) + PhoneticKeys.at(count);
+            if (tail == u"ng" && PhoneticKeys.at(count - 2) == u"g") continue;
+            for (int e = 1; e <= std::min(AltMappingCount, AltMappingSlots); ++e) {
+                const AltMapping& m = AltMappings[static_cast<std::size_t>(e)];
+                if (m.key.empty()) break;
+                if (m.key != tail) continue;
+                AltMappingMatched = 1;
+                long long erase = 0;
+                if (!parseInt(m.eraseCount, erase))
+                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                // Never more than the word holds: the emitters stop at its start.
+                if (erase > 0) EraseChars(static_cast<int>(std::min<long long>(erase, 1000)));
+                EmitText(m.output);
+                return;
+            }
+        }
+    });
+}
+
+void ApplyExtendedModifier(int& applied) {
+    skipOnFailure([] {
+        if (!PhoneticOutBuffer.empty() && PhoneticOutBuffer.back() == u'`')
+            SetPhoneticBuffer(PhoneticOutBuffer.substr(0, PhoneticOutBuffer.size() - 1));
+    });
+    const Text word = PhoneticOutBuffer;
+    const int n = std::min(ExtendedMappingMaxKeyLength, length(word));
+    if (n < 1 || word.back() < FirstBase || word.back() > LastBase) return;
+    const char16_t lastChar = word.back();
+    for (int len = n; len >= 1 && applied == 0; --len) {
+        skipOnFailure([&] {
+            const Text tail = word.substr(word.size() - static_cast<std::size_t>(len));
+            if (tail[0] < FirstBase || tail[0] > LastBase) return;
+            const ExtendedColumn& col = column(tail[0]);
+            for (int k = 1; k <= col.count; ++k) {
+                const auto& [key, replacement] = col.pairs[static_cast<std::size_t>(k)];
+                if (length(key) != len) continue;
+                if (key == tail) {
+                    EraseChars(len);
+                    EmitText(replacement);
+                    applied = 1;
+                    return;
+                }
+                // With the extension on, a pair for ள் also serves ளி, ளா, ...
+                if (isVowelSign(lastChar) && ExtendModsOn == 1 &&
+                    tail == key.substr(0, key.size() - 1) + lastChar) {
+                    EraseChars(len);
+                    EmitText((replacement.empty() ? Text() : replacement.substr(0, replacement.size() - 1)) +
+                             lastChar);
+                    applied = 1;
+                    return;
+                }
+            }
+        });
+    }
+    // The modifier key does not count as a typed key; a modifier that the key entry did not
+    // record leaves the word's keys alone.
+    if (applied == 1 && PhoneticKeyCount >= 1 &&
+        PhoneticKeys.at(PhoneticKeyCount) == Text(1, char16_t(ModifierChar))) {
+        PhoneticKeys.store(PhoneticKeyCount, Text());
+        --PhoneticKeyCount;
+    }
+}
+
+} // namespace kv::engine
