@@ -3,6 +3,7 @@
 #include "platform/qt/flex_grid.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -46,6 +47,25 @@ void BM_SortRowsByText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SortRowsByText)->Unit(benchmark::kMillisecond);
+
+// The all-characters viewer's refill: 65,535 one-character cells in 1,094 rows of 60, redrawing as
+// it goes (the grid repaints only what changed, once, when the event loop runs).
+void BM_RefillCharacterCells(benchmark::State& state) {
+    kv::platform::FlexGrid g;
+    g.setRows(1095);
+    g.setCols(61);
+    g.resize(800, 600);
+    g.show();
+    char16_t shift = 0;
+    for (auto _ : state) {
+        for (int k = 1; k <= 65535; ++k)
+            g.setTextMatrix((k - 1) / 60 + 1, (k - 1) % 60 + 1,
+                            kv::Text(1, char16_t((k + shift) % 65535 + 1)));
+        ++shift;
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_RefillCharacterCells)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -53,4 +55,20 @@ TEST_F(About, ShownLaterWithItsTextsAlreadySet) {
     a.showModeless();
     EXPECT_TRUE(a.isVisible());
     EXPECT_EQ(a.lblAbout->caption(), aboutText());
+}
+
+TEST_F(About, ShownModalTheOwnerWaitsUntilItCloses) {
+    QWidget owner;
+    owner.resize(600, 400);
+    owner.show();
+    bool modalWhileShown = false;
+    QTimer::singleShot(0, [&] {
+        frmAbout& a = forms::instance<frmAbout>();
+        modalWhileShown = a.isVisible() && a.isModal() && QApplication::activeModalWidget() == &a;
+        a.close();
+    });
+    forms::instance<frmAbout>().showModalOver(&owner);
+    EXPECT_TRUE(modalWhileShown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms::isLoaded<frmAbout>()); // closing destroyed it
 }

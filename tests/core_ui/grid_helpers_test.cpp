@@ -216,3 +216,15 @@ TEST_F(GridHelpers, SelectCellTakesTheCellBefore) {
     EXPECT_EQ(g.Col(), 2);
     EXPECT_EQ(g.ColSel(), 3);
 }
+
+TEST_F(GridHelpers, AutoSizeAllWithAndWithoutExtraSpace) {
+    g.setRows(3);
+    g.setCols(2);
+    g.setTextMatrix(1, 0, u"a long cell text");
+    GridAutoSizeAll(g, 0);
+    const int plain = g.ColWidth(0);
+    const int rowPlain = g.RowHeight(1);
+    GridAutoSizeAll(g, 1);
+    EXPECT_EQ(g.ColWidth(0), plain + 120);
+    EXPECT_EQ(g.RowHeight(1), rowPlain + 120);
+}

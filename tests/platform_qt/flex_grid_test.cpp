@@ -365,3 +365,39 @@ TEST_F(FlexGridTest, AClickOnADropDownCueOpensTheList) {
     EXPECT_NE(qobject_cast<QComboBox*>(g.activeEditor()), nullptr);
     g.endEdit(false);
 }
+
+TEST_F(FlexGridTest, AutoSizeMeasuresTheTexts) {
+    g.setRows(4);
+    g.setCols(2);
+    g.setTextMatrix(1, 0, u"short");
+    g.setTextMatrix(2, 0, u"a much longer text than that");
+    g.AutoSize(0, 1, 0, 0, false, 0, false);
+    const int wide = g.ColWidth(0);
+    EXPECT_GT(wide, g.ColWidth(1));
+    g.AutoSize(0, 0, 0, 0, false, 300, false); // extra space in twips
+    EXPECT_EQ(g.ColWidth(0), wide + 300);
+    g.setRowHidden(2, true);
+    g.AutoSize(0, 0, 0, 0, false, 0, true); // the hidden row is left out
+    EXPECT_LT(g.ColWidth(0), wide);
+    g.AutoSize(0, 1, 0, 0, true, 0, false); // equal: both the widest
+    EXPECT_EQ(g.ColWidth(1), wide);
+    g.setTextMatrix(3, 1, u"two\nlines");
+    g.AutoSize(3, 3, 1, 0, false, 0, false);
+    EXPECT_GT(g.RowHeight(3), g.RowHeight(1));
+}
+
+TEST_F(FlexGridTest, CheckBoxCellsReportTheirClicks) {
+    g.setRows(3);
+    g.setCellCheckedAt(1, 1, 2);
+    std::vector<std::pair<int, int>> checks;
+    QObject::connect(&g, &FlexGrid::CellCheck, [&](int r, int c) { checks.emplace_back(r, c); });
+    QAbstractItemModel* m = g.model();
+    EXPECT_TRUE(m->flags(m->index(0, 1)) & Qt::ItemIsUserCheckable);
+    EXPECT_FALSE(m->flags(m->index(1, 1)) & Qt::ItemIsUserCheckable);
+    m->setData(m->index(0, 1), Qt::Checked, Qt::CheckStateRole);
+    EXPECT_EQ(g.CellCheckedAt(1, 1), 1);
+    EXPECT_EQ(checks, (std::vector<std::pair<int, int>>{{1, 1}}));
+    g.setRowPosition(1, 2); // the box moves with its row
+    EXPECT_EQ(g.CellCheckedAt(2, 1), 1);
+    EXPECT_EQ(g.CellCheckedAt(1, 1), 0);
+}

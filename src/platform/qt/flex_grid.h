@@ -173,7 +173,9 @@ class FlexGrid : public QTableView {
     void setRedraw(bool on);
 
     // Sorts the rows Row..RowSel (every data row when they are equal) by the columns Col..ColSel,
-    // stably. Codes: flex_sort; 0 does nothing; codes above 10 up to 15 are accepted and ignored.
+    // stably; each row keeps its styles, check boxes and hidden flag. Codes: flex_sort; 11 and 12
+    // sort as numbers, 13 and 14 as text, 0 and 15 do nothing; others fail (380). Text orders are
+    // the fixed, locale-free comparison of core/grid_sort_order.h.
     void setSort(int code);
     int ColSort(int col) const;
     void setColSort(int col, int code);
