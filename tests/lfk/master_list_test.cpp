@@ -214,6 +214,14 @@ TEST_F(MasterListTest, NewMapFilesAreAppendedVisibleAndNumberedOn) {
     EXPECT_EQ(grid.TextMatrix(4, UpColumn), u"\u2191");
 }
 
+TEST_F(MasterListTest, AKeyWithBothMapFilesIsListedOnceMoreAsNew) {
+    addMap("KorvelPlus-Tamil-TSCII-C.txt");
+    addMap("KorvelPlus-Tamil-TSCII-C.xml");
+    writeList("Finalized", "Tamil-TSCII-C 1\r\n1");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(rows(), "1 Tamil-TSCII-C 1 cue\n2 Tamil-TSCII-C 2 cue\n");
+}
+
 TEST_F(MasterListTest, AFastLoadDropsAbsentLfksAndUnsafeKeys) {
     addMaps({"Hindi-Unicode-A", "Oriya-Unicode-D", "Kannada-Unicode-C"});
     writeList("Finalized", "Hindi-Unicode-A 1\r\nTelugu-Unicode-B 2\r\nOriya-Unicode-D 3\r\n3");

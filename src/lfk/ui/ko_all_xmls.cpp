@@ -61,6 +61,7 @@ void koAllXmls::setUpMasterListGrid() {
 void koAllXmls::load() {
     skipOnFailure([&] { setUpMasterListGrid(); });
     HotkeyDigitColumn = 10;
+    installLfkListAccess();
     list_->LoadLfkList(u"Finalized");
     // The language and other filters fill their combos here, and the language names are written
     // from the language filter, once the finalizer's filters exist.
