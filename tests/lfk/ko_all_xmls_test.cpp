@@ -64,5 +64,19 @@ TEST_F(KoAllXmlsTest, SavingWritesTheListBackUnchanged) {
               folder.readBytes("Dored Edivuv Edori/inps/Settings-Lfks-Finalized.txt"));
 }
 
+TEST_F(KoAllXmlsTest, ALaterLoadReordersTheRowsAndKeepsTheirLooks) {
+    koAllXmls& w = forms::instance<koAllXmls>();
+    w.masterList().LoadLfkList(u"Sorted");
+    EXPECT_TRUE(boxes.shown.empty());
+    ASSERT_EQ(w.flx1->Rows(), 16);
+    EXPECT_EQ(w.lfkOfRow(1), u"Assamese-Unicode-KavirelPhonetic");
+    EXPECT_EQ(w.flx1->TextMatrix(15, HotkeyDigitColumn), u"15");
+    EXPECT_EQ(w.flx1->TextMatrix(15, DownColumn), u"\u2193");
+    EXPECT_TRUE(w.flx1->CellFontBoldAt(15, HelpColumn));
+    EXPECT_TRUE(w.flx1->Redraw());
+    for (int r = 1; r < w.flx1->Rows(); ++r)
+        EXPECT_FALSE(w.flx1->RowHidden(r));
+}
+
 } // namespace
 } // namespace kv::lfk::test
