@@ -401,3 +401,50 @@ TEST_F(FlexGridTest, CheckBoxCellsReportTheirClicks) {
     EXPECT_EQ(g.CellCheckedAt(2, 1), 1);
     EXPECT_EQ(g.CellCheckedAt(1, 1), 0);
 }
+
+TEST_F(FlexGridTest, ColumnBoundsFixedAlignmentAndInfoTips) {
+    g.setRows(3);
+    g.setCols(3);
+    g.setColWidth(1, 300);
+    g.setColWidthMin(600);
+    EXPECT_EQ(g.ColWidth(1), 600);
+    EXPECT_EQ(g.horizontalHeader()->sectionSize(1), 40);
+    g.setColWidthMax(900);
+    g.setColWidth(2, 3000);
+    EXPECT_EQ(g.ColWidth(2), 900);
+    g.setColWidthMin(0);
+    g.setColWidthMax(0);
+    EXPECT_EQ(g.ColWidth(1), 300);
+
+    QAbstractItemModel* m = g.model();
+    g.setColAlignment(1, kv::platform::flex_align::RightCenter);
+    g.setFixedAlignment(1, kv::platform::flex_align::CenterCenter);
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignCenter);
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+
+    g.setTextMatrix(1, 1, u"a text far wider than twenty pixels");
+    g.setTextMatrix(2, 1, u"i");
+    EXPECT_FALSE(m->data(m->index(0, 1), Qt::ToolTipRole).isValid());
+    g.setShowInfoTips(true);
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::ToolTipRole).toString(),
+              QStringLiteral("a text far wider than twenty pixels"));
+    EXPECT_FALSE(m->data(m->index(1, 1), Qt::ToolTipRole).isValid());
+    g.setCellToolTipTextAt(1, 1, u"own");
+    EXPECT_EQ(m->data(m->index(0, 1), Qt::ToolTipRole).toString(), QStringLiteral("own"));
+
+    g.setAllowUserResizing(1);
+    g.setColResizable(0, false);
+    EXPECT_EQ(g.horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    EXPECT_EQ(g.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+}
+
+TEST_F(FlexGridTest, BottomRowIsTheLastRowInView) {
+    g.setRows(101);
+    g.setRowHeight(-1, 300);
+    g.setHeight(300 * 11 + 30); // the header and ten rows, plus the frame
+    EXPECT_EQ(g.BottomRow(), 10);
+    g.setTopRow(20);
+    EXPECT_EQ(g.BottomRow(), 29);
+}

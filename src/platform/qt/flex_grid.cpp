@@ -86,6 +86,8 @@ struct ColData {
     bool hidden = false;
     bool merge = false;
     int align = flex_align::General;
+    int fixedAlign = -1; // -1: the fixed cells' own default
+    bool resizable = true;
     int sort = 0;
     int sortArrow = 0;
     QString combo;
@@ -126,6 +128,10 @@ struct FlexGrid::Impl {
     int row = 1, col = 1, rowSel = 1, colSel = 1;
     int defaultRowPx = 20;
     int rowHeightMinPx = 0;
+    int colMinPx = 0, colMaxPx = 0;
+    std::optional<QFont> fontFixed;
+    int focusRect = 1;
+    bool showInfoTips = false;
     bool viewDirty = false, dataDirty = false, mergesDirty = false;
     bool mergeOn = false;
     bool mergeCellsOn() const { return mergeOn; }
@@ -168,8 +174,11 @@ struct FlexGrid::Impl {
         return std::max(rowHeightMinPx, h >= 0 ? h : defaultRowPx);
     }
     int colPx(int c) const {
-        const int w = cols[static_cast<std::size_t>(c)].widthPx;
-        return w >= 0 ? w : DefaultColWidthPx;
+        int w = cols[static_cast<std::size_t>(c)].widthPx;
+        if (w < 0) w = DefaultColWidthPx;
+        if (colMinPx > 0) w = std::max(w, colMinPx);
+        if (colMaxPx > 0) w = std::min(w, colMaxPx);
+        return w;
     }
     int hr() const { return fixedRows > 0 ? 1 : 0; }
     int hc() const { return fixedCols > 0 ? 1 : 0; }
@@ -263,6 +272,14 @@ class FlexGridModel : public QAbstractTableModel {
             if (g_->dataSource_) return toQ(g_->TextMatrix(r, c));
             return cell.text;
         case Qt::FontRole: {
+            if (fixed && d.fontFixed) {
+                QFont f = *d.fontFixed;
+                if (!st.fontName.isEmpty()) f.setFamily(st.fontName);
+                if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
+                if (st.bold >= 0) f.setBold(st.bold != 0);
+                if (st.italic >= 0) f.setItalic(st.italic != 0);
+                return f;
+            }
             if (!st.hasFont()) return {};
             auto& cached = d.fontCache[cell.style];
             if (!cached) {
@@ -288,8 +305,11 @@ class FlexGridModel : public QAbstractTableModel {
             if (fixed) return g_->palette().color(QPalette::Button);
             return {};
         case Qt::TextAlignmentRole: {
-            const int code =
-                st.align >= 0 ? st.align : (fixed && r < d.fixedRows ? flex_align::LeftCenter : d.C(c).align);
+            int code = d.C(c).align;
+            if (fixed)
+                code = d.C(c).fixedAlign >= 0 ? d.C(c).fixedAlign
+                                              : (r < d.fixedRows ? flex_align::LeftCenter : code);
+            if (st.align >= 0) code = st.align;
             bool numeric = false;
             if (code == flex_align::General) {
                 grid_sort::leadingNumber(view16(cell.text), &numeric);
@@ -303,6 +323,12 @@ class FlexGridModel : public QAbstractTableModel {
             if (rd.extra) {
                 auto it = rd.extra->tips.find(c);
                 if (it != rd.extra->tips.end()) return it->second;
+            }
+            // Info tips: the whole text of a cell too narrow for it.
+            if (d.showInfoTips && !cell.text.isEmpty()) {
+                const QVariant f = cellData(r, c, Qt::FontRole);
+                const QFontMetrics fm(f.isValid() ? f.value<QFont>() : g_->font());
+                if (fm.horizontalAdvance(cell.text) + 6 > d.colPx(c)) return cell.text;
             }
             return {};
         case Qt::DecorationRole:
@@ -377,7 +403,13 @@ class FlexGridDelegate : public QStyledItemDelegate {
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyledItemDelegate::paint(painter, option, index);
+        if (g_->d->focusRect == 0) {
+            QStyleOptionViewItem plain(option);
+            plain.state &= ~QStyle::State_HasFocus;
+            QStyledItemDelegate::paint(painter, plain, index);
+        } else {
+            QStyledItemDelegate::paint(painter, option, index);
+        }
         const int r = index.row() + g_->d->hr(), c = index.column() + g_->d->hc();
         if (g_->CellComboCueAt(r, c) != 1) return;
         // The drop-down cue: a small button with an arrow at the cell's right edge.
@@ -611,8 +643,21 @@ void FlexGrid::pushCol(int col) {
     if (col < d->hc()) return syncHeaders();
     const bool was = syncing_;
     syncing_ = true;
-    applyHeaderSection(horizontalHeader(), modelColOf(col), d->colPx(col), d->C(col).hidden);
+    const int section = modelColOf(col);
+    applyHeaderSection(horizontalHeader(), section, d->colPx(col), d->C(col).hidden);
+    const bool stretched = extendLastCol_ && section == model_->columnCount() - 1;
+    const auto mode =
+        (userResizing_ & 1) && d->C(col).resizable ? QHeaderView::Interactive : QHeaderView::Fixed;
+    if (!stretched && horizontalHeader()->sectionResizeMode(section) != mode)
+        horizontalHeader()->setSectionResizeMode(section, mode);
     syncing_ = was;
+}
+
+void FlexGrid::resyncAll() {
+    if (redraw_)
+        syncView();
+    else
+        d->viewDirty = true;
 }
 
 void FlexGrid::syncView() {
@@ -675,10 +720,7 @@ void FlexGrid::afterShapeChange() {
     if (d->col >= d->nCols()) d->col = std::max(0, d->nCols() - 1);
     if (d->colSel >= d->nCols()) d->colSel = std::max(0, d->nCols() - 1);
     d->mergesDirty = d->mergeCellsOn();
-    if (redraw_)
-        syncView();
-    else
-        d->viewDirty = true;
+    resyncAll();
 }
 
 // ---- shape ----
@@ -1092,10 +1134,7 @@ void FlexGrid::setRowHeight(int row, int twips) {
         d->R(row).heightPx = twips < 0 ? -1 : toPx(twips);
         return pushRow(row);
     }
-    if (redraw_)
-        syncView();
-    else
-        d->viewDirty = true;
+    resyncAll();
 }
 
 int FlexGrid::RowHeightMin() const {
@@ -1103,10 +1142,7 @@ int FlexGrid::RowHeightMin() const {
 }
 void FlexGrid::setRowHeightMin(int twips) {
     d->rowHeightMinPx = std::max(0, toPx(twips));
-    if (redraw_)
-        syncView();
-    else
-        d->viewDirty = true;
+    resyncAll();
 }
 
 int FlexGrid::Width() const {
@@ -1402,6 +1438,71 @@ void FlexGrid::setBorderStyle(int value) {
     setLineWidth(std::max(1, borderPixels()));
 }
 
+int FlexGrid::FixedAlignment(int col) const {
+    checkCol(col);
+    return d->C(col).fixedAlign;
+}
+void FlexGrid::setFixedAlignment(int col, int code) {
+    checkCol(col);
+    if (code < -1 || code > 9) badValue();
+    d->C(col).fixedAlign = code;
+    cellsChanged(0, col, d->nRows() - 1, col);
+}
+
+bool FlexGrid::ColResizable(int col) const {
+    checkCol(col);
+    return d->C(col).resizable;
+}
+void FlexGrid::setColResizable(int col, bool on) {
+    checkCol(col);
+    d->C(col).resizable = on;
+    pushCol(col);
+}
+
+int FlexGrid::ColWidthMin() const {
+    return toTwips(d->colMinPx);
+}
+void FlexGrid::setColWidthMin(int twips) {
+    d->colMinPx = std::max(0, toPx(twips));
+    resyncAll();
+}
+int FlexGrid::ColWidthMax() const {
+    return toTwips(d->colMaxPx);
+}
+void FlexGrid::setColWidthMax(int twips) {
+    d->colMaxPx = std::max(0, toPx(twips));
+    resyncAll();
+}
+
+void FlexGrid::setFontFixed(const QFont& f) {
+    d->fontFixed = f;
+    cellsChanged(0, 0, d->nRows() - 1, d->nCols() - 1);
+}
+void FlexGrid::setFocusRect(int kind) {
+    if (kind < 0 || kind > 2) badValue();
+    d->focusRect = kind;
+    viewport()->update();
+}
+int FlexGrid::FocusRect() const {
+    return d->focusRect;
+}
+void FlexGrid::setShowInfoTips(bool on) {
+    d->showInfoTips = on;
+}
+bool FlexGrid::ShowInfoTips() const {
+    return d->showInfoTips;
+}
+
+int FlexGrid::BottomRow() const {
+    int last = TopRow();
+    for (int r = last; r < d->nRows(); ++r) {
+        if (d->R(r).hidden) continue;
+        if (!RowIsVisible(r, 0)) break;
+        last = r;
+    }
+    return last;
+}
+
 void FlexGrid::setRowSizingMode(int mode) {
     if (mode < 0 || mode > 1) badValue();
     rowSizingMode_ = mode;
@@ -1420,20 +1521,20 @@ void FlexGrid::changeEvent(QEvent* e) {
     if (e->type() != QEvent::FontChange) return;
     // Rows without a height of their own follow the font.
     d->defaultRowPx = QFontMetrics(font()).height() + 4;
+    for (auto& f : d->fontCache)
+        f.reset();
     syncing_ = true;
     verticalHeader()->setDefaultSectionSize(d->defaultRowPx);
     syncing_ = false;
-    if (redraw_)
-        syncView();
-    else
-        d->viewDirty = true;
+    resyncAll();
 }
 
 void FlexGrid::setAllowUserResizing(int mode) {
     if (mode < 0 || mode > 3) badValue();
     userResizing_ = mode;
-    horizontalHeader()->setSectionResizeMode((mode & 1) ? QHeaderView::Interactive : QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode((mode & 2) ? QHeaderView::Interactive : QHeaderView::Fixed);
+    for (int c = d->hc(); c < d->nCols(); ++c)
+        pushCol(c);
 }
 
 // ---- cell properties ----

@@ -124,6 +124,8 @@ class FlexGrid : public QTableView {
     void setTopRow(int row);
     int LeftCol() const;
     void setLeftCol(int col);
+    // The last data row at least partly in view.
+    int BottomRow() const;
     // Whether the row lies in the scrolled view: mode 1 wholly, mode 0 at least partly.
     bool RowIsVisible(int row, int mode = 1) const;
     bool ColIsVisible(int col) const;
@@ -274,6 +276,26 @@ class FlexGrid : public QTableView {
     // ("a|b|c"), others through a text box. AfterEdit reports whether the text changed.
     bool AllowUserEditing() const { return allowEditing_; }
     void setAllowUserEditing(bool on) { allowEditing_ = on; }
+    // Alignment of a column's fixed cells (flex_align codes; -1: left for header rows, else the
+    // column's alignment).
+    int FixedAlignment(int col) const;
+    void setFixedAlignment(int col, int code);
+    // Whether the user may resize the column (with AllowUserResizing 1 or 3).
+    bool ColResizable(int col) const;
+    void setColResizable(int col, bool on);
+    // Bounds of every column's width in twips (kept in whole pixels); 0 means none.
+    int ColWidthMin() const;
+    void setColWidthMin(int twips);
+    int ColWidthMax() const;
+    void setColWidthMax(int twips);
+    // Font of the fixed cells.
+    void setFontFixed(const QFont& f);
+    // Focus rectangle of the current cell: 0 none, 1 light, 2 heavy.
+    int FocusRect() const;
+    void setFocusRect(int kind);
+    // Tooltips with the whole text of cells too narrow for it (a cell's own tooltip comes first).
+    bool ShowInfoTips() const;
+    void setShowInfoTips(bool on);
     // Row sizing by the user: 0 each row alone, 1 all rows together.
     int RowSizingMode() const { return rowSizingMode_; }
     void setRowSizingMode(int mode);
@@ -351,6 +373,7 @@ class FlexGrid : public QTableView {
     void checkCol(int col) const;
     void ensureLayout() const;
     void syncView();
+    void resyncAll();
     void syncHeaders();
     void syncCorner();
     void pushRow(int row);
