@@ -1,5 +1,5 @@
-// The shipped TSCII LFK: words typed through it, read back with the C library's TSCII converter,
-// are the Unicode words.
+// The shipped legacy-font LFKs. TSCII: words typed through it, read back with the C library's TSCII
+// converter, are the Unicode words. TAM (checked against the TAMu fonts): its glyph order.
 #include "nu_fixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +79,22 @@ TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
         const std::string decoded = decodeTscii(codePageBytes(fromUtf8(typed(keys))), scratch);
         EXPECT_EQ(decoded, toUtf8(replaceAll(fromUtf8(word), u"\u0BCC", u"\u0BC6\u0BD7"))) << "keys " << keys;
     }
+}
+
+TEST_F(engine_tamil_tscii, TamFileTypesGlyphsInVisualOrder) {
+    LoadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) +
+                   u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt");
+    ASSERT_TRUE(boxes.shown.empty());
+    const std::vector<std::pair<std::string, std::string>> words = {
+        {"vaNakkam", "\xF5\xED\x82\xE8\x8B"},     // வணக்கம்
+        {"kovil", "\xAA\xE8\xA3\xF5\xA4\x99"},    // கொவில்: the E sign before its consonant
+        {"kauravar", "\xAA\xE8\xF7\xF3\xF5\x98"}, // கௌரவர்
+        {"jannal", "\xFC\xA1\xF9\x99"},           // ஜன்னல்
+        {"sri", "\xFF"},                          // ஸ்ரீ
+        {"pushpam", "\xB9\xFB\xA2\xF0\x8B"},      // புஷ்பம்
+    };
+    for (const auto& [keys, bytes] : words)
+        EXPECT_EQ(codePageBytes(fromUtf8(typed(keys))), bytes) << "keys " << keys;
 }
 
 } // namespace
