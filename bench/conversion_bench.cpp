@@ -1,12 +1,25 @@
-// The start window's three conversions on a generated 1 MB text, with the embedded tables.
+// The start window's three conversions on 1 MB of real text, with the embedded tables.
+//
+// "Prose" is real Tamil prose with English words, numbers and punctuation in it
+// (tests/tables/data/tamil-prose.txt), repeated to 1 MB, and its Tanglish with the English runs
+// marked. "Distinct words" strings the fixture's real words together into compounds so that most
+// words of the 1 MB occur once: the case where converting each distinct word once saves least.
+// "Plain" runs every line over the whole text, the meaning the fast run keeps, for comparison.
 #include "core/packed_resources.h"
+#include "core/table_replacer.h"
 #include "core/tanglish_conversion.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
 
 namespace {
+
+constexpr std::size_t MegaByte = 1 << 20;
 
 const std::vector<kv::TableLine>& table(long id) {
     static bool registered = (kv::registerPackedResources(), true);
@@ -16,47 +29,127 @@ const std::vector<kv::TableLine>& table(long id) {
     return id == kv::TanglishToUnicodeTableId ? forward : reverse;
 }
 
-kv::Text makeText(const std::u16string& unit, std::size_t bytes) {
+kv::Text fixture(const char* name) {
+    const auto path =
+        std::filesystem::path(__FILE__).parent_path() / ".." / "tests" / "tables" / "data" / name;
+    std::ifstream in(path, std::ios::binary);
+    return kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// The text repeated (line by line, CR LF as the input box gives it) to `bytes` of UTF-16.
+kv::Text repeatTo(const kv::Text& unit, std::size_t bytes) {
     kv::Text t;
-    while (t.size() * 2 < bytes) t += unit;
+    t.reserve(bytes / 2 + unit.size());
+    while (t.size() * 2 < bytes)
+        t += unit;
+    t.resize(bytes / 2);
     return t;
 }
 
-const kv::Text& tanglishText() {
-    static kv::Text t = makeText(u"vanakkam nanRi thamiz ~Hello world, this stays English~ amma varuga. ", 1 << 20);
+kv::Text crlf(const kv::Text& text) {
+    return kv::replaceAll(kv::replaceAll(text, u"\r\n", u"\n"), u"\n", u"\r\n");
+}
+
+const kv::Text& tamilProse() {
+    static const kv::Text t = repeatTo(crlf(fixture("tamil-prose.txt")), MegaByte);
     return t;
 }
 
-const kv::Text& tamilText() {
-    static kv::Text t = makeText(
-        u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD \u0BA8\u0BA9\u0BCD\u0BB1\u0BBF Hello world, "
-        u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B85\u0BAE\u0BCD\u0BAE\u0BBE.\r\n",
-        1 << 20);
+const kv::Text& tanglishProse() {
+    static const kv::Text t =
+        repeatTo(kv::reverseConvertSegments(kv::segmentEnglishRuns(crlf(fixture("tamil-prose.txt")), u"~"),
+                                            table(kv::UnicodeToTanglishTableId)),
+                 MegaByte);
     return t;
 }
 
-void BM_TanglishToUnicode(benchmark::State& state) {
+const kv::Text& tamilDistinctWords() {
+    static const kv::Text t = [] {
+        std::vector<kv::Text> words;
+        for (kv::Text& w : kv::split(fixture("tamil-words.txt"), u"\n"))
+            if (!w.empty() && w[0] != u'#') words.push_back(w);
+        std::mt19937 rnd(5);
+        std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+        kv::Text out;
+        while (out.size() * 2 < MegaByte) {
+            out += words[pick(rnd)] + words[pick(rnd)] + words[pick(rnd)];
+            out += out.size() % 11 == 0 ? u".\r\n" : u" ";
+        }
+        out.resize(MegaByte / 2);
+        return out;
+    }();
+    return t;
+}
+
+const kv::Text& tanglishDistinctWords() {
+    static const kv::Text t = repeatTo(
+        kv::reverseConvertToTanglish(tamilDistinctWords(), table(kv::UnicodeToTanglishTableId)), MegaByte);
+    return t;
+}
+
+void setBytes(benchmark::State& state, const kv::Text& text) {
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size() * 2));
+}
+
+void toTamil(benchmark::State& state, const kv::Text& text) {
     const auto& lines = table(kv::TanglishToUnicodeTableId);
-    for (auto _ : state) benchmark::DoNotOptimize(kv::convertTanglishToUnicode(tanglishText(), lines, u"~"));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tanglishText().size() * 2));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kv::convertTanglishToUnicode(text, lines, u"~"));
+    setBytes(state, text);
 }
 
-void BM_ReverseToTanglish(benchmark::State& state) {
-    const auto& lines = table(kv::UnicodeToTanglishTableId);
-    for (auto _ : state) benchmark::DoNotOptimize(kv::reverseConvertToTanglish(tamilText(), lines));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tamilText().size() * 2));
-}
-
-void BM_ReverseKeepEnglish(benchmark::State& state) {
+void toTanglish(benchmark::State& state, const kv::Text& text) {
     const auto& lines = table(kv::UnicodeToTanglishTableId);
     for (auto _ : state)
-        benchmark::DoNotOptimize(kv::reverseConvertSegments(kv::segmentEnglishRuns(tamilText(), u"~"), lines));
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(tamilText().size() * 2));
+        benchmark::DoNotOptimize(kv::reverseConvertToTanglish(text, lines));
+    setBytes(state, text);
+}
+
+void toTanglishKeepEnglish(benchmark::State& state, const kv::Text& text) {
+    const auto& lines = table(kv::UnicodeToTanglishTableId);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kv::reverseConvertSegments(kv::segmentEnglishRuns(text, u"~"), lines));
+    setBytes(state, text);
+}
+
+void BM_TanglishToUnicode_Prose(benchmark::State& s) {
+    toTamil(s, tanglishProse());
+}
+void BM_ReverseToTanglish_Prose(benchmark::State& s) {
+    toTanglish(s, tamilProse());
+}
+void BM_ReverseKeepEnglish_Prose(benchmark::State& s) {
+    toTanglishKeepEnglish(s, tamilProse());
+}
+void BM_TanglishToUnicode_DistinctWords(benchmark::State& s) {
+    toTamil(s, tanglishDistinctWords());
+}
+void BM_ReverseToTanglish_DistinctWords(benchmark::State& s) {
+    toTanglish(s, tamilDistinctWords());
+}
+void BM_ReverseKeepEnglish_DistinctWords(benchmark::State& s) {
+    toTanglishKeepEnglish(s, tamilDistinctWords());
+}
+
+// The plain ordered replace-all on the first 64 KB of the prose, for comparison.
+void BM_PlainReplaceAll_Reverse64K(benchmark::State& state) {
+    const auto& lines = table(kv::UnicodeToTanglishTableId);
+    const kv::Text text = tamilProse().substr(0, 32 * 1024);
+    for (auto _ : state) {
+        kv::Text t = text;
+        kv::replaceLinesPlain(t, lines);
+        benchmark::DoNotOptimize(t);
+    }
+    setBytes(state, text);
 }
 
 } // namespace
 
-BENCHMARK(BM_TanglishToUnicode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReverseToTanglish)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReverseKeepEnglish)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanglishToUnicode_Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseToTanglish_Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseKeepEnglish_Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanglishToUnicode_DistinctWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseToTanglish_DistinctWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseKeepEnglish_DistinctWords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReplaceAll_Reverse64K)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

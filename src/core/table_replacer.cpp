@@ -2,6 +2,11 @@
 
 #include "core/failure.h"
 
+#include <algorithm>
+#include <deque>
+#include <limits>
+#include <mutex>
+
 namespace kv {
 
 namespace {
@@ -9,12 +14,40 @@ namespace {
 // Pieces longer than this are converted without keeping their result: they rarely repeat.
 constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 200000;
+constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 
 void leadingCToS(Text& t, bool atStart) {
     replaceAllInPlace(t, u" c", u" s");
     replaceAllInPlace(t, u"'c", u"'s");
     replaceAllInPlace(t, u"\"c", u"\"s");
     if (atStart && !t.empty() && t[0] == u'c') t[0] = u's';
+}
+
+// Replace-all as replaceAllInPlace does it (left to right, no overlap), built into `scratch` and
+// swapped in, so that converting many short pieces allocates almost nothing.
+bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch) {
+    const std::size_t n = t.size(), m = find.size();
+    const char16_t first = find[0];
+    std::size_t from = 0;
+    bool any = false;
+    for (std::size_t i = 0; i + m <= n;) {
+        if (t[i] == first && t.compare(i, m, find) == 0) {
+            if (!any) {
+                scratch.clear();
+                any = true;
+            }
+            scratch.append(t, from, i - from);
+            scratch += repl;
+            i += m;
+            from = i;
+        } else {
+            ++i;
+        }
+    }
+    if (!any) return false;
+    scratch.append(t, from, Text::npos);
+    t.swap(scratch);
+    return true;
 }
 
 } // namespace
@@ -28,26 +61,134 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
     }
 }
 
-TableReplacer::TableReplacer(const std::vector<TableLine>& lines, LineFixUps fixUps)
-    : source_(lines), fixUps_(fixUps), used_(0x10000, false), seen_(0x10000, 0) {
-    lines_.reserve(lines.size());
-    for (const auto& line : lines) {
-        lines_.push_back({line.find, line.replacement});
-        for (char16_t c : line.find)
-            used_[c] = true;
-        for (char16_t c : line.replacement)
-            used_[c] = true;
+// An Aho-Corasick automaton over the code units of the find texts, with a dense move table over
+// a small alphabet (the characters the find texts use; every other character is symbol 0).
+struct TableReplacer::Matcher {
+    std::vector<TableLine> lines;
+    std::vector<bool> used;            // by code unit: occurs in some find text or replacement
+    std::vector<std::uint16_t> symbol; // by code unit
+    std::size_t alphabet = 1;
+    std::vector<std::uint32_t> next;      // state * alphabet + symbol -> state
+    std::vector<std::uint32_t> endsFrom;  // state -> first index into endsLines
+    std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
+
+    explicit Matcher(const std::vector<TableLine>& table)
+        : lines(table), used(0x10000, false), symbol(0x10000, 0) {
+        for (const auto& line : lines) {
+            for (char16_t c : line.find) {
+                used[c] = true;
+                if (symbol[c] == 0) symbol[c] = static_cast<std::uint16_t>(alphabet++);
+            }
+            for (char16_t c : line.replacement)
+                used[c] = true;
+        }
+        // The trie.
+        std::vector<std::vector<std::uint32_t>> ends(1);
+        next.assign(alphabet, 0);
+        std::uint32_t states = 1;
+        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+            if (lines[n].find.empty()) continue; // matches nothing
+            std::uint32_t s = 0;
+            for (char16_t c : lines[n].find) {
+                std::uint32_t& to = next[s * alphabet + symbol[c]];
+                if (to == 0) {
+                    to = states++;
+                    next.resize(std::size_t(states) * alphabet, 0);
+                    ends.emplace_back();
+                }
+                s = next[s * alphabet + symbol[c]];
+            }
+            ends[s].push_back(n);
+        }
+        // Failure links, breadth first; moves that the trie lacks follow them. A state also ends
+        // every find text that ends at its failure state.
+        std::vector<std::uint32_t> fail(states, 0);
+        std::deque<std::uint32_t> queue;
+        for (std::size_t a = 0; a < alphabet; ++a)
+            if (std::uint32_t to = next[a]) queue.push_back(to);
+        while (!queue.empty()) {
+            const std::uint32_t s = queue.front();
+            queue.pop_front();
+            auto& mine = ends[s];
+            const auto& inherited = ends[fail[s]];
+            std::vector<std::uint32_t> merged;
+            std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(),
+                       std::back_inserter(merged));
+            mine.swap(merged);
+            for (std::size_t a = 0; a < alphabet; ++a) {
+                std::uint32_t& to = next[s * alphabet + a];
+                const std::uint32_t viaFail = next[fail[s] * alphabet + a];
+                if (to) {
+                    fail[to] = viaFail;
+                    queue.push_back(to);
+                } else {
+                    to = viaFail;
+                }
+            }
+        }
+        endsFrom.reserve(states + 1);
+        for (const auto& e : ends) {
+            endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
+            endsLines.insert(endsLines.end(), e.begin(), e.end());
+        }
+        endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
     }
-    if (fixUps_ == LineFixUps::LeadingCToS) {
-        // The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
-        used_[u'c'] = true;
-        used_[u's'] = true;
+
+    // The first line, from line `from` on, whose find text occurs in `t`; NoLine if none does.
+    std::uint32_t firstOccurring(const Text& t, std::uint32_t from) const {
+        std::uint32_t best = NoLine;
+        std::uint32_t s = 0;
+        for (char16_t c : t) {
+            s = next[s * alphabet + symbol[c]];
+            const std::uint32_t* b = endsLines.data() + endsFrom[s];
+            const std::uint32_t* e = endsLines.data() + endsFrom[s + 1];
+            if (b == e || *(e - 1) < from) continue;
+            const std::uint32_t found = *b >= from ? *b : *std::lower_bound(b, e, from);
+            if (found < best) {
+                best = found;
+                if (best == from) break; // nothing can come sooner
+            }
+        }
+        return best;
     }
+};
+
+namespace {
+
+// The matchers of the last tables used: every click loads its table afresh, with the same lines.
+std::shared_ptr<const TableReplacer::Matcher> matcherFor(const std::vector<TableLine>& lines) {
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<const TableReplacer::Matcher>> kept;
+    auto same = [&](const TableReplacer::Matcher& m) {
+        return m.lines.size() == lines.size() && std::equal(lines.begin(), lines.end(), m.lines.begin(),
+                                                            [](const TableLine& a, const TableLine& b) {
+                                                                return a.find == b.find &&
+                                                                       a.replacement == b.replacement;
+                                                            });
+    };
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const auto& m : kept)
+            if (same(*m)) return m;
+    }
+    auto made = std::make_shared<const TableReplacer::Matcher>(lines);
+    std::lock_guard<std::mutex> guard(lock);
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.push_back(made);
+    return made;
 }
 
+} // namespace
+
+TableReplacer::TableReplacer(const std::vector<TableLine>& lines, LineFixUps fixUps)
+    : source_(lines), fixUps_(fixUps) {}
+
+TableReplacer::~TableReplacer() = default;
+
 void TableReplacer::apply(Text& text) {
-    if (lines_.empty()) return;
+    if (source_.empty()) return;
     try {
+        if (!matcher_) matcher_ = matcherFor(source_);
         applyFast(text);
     } catch (...) {
         // Out of memory on the way: the plain line-by-line run skips what fails, as always.
@@ -56,6 +197,11 @@ void TableReplacer::apply(Text& text) {
 }
 
 void TableReplacer::applyFast(Text& text) {
+    const auto& used = matcher_->used;
+    // The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
+    auto splits = [&](char16_t c) {
+        return !used[c] && !(fixUps_ == LineFixUps::LeadingCToS && (c == u'c' || c == u's'));
+    };
     Text out;
     out.reserve(text.size() + text.size() / 4);
     const std::size_t n = text.size();
@@ -63,7 +209,7 @@ void TableReplacer::applyFast(Text& text) {
     bool leading = true; // the start of the text
     for (;;) {
         std::size_t to = from;
-        while (to < n && used_[text[to]])
+        while (to < n && !splits(text[to]))
             ++to;
         appendPiece(out, TextView(text).substr(from, to - from), leading);
         if (to == n) break;
@@ -91,34 +237,23 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     out += it->second;
 }
 
-void TableReplacer::fixUp(Text& t, bool leading) const {
-    // Without a "c" ever in the piece the fix-ups have nothing to do.
-    if (fixUps_ == LineFixUps::LeadingCToS && seen_[u'c'] == run_) leadingCToS(t, leading);
-}
-
 Text TableReplacer::runLines(TextView piece, bool leading) {
-    if (++run_ == 0) {
-        std::fill(seen_.begin(), seen_.end(), 0);
-        run_ = 1;
-    }
+    const Matcher& m = *matcher_;
+    const bool fixUps = fixUps_ == LineFixUps::LeadingCToS;
     Text t(piece);
-    auto mark = [&](TextView s) {
-        for (char16_t c : s)
-            seen_[c] = run_;
-    };
-    mark(t);
-    if (fixUps_ == LineFixUps::LeadingCToS) seen_[u's'] = run_; // the fix-ups write "s"
     // The fix-ups after the first line act on the text as it came; after that they change
-    // something only when a line has just changed the text.
-    bool first = true;
-    for (const auto& line : lines_) {
-        const bool mayMatch =
-            !line.find.empty() && seen_[line.find[0]] == run_ && t.size() >= line.find.size();
-        bool changed = false;
-        if (mayMatch) changed = replaceAllInPlace(t, line.find, line.replacement);
-        if (changed) mark(line.replacement);
-        if (changed || first) fixUp(t, leading);
-        first = false;
+    // something only when a line has just changed the text, as a line that finds nothing does not.
+    std::uint32_t line = 0;
+    if (fixUps) {
+        const auto& first = m.lines[0];
+        if (!first.find.empty()) replaceAllShort(t, first.find, first.replacement, scratch_);
+        leadingCToS(t, leading);
+        line = 1;
+    }
+    while ((line = m.firstOccurring(t, line)) != NoLine) {
+        replaceAllShort(t, m.lines[line].find, m.lines[line].replacement, scratch_);
+        if (fixUps) leadingCToS(t, leading);
+        ++line;
     }
     return t;
 }

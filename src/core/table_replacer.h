@@ -1,19 +1,21 @@
 // Ordered replace-all tables run fast, with exactly the meaning of running every line over the
 // whole text in file order.
 //
-// Two shortcuts, both exact:
+// Three shortcuts, all exact:
 // - A character that occurs in no find text and no replacement of the table (a space, most
 //   punctuation, a line break) can never be part of a match nor be made or removed by one, so the
-//   text converts piece by piece between such characters, and each distinct piece is converted
-//   once.
-// - Within a piece, a line whose find text starts with a character the piece has never held
-//   cannot match and is passed over.
+//   text converts piece by piece between such characters, and each distinct piece converts once.
+// - A line whose find text does not occur in the piece in hand leaves it as it is, so a piece
+//   goes straight to the next line that occurs in it: one pass of a matcher that knows every find
+//   text at once (Aho-Corasick) names it.
+// - The matcher is built once for a table and kept for the next conversion with the same lines.
 #pragma once
 
 #include "core/embedded_table.h"
 #include "core/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -32,15 +34,14 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
 class TableReplacer {
   public:
     explicit TableReplacer(const std::vector<TableLine>& lines, LineFixUps fixUps = LineFixUps::None);
+    ~TableReplacer();
 
     // Same result as replaceLinesPlain over `text`.
     void apply(Text& text);
 
+    struct Matcher; // the compiled table
+
   private:
-    struct Line {
-        Text find;
-        Text replacement;
-    };
     struct ViewHash {
         using is_transparent = void;
         std::size_t operator()(TextView v) const noexcept { return std::hash<TextView>{}(v); }
@@ -50,14 +51,11 @@ class TableReplacer {
     void applyFast(Text& text);
     void appendPiece(Text& out, TextView piece, bool leading);
     Text runLines(TextView piece, bool leading);
-    void fixUp(Text& t, bool leading) const;
 
     const std::vector<TableLine>& source_;
-    std::vector<Line> lines_;
     LineFixUps fixUps_;
-    std::vector<bool> used_;          // by code unit: occurs in some find text or replacement
-    std::vector<std::uint32_t> seen_; // by code unit: the piece run that last held it
-    std::uint32_t run_ = 0;
+    std::shared_ptr<const Matcher> matcher_;
+    Text scratch_;
     Memo memo_[2]; // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 
