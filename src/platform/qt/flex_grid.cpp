@@ -444,7 +444,34 @@ class FlexGridDelegate : public QStyledItemDelegate {
     FlexGrid* g_;
 };
 
+// The column header: header cells that merge (equal neighbours in a merging header row) are
+// painted as one cell, each section drawing its own part of it.
+class FlexHeader : public QHeaderView {
+  public:
+    FlexHeader(FlexGrid* g) : QHeaderView(Qt::Horizontal, g), g_(g) {}
+
+  protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        const int hc = g_->d->hc();
+        FlexGrid::CellRange m{0, logicalIndex + hc, 0, logicalIndex + hc};
+        skipOnFailure([&] { m = g_->MergedRange(0, logicalIndex + hc); });
+        const int first = std::max(0, m.col - hc), last = m.colSel - hc;
+        if (last <= first || first > logicalIndex)
+            return QHeaderView::paintSection(painter, rect, logicalIndex);
+        const int x1 = sectionViewportPosition(first);
+        const int x2 = sectionViewportPosition(last) + sectionSize(last);
+        painter->save();
+        painter->setClipRect(rect);
+        QHeaderView::paintSection(painter, QRect(x1, rect.top(), x2 - x1, rect.height()), first);
+        painter->restore();
+    }
+
+  private:
+    FlexGrid* g_;
+};
+
 FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), d(std::make_unique<Impl>()) {
+    setHorizontalHeader(new FlexHeader(this));
     if (QScreen* s = screen()) twipsPerPixel_ = twipsPerPixelForDpi(s->logicalDotsPerInchX());
     d->defaultRowPx = QFontMetrics(font()).height() + 4;
     d->rows.resize(2);

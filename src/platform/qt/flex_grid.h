@@ -27,6 +27,7 @@ namespace kv::platform {
 
 class FlexGridModel;
 class FlexGridDelegate;
+class FlexHeader;
 
 // Sort codes, as the windows give them.
 namespace flex_sort {
@@ -318,6 +319,9 @@ class FlexGrid : public QTableView {
     void setFlexDataSource(FlexDataSource* source);
     FlexDataSource* flexDataSource() const { return dataSource_; }
 
+    // Repaints the grid now.
+    void Refresh() { viewport()->update(); }
+
     // The whole grid's text for the tests and the debugger: rows by LF, cells by TAB.
     Text dumpTexts() const;
 
@@ -351,6 +355,7 @@ class FlexGrid : public QTableView {
   private:
     friend class FlexGridModel;
     friend class FlexGridDelegate;
+    friend class FlexHeader;
     struct Impl;
     std::unique_ptr<Impl> d;
     FlexGridModel* model_ = nullptr;
