@@ -34,6 +34,8 @@ class BelovedMirelTest : public ::testing::Test {
         folder.writeBytes("dodirer/inis/ko-settings.ini",
                           "StartKorvelSilently=0\r\nExcludeH=0\r\nTamilNumeralsConversion=1\r\n"
                           "ConsecutiveAgaraUyirmeys=1\r\nClassic=1\r\nUseMyOwnKeyboardLayout=0\r\n");
+        folder.writeBytes("Dored Edivuv Edori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt",
+                          "Xmods\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
         HookingType = 2;
@@ -97,6 +99,9 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     CurrentLfk = u"Tamil-Unicode-PhoneticTransliteration";
     EXPECT_EQ(engine::CurrentLfk(), CurrentLfk);
     CurrentLfk.clear();
+    EXPECT_EQ(engine::ExtMapsBox(1), 1);
+    EXPECT_EQ(engine::ExtMapsBox(2), 0);
+    EXPECT_EQ(engine::CopyPasteBox(), 0);
 }
 
 TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {

@@ -15,6 +15,7 @@
 #include "core/word_processes.h"
 #include "engine/engine_settings.h"
 #include "engine/script_tables.h"
+#include "engine/xmods_tables.h"
 #include "platform/qt/qt_text.h"
 #include "typing/main_settings.h"
 #include "typing/output_primitive.h"
@@ -34,11 +35,6 @@ LfkListAccess& lfkList() {
     return a;
 }
 
-XmodsAccess& xmods() {
-    static XmodsAccess a;
-    return a;
-}
-
 // The engine's options, read from the store windows and the typing state.
 class StoreWindowSettings : public engine::EngineSettings {
   public:
@@ -49,6 +45,12 @@ class StoreWindowSettings : public engine::EngineSettings {
     std::optional<int> getTekoOptionValue(int index) override { return GetTekoOptionValue(index); }
     int excelTypingMode() override { return kv::ExcelTypingMode; }
     Text currentLfk() override { return CurrentLfk; }
+    // Reading the main window's boxes creates it, as reading any of its controls does.
+    int extMapsBox(int index) override {
+        if (index < 1 || index > 2) return 0;
+        return checkValue(forms::instance<BelovedMirel>().chbwExtMaps[std::size_t(index)]);
+    }
+    int copyPasteBox() override { return checkValue(forms::instance<BelovedMirel>().chbCopyPaste); }
 };
 
 // A round red mark with the Tamil letter KA.
@@ -80,9 +82,6 @@ const bool accessInstalled = [] {
 
 void setLfkListAccess(LfkListAccess access) {
     lfkList() = std::move(access);
-}
-void setXmodsAccess(XmodsAccess access) {
-    xmods() = std::move(access);
 }
 
 void installTypingMainWindowAccess() {
@@ -155,9 +154,7 @@ void BelovedMirel::load() {
 void BelovedMirel::InitTyping() {
     skipOnFailure([] { engine::SetTypingLanguage(0); });
     skipOnFailure([] { engine::InitTransliterator(); });
-    skipOnFailure([] {
-        if (xmods().loadXmodsFile) xmods().loadXmodsFile();
-    });
+    skipOnFailure([] { engine::LoadXmodsFile(); });
 }
 
 void BelovedMirel::applyMainSetting(TextView key, TextView value) {
@@ -233,11 +230,10 @@ long BelovedMirel::GetLfkIndex(long row) {
 void BelovedMirel::chbwExtMaps_Click(int index) {
     if (index < 1 || index > 2 || isTaggedIgnore(chbwExtMaps[std::size_t(index)])) return;
     skipOnFailure([&] {
-        if (checkValue(chbwExtMaps[std::size_t(index)]) == 1) {
-            if (xmods().loadXmodsFile) xmods().loadXmodsFile();
-        } else if (xmods().clearXmodsTables) {
-            xmods().clearXmodsTables(index == 1 ? 10 : 20);
-        }
+        if (checkValue(chbwExtMaps[std::size_t(index)]) == 1)
+            engine::LoadXmodsFile();
+        else
+            engine::ClearXmodsTables(index == 1 ? 10 : 20);
     });
     WriteMainSetting(u"Extended Mappings");
     WriteMainSetting(u"Alternate Mappings");

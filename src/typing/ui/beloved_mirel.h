@@ -24,13 +24,6 @@ struct LfkListAccess {
 };
 void setLfkListAccess(LfkListAccess access);
 
-// The engine's Xmods loader, installed by the engine when it has one.
-struct XmodsAccess {
-    std::function<void()> loadXmodsFile;
-    std::function<void(int)> clearXmodsTables;
-};
-void setXmodsAccess(XmodsAccess access);
-
 // Lets the tool windows' set-up reach the main window's icon and tag (creating the window).
 void installTypingMainWindowAccess();
 
