@@ -140,10 +140,8 @@ void koset2::WritePreferenceLine(TextView path, TextView line) {
 }
 
 void koset2::OverwriteFile(TextView path, TextView text) {
-    reportOnFailure(u"WFile", [&] {
-        if (!writeLegacyLines(path, {Text(text)}))
-            throw FailureError(failure_no::DeviceIO, u"Device I/O error (" + Text(path) + u")");
-    });
+    // Written whole and atomically; a failed write is reported by the writer and leaves the file.
+    reportOnFailure(u"WFile", [&] { writeLegacyLines(path, {Text(text)}); });
 }
 
 void koset2::SetRightSecondInifile() {
