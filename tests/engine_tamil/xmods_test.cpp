@@ -55,6 +55,26 @@ TEST_F(engine_tamil_xmods, LongestTailWinsAndNgAfterGIsNotLookedUp) {
     EXPECT_EQ(typed("ng"), "Z"); // a mapping longer than the keys so far is not tried
 }
 
+TEST_F(engine_tamil_xmods, KeysJAndXInTheXmodsScheme) {
+    tamil.alternateBox = 1;
+    const std::string maps = Header + "<Maps>\r\nnj = J 2\r\nkx = K 2\r\n<ModifierCharacter>\r\n";
+    loadXmods(maps + "`\r\n");
+    EXPECT_EQ(typed("anj"), "அJ");   // j looks the mappings up in the Xmods scheme
+    EXPECT_EQ(typed("akx"), "அக்ஃஸ்"); // x does not
+    ModifierChar = 0;
+    EXPECT_EQ(typed("anj"), "அஞ்ச்"); // nor does j in the plain scheme
+    EXPECT_EQ(typed("akx"), "அK");
+}
+
+TEST_F(engine_tamil_xmods, EraseCountThatIsNoNumberIsReportedAndTheKeyTypesNothingOfItsOwn) {
+    tamil.alternateBox = 1;
+    loadXmods(Header + "<Maps>\r\nk = X many\r\n<ModifierCharacter>\r\n`\r\n");
+    ASSERT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(typed("ak"), "அ");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"'DT-schm 2'"), Text::npos);
+}
+
 TEST_F(engine_tamil_xmods, EraseCountsNeverReachBeforeTheWord) {
     tamil.alternateBox = 1;
     loadXmods(Header + "<Maps>\r\nk = க 9\r\n<ModifierCharacter>\r\n`\r\n");
