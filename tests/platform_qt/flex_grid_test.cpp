@@ -448,3 +448,84 @@ TEST_F(FlexGridTest, BottomRowIsTheLastRowInView) {
     g.setTopRow(20);
     EXPECT_EQ(g.BottomRow(), 29);
 }
+
+// Many mixed operations in a fixed pseudo-random order: the view always agrees with the grid
+// about which rows and columns are hidden and how large they are.
+TEST_F(FlexGridTest, ViewFollowsTheGridThroughMixedOperations) {
+    g.show();
+    unsigned seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(n));
+    };
+    auto checkView = [&](int step) {
+        const int hr = g.FixedRows() > 0 ? 1 : 0, hc = g.FixedCols() > 0 ? 1 : 0;
+        ASSERT_EQ(g.model()->rowCount(), g.Rows() - hr) << step;
+        ASSERT_EQ(g.model()->columnCount(), g.Cols() - hc) << step;
+        for (int r = hr; r < g.Rows(); ++r) {
+            ASSERT_EQ(g.verticalHeader()->isSectionHidden(r - hr), g.RowHidden(r)) << step << " row " << r;
+            if (!g.RowHidden(r)) {
+                ASSERT_EQ(g.verticalHeader()->sectionSize(r - hr) * 15, g.RowHeight(r)) << step;
+            }
+        }
+        for (int c = hc; c < g.Cols(); ++c)
+            ASSERT_EQ(g.horizontalHeader()->isSectionHidden(c - hc), g.ColHidden(c)) << step << " col " << c;
+    };
+    for (int step = 0; step < 1500; ++step) {
+        const int rows = g.Rows(), cols = g.Cols();
+        auto anyRow = [&] { return next(std::max(1, rows)); };
+        auto anyCol = [&] { return next(std::max(1, cols)); };
+        kv::skipOnFailure([&] {
+            switch (next(14)) {
+            case 0:
+                g.setRows(next(30));
+                break;
+            case 1:
+                g.setCols(next(6) + 1);
+                break;
+            case 2:
+                g.setFixedRows(next(std::min(3, g.Rows() + 1)));
+                break;
+            case 3:
+                g.setFixedCols(next(std::min(2, g.Cols() + 1)));
+                break;
+            case 4:
+                g.setTextMatrix(anyRow(), anyCol(), kv::numberText(next(50)));
+                break;
+            case 5:
+                g.setRowHidden(anyRow(), next(2) == 1);
+                break;
+            case 6:
+                g.setColHidden(anyCol(), next(2) == 1);
+                break;
+            case 7:
+                g.setRowHeight(next(3) == 0 ? -1 : anyRow(), 150 + 15 * next(20));
+                break;
+            case 8:
+                g.setRedraw(next(3) != 0);
+                break;
+            case 9:
+                g.Select(anyRow(), anyCol(), anyRow(), anyCol());
+                g.setSort(next(9));
+                break;
+            case 10:
+                g.setRowPosition(anyRow(), anyRow());
+                break;
+            case 11:
+                g.setMergeCells(next(2));
+                g.setMergeCol(anyCol(), true);
+                break;
+            case 12:
+                g.setTopRow(anyRow());
+                break;
+            default:
+                g.setColWidth(anyCol(), 300 + 15 * next(60));
+                break;
+            }
+        });
+        if (g.Redraw()) checkView(step);
+        if (HasFatalFailure()) return;
+    }
+    g.setRedraw(true);
+    checkView(-1);
+}

@@ -173,7 +173,8 @@ void frmAbout::showModalOver(QWidget* owner) {
     });
 }
 
-void frmAbout::showModeless() {
+void frmAbout::showModeless(QWidget* owner) {
+    if (owner) move(owner->geometry().center() - rect().center());
     setWindowModality(Qt::NonModal);
     show();
     raise();

@@ -53,7 +53,7 @@ class frmAbout : public QDialog {
 
     // Shown modal over its owner (the owner waits) or modeless.
     void showModalOver(QWidget* owner);
-    void showModeless();
+    void showModeless(QWidget* owner = nullptr);
 
     void pic1_Click();
     void lblwGodIsGreat_Click();
