@@ -203,9 +203,14 @@ TEST_F(FlexGridTest, EditingWithADropDownList) {
     EXPECT_EQ(afterCount, 1);
     EXPECT_TRUE(lastChanged);
     EXPECT_EQ(g.activeEditor(), nullptr);
-    // Closed without a pick: unchanged.
+    // The list closed without a pick: the edit ends unchanged.
     ASSERT_TRUE(g.EditCell(1, 1));
-    g.endEdit(false);
+    box = qobject_cast<QComboBox*>(g.activeEditor());
+    ASSERT_NE(box, nullptr);
+    box->showPopup();
+    box->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(g.activeEditor(), nullptr);
     EXPECT_EQ(g.TextMatrix(1, 1), u"two");
     EXPECT_EQ(afterCount, 2);
     EXPECT_FALSE(lastChanged);

@@ -376,6 +376,23 @@ class FlexGridModel : public QAbstractTableModel {
     FlexGrid* g_;
 };
 
+// The drop-down list editor: reports when its list closes without a pick.
+class ListEditor : public QComboBox {
+    Q_OBJECT
+  public:
+    using QComboBox::QComboBox;
+    bool picked = false;
+    void hidePopup() override {
+        QComboBox::hidePopup();
+        // A pick is reported after the list hides; look once the event loop has run.
+        QTimer::singleShot(0, this, [this] {
+            if (!picked) emit closedWithoutPick();
+        });
+    }
+  signals:
+    void closedWithoutPick();
+};
+
 // Editors: a drop-down list for columns with combo items, a text box otherwise.
 class FlexGridDelegate : public QStyledItemDelegate {
   public:
@@ -386,12 +403,19 @@ class FlexGridDelegate : public QStyledItemDelegate {
         const QString items = g_->d->C(c).combo;
         QWidget* editor = nullptr;
         if (!items.isEmpty()) {
-            auto* box = new QComboBox(parent);
+            auto* box = new ListEditor(parent);
             box->addItems(items.split(QLatin1Char('|')));
             box->setCurrentIndex(box->findText(index.data(Qt::EditRole).toString()));
-            connect(box, &QComboBox::activated, g_, [this, box](int) {
-                emit const_cast<FlexGridDelegate*>(this)->commitData(box);
-                emit const_cast<FlexGridDelegate*>(this)->closeEditor(box);
+            auto* self = const_cast<FlexGridDelegate*>(this);
+            connect(box, &QComboBox::activated, g_, [self, box](int) {
+                box->picked = true;
+                emit self->commitData(box);
+                emit self->closeEditor(box);
+            });
+            // The list closed without a pick: the edit ends and the cell keeps its text.
+            connect(box, &ListEditor::closedWithoutPick, g_, [self, box, grid = g_] {
+                if (grid->editor_ == box)
+                    emit self->closeEditor(box, QAbstractItemDelegate::RevertModelCache);
             });
             if (g_->isVisible()) QTimer::singleShot(0, box, &QComboBox::showPopup);
             editor = box;
@@ -2057,3 +2081,5 @@ void FlexGrid::setFlexDataSource(FlexDataSource* source) {
 }
 
 } // namespace kv::platform
+
+#include "flex_grid.moc"
