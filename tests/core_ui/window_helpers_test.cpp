@@ -116,6 +116,13 @@ TEST(ControlSemanticsTest, SelectingByIndexRunsNoClick) {
     // A change made the ordinary way does run it.
     list.setCurrentRow(0);
     EXPECT_EQ(listSpy.count(), 1);
+
+    platform::ScriptedMessageBoxes boxes;
+    ListSetCurSel(nullptr, 0);
+    ComboSetCurSel(nullptr, 0);
+    ComboSetCurSelQuiet(nullptr, 0);
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[1].text.find(u"'b-Slbli'"), Text::npos);
 }
 
 TEST(ListHelpersTest, FindersIgnoreCase) {
