@@ -4,6 +4,8 @@
 // (tests/tables/data/tamil-prose.txt), repeated to 1 MB, and its Tanglish with the English runs
 // marked. "Distinct words" strings the fixture's real words together into compounds so that most
 // words of the 1 MB occur once: the case where converting each distinct word once saves least.
+// "Word forms" is the fixture's words each with one of a dozen case endings, in random order: about
+// 15,000 different forms, each met a few times in the 1 MB, as in running text of a long book.
 // "Plain" runs every line over the whole text, the meaning the fast run keeps, for comparison.
 #include "core/packed_resources.h"
 #include "core/table_replacer.h"
@@ -63,11 +65,41 @@ const kv::Text& tanglishProse() {
     return t;
 }
 
+std::vector<kv::Text> fixtureWords() {
+    std::vector<kv::Text> words;
+    for (kv::Text& w : kv::split(fixture("tamil-words.txt"), u"\n"))
+        if (!w.empty() && w[0] != u'#') words.push_back(w);
+    return words;
+}
+
+const kv::Text& tamilWordForms() {
+    static const kv::Text t = [] {
+        const std::vector<kv::Text> words = fixtureWords();
+        const kv::Text endings[] = {u"",    u"கள்",  u"இல்", u"க்கு", u"ை",    u"ால்",
+                                    u"ோடு", u"ுடன்", u"ம்",  u"ாக",  u"ையும்", u"களை"};
+        std::mt19937 rnd(11);
+        std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1),
+            ending(0, std::size(endings) - 1);
+        kv::Text out;
+        while (out.size() * 2 < MegaByte) {
+            out += words[pick(rnd)] + endings[ending(rnd)];
+            out += out.size() % 13 == 0 ? u".\r\n" : u" ";
+        }
+        out.resize(MegaByte / 2);
+        return out;
+    }();
+    return t;
+}
+
+const kv::Text& tanglishWordForms() {
+    static const kv::Text t = repeatTo(
+        kv::reverseConvertToTanglish(tamilWordForms(), table(kv::UnicodeToTanglishTableId)), MegaByte);
+    return t;
+}
+
 const kv::Text& tamilDistinctWords() {
     static const kv::Text t = [] {
-        std::vector<kv::Text> words;
-        for (kv::Text& w : kv::split(fixture("tamil-words.txt"), u"\n"))
-            if (!w.empty() && w[0] != u'#') words.push_back(w);
+        const std::vector<kv::Text> words = fixtureWords();
         std::mt19937 rnd(5);
         std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
         kv::Text out;
@@ -121,6 +153,15 @@ void BM_ReverseToTanglish_Prose(benchmark::State& s) {
 void BM_ReverseKeepEnglish_Prose(benchmark::State& s) {
     toTanglishKeepEnglish(s, tamilProse());
 }
+void BM_TanglishToUnicode_WordForms(benchmark::State& s) {
+    toTamil(s, tanglishWordForms());
+}
+void BM_ReverseToTanglish_WordForms(benchmark::State& s) {
+    toTanglish(s, tamilWordForms());
+}
+void BM_ReverseKeepEnglish_WordForms(benchmark::State& s) {
+    toTanglishKeepEnglish(s, tamilWordForms());
+}
 void BM_TanglishToUnicode_DistinctWords(benchmark::State& s) {
     toTamil(s, tanglishDistinctWords());
 }
@@ -148,6 +189,9 @@ void BM_PlainReplaceAll_Reverse64K(benchmark::State& state) {
 BENCHMARK(BM_TanglishToUnicode_Prose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseToTanglish_Prose)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseKeepEnglish_Prose)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TanglishToUnicode_WordForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseToTanglish_WordForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReverseKeepEnglish_WordForms)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TanglishToUnicode_DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseToTanglish_DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseKeepEnglish_DistinctWords)->Unit(benchmark::kMillisecond);

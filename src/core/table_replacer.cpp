@@ -3,6 +3,7 @@
 #include "core/failure.h"
 
 #include <algorithm>
+#include <bit>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -16,16 +17,21 @@ constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 200000;
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 
-void leadingCToS(Text& t, bool atStart) {
-    replaceAllInPlace(t, u" c", u" s");
-    replaceAllInPlace(t, u"'c", u"'s");
-    replaceAllInPlace(t, u"\"c", u"\"s");
-    if (atStart && !t.empty() && t[0] == u'c') t[0] = u's';
+bool leadingCToS(Text& t, bool atStart) {
+    bool changed = replaceAllInPlace(t, u" c", u" s");
+    changed |= replaceAllInPlace(t, u"'c", u"'s");
+    changed |= replaceAllInPlace(t, u"\"c", u"\"s");
+    if (atStart && !t.empty() && t[0] == u'c') {
+        t[0] = u's';
+        changed = true;
+    }
+    return changed;
 }
 
 // Replace-all as replaceAllInPlace does it (left to right, no overlap), built into `scratch` and
 // swapped in, so that converting many short pieces allocates almost nothing.
-bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch) {
+bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
+                     std::vector<std::size_t>* starts = nullptr) {
     const std::size_t n = t.size(), m = find.size();
     const char16_t first = find[0];
     std::size_t from = 0;
@@ -37,6 +43,7 @@ bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch)
                 any = true;
             }
             scratch.append(t, from, i - from);
+            if (starts) starts->push_back(scratch.size());
             scratch += repl;
             i += m;
             from = i;
@@ -71,10 +78,13 @@ struct TableReplacer::Matcher {
     std::vector<std::uint32_t> next;      // state * alphabet + symbol -> state
     std::vector<std::uint32_t> endsFrom;  // state -> first index into endsLines
     std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
+    std::size_t longestFind = 0;
+    std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
 
     explicit Matcher(const std::vector<TableLine>& table)
         : lines(table), used(0x10000, false), symbol(0x10000, 0) {
         for (const auto& line : lines) {
+            longestFind = std::max(longestFind, line.find.size());
             for (char16_t c : line.find) {
                 used[c] = true;
                 if (symbol[c] == 0) symbol[c] = static_cast<std::uint16_t>(alphabet++);
@@ -84,6 +94,7 @@ struct TableReplacer::Matcher {
         }
         // The trie.
         std::vector<std::vector<std::uint32_t>> ends(1);
+        std::vector<std::uint32_t> depth(1, 0);
         next.assign(alphabet, 0);
         std::uint32_t states = 1;
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
@@ -92,6 +103,7 @@ struct TableReplacer::Matcher {
             for (char16_t c : lines[n].find) {
                 std::uint32_t& to = next[s * alphabet + symbol[c]];
                 if (to == 0) {
+                    depth.push_back(depth[s] + 1);
                     to = states++;
                     next.resize(std::size_t(states) * alphabet, 0);
                     ends.emplace_back();
@@ -126,6 +138,16 @@ struct TableReplacer::Matcher {
                 }
             }
         }
+        sameFindNext.assign(lines.size(), NoLine);
+        for (std::uint32_t s = 0; s < states; ++s) {
+            // Lines ending at a state of their own length share the find text that ends there.
+            std::uint32_t previous = NoLine;
+            for (std::uint32_t n : ends[s]) {
+                if (lines[n].find.size() != depth[s]) continue;
+                if (previous != NoLine) sameFindNext[previous] = n;
+                previous = n;
+            }
+        }
         endsFrom.reserve(states + 1);
         for (const auto& e : ends) {
             endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
@@ -134,22 +156,18 @@ struct TableReplacer::Matcher {
         endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
     }
 
-    // The first line, from line `from` on, whose find text occurs in `t`; NoLine if none does.
-    std::uint32_t firstOccurring(const Text& t, std::uint32_t from) const {
-        std::uint32_t best = NoLine;
+    // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
+    void collect(const Text& t, std::size_t begin, std::size_t end, std::uint32_t from,
+                 std::vector<std::uint64_t>& marks) const {
         std::uint32_t s = 0;
-        for (char16_t c : t) {
-            s = next[s * alphabet + symbol[c]];
+        for (std::size_t i = begin; i < end; ++i) {
+            s = next[s * alphabet + symbol[t[i]]];
             const std::uint32_t* b = endsLines.data() + endsFrom[s];
             const std::uint32_t* e = endsLines.data() + endsFrom[s + 1];
             if (b == e || *(e - 1) < from) continue;
-            const std::uint32_t found = *b >= from ? *b : *std::lower_bound(b, e, from);
-            if (found < best) {
-                best = found;
-                if (best == from) break; // nothing can come sooner
-            }
+            for (const std::uint32_t* it = std::lower_bound(b, e, from); it != e; ++it)
+                marks[*it >> 6] |= std::uint64_t{1} << (*it & 63);
         }
-        return best;
     }
 };
 
@@ -237,6 +255,24 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     out += it->second;
 }
 
+namespace {
+
+std::uint32_t nextMarked(const std::vector<std::uint64_t>& marks, std::uint32_t from) {
+    std::size_t word = from >> 6;
+    if (word >= marks.size()) return NoLine;
+    std::uint64_t bits = marks[word] & (~std::uint64_t{0} << (from & 63));
+    while (bits == 0) {
+        if (++word == marks.size()) return NoLine;
+        bits = marks[word];
+    }
+    return static_cast<std::uint32_t>(word * 64 + std::countr_zero(bits));
+}
+
+} // namespace
+
+// Every line that occurs in the piece is known from one pass of the matcher; after a line has
+// replaced something, only the stretches around its replacements can hold new occurrences, so only
+// they are matched again. A line marked that no longer occurs just finds nothing.
 Text TableReplacer::runLines(TextView piece, bool leading) {
     const Matcher& m = *matcher_;
     const bool fixUps = fixUps_ == LineFixUps::LeadingCToS;
@@ -250,10 +286,33 @@ Text TableReplacer::runLines(TextView piece, bool leading) {
         leadingCToS(t, leading);
         line = 1;
     }
-    while ((line = m.firstOccurring(t, line)) != NoLine) {
-        replaceAllShort(t, m.lines[line].find, m.lines[line].replacement, scratch_);
-        if (fixUps) leadingCToS(t, leading);
+    marks_.assign((m.lines.size() + 63) / 64, 0);
+    m.collect(t, 0, t.size(), line, marks_);
+    const std::size_t reach = m.longestFind - 1;
+    while ((line = nextMarked(marks_, line)) != NoLine) {
+        const TableLine& l = m.lines[line];
+        starts_.clear();
         ++line;
+        if (!replaceAllShort(t, l.find, l.replacement, scratch_, &starts_)) continue;
+        // What is left of this find text now touches a replacement: the stretches below find it.
+        for (std::uint32_t k = m.sameFindNext[line - 1]; k != NoLine; k = m.sameFindNext[k])
+            marks_[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
+        if (fixUps && leadingCToS(t, leading)) {
+            m.collect(t, 0, t.size(), line, marks_);
+            continue;
+        }
+        // Match again around each replacement, joining stretches that touch.
+        std::size_t begin = 0, end = 0;
+        for (std::size_t s : starts_) {
+            const std::size_t b = s > reach ? s - reach : 0;
+            const std::size_t e = std::min(t.size(), s + l.replacement.size() + reach);
+            if (b > end) {
+                if (end > begin) m.collect(t, begin, end, line, marks_);
+                begin = b;
+            }
+            end = e;
+        }
+        if (end > begin) m.collect(t, begin, end, line, marks_);
     }
     return t;
 }

@@ -6,8 +6,9 @@
 //   punctuation, a line break) can never be part of a match nor be made or removed by one, so the
 //   text converts piece by piece between such characters, and each distinct piece converts once.
 // - A line whose find text does not occur in the piece in hand leaves it as it is, so a piece
-//   goes straight to the next line that occurs in it: one pass of a matcher that knows every find
-//   text at once (Aho-Corasick) names it.
+//   goes straight to the next line that occurs in it. A matcher that knows every find text at once
+//   (Aho-Corasick) names them in one pass, and after each replacement only its surroundings are
+//   matched again.
 // - The matcher is built once for a table and kept for the next conversion with the same lines.
 #pragma once
 
@@ -56,7 +57,9 @@ class TableReplacer {
     LineFixUps fixUps_;
     std::shared_ptr<const Matcher> matcher_;
     Text scratch_;
-    Memo memo_[2]; // by "leading" (only LeadingCToS tells pieces apart by it)
+    std::vector<std::uint64_t> marks_; // a bit per line: may occur in the piece in hand
+    std::vector<std::size_t> starts_;  // where the last line's replacements begin
+    Memo memo_[2];                     // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 
 } // namespace kv

@@ -104,6 +104,9 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
 
 Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vector<TableLine>& lines) {
     Text out;
+    std::size_t size = 0;
+    for (const auto& seg : segments) size += seg.text.size();
+    out.reserve(size + size / 2); // Tanglish is longer than its Tamil; growing a long text costs copies
     // Every line runs over the segment, followed within its turn by the c-to-s fix-ups.
     TableReplacer table(lines, LineFixUps::LeadingCToS);
     for (const auto& seg : segments) {
