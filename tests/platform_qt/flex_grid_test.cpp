@@ -534,3 +534,19 @@ TEST_F(FlexGridTest, ViewFollowsTheGridThroughMixedOperations) {
     g.setRedraw(true);
     checkView(-1);
 }
+
+TEST_F(FlexGridTest, CurrentCellPlaceInTwips) {
+    FlexGrid h; // one fixed row and one fixed column, a one-pixel border
+    h.setRows(5);
+    h.setCols(3);
+    h.resize(300, 62); // two data rows in view
+    h.setColWidth(0, 900);
+    h.setRowHeight(-1, 300);
+    h.setRow(2);
+    h.setCol(1);
+    EXPECT_EQ(h.CellLeft(), 15 + 900);
+    EXPECT_EQ(h.CellTop(), 15 + 300 + 300);
+    EXPECT_EQ(h.CellHeight(), 300);
+    h.setTopRow(2); // scrolled: the current row is now the first below the header
+    EXPECT_EQ(h.CellTop(), 15 + 300);
+}

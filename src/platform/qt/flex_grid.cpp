@@ -1222,27 +1222,21 @@ void FlexGrid::setTop(int twips) {
 }
 
 // The current cell's rectangle in pixels within the grid widget.
-static QRect cellRectPx(const FlexGrid& g, int mr, int mc, QHeaderView* hh, QHeaderView* vh,
-                        const QWidget* vp) {
-    const int x = mc < 0 ? 0 : hh->sectionViewportPosition(mc) + vp->x();
-    const int w = mc < 0 ? vh->width() : hh->sectionSize(mc);
-    const int y = mr < 0 ? 0 : vh->sectionViewportPosition(mr) + vp->y();
-    const int h = mr < 0 ? hh->height() : vh->sectionSize(mr);
-    (void)g;
-    return {x, y, w, h};
+// The current cell's rectangle in pixels within the grid widget.
+QRect FlexGrid::currentCellRectPx() const {
+    ensureLayout();
+    const int mr = modelRowOf(d->row), mc = modelColOf(d->col);
+    const QWidget* vp = viewport();
+    const int x = mc < 0 ? frameWidth() : horizontalHeader()->sectionViewportPosition(mc) + vp->x();
+    const int y = mr < 0 ? frameWidth() : verticalHeader()->sectionViewportPosition(mr) + vp->y();
+    return {x, y, d->colPx(d->col), d->rowPx(d->row)};
 }
 
 int FlexGrid::CellLeft() const {
-    ensureLayout();
-    return toTwips(cellRectPx(*this, modelRowOf(d->row), modelColOf(d->col), horizontalHeader(),
-                              verticalHeader(), viewport())
-                       .x());
+    return toTwips(currentCellRectPx().x());
 }
 int FlexGrid::CellTop() const {
-    ensureLayout();
-    return toTwips(cellRectPx(*this, modelRowOf(d->row), modelColOf(d->col), horizontalHeader(),
-                              verticalHeader(), viewport())
-                       .y());
+    return toTwips(currentCellRectPx().y());
 }
 int FlexGrid::CellWidth() const {
     return ColWidth(d->col);

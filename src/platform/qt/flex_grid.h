@@ -395,7 +395,7 @@ class FlexGrid : public QTableView {
     int toPx(int twips) const;
     int toTwips(int px) const;
     void cellAtPoint(const QPoint& p, int& row, int& col) const;
-    void finishEdit(bool commit);
+    QRect currentCellRectPx() const;
 };
 
 } // namespace kv::platform
