@@ -29,7 +29,7 @@ TEST_F(KoAllXmlsTest, LoadingTheWindowFillsTheMasterListFromTheFinalizedList) {
     koAllXmls& w = forms::instance<koAllXmls>();
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(boxes.shown.empty());
-    ASSERT_EQ(w.flx1->Rows(), 16);
+    ASSERT_EQ(w.flx1->Rows(), 17);
     EXPECT_EQ(w.flx1->Cols(), 12);
     EXPECT_EQ(w.flx1->TextMatrix(0, HotkeyDigitColumn), u"HotKey");
     EXPECT_EQ(w.flx1->TextMatrix(0, HelpColumn), u"HELP");
@@ -41,8 +41,8 @@ TEST_F(KoAllXmlsTest, LoadingTheWindowFillsTheMasterListFromTheFinalizedList) {
     EXPECT_EQ(w.flx1->CellCheckedAt(4, TopColumn), 2);
     EXPECT_EQ(w.flx1->CellComboCueAt(9, HotkeyDigitColumn), 1);
     EXPECT_EQ(w.flx1->CellComboCueAt(10, HotkeyDigitColumn), 0);
-    EXPECT_EQ(w.cbxUpto->currentText(), QStringLiteral("15"));
-    EXPECT_EQ(w.cbxGoTo->count(), 15);
+    EXPECT_EQ(w.cbxUpto->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(w.cbxGoTo->count(), 16);
     EXPECT_TRUE(w.masterList().finalizedJustLoaded);
     // The engine language of a row is its language's place in the language list.
     for (int r = 1; r < w.flx1->Rows(); ++r) {
@@ -68,7 +68,7 @@ TEST_F(KoAllXmlsTest, ALaterLoadReordersTheRowsAndKeepsTheirLooks) {
     koAllXmls& w = forms::instance<koAllXmls>();
     w.masterList().LoadLfkList(u"Sorted");
     EXPECT_TRUE(boxes.shown.empty());
-    ASSERT_EQ(w.flx1->Rows(), 16);
+    ASSERT_EQ(w.flx1->Rows(), 17);
     EXPECT_EQ(w.lfkOfRow(1), u"Assamese-Unicode-KavirelPhonetic");
     EXPECT_EQ(w.flx1->TextMatrix(15, HotkeyDigitColumn), u"15");
     EXPECT_EQ(w.flx1->TextMatrix(15, DownColumn), u"\u2193");

@@ -314,14 +314,14 @@ TEST_F(MasterListTest, TheShippedListsLoadEveryShippedLfk) {
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_TRUE(list.lbxAbsent.empty());
     EXPECT_TRUE(list.lbxAfresh.empty());
-    EXPECT_EQ(grid.Rows(), 16);
+    EXPECT_EQ(grid.Rows(), 17);
     EXPECT_EQ(list.rowKey(1), u"Tamil-Unicode-PhoneticTransliteration");
     EXPECT_EQ(joined(list.lbxLangNames),
               "Tamil,Hindi,Sanskrit,Telugu,Kannada,Malayalam,Marathi,Konkani,Gujarati,"
               "Bengali,Punjabi,Oriya,Assamese");
     for (const char* name : {"Sorted", "Original"}) {
         list.LoadLfkList(fromUtf8(name));
-        EXPECT_EQ(grid.Rows(), 16) << name;
+        EXPECT_EQ(grid.Rows(), 17) << name;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }
