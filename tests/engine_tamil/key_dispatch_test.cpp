@@ -52,6 +52,11 @@ TEST_F(engine_tamil_key_dispatch, LettersGoToTheSchemeOfTheLfkAndMode) {
     EXPECT_EQ(typed("k"), "Z");
 }
 
+TEST_F(engine_tamil_key_dispatch, ShTypesSha) {
+    EXPECT_EQ(typed("Sh"), "ஶ்");
+    EXPECT_EQ(typed("Shi"), "ஶி");
+}
+
 TEST_F(engine_tamil_key_dispatch, EverySecondDigitStartsTheWordAgain) {
     press("ka");
     press("1");
