@@ -550,3 +550,25 @@ TEST_F(FlexGridTest, CurrentCellPlaceInTwips) {
     h.setTopRow(2); // scrolled: the current row is now the first below the header
     EXPECT_EQ(h.CellTop(), 15 + 300);
 }
+
+TEST_F(FlexGridTest, ClearScrollableCellsKeepsTheFixedOnes) {
+    FlexGrid h;
+    h.setRows(3);
+    h.setCols(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            h.setTextMatrix(r, c, u"x");
+    h.setCellFontBoldAt(1, 1, true);
+    h.setCellToolTipTextAt(2, 2, u"tip");
+    h.setCellFontBoldAt(0, 1, true);
+    h.Clear(1, 1); // formatting of the scrollable cells only
+    EXPECT_EQ(h.TextMatrix(1, 1), u"x");
+    EXPECT_FALSE(h.CellFontBoldAt(1, 1));
+    EXPECT_EQ(h.CellToolTipTextAt(2, 2), u"");
+    EXPECT_TRUE(h.CellFontBoldAt(0, 1));
+    h.Clear(1, 0);
+    EXPECT_EQ(h.dumpTexts(), u"x\tx\tx\nx\t\t\nx\t\t");
+    h.Clear();
+    EXPECT_EQ(h.dumpTexts(), u"\t\t\n\t\t\n\t\t");
+    EXPECT_FALSE(h.CellFontBoldAt(0, 1));
+}

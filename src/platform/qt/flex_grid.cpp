@@ -948,6 +948,32 @@ void FlexGrid::setClip(const Text& text) {
     if (wasRedraw) setRedraw(true);
 }
 
+void FlexGrid::Clear(int where, int what) {
+    if (where < 0 || where > 2 || what < 0 || what > 2) badValue();
+    int r1 = 0, r2 = d->nRows() - 1, c1 = 0, c2 = d->nCols() - 1;
+    if (where == 1) r1 = d->fixedRows, c1 = d->fixedCols;
+    if (where == 2) {
+        r1 = std::min(d->row, d->rowSel), r2 = std::max(d->row, d->rowSel);
+        c1 = std::min(d->col, d->colSel), c2 = std::max(d->col, d->colSel);
+    }
+    for (int r = r1; r <= r2; ++r) {
+        RowData& rd = d->R(r);
+        for (int c = c1; c <= c2; ++c) {
+            Cell& cell = rd.cells[static_cast<std::size_t>(c)];
+            if (what != 1) cell.text.clear();
+            if (what == 2) continue;
+            cell.style = 0;
+            if (rd.extra) {
+                rd.extra->tips.erase(c);
+                rd.extra->pictures.erase(c);
+                rd.extra->checked.erase(c);
+                rd.extra->cues.erase(c);
+            }
+        }
+    }
+    if (r1 <= r2 && c1 <= c2) cellsChanged(r1, c1, r2, c2);
+}
+
 int FlexGrid::FindItem(const Text& text, int startRow, int col, bool caseSensitive, bool fullMatch,
                        bool skipHidden) const {
     if (startRow < 0) startRow = d->fixedRows;

@@ -98,6 +98,10 @@ class FlexGrid : public QTableView {
     // text keep theirs, text beyond the block is ignored.
     Text Clip() const;
     void setClip(const Text& text);
+    // Empties cells: `where` 0 every cell, 1 the scrollable (not fixed) cells, 2 the selection;
+    // `what` 0 texts and formatting (fonts, colours, tooltips, pictures, check boxes, cues), 1
+    // formatting only, 2 texts only.
+    void Clear(int where = 0, int what = 0);
     // The first row from `startRow` whose text in `col` matches, or -1.
     int FindItem(const Text& text, int startRow, int col, bool caseSensitive = false, bool fullMatch = true,
                  bool skipHidden = false) const;
