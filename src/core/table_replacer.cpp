@@ -33,16 +33,18 @@ bool leadingCToS(Text& t, bool atStart) {
 bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
                      std::vector<std::size_t>* starts = nullptr) {
     const std::size_t n = t.size(), m = find.size();
-    const char16_t first = find[0];
+    if (m > n) return false;
+    const char16_t* text = t.data();
+    const char16_t* f = find.data();
     std::size_t from = 0;
     bool any = false;
     for (std::size_t i = 0; i + m <= n;) {
-        if (t[i] == first && t.compare(i, m, find) == 0) {
+        if (text[i] == f[0] && std::equal(f + 1, f + m, text + i + 1)) {
             if (!any) {
                 scratch.clear();
                 any = true;
             }
-            scratch.append(t, from, i - from);
+            scratch.append(text + from, i - from);
             if (starts) starts->push_back(scratch.size());
             scratch += repl;
             i += m;
@@ -52,7 +54,7 @@ bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
         }
     }
     if (!any) return false;
-    scratch.append(t, from, Text::npos);
+    scratch.append(text + from, n - from);
     t.swap(scratch);
     return true;
 }
@@ -78,6 +80,7 @@ struct TableReplacer::Matcher {
     std::vector<std::uint32_t> next;      // state * alphabet + symbol -> state
     std::vector<std::uint32_t> endsFrom;  // state -> first index into endsLines
     std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
+    std::vector<std::int64_t> lastEnd;    // state -> the last of its lines, -1 if none
     std::size_t longestFind = 0;
     std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
 
@@ -150,6 +153,7 @@ struct TableReplacer::Matcher {
         }
         endsFrom.reserve(states + 1);
         for (const auto& e : ends) {
+            lastEnd.push_back(e.empty() ? -1 : std::int64_t{e.back()});
             endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
             endsLines.insert(endsLines.end(), e.begin(), e.end());
         }
@@ -162,9 +166,9 @@ struct TableReplacer::Matcher {
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
             s = next[s * alphabet + symbol[t[i]]];
+            if (lastEnd[s] < std::int64_t{from}) continue; // most states end nothing
             const std::uint32_t* b = endsLines.data() + endsFrom[s];
             const std::uint32_t* e = endsLines.data() + endsFrom[s + 1];
-            if (b == e || *(e - 1) < from) continue;
             for (const std::uint32_t* it = std::lower_bound(b, e, from); it != e; ++it)
                 marks[*it >> 6] |= std::uint64_t{1} << (*it & 63);
         }
