@@ -33,7 +33,10 @@ class TamilSchemeVariant {
     virtual bool callsMatchAlt(char16_t /*key*/, bool tableSays) { return tableSays; }
     // True when the key is done.
     virtual bool actsBeforeRows(char16_t /*key*/, const KeyContext& /*ctx*/) { return false; }
-    virtual std::vector<Row> rowsBefore(char16_t /*key*/) { return {}; }
+    virtual const std::vector<Row>& rowsBefore(char16_t /*key*/) {
+        static const std::vector<Row> none;
+        return none;
+    }
     // True when the variant ran the step.
     virtual bool runStep(const Action& /*a*/, const KeyContext& /*ctx*/) { return false; }
 };

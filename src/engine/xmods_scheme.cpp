@@ -59,35 +59,31 @@ class XmodsVariant : public TamilSchemeVariant {
         return applied == 1;
     }
 
-    std::vector<Row> rowsBefore(char16_t key) override {
+    const std::vector<Row>& rowsBefore(char16_t key) override {
+        // A third e after ீ or ஈ gives the long E (and o after ூ or ஊ the long O); with "ee" or
+        // "oo" mapped, ee and oo themselves do.
+        static const std::vector<Row> e = {row({last(u"\u0BC0")}, {mark(SignEe)}),
+                                           row({last(u"\u0B88")}, {vowel(VowelEe)})};
+        static const std::vector<Row> eMapped = {row({last(u"\u0BC0\u0BC6")}, {mark(SignEe)}),
+                                                 row({last(u"\u0B88\u0B8E")}, {vowel(VowelEe)})};
+        static const std::vector<Row> o = {row({last(u"\u0BC2")}, {mark(SignOo)}),
+                                           row({last(u"\u0B8A")}, {vowel(VowelOo)})};
+        static const std::vector<Row> oMapped = {row({last(u"\u0BC2\u0BCA")}, {mark(SignOo)}),
+                                                 row({last(u"\u0B8A\u0B92")}, {vowel(VowelOo)})};
+        // gngn: ஞ்ஞ், erasing no more than the word holds.
+        static const std::vector<Row> n = {row(
+            {{Test::Key1In, u"g"}, {Test::Key2In, u"n"}, {Test::Key3In, u"g"}},
+            {{Step::Erase, 0, 6}, {Step::AddConsonant, ConsonantNya}, {Step::AddConsonant, ConsonantNya}})};
+        static const std::vector<Row> none;
         switch (key) {
-        case u'e': {
-            // A third e after ீ or ஈ gives the long E; with "ee" mapped, ee itself does.
-            std::vector<Row> rows{row({last(u"\u0BC0")}, {mark(SignEe)}),
-                                  row({last(u"\u0B88")}, {vowel(VowelEe)})};
-            if (EeMapped == 1) {
-                rows.push_back(row({last(u"\u0BC6")}, {mark(SignEe)}));
-                rows.push_back(row({last(u"\u0B8E")}, {vowel(VowelEe)}));
-            }
-            return rows;
-        }
-        case u'o': {
-            std::vector<Row> rows{row({last(u"\u0BC2")}, {mark(SignOo)}),
-                                  row({last(u"\u0B8A")}, {vowel(VowelOo)})};
-            if (OoMapped == 1) {
-                rows.push_back(row({last(u"\u0BCA")}, {mark(SignOo)}));
-                rows.push_back(row({last(u"\u0B92")}, {vowel(VowelOo)}));
-            }
-            return rows;
-        }
+        case u'e':
+            return EeMapped == 1 ? eMapped : e;
+        case u'o':
+            return OoMapped == 1 ? oMapped : o;
         case u'n':
-            // gngn: ஞ்ஞ், erasing no more than the word holds.
-            return {row({{Test::Key1In, u"g"}, {Test::Key2In, u"n"}, {Test::Key3In, u"g"}},
-                        {{Step::Erase, 0, 6},
-                         {Step::AddConsonant, ConsonantNya},
-                         {Step::AddConsonant, ConsonantNya}})};
+            return n;
         default:
-            return {};
+            return none;
         }
     }
 };
