@@ -143,6 +143,20 @@ TEST_F(engine_tamil_nu_scheme, FindLastGlyph) {
     EXPECT_EQ(NuLastGridColumn, 0);
 }
 
+TEST_F(engine_tamil_nu_scheme, LanguageNuKeepsTheScriptTablesAndStartsAWord) {
+    SetTypingLanguage(1);
+    PhoneticOutBuffer = u"x";
+    NuLastConsonant = 4;
+    SetTypingLanguageNU(0);
+    EXPECT_EQ(TypingLanguage, 0);
+    EXPECT_EQ(ConsonantOutTable[1], u"\u0915\u094D"); // still Hindi's
+    EXPECT_TRUE(PhoneticOutBuffer.empty());
+    EXPECT_EQ(NuLastConsonant, 0);
+    EXPECT_EQ(NuVowelCodes[12], 2964);
+    EXPECT_EQ(NuSignCodes[1], 2965);
+    EXPECT_EQ(typed("ka"), "க"); // the legacy-font scheme types its glyphs under any script tables
+}
+
 TEST_F(engine_tamil_nu_scheme, NonLetterIsRecordedAndTypesNothing) {
     ProcessNuKey(u'!');
     EXPECT_EQ(PhoneticKeyCount, 1);
