@@ -183,8 +183,6 @@ TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
     std::vector<Text> words = test::fixtureLines("tamil-words.txt");
     for (const Text& w : syllableWords())
         words.push_back(w);
-    // Left out until the engine types SHA as U+0BB6: its SHA slot holds U+0BD8.
-    std::erase_if(words, [](const Text& w) { return contains(w, u"\u0BB6"); });
     std::vector<Text> tanglish;
     for (const Text& w : words)
         tanglish.push_back(toTanglish(w));

@@ -153,9 +153,9 @@ def forward():
     for key in LETTERS + DIGITS:
         t.line(key + MARK, key)
 
-    t.comment("2. Keys that work across vowels and the Sri keys.",
-              "w after o sounds like u (kow = kou) unless the o joined the vowel before it (oow, iow, eow); aum, Aum and OM at the start of a word are the sign OM;",
-              "sri, srI, srii, sree (and the same with S) are Sri; M before r is Sri as well.")
+    t.comment("2. Keys that work across vowels and the Sri keys. w after o sounds like u (kow = kou)",
+              "unless the o joined the vowel before it (oow, iow, eow); aum, Aum and OM at the start of a",
+              "word are the sign OM; srii, Srii, sree, Sree, sri, srI and SrI are Sri, and so is M before r.")
     for keys in ("aum", "Aum", "OM"):
         t.line(MARK + keys, "ௐ")
     sri = "ஸ" + VIRAMA + "ரீ"
@@ -225,7 +225,12 @@ def forward():
         t.line(keys, "ஃப" + VIRAMA)
     t.line("zh", "ழ" + VIRAMA)
 
-    t.comment("8. One key, one consonant (with its virama); x is AAYTHAM-SA and X is KSSA.")
+    t.comment("8. e-a after a consonant is II, but an r right after it turns the II into I-YA: the keys",
+              "e-a-r after a consonant type what i-y-a-r types. Then one key, one consonant (with its",
+              "virama); x is AAYTHAM-SA and X is KSSA.")
+    t.line(VIRAMA + "ear", VIRAMA + "iyar")
+    for key in "kKcCgGjJtTDdNnpPbBmMyYrRlLvVWwzZsShHxXfFqQ":
+        t.line(key + "ear", key + "iyar")
     singles = [("kKcCgG", "க"), ("jJ", "ஜ"), ("tTDd", "ட"), ("N", "ண"), ("pPbB", "ப"), ("mM", "ம"),
                ("yY", "ய"), ("r", "ர"), ("R", "ற"), ("l", "ல"), ("L", "ள"), ("vVWw", "வ"), ("z", "ழ"),
                ("s", "ச"), ("S", "ஸ"), ("hH", "ஹ")]
@@ -339,8 +344,10 @@ FORWARD_HEADER = [
     "Each line is a find text, a TAB and its replacement; each replaces every occurrence over the text",
     "the lines before it left, in this order. The Tanglish is the keys of the built-in Tamil phonetic",
     "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
-    "Known differences from typing, in key sequences no Tamil word needs: e-a-r after a consonant,",
-    "o-o-w, n-k-s-h, d after n-h, vowel runs of more than three keys, and keys after the 100th of a word.",
+    "Known differences from typing, in key sequences no Tamil word needs: G-n-d, G-n-t-h, n-G-n,",
+    "n-k-s-h, s-k-s-h, r-s-h, e-e-o-w, d after n-h, vowels right after a rupee sign, digit or danda",
+    "that join the next vowel key, vowel runs of more than three keys, and keys after the 100th of a",
+    "word (the scheme starts counting again).",
 ]
 REVERSE_HEADER = [
     "Unicode Tamil to Tanglish (resource \"GGG\" 1000).",
