@@ -156,6 +156,7 @@ TEST(TanglishTables, MixedTextComesBackWithEnglishKept) {
     } cases[] = {
         {u"நான் 3rd வகுப்பு, அவன் 2nd நாள்.", nullptr},
         {u"விலை 2024 ரூபாய் (சுமார்) - சரியா?", nullptr},
+        {u"10ஆம் வகுப்பு, 2024ஆம் ஆண்டு, 5ஐ விட", nullptr},
         {u"\u201Cவணக்கம்\u201D என்றார் 'அம்மா'", u"\"வணக்கம்\" என்றார் 'அம்மா'"},
         {u"Hello உலகம்\r\nநன்றி", nullptr},
         // Every kept English run ends in one space: a run right before Tamil or at the end gains it.

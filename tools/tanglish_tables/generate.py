@@ -252,13 +252,15 @@ def forward():
               "run, so the block runs twice for runs of several vowels.")
     for key in VOWEL_KEYS:
         t.line(MARK + key, INDEPENDENT[key])
+    # After a digit or a period (which stay in the word) a vowel stands alone: 10aam is 10-AA-M.
+    vowel_lines(t, DIGITS + ".")
     for _ in range(2):
         vowel_lines(t, [VIRAMA])
         vowel_lines(t, ALL_CONSONANTS)
         vowel_lines(t, ALL_SIGNS)
         vowel_lines(t, ALL_INDEPENDENT + "ஃௐ")
 
-    t.comment("10. Vowel keys left over (after a digit, a period or a letter they do not join) stand alone.",
+    t.comment("10. Vowel keys left over (after a letter they do not join) stand alone.",
               "Then the word marks go.")
     for key in VOWEL_KEYS:
         t.line(key, INDEPENDENT[key])
@@ -345,7 +347,7 @@ FORWARD_HEADER = [
     "the lines before it left, in this order. The Tanglish is the keys of the built-in Tamil phonetic",
     "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
     "Known differences from typing, in key sequences no Tamil word needs: G-n-d, G-n-t-h, n-G-n,",
-    "n-k-s-h, s-k-s-h, r-s-h, e-e-o-w, d after n-h, vowels right after a rupee sign, digit or danda",
+    "n-k-s-h, s-k-s-h, r-s-h, e-e-o-w, d after n-h, vowels right after a rupee sign or a danda",
     "that join the next vowel key, vowel runs of more than three keys, and keys after the 100th of a",
     "word (the scheme starts counting again).",
 ]
