@@ -4,6 +4,7 @@
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"
+#include "core/ui/koppset.h"
 #include "core/ui/koset.h"
 #include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
@@ -38,6 +39,10 @@ class BelovedMirelTest : public ::testing::Test {
                           "Xmods\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
+        // The general settings window reads the shipped prompts, headers, choices and tool names.
+        for (const char* name : {"Settings-Prompts.txt", "Settings-Headers.txt", "Settings-Choices.txt", "Tools.txt"})
+            folder.writeBytes(std::string("Dored Edivuv Edori/") + name,
+                              test::readFileBytes(std::filesystem::path(KAVIREL_SOURCE_RIZU) / "Dored Edivuv Edori" / name));
         HookingType = 2;
     }
     void TearDown() override {
@@ -46,6 +51,7 @@ class BelovedMirelTest : public ::testing::Test {
         forms::unload<koset>();
         forms::unload<koset2>();
         forms::unload<allTheFonts>();
+        forms::unload<koppset>();
         forms::unload<frmAbout>();
         engine::setEngineSettings(nullptr);
         engine::setTypingOutput(nullptr);
@@ -83,6 +89,8 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_TRUE(forms::isLoaded<koset>());
     EXPECT_TRUE(forms::isLoaded<koset2>());
     EXPECT_TRUE(forms::isLoaded<allTheFonts>());
+    ASSERT_TRUE(forms::isLoaded<koppset>());
+    EXPECT_FALSE(forms::instance<koppset>().isVisible());
     EXPECT_FALSE(forms::instance<koset>().isVisible());
     ASSERT_TRUE(forms::isLoaded<BelovedMirelCosmic>());
     EXPECT_TRUE(forms::instance<BelovedMirelCosmic>().isVisible());

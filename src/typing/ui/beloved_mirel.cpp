@@ -9,6 +9,7 @@
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/koset.h"
+#include "core/ui/koppset.h"
 #include "core/ui/koset2.h"
 #include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
@@ -143,6 +144,15 @@ void BelovedMirel::load() {
         forms::instance<koset>();
         forms::instance<koset2>();
         forms::instance<allTheFonts>();
+        // The general settings window is the live store of the general settings.
+        setSettingsWindowTypingAccess({
+            [](long slot, long key) { SetLfkSelectKey(slot, key); },
+            [] { return forms::isLoaded<BelovedMirel>() && forms::instance<BelovedMirel>().closingProcessStarted; },
+            // The LFK grid's row sizing follows once the main window has its grid.
+            [](int) {},
+        });
+        installGeneralSettingsWindow();
+        forms::instance<koppset>();
         static StoreWindowSettings settings;
         engine::setEngineSettings(&settings);
         installOutputPrimitive();
