@@ -83,6 +83,7 @@ struct TableReplacer::Matcher {
     std::vector<std::int64_t> lastEnd;    // state -> the last of its lines, -1 if none
     std::size_t longestFind = 0;
     std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
+    std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
 
     explicit Matcher(const std::vector<TableLine>& table)
         : lines(table), used(0x10000, false), symbol(0x10000, 0) {
@@ -140,6 +141,22 @@ struct TableReplacer::Matcher {
                     to = viaFail;
                 }
             }
+        }
+        // A find text that overlaps a replacement holds one of its characters; one that spans an
+        // empty replacement is at least two characters long.
+        std::vector<std::int64_t> lastWith(0x10000, -1);
+        std::int64_t lastLong = -1;
+        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+            for (char16_t c : lines[n].find)
+                lastWith[c] = n;
+            if (lines[n].find.size() >= 2) lastLong = n;
+        }
+        feedsLater.assign(lines.size(), false);
+        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+            const Text& r = lines[n].replacement;
+            feedsLater[n] =
+                r.empty() ? lastLong > n
+                          : std::any_of(r.begin(), r.end(), [&](char16_t c) { return lastWith[c] > n; });
         }
         sameFindNext.assign(lines.size(), NoLine);
         for (std::uint32_t s = 0; s < states; ++s) {
@@ -305,6 +322,7 @@ Text TableReplacer::runLines(TextView piece, bool leading) {
             m.collect(t, 0, t.size(), line, marks_);
             continue;
         }
+        if (!m.feedsLater[line - 1]) continue;
         // Match again around each replacement, joining stretches that touch.
         std::size_t begin = 0, end = 0;
         for (std::size_t s : starts_) {
