@@ -1,3 +1,5 @@
+#include "support/test_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,6 +7,7 @@
 int main(int argc, char** argv) {
     // Test discovery runs this binary outside ctest's environment.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kv::test::isolateUserFolders();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,8 @@
 #include "platform/message_box.h"
+#include "support/test_environment.h"
 
 #include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +10,7 @@
 int main(int argc, char** argv) {
     // Before any QApplication exists: test discovery runs this binary outside ctest's environment.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    kv::test::isolateUserFolders();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Any message box a test did not script answers at once instead of blocking.
