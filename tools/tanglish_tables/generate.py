@@ -142,79 +142,89 @@ def vowel_lines(t, last_chars):
 
 def forward():
     t = Table()
-    t.comment("1. Word starts. A few keys mean something else at the start of a word (n, nj, gn, tr, rs, Rs,",
-              "OM, aum, Aum, nH and every vowel). The scheme's word is a run of letters, digits and periods,",
-              "so first every key of interest gets the mark \\u{FDD0} before it, and then the mark is taken",
-              "away again wherever a letter or digit stands before it. What is left marks the start of a",
-              "word, also at the very start of the text. After a period the mark stays: the scheme takes n",
-              "after a period as the start of a word too. The last line of the table removes the marks.")
-    for key in "nAaEeIiOogRrtUu":
-        t.line(key, MARK + key)
-    for key in LETTERS + DIGITS:
-        t.line(key + MARK, key)
-
-    t.comment("2. Keys that work across vowels and the Sri keys. w after o sounds like u (kow = kou)",
-              "unless the o joined the vowel before it (oow, iow, eow); aum, Aum and OM at the start of a",
-              "word are the sign OM; srii, Srii, sree, Sree, sri, srI and SrI are Sri, and so is M before r.")
-    for keys in ("aum", "Aum", "OM"):
-        t.line(MARK + keys, "ௐ")
+    na, nna, nga, nya = "ந" + VIRAMA, "ன" + VIRAMA, "ங" + VIRAMA, "ஞ" + VIRAMA
     sri = "ஸ" + VIRAMA + "ரீ"
+    t.comment("1. Sri, KSSA and SSA, w after o, and the digits and periods before x.",
+              "srii, Srii, sree, Sree, sri, srI and SrI are Sri, and so is M before r. Ksh and csh keep",
+              "KA and SSA apart with a zero-width non-joiner. w after o sounds like u (kow = kou) unless the",
+              "o joined the vowel before it (oow, iow, eow). A digit or a period followed by x is a Tamil",
+              "digit, the danda or the double danda.")
     for keys in ("srii", "Srii", "sree", "Sree", "sri", "srI", "SrI", "Mr"):
         t.line(keys, sri)
-
-    for keys in ("oow", "iow", "eow"):
-        t.line(keys, keys[:2] + "வ" + VIRAMA)
-    t.line("ow", "ou")
-    t.comment("3. ksh and sh. Ksh and csh keep the two letters apart with a zero-width non-joiner.")
     t.line("ksh", "க" + VIRAMA + "ஷ" + VIRAMA)
     t.line("Ksh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
     t.line("csh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
     t.line("sh", "ஷ" + VIRAMA)
     t.line("Sh", SHA + VIRAMA)
-
-    t.comment("4. Digits and periods followed by x: Tamil digits, the danda and the double danda;",
-              "rs or Rs at the start of a word or after a digit is the rupee sign.")
+    for keys in ("oow", "iow", "eow"):
+        t.line(keys, keys[:2] + "வ" + VIRAMA)
+    t.line("ow", "ou")
     for d, td in zip(DIGITS, TAMIL_DIGITS):
         t.line(d + "x", td)
     t.line(".xx", "॥")
     t.line(".x", "।")
-    for keys in ("rs", "Rs"):
-        t.line(MARK + keys, "₹")
-        for d in DIGITS:
-            t.line(d + keys, d + "₹")
 
-    t.comment("5. s before a consonant key is SA (the scheme retypes the CA when the next consonant comes),",
+    t.comment("2. s before a consonant key is SA (the scheme retypes the CA when the next consonant comes),",
               "except before s, S, j and X.")
     for key in "kKcCgGJtTDdNnpPbBmMyYrRlLvVWwzZhHxfFqQ":
         t.line("s" + key, "S" + key)
 
-    t.comment("6. gn at the start of a word and Gn are NYA (before the nasal clusters, so that GnGn is",
-              "NYA-NYA). The nasal clusters, longest first: ndr, nth/ndh, ngh/nkh, nd, ng/nk, nG, nh; nj is",
-              "NYA at the start of a word and NYA-CA inside one;",
-              "n is NA at the start of a word and NNNA inside one.")
-    na, nna, nga = "ந" + VIRAMA, "ன" + VIRAMA, "ங" + VIRAMA
-    t.line(MARK + "gn", "ஞ" + VIRAMA)
-    t.line("Gn", "ஞ" + VIRAMA)
-    t.line("ndr", nna + "ற" + VIRAMA)
-    t.line("nth", na + "த" + VIRAMA)
-    t.line("ndh", na + "த" + VIRAMA)
-    t.line("ngh", nna + "க" + VIRAMA)
-    t.line("nkh", nna + "க" + VIRAMA)
-    t.line("nd", "ண" + VIRAMA + "ட" + VIRAMA)
-    t.line("ng", nga + "க" + VIRAMA)
-    t.line("nk", nga + "க" + VIRAMA)
-    t.line("nG", nga)
-    t.line("nh", na)
-    t.line(MARK + "nj", "ஞ" + VIRAMA)
-    t.line("nj", "ஞ" + VIRAMA + "ச" + VIRAMA)
-    t.line(MARK + "nH", nna)
-    t.line(MARK + "n", na)
-    t.line("n", nna)
+    t.comment("3. Keys that mean something else at the start of a word. The scheme's word is a run of",
+              "letters, digits and periods, so each such key is first taken care of where one of those",
+              "stands before it (inside a word), and what is left is at the start of a word:",
+              "OM, aum and Aum are the sign OM; gn is NYA; tr is TTA-RA (RRA-RRA inside a word);",
+              "rs and Rs are the rupee sign, also after a digit or a period.")
+    # Letters typed above (SSA, Sri, the Tamil digits, the dandas) stand for the keys that made them.
+    typed = VIRAMA + "ீ।॥" + TAMIL_DIGITS
+    inside = LETTERS + DIGITS + "." + typed
+    for keys in ("OM", "aum", "Aum"):
+        for before in inside:
+            t.line(before + keys, before + keys[:-1] + "ம" + VIRAMA)
+        t.line(keys, "ௐ")
+    for before in inside:
+        t.line(before + "gn", before + "g" + nna)
+    t.line("gn", nya)
+    for before in inside:
+        t.line(before + "tr", before + "ற" + VIRAMA + "ற" + VIRAMA)
+    t.line("tr", "ட" + VIRAMA + "ர" + VIRAMA)
+    for keys, ra in (("rs", "ர"), ("Rs", "ற")):
+        for before in LETTERS + typed:
+            t.line(before + keys, before + ra + VIRAMA + "s")
+        t.line(keys, "₹")
 
-    t.comment("7. Other two-key consonants: tr is RRA-RRA inside a word (TTA-RA at its start); th, dh, Th,",
-              "Dh are THA; ch, Ch are CA; kh, gh are KA-HA; ph, Ph are AAYTHAM-PA; zh is LLLA.")
-    t.line(MARK + "tr", "ட" + VIRAMA + "ர" + VIRAMA)
-    t.line("tr", "ற" + VIRAMA + "ற" + VIRAMA)
+    t.comment("4. n inside a word is NNNA, after a letter, a digit or a letter typed above; at the start of",
+              "a word (also after a period) it is NA. nj is NYA-CA inside a word and NYA at its start; nH",
+              "at the start of a word is NNNA; Gn is NYA (so that GnGn is NYA-NYA).")
+    for before in LETTERS + DIGITS + "ீ₹ௐ।॥" + TAMIL_DIGITS + VIRAMA:
+        t.line(before + "n", before + nna)
+    t.line(nna + "j", nya + "ச" + VIRAMA)
+    t.line("nj", nya)
+    t.line("nH", nna)
+    t.line("G" + nna, nya)
+    t.line("n", na)
+
+    t.comment("5. After NA or NNNA: dr is NNNA-RRA, th and dh are NA-THA, gh and kh are NNNA-KA, d is",
+              "NNA-TTA, g and k are NGA-KA, G is NGA, h is NA.")
+    for nasal in (nna, na):
+        t.line(nasal + "dr", nna + "ற" + VIRAMA)
+    for keys in ("th", "dh"):
+        for nasal in (nna, na):
+            t.line(nasal + keys, na + "த" + VIRAMA)
+    for keys in ("gh", "kh"):
+        for nasal in (nna, na):
+            t.line(nasal + keys, nna + "க" + VIRAMA)
+    for nasal in (nna, na):
+        t.line(nasal + "d", "ண" + VIRAMA + "ட" + VIRAMA)
+    for keys in ("g", "k"):
+        for nasal in (nna, na):
+            t.line(nasal + keys, nga + "க" + VIRAMA)
+    for nasal in (nna, na):
+        t.line(nasal + "G", nga)
+    for nasal in (nna, na):
+        t.line(nasal + "h", na)
+
+    t.comment("6. Other two-key consonants: th, dh, Th, Dh are THA; ch, Ch are CA; kh, gh are KA-HA;",
+              "ph, Ph are AAYTHAM-PA; zh is LLLA.")
     for keys in ("th", "dh", "Th", "Dh"):
         t.line(keys, "த" + VIRAMA)
     for keys in ("ch", "Ch"):
@@ -225,11 +235,11 @@ def forward():
         t.line(keys, "ஃப" + VIRAMA)
     t.line("zh", "ழ" + VIRAMA)
 
-    t.comment("8. e-a after a consonant is II, but an r right after it turns the II into I-YA: the keys",
+    t.comment("7. e-a after a consonant is II, but an r right after it turns the II into I-YA: the keys",
               "e-a-r after a consonant type what i-y-a-r types. Then one key, one consonant (with its",
               "virama); x is AAYTHAM-SA and X is KSSA.")
     t.line(VIRAMA + "ear", VIRAMA + "iyar")
-    for key in "kKcCgGjJtTDdNnpPbBmMyYrRlLvVWwzZsShHxXfFqQ":
+    for key in "kKcCgGjJtTDdNpPbBmMyYrRlLvVWwzZsShHxXfFqQ":
         t.line(key + "ear", key + "iyar")
     singles = [("kKcCgG", "க"), ("jJ", "ஜ"), ("tTDd", "ட"), ("N", "ண"), ("pPbB", "ப"), ("mM", "ம"),
                ("yY", "ய"), ("r", "ர"), ("R", "ற"), ("l", "ல"), ("L", "ள"), ("vVWw", "வ"), ("z", "ழ"),
@@ -245,14 +255,11 @@ def forward():
     for key in "qQ":
         t.line(key, "ஃ")
 
-    t.comment("9. Vowel keys, as the scheme answers each one after the letter typed before it. A vowel at",
-              "the start of a word is the independent vowel; after a virama it takes the virama's place",
-              "(a removes it); after a consonant, a vowel sign or an independent vowel it may join it",
+    t.comment("8. Vowel keys, as the scheme answers each one after the letter typed before it: after a",
+              "digit or a period it stands alone (10aam is 10-AA-M); after a virama it takes the virama's",
+              "place (a removes it); after a consonant, a vowel sign or an independent vowel it may join it",
               "(ka + a = kaa, kaa + i = kaay) or stand after it. Each line takes the first key of a vowel",
               "run, so the block runs twice for runs of several vowels.")
-    for key in VOWEL_KEYS:
-        t.line(MARK + key, INDEPENDENT[key])
-    # After a digit or a period (which stay in the word) a vowel stands alone: 10aam is 10-AA-M.
     vowel_lines(t, DIGITS + ".")
     for _ in range(2):
         vowel_lines(t, [VIRAMA])
@@ -260,11 +267,18 @@ def forward():
         vowel_lines(t, ALL_SIGNS)
         vowel_lines(t, ALL_INDEPENDENT + "ஃௐ")
 
-    t.comment("10. Vowel keys left over (after a letter they do not join) stand alone.",
-              "Then the word marks go.")
+    t.comment("9. The vowel keys left over start their word: two keys that join make one vowel (aa, ai,",
+              "ee...), a third key joins what they made, and a key alone is the independent vowel.")
+    for first in VOWEL_KEYS:
+        for second in VOWEL_KEYS:
+            step = vowel_step(INDEPENDENT[first], second)
+            if step is not None:
+                drop, add = step
+                t.line(first + second, INDEPENDENT[first][: 1 - drop] + add)
+    vowel_lines(t, [VIRAMA])
+    vowel_lines(t, ALL_INDEPENDENT)
     for key in VOWEL_KEYS:
         t.line(key, INDEPENDENT[key])
-    t.line(MARK, "")
     return t
 
 
@@ -348,8 +362,8 @@ FORWARD_HEADER = [
     "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
     "Known differences from typing, in key sequences no Tamil word needs: G-n-d, G-n-t-h, n-G-n,",
     "n-k-s-h, s-k-s-h, r-s-h, e-e-o-w, d after n-h, vowels right after a rupee sign or a danda",
-    "that join the next vowel key, vowel runs of more than three keys, and keys after the 100th of a",
-    "word (the scheme starts counting again).",
+    "that join the next vowel key, vowel runs of more than three keys at the start of a word or more",
+    "than four inside it, and keys after the 100th of a word (the scheme starts counting again).",
 ]
 REVERSE_HEADER = [
     "Unicode Tamil to Tanglish (resource \"GGG\" 1000).",
