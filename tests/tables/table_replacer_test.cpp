@@ -128,7 +128,7 @@ TEST(TableReplacer, TextsBuiltAgainstTheShortcuts) {
         {"fix-ups act on the text as it came even when the first line finds nothing", lines({{u"q", u"r"}}),
          u"cat cat,cat 'cat"},
         {"a long piece without separators", lines({{u"ab", u"ba"}, {u"bb", u"b"}}), Text(5000, u'a') + u"b"},
-        {"the word-start mark in the text", lines({{u"n", u"\uFDD0n"}, {u"\uFDD0n", u"N"}}),
+        {"a noncharacter in the table and the text", lines({{u"n", u"\uFDD0n"}, {u"\uFDD0n", u"N"}}),
          u"\uFDD0 n \uFDD0\uFDD0n"},
         {"no lines", {}, u"cat"},
     };

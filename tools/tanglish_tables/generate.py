@@ -13,8 +13,6 @@ import sys
 
 VIRAMA = "\u0BCD"
 ZWNJ = "\u200C"
-# Marks the start of a word inside the forward table; a Unicode noncharacter, so no text carries it.
-MARK = "\uFDD0"
 # Stands for a NA inside a word while the reverse table runs (written "nh" there, "n" at a word's start).
 INNER_NA = "\uFDD1"
 
@@ -37,7 +35,7 @@ def esc(text):
     for ch in text:
         if ch == "\\":
             out.append("\\\\")
-        elif ch in (MARK, INNER_NA, ZWNJ, "\u200D") or ord(ch) < 32:
+        elif ch in (INNER_NA, ZWNJ, "\u200D") or ord(ch) < 32:
             out.append("\\u{%04X}" % ord(ch))
         else:
             out.append(ch)
@@ -361,7 +359,7 @@ FORWARD_HEADER = [
     "the lines before it left, in this order. The Tanglish is the keys of the built-in Tamil phonetic",
     "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
     "Known differences from typing, in key sequences no Tamil word needs: G-n-d, G-n-t-h, n-G-n,",
-    "n-k-s-h, s-k-s-h, r-s-h, e-e-o-w, d after n-h, vowels right after a rupee sign or a danda",
+    "n-k-s-h, s-k-s-h, r-s-h, n-d-r-s, e-e-o-w, d after n-h, vowels right after a rupee sign or a danda",
     "that join the next vowel key, vowel runs of more than three keys at the start of a word or more",
     "than four inside it, and keys after the 100th of a word (the scheme starts counting again).",
 ]
