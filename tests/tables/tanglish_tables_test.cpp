@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include <unistd.h>
 
@@ -195,6 +196,40 @@ TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
     for (std::size_t i = 0; i < words.size(); ++i)
         if (typed[i] != words[i])
             failures += toUtf8(words[i]) + " <- " + toUtf8(tanglish[i]) + " typed " + toUtf8(typed[i]) + "\n";
+    EXPECT_EQ(failures, "");
+#endif
+}
+
+// Words put together from the keys people type for Tamil syllables, thousands of them.
+TEST(TanglishTables, TypeKeysAgreesWithTheTableOnGeneratedWords) {
+#ifndef KAVIREL_TYPE_KEYS
+    GTEST_SKIP() << "type-keys is not part of this build";
+#else
+    const std::vector<Text> consonants = {
+        u"k",  u"g",  u"ch",  u"s",   u"j",  u"t",  u"d",  u"th",  u"dh", u"N",  u"n",  u"nd",
+        u"ng", u"nj", u"nth", u"ndr", u"tr", u"p",  u"b",  u"m",   u"mb", u"y",  u"r",  u"R",
+        u"l",  u"L",  u"v",   u"zh",  u"h",  u"sh", u"S",  u"ksh", u"kk", u"tt", u"pp", u"ll",
+        u"LL", u"nn", u"mm",  u"yy",  u"vv", u"RR", u"ss", u"f",   u"Gn", u"nG", u"q",  u"x"};
+    const std::vector<Text> vowels = {u"a", u"aa", u"i", u"ee", u"ii", u"u", u"oo", u"uu", u"e",
+                                      u"E", u"ai", u"o", u"O",  u"au", u"A", u"I",  u"U"};
+    std::mt19937 rnd(5);
+    auto pick = [&](const std::vector<Text>& from) { return from[rnd() % from.size()]; };
+    std::vector<Text> words;
+    for (int i = 0; i < 5000; ++i) {
+        Text w = rnd() % 4 == 0 ? pick(vowels) : Text();
+        for (int n = 1 + rnd() % 4; n > 0; --n)
+            w += pick(consonants) + pick(vowels);
+        if (rnd() % 5 < 2) w += pick(consonants);
+        if (rnd() % 10 == 0) w = numberText(rnd() % 100) + w;
+        words.push_back(w);
+    }
+    const std::vector<Text> typed = typeKeys(words);
+    ASSERT_EQ(typed.size(), words.size());
+    std::string failures;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (toTamil(words[i]) != typed[i])
+            failures += toUtf8(words[i]) + " table " + toUtf8(toTamil(words[i])) + " typed " +
+                        toUtf8(typed[i]) + "\n";
     EXPECT_EQ(failures, "");
 #endif
 }
