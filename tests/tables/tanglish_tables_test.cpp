@@ -134,10 +134,12 @@ TEST(TanglishTables, ReadableSpellings) {
         const char16_t* tamil;
         const char16_t* tanglish;
     } cases[] = {
-        {u"வணக்கம்", u"vaNakkam"}, {u"நன்றி", u"nandri"},  {u"தமிழ்", u"thamizh"}, {u"காற்று", u"kaatru"},
-        {u"பச்சை", u"pachchai"},  {u"சிங்கம்", u"singam"}, {u"பஞ்சம்", u"panjam"},  {u"வண்டி", u"vandi"},
-        {u"தம்பி", u"thambi"},    {u"இந்த", u"intha"},    {u"ஸ்ரீ", u"sri"},       {u"அஃது", u"aqthu"},
-        {u"வீடு", u"veedu"},      {u"பூ", u"poo"},       {u"போ", u"pO"},        {u"௧௨", u"1x2x"},
+        {u"வணக்கம்", u"vaNakkam"}, {u"நன்றி", u"nandri"},   {u"தமிழ்", u"thamizh"},
+        {u"காற்று", u"kaatru"},   {u"பச்சை", u"pachchai"}, {u"சிங்கம்", u"singam"},
+        {u"பஞ்சம்", u"panjam"},    {u"வண்டி", u"vandi"},    {u"தம்பி", u"thambi"},
+        {u"இந்த", u"intha"},      {u"ஸ்ரீ", u"sri"},        {u"அஃது", u"aqthu"},
+        {u"வீடு", u"veedu"},      {u"பூ", u"poo"},        {u"போ", u"pO"},
+        {u"௧௨", u"1x2x"},        {u"ஞானம்", u"gnaanam"},  {u"விஞ்ஞானம்", u"viGnGnaanam"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(toTanglish(c.tamil), c.tanglish) << toUtf8(c.tamil);

@@ -15,6 +15,8 @@ VIRAMA = "\u0BCD"
 ZWNJ = "\u200C"
 # Stands for a NA inside a word while the reverse table runs (written "nh" there, "n" at a word's start).
 INNER_NA = "\uFDD1"
+# The same for NYA: Gn inside a word, gn at its start.
+INNER_NYA = "\uFDD2"
 
 CONSONANTS = "கஙசஞடணதநபமயரலவழளறனஜஷஸஹ"
 SHA = "\u0BB6"  # ஶ
@@ -35,7 +37,7 @@ def esc(text):
     for ch in text:
         if ch == "\\":
             out.append("\\\\")
-        elif ch in (INNER_NA, ZWNJ, "\u200D") or ord(ch) < 32:
+        elif ch in (INNER_NA, INNER_NYA, ZWNJ, "\u200D") or ord(ch) < 32:
             out.append("\\u{%04X}" % ord(ch))
         else:
             out.append(ch)
@@ -286,7 +288,7 @@ VOWEL_OF_SIGN = {"ா": "aa", "ி": "i", "ீ": "ee", "ு": "u", "ூ": "oo", 
                  "ொ": "o", "ோ": "O", "ௌ": "au"}
 VOWEL_OF_INDEPENDENT = {"அ": "a", "ஆ": "aa", "இ": "i", "ஈ": "ee", "உ": "u", "ஊ": "oo", "எ": "e", "ஏ": "E",
                         "ஐ": "ai", "ஒ": "o", "ஓ": "O", "ஔ": "au"}
-KEY_OF = {"க": "k", "ங": "nG", "ச": "s", "ஞ": "Gn", "ட": "d", "ண": "N", "த": "th", "ந": "n", "ப": "p",
+KEY_OF = {"க": "k", "ங": "nG", "ச": "s", "ஞ": "gn", INNER_NYA: "Gn", "ட": "d", "ண": "N", "த": "th", "ந": "n", "ப": "p",
           "ம": "m", "ய": "y", "ர": "r", "ல": "l", "வ": "v", "ழ": "zh", "ள": "L", "ற": "R", "ன": "n",
           "ஜ": "j", "ஷ": "sh", "ஸ": "S", "ஹ": "h", SHA: "Sh", INNER_NA: "nh"}
 
@@ -301,10 +303,12 @@ def syllables(t, letters, key, virama_key=None):
 
 def reverse():
     t = Table()
-    t.comment("1. NA inside a word (after any Tamil letter or sign) is written nh; at the start of a word",
-              "it is n. The NA inside words is held as \\u{FDD1} until its syllable is written.")
-    for before in VIRAMA + ALL_SIGNS + ALL_CONSONANTS + ALL_INDEPENDENT + "ஃ":
+    t.comment("1. NA inside a word (after any Tamil letter or sign) is written nh, at the start of a word",
+              "n; NYA inside a word is Gn, at the start of a word gn (the scheme's gn is NYA only there).",
+              "Inside words they are held as \\u{FDD1} and \\u{FDD2} until their syllables are written.")
+    for before in VIRAMA + ALL_SIGNS + ALL_CONSONANTS + ALL_INDEPENDENT + "ஃ" + INNER_NA + INNER_NYA:
         t.line(before + "ந", before + INNER_NA)
+        t.line(before + "ஞ", before + INNER_NYA)
 
     t.comment("2. Sri, KSSA (also with a zero-width non-joiner inside) and their syllables, one unit each.")
     t.line("ஸ" + VIRAMA + "ரீ", "sri")
@@ -313,7 +317,7 @@ def reverse():
 
     t.comment("3. Clusters that Tanglish writes with keys of their own, which the scheme types the same way:",
               "ngk = ng, nyc = nj, nnt = nd, nth, nr = ndr, rr = tr, tt = tt, mp = mb, cc = chch, f.")
-    clusters = [("ங" + VIRAMA + "க", "ng"), ("ஞ" + VIRAMA + "ச", "nj"), ("ண" + VIRAMA + "ட", "nd"),
+    clusters = [("ங" + VIRAMA + "க", "ng"), ("ஞ" + VIRAMA + "ச", "nj"), (INNER_NYA + VIRAMA + "ச", "nj"), ("ண" + VIRAMA + "ட", "nd"),
                 ("ந" + VIRAMA + "த", "nth"), (INNER_NA + VIRAMA + "த", "nth"), ("ன" + VIRAMA + "ற", "ndr"),
                 ("ற" + VIRAMA + "ற", "tr"), ("ட" + VIRAMA + "ட", "tt"), ("ம" + VIRAMA + "ப", "mb"),
                 ("ச" + VIRAMA + "ச", "chch"), ("ஃப", "f")]
@@ -325,8 +329,8 @@ def reverse():
               "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters). Not written exactly, as",
               "no Tamil word has them: NGA before NGA, NA or NNNA, and NYA after NA or NNNA.")
     pairs = []
-    for nasal in ("ந", INNER_NA, "ன", "ஞ"):
-        nk = {"ந": "nh", INNER_NA: "nh", "ன": "n", "ஞ": "Gn"}[nasal]
+    for nasal in ("ந", INNER_NA, "ன", "ஞ", INNER_NYA):
+        nk = {"ந": "nh", INNER_NA: "nh", "ன": "n", "ஞ": "gn", INNER_NYA: "Gn"}[nasal]
         for second, key in (("க", "c"), ("ஜ", "J"), ("ட", "t"), ("த", "Th"), ("ஹ", "H")):
             pairs.append((nasal + VIRAMA + second, nk + key))
     for first in "டபஸ":
@@ -336,7 +340,7 @@ def reverse():
 
     t.comment("5. Every consonant with each vowel sign, with the virama, and bare. CA is s before a vowel",
               "and ch with the virama (s before another consonant would turn into SA).")
-    for c in ALL_CONSONANTS + INNER_NA:
+    for c in ALL_CONSONANTS + INNER_NA + INNER_NYA:
         syllables(t, c, KEY_OF[c], "ch" if c == "ச" else None)
 
     t.comment("6. Independent vowels, AAYTHAM, OM and the Tamil digits (typed as a digit followed by x).",
@@ -372,8 +376,9 @@ REVERSE_HEADER = [
     "back into the same word. Where the scheme allows several spellings the readable one is chosen:",
     "aa, ee, oo for the long vowels A, II, UU (the scheme's A, I, U type the same), E and O for the long",
     "E and O, zh for LLLA, ng/nj/nd/nth/ndr/mb for the nasal clusters, tr for RRA-RRA, chch for CA-CA.",
-    "Choices made for exact round trips: NYA is Gn (gn is NYA only at the start of a word); NA inside",
-    "a word is nh (n there is NNNA); TTA is d and RRA is R; a few consonant pairs use capitals (below).",
+    "Choices made for exact round trips: NYA inside a word is Gn (gn is NYA only at the start of a",
+    "word); NA inside a word is nh (n there is NNNA); TTA is d and RRA is R; a few consonant pairs",
+    "use capitals (below).",
     "Not typeable, so not written: an independent vowel right after a consonant or vowel sign (the",
     "scheme joins the keys). NNNA at the start of a word comes back as NA.",
 ]
