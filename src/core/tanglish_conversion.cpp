@@ -73,8 +73,25 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
     replaceAllInPlace(text, u"\u201C", u"\"");
     replaceAllInPlace(text, u"\u201D", u"\"");
     std::vector<Segment> segs;
-    auto englishSegment = [&](std::size_t s, std::size_t e) {
-        segs.push_back({true, Text(toggler) + trimRightSpaces(TextView(text).substr(s, e - s)) + Text(toggler) + u" "});
+    // Stores the run from s to e as an English segment and returns where the text after it starts.
+    // With the toggler "~", a "~" right after a digit reads back as no toggler, so a run must not
+    // end in digits: they stay outside it, in the text that follows (tables leave digits alone).
+    auto englishSegment = [&](std::size_t s, std::size_t e) -> std::size_t {
+        std::size_t end = e;
+        while (end > s && text[end - 1] == u' ') --end;
+        std::size_t next = e;
+        if (toggler == u"~") {
+            std::size_t digits = end;
+            while (digits > s && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') --digits;
+            std::size_t keep = digits;
+            while (keep > s && text[keep - 1] == u' ') --keep;
+            if (digits < end && keep > s) {
+                end = keep;
+                next = digits;
+            }
+        }
+        segs.push_back({true, Text(toggler) + text.substr(s, end - s) + Text(toggler) + u" "});
+        return next;
     };
     const std::size_t n = text.size();
     std::size_t s = 0, p = 0;
@@ -89,16 +106,11 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
         s = p;
         std::size_t q = p + 1;
         while (q < n && isPrintableAscii(text[q])) ++q;
-        if (q >= n) {
-            // The run lasts to the end of the text.
-            englishSegment(s, n);
-            return segs;
-        }
-        englishSegment(s, q);
-        s = q;
+        // At the end of the text the run lasts to the end.
+        s = englishSegment(s, q);
         p = q + 1; // the character at q ends the run and starts none
     }
-    segs.push_back({false, text.substr(s)});
+    if (segs.empty() || !segs.back().english || s < n) segs.push_back({false, text.substr(s)});
     return segs;
 }
 

@@ -65,11 +65,29 @@ TEST(SegmentEnglishRuns, Cases) {
          {u"T:", u"E:~\"ab\"~ ", u"T:" + nan}},
         {"run to the end of the text", nan + u" ok  ", {u"T:" + nan + u" ", u"E:~ok~ "}},
         {"punctuation at the last position starts nothing", nan + u"!", {u"T:" + nan + u"!"}},
+        // A "~" after a digit reads back as no toggler, so a run never ends in digits.
+        {"digits ending a run stay outside it", u"Hello 10" + nan, {u"T:", u"E:~Hello~ ", u"T:10" + nan}},
+        {"digits glued to a word", u"COVID19 " + nan, {u"T:", u"E:~COVID~ ", u"T:19 " + nan}},
+        {"digits at the end of the text", nan + u" A1", {u"T:" + nan + u" ", u"E:~A~ ", u"T:1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(texts(segmentEnglishRuns(c.input, u"~")), c.expected);
     }
+}
+
+TEST(SegmentEnglishRuns, OtherTogglersKeepDigitsInTheRun) {
+    EXPECT_EQ(texts(segmentEnglishRuns(u"Hello 10\u0B85", u"##")), (std::vector<Text>{u"T:", u"E:##Hello 10## ", u"T:\u0B85"}));
+}
+
+TEST(SegmentEnglishRuns, RunEndingInDigitsConvertsBack) {
+    // Tamil -> Tanglish with English kept -> Tamil gives the text back.
+    const std::vector<TableLine> toTanglish = {{u"\u0B86\u0BAE\u0BCD", u"aam"}};
+    const std::vector<TableLine> toTamil = {{u"aam", u"\u0B86\u0BAE\u0BCD"}};
+    const Text original = u"Hello 10\u0B86\u0BAE\u0BCD \u0B86\u0BAE\u0BCD";
+    const Text tanglish = reverseConvertSegments(segmentEnglishRuns(original, u"~"), toTanglish);
+    EXPECT_EQ(tanglish, u"~Hello~ 10aam aam");
+    EXPECT_EQ(convertTanglishToUnicode(tanglish, toTamil, u"~"), original);
 }
 
 TEST(SegmentEnglishRuns, LongTextIsScannedToItsEnd) {

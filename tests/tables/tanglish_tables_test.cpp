@@ -167,6 +167,9 @@ TEST(TanglishTables, MixedTextComesBackWithEnglishKept) {
         // Every kept English run ends in one space: a run right before Tamil or at the end gains it.
         {u"platform-இல்", u"platform- இல்"},
         {u"நன்றி, World!", u"நன்றி, World! "},
+        // A run ending in digits closes before them, so the rest of the text stays Tamil.
+        {u"Chapter 10ஆம் பகுதி", nullptr},
+        {u"COVID19 தொற்று", u"COVID 19 தொற்று"},
     };
     for (const auto& c : cases) {
         const Text back = toTamil(toTanglishKeepEnglish(c.text));
