@@ -2,23 +2,26 @@
 // Tamil LFK and prints the text the keys left on screen, one UTF-8 line per input line.
 //
 //   type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]
-//             [--lfk KEY] [--xmods FILE] [--ext-maps] [--alt-maps] [--copy-paste]
+//             [--lfk KEY] [--map FILE] [--xmods FILE] [--ext-maps] [--alt-maps] [--copy-paste]
 //
 // Every option is off unless named. --trace prints, before each result, one line per key with
 // the characters it erased and the code points it typed. --lfk types through a legacy-font Tamil
 // LFK, whose data file is read from the data folder beside the program; --xmods loads an Xmods
 // file with the extended (--ext-maps) and alternate (--alt-maps) mappings on as named, and
-// --copy-paste types as into copy-pasted text in the word processor.
+// --copy-paste types as into copy-pasted text in the word processor. An LFK with a map file (or
+// the map file named by --map) types through the map engine.
 #include "core/app_paths.h"
 #include "core/text_file.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
 #include "engine/legacy_font_data.h"
 #include "engine/legacy_font_scheme.h"
+#include "engine/map_transliteration.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"
 #include "engine/text_screen.h"
 #include "engine/xmods_tables.h"
+#include "map_keys.h"
 
 #include <cstdio>
 #include <iostream>
@@ -73,9 +76,10 @@ class TracingScreen : public TextScreen {
 
 int usage(const char* problem) {
     if (problem) std::cerr << "type-keys: " << problem << "\n";
-    std::cerr
-        << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]\n"
-           "                 [--lfk KEY] [--xmods FILE] [--ext-maps] [--alt-maps] [--copy-paste] < words\n";
+    std::cerr << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]\n"
+                 "                 [--lfk KEY] [--map FILE] [--xmods FILE] [--ext-maps] [--alt-maps] "
+                 "[--copy-paste]\n"
+                 "                 < words\n";
     return 2;
 }
 
@@ -95,6 +99,7 @@ int main(int argc, char** argv) {
     ToolSettings settings;
     TracingScreen screen;
     Text xmodsFile;
+    Text mapFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--option") {
@@ -111,6 +116,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--lfk") {
             if (i + 1 >= argc) return usage("--lfk needs an LFK key");
             settings.lfk = fromUtf8(argv[++i]);
+        } else if (arg == "--map") {
+            if (i + 1 >= argc) return usage("--map needs a file");
+            mapFile = fromUtf8(argv[++i]);
         } else if (arg == "--xmods") {
             if (i + 1 >= argc) return usage("--xmods needs a file");
             xmodsFile = fromUtf8(argv[++i]);
@@ -136,7 +144,10 @@ int main(int argc, char** argv) {
     InitTransliterator();
     if (!xmodsFile.empty()) loadXmodsFileFrom(xmodsFile);
     const bool builtIn = settings.lfk == BuiltInTamilLfk;
-    if (!builtIn) {
+    if (!builtIn || !mapFile.empty()) useProgramDataFolder();
+    const bool byMap = (!builtIn || !mapFile.empty()) && tools::startMapLfk(settings.lfk, mapFile);
+    if (!mapFile.empty() && !byMap) return usage(("no map file " + toUtf8(mapFile)).c_str());
+    if (!builtIn && !byMap) {
         useProgramDataFolder();
         const Text dataFile =
             rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + settings.lfk + u".txt";
@@ -149,14 +160,18 @@ int main(int argc, char** argv) {
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         ResetPhoneticBuffer();
+        ResetMapKeyBuffer();
         DigitKeyToggle = 0;
         screen.text.clear();
         for (char16_t key : fromUtf8(line)) {
             screen.keyTrace.clear();
-            ProcessPhoneticKeyDirect(key);
+            if (byMap)
+                tools::typeMapKey(key, screen.text);
+            else
+                ProcessPhoneticKeyDirect(key);
             // What the engine does not type (spaces, punctuation) the typing side types itself.
             const bool modifier = builtIn && key == ModifierChar;
-            if (!isLetterDigitOrPeriod(key) && !modifier) screen.text += key;
+            if (!byMap && !isLetterDigitOrPeriod(key) && !modifier) screen.text += key;
             if (screen.tracing) std::cout << "  " << toUtf8(Text(1, key)) << ":" << screen.keyTrace << "\n";
         }
         std::cout << toUtf8(screen.text) << "\n";

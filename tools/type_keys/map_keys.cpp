@@ -1,0 +1,48 @@
+#include "map_keys.h"
+
+#include "core/data_folders.h"
+#include "core/list_search.h"
+#include "core/text_file.h"
+#include "engine/lfk_map.h"
+#include "engine/map_transliteration.h"
+#include "engine/script_tables.h"
+
+namespace kv::tools {
+
+namespace {
+
+// The language part of an LFK key, or of a map file's name "KorvelPlus-" + key + ".xml".
+Text languageOf(TextView lfkOrFile) {
+    Text name = FileNameOfPath(lfkOrFile);
+    if (startsWith(name, u"KorvelPlus-")) name = name.substr(11);
+    return name.substr(0, name.find(u'-'));
+}
+
+std::int16_t languageIndex(TextView language) {
+    const Text names = readTextFile(TypingDataFolder + u"inps/LangNames.txt", false, false);
+    const int index = names.empty() ? -1 : findItemExact(splitLines(names), language);
+    // A language the list does not hold types as Hindi's does.
+    return static_cast<std::int16_t>(index < 0 ? 1 : index);
+}
+
+} // namespace
+
+bool startMapLfk(const Text& lfk, const Text& mapFile) {
+    SetTypingDataFolders();
+    const Text path = mapFile.empty() ? LfkMapFolder + engine::lfkMapFileName(lfk) : mapFile;
+    if (!fileExists(path)) return false;
+    engine::SetTypingLanguage(languageIndex(languageOf(mapFile.empty() ? lfk : mapFile)));
+    engine::loadLfkMapFile(path);
+    return true;
+}
+
+void typeMapKey(char16_t key, Text& screenText) {
+    if (key > u' ' && key < 0x7F) {
+        engine::TransliterateKeyByMap(key);
+        return;
+    }
+    engine::ResetMapKeyBuffer();
+    screenText += key;
+}
+
+} // namespace kv::tools

@@ -1,0 +1,17 @@
+// type-keys through a map LFK: the LFK's map file from the data folder (or a map file named on the
+// command line) and the keys as the keyboard hook's dispatcher hands them to the map engine.
+#pragma once
+
+#include "core/text.h"
+
+namespace kv::tools {
+
+// Loads the map of the LFK (or the file, when one is named) with the LFK's engine language, the
+// place of its language in the data folder's language list. False when the LFK has no map file.
+bool startMapLfk(const Text& lfk, const Text& mapFile);
+
+// One key: printable keys go to the map engine; a space or any other key ends the word and is typed
+// as it is.
+void typeMapKey(char16_t key, Text& screenText);
+
+} // namespace kv::tools
