@@ -10,6 +10,7 @@
 #include "core/ui/vb_controls.h"
 #include "engine/engine_settings.h"
 #include "engine/typing_output.h"
+#include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -31,6 +32,10 @@ const char16_t* const Settings = u"Typing settings\r\n`````Fast Editing\r\n0\r\n
 class BelovedMirelTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The shipped data folder (LFK lists and maps, settings prompts, ...), then this test's own files.
+        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         folder.writeBytes("Dored Edivuv Edori/Settings.txt", test::utf16leBytes(Settings));
         folder.writeBytes("dodirer/inis/ko-settings.ini",
                           "StartKorvelSilently=0\r\nExcludeH=0\r\nTamilNumeralsConversion=1\r\n"
@@ -39,10 +44,6 @@ class BelovedMirelTest : public ::testing::Test {
                           "Xmods\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
-        // The general settings window reads the shipped prompts, headers, choices and tool names.
-        for (const char* name : {"Settings-Prompts.txt", "Settings-Headers.txt", "Settings-Choices.txt", "Tools.txt"})
-            folder.writeBytes(std::string("Dored Edivuv Edori/") + name,
-                              test::readFileBytes(std::filesystem::path(KAVIREL_SOURCE_RIZU) / "Dored Edivuv Edori" / name));
         HookingType = 2;
     }
     void TearDown() override {
@@ -52,6 +53,7 @@ class BelovedMirelTest : public ::testing::Test {
         forms::unload<koset2>();
         forms::unload<allTheFonts>();
         forms::unload<koppset>();
+        forms::unload<lfk::koAllXmls>();
         forms::unload<frmAbout>();
         engine::setEngineSettings(nullptr);
         engine::setTypingOutput(nullptr);
@@ -90,6 +92,8 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_TRUE(forms::isLoaded<koset2>());
     EXPECT_TRUE(forms::isLoaded<allTheFonts>());
     ASSERT_TRUE(forms::isLoaded<koppset>());
+    ASSERT_TRUE(forms::isLoaded<lfk::koAllXmls>());
+    EXPECT_FALSE(forms::instance<lfk::koAllXmls>().isVisible());
     EXPECT_FALSE(forms::instance<koppset>().isVisible());
     EXPECT_FALSE(forms::instance<koset>().isVisible());
     ASSERT_TRUE(forms::isLoaded<BelovedMirelCosmic>());

@@ -24,6 +24,7 @@
 #include "map_keys.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <set>
 #include <string>
@@ -84,9 +85,14 @@ int usage(const char* problem) {
 }
 
 // The data folder of the program beside the tools folder (build/Rizu for build/tools/type-keys).
+// The data folder beside the tool, or beside the program file one folder up.
 void useProgramDataFolder() {
+    static bool chosen = false;
+    if (chosen) return;
+    chosen = true;
     const Text tools = programFolder();
-    if (!fileExists(rizuFolder()) && tools.rfind(u'/') != Text::npos) setProgramFolder(FolderOfPath(tools));
+    if (!std::filesystem::is_directory(toUtf8(rizuFolder())) && tools.rfind(u'/') != Text::npos)
+        setProgramFolder(FolderOfPath(tools));
 }
 
 bool isLetterDigitOrPeriod(char16_t c) {

@@ -8,8 +8,8 @@
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
-#include "core/ui/koset.h"
 #include "core/ui/koppset.h"
+#include "core/ui/koset.h"
 #include "core/ui/koset2.h"
 #include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
@@ -17,6 +17,7 @@
 #include "engine/engine_settings.h"
 #include "engine/script_tables.h"
 #include "engine/xmods_tables.h"
+#include "lfk/ui/ko_all_xmls.h"
 #include "platform/qt/qt_text.h"
 #include "typing/main_settings.h"
 #include "typing/output_primitive.h"
@@ -147,12 +148,17 @@ void BelovedMirel::load() {
         // The general settings window is the live store of the general settings.
         setSettingsWindowTypingAccess({
             [](long slot, long key) { SetLfkSelectKey(slot, key); },
-            [] { return forms::isLoaded<BelovedMirel>() && forms::instance<BelovedMirel>().closingProcessStarted; },
+            [] {
+                return forms::isLoaded<BelovedMirel>() &&
+                       forms::instance<BelovedMirel>().closingProcessStarted;
+            },
             // The LFK grid's row sizing follows once the main window has its grid.
             [](int) {},
         });
         installGeneralSettingsWindow();
         forms::instance<koppset>();
+        // The finalizer holds the master LFK list; it stays hidden.
+        forms::instance<lfk::koAllXmls>();
         static StoreWindowSettings settings;
         engine::setEngineSettings(&settings);
         installOutputPrimitive();
