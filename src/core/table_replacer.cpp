@@ -8,6 +8,10 @@
 #include <limits>
 #include <mutex>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 
 namespace {
@@ -28,18 +32,48 @@ bool leadingCToS(Text& t, bool atStart) {
     return changed;
 }
 
+constexpr std::size_t NoPosition = std::numeric_limits<std::size_t>::max();
+
+// The first start in [i, last] where the text has `a` (followed by `b` when `two`). Most find texts
+// miss most places of a word: testing eight places at a time is what makes a line that finds
+// nothing cheap.
+std::size_t nextCandidate(const char16_t* text, std::size_t i, std::size_t last, char16_t a, char16_t b,
+                          bool two) {
+#ifdef __SSE2__
+    // With `two`, last + 1 < the text's size, so text[i + 8] can be read while i + 7 <= last.
+    const __m128i va = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
+    for (; i + 7 <= last; i += 8) {
+        __m128i eq = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), va);
+        if (two)
+            eq = _mm_and_si128(
+                eq, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), vb));
+        if (const int mask = _mm_movemask_epi8(eq)) return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i <= last; ++i)
+        if (text[i] == a && (!two || text[i + 1] == b)) return i;
+    return NoPosition;
+}
+
 // Replace-all as replaceAllInPlace does it (left to right, no overlap), built into `scratch` and
 // swapped in, so that converting many short pieces allocates almost nothing.
 bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
                      std::vector<std::size_t>* starts = nullptr) {
     const std::size_t n = t.size(), m = find.size();
-    if (m > n) return false;
+    if (m > n || m == 0) return false;
     const char16_t* text = t.data();
     const char16_t* f = find.data();
+    const bool two = m >= 2;
+    const std::size_t last = n - m;
     std::size_t from = 0;
     bool any = false;
-    for (std::size_t i = 0; i + m <= n;) {
-        if (text[i] == f[0] && std::equal(f + 1, f + m, text + i + 1)) {
+    for (std::size_t i = 0;
+         i <= last && (i = nextCandidate(text, i, last, f[0], two ? f[1] : 0, two)) != NoPosition;) {
+        std::size_t k = two ? 2 : 1;
+        while (k < m && text[i + k] == f[k])
+            ++k;
+        if (k == m) {
             if (!any) {
                 scratch.clear();
                 any = true;
@@ -84,6 +118,13 @@ struct TableReplacer::Matcher {
     std::size_t longestFind = 0;
     std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
     std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
+    // What matching reads, a row per state: the last of its lines plus one (0 if none), where its
+    // lines begin and end in endsLines, then the moves as offsets of rows. One load per character
+    // and no multiplying on the way.
+    static constexpr std::size_t RowHead = 3;
+    std::size_t rowWidth = 0;
+    std::vector<std::uint32_t> rows;
+    std::vector<std::uint16_t> column; // by code unit: symbol + RowHead
 
     explicit Matcher(const std::vector<TableLine>& table)
         : lines(table), used(0x10000, false), symbol(0x10000, 0) {
@@ -175,19 +216,43 @@ struct TableReplacer::Matcher {
             endsLines.insert(endsLines.end(), e.begin(), e.end());
         }
         endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
+        rowWidth = alphabet + RowHead;
+        rows.assign(std::size_t(states) * rowWidth, 0);
+        for (std::size_t st = 0; st < states; ++st) {
+            std::uint32_t* row = rows.data() + st * rowWidth;
+            row[0] = static_cast<std::uint32_t>(lastEnd[st] + 1);
+            row[1] = endsFrom[st];
+            row[2] = endsFrom[st + 1];
+            for (std::size_t a = 0; a < alphabet; ++a)
+                row[RowHead + a] = static_cast<std::uint32_t>(next[st * alphabet + a] * rowWidth);
+        }
+        column.resize(0x10000);
+        for (std::size_t c = 0; c < 0x10000; ++c)
+            column[c] = static_cast<std::uint16_t>(symbol[c] + RowHead);
     }
 
     // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
     void collect(const Text& t, std::size_t begin, std::size_t end, std::uint32_t from,
-                 std::vector<std::uint64_t>& marks) const {
+                 std::vector<std::uint64_t>& marks, std::vector<std::uint32_t>& hits) const {
+        const std::uint32_t* r = rows.data();
+        const std::uint16_t* col = column.data();
+        const std::uint32_t* ends = endsLines.data();
+        std::uint64_t* mark = marks.data();
+        const char16_t* text = t.data();
+        hits.resize(end - begin);
+        std::size_t k = 0;
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            s = next[s * alphabet + symbol[t[i]]];
-            if (lastEnd[s] < std::int64_t{from}) continue; // most states end nothing
-            const std::uint32_t* b = endsLines.data() + endsFrom[s];
-            const std::uint32_t* e = endsLines.data() + endsFrom[s + 1];
-            for (const std::uint32_t* it = std::lower_bound(b, e, from); it != e; ++it)
-                marks[*it >> 6] |= std::uint64_t{1} << (*it & 63);
+            s = r[s + col[text[i]]];
+            hits[k] = s;
+            k += r[s] > from;
+        }
+        for (std::size_t h = 0; h < k; ++h) {
+            const std::uint32_t st = hits[h];
+            // The lines are ascending and usually few: walk down from the last.
+            const std::uint32_t* b = ends + r[st + 1];
+            for (const std::uint32_t* it = ends + r[st + 2]; it != b && *--it >= from;)
+                mark[*it >> 6] |= std::uint64_t{1} << (*it & 63);
         }
     }
 };
@@ -308,7 +373,7 @@ Text TableReplacer::runLines(TextView piece, bool leading) {
         line = 1;
     }
     marks_.assign((m.lines.size() + 63) / 64, 0);
-    m.collect(t, 0, t.size(), line, marks_);
+    m.collect(t, 0, t.size(), line, marks_, hitStates_);
     const std::size_t reach = m.longestFind - 1;
     while ((line = nextMarked(marks_, line)) != NoLine) {
         const TableLine& l = m.lines[line];
@@ -319,7 +384,7 @@ Text TableReplacer::runLines(TextView piece, bool leading) {
         for (std::uint32_t k = m.sameFindNext[line - 1]; k != NoLine; k = m.sameFindNext[k])
             marks_[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
         if (fixUps && leadingCToS(t, leading)) {
-            m.collect(t, 0, t.size(), line, marks_);
+            m.collect(t, 0, t.size(), line, marks_, hitStates_);
             continue;
         }
         if (!m.feedsLater[line - 1]) continue;
@@ -329,12 +394,12 @@ Text TableReplacer::runLines(TextView piece, bool leading) {
             const std::size_t b = s > reach ? s - reach : 0;
             const std::size_t e = std::min(t.size(), s + l.replacement.size() + reach);
             if (b > end) {
-                if (end > begin) m.collect(t, begin, end, line, marks_);
+                if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
                 begin = b;
             }
             end = e;
         }
-        if (end > begin) m.collect(t, begin, end, line, marks_);
+        if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
     }
     return t;
 }

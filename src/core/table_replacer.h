@@ -57,9 +57,10 @@ class TableReplacer {
     LineFixUps fixUps_;
     std::shared_ptr<const Matcher> matcher_;
     Text scratch_;
-    std::vector<std::uint64_t> marks_; // a bit per line: may occur in the piece in hand
-    std::vector<std::size_t> starts_;  // where the last line's replacements begin
-    Memo memo_[2];                     // by "leading" (only LeadingCToS tells pieces apart by it)
+    std::vector<std::uint64_t> marks_;     // a bit per line: may occur in the piece in hand
+    std::vector<std::size_t> starts_;      // where the last line's replacements begin
+    std::vector<std::uint32_t> hitStates_; // matcher states met that end lines
+    Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 
 } // namespace kv
