@@ -19,6 +19,7 @@ namespace {
 // Pieces longer than this are converted without keeping their result: they rarely repeat.
 constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 200000;
+constexpr std::size_t MemoWindow = 4096; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 
 bool leadingCToS(Text& t, bool atStart) {
@@ -328,7 +329,8 @@ void TableReplacer::applyFast(Text& text) {
 
 void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     if (piece.empty()) return; // no find text is empty, and the fix-ups leave an empty text empty
-    if (piece.size() > MemoPieceLimit) {
+    if (piece.size() > MemoPieceLimit || memoRest_ > 0) {
+        if (memoRest_ > 0) --memoRest_;
         out += runLines(piece, leading);
         return;
     }
@@ -337,8 +339,16 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     if (it == memo.end()) {
         if (memo.size() >= MemoEntryLimit) memo.clear();
         it = memo.emplace(Text(piece), runLines(piece, leading)).first;
+    } else {
+        ++memoHits_;
     }
     out += it->second;
+    // Where almost every piece is new (compounds, names, a word list), keeping them costs more
+    // than it saves: rest the memo for a while, then look again.
+    if (++memoLooks_ == MemoWindow) {
+        if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 4;
+        memoLooks_ = memoHits_ = 0;
+    }
 }
 
 namespace {
@@ -359,10 +369,11 @@ std::uint32_t nextMarked(const std::vector<std::uint64_t>& marks, std::uint32_t 
 // Every line that occurs in the piece is known from one pass of the matcher; after a line has
 // replaced something, only the stretches around its replacements can hold new occurrences, so only
 // they are matched again. A line marked that no longer occurs just finds nothing.
-Text TableReplacer::runLines(TextView piece, bool leading) {
+const Text& TableReplacer::runLines(TextView piece, bool leading) {
     const Matcher& m = *matcher_;
     const bool fixUps = fixUps_ == LineFixUps::LeadingCToS;
-    Text t(piece);
+    Text& t = work_;
+    t.assign(piece);
     // The fix-ups after the first line act on the text as it came; after that they change
     // something only when a line has just changed the text, as a line that finds nothing does not.
     std::uint32_t line = 0;

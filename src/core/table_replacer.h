@@ -51,15 +51,19 @@ class TableReplacer {
 
     void applyFast(Text& text);
     void appendPiece(Text& out, TextView piece, bool leading);
-    Text runLines(TextView piece, bool leading);
+    const Text& runLines(TextView piece, bool leading); // lives until the next call
 
     const std::vector<TableLine>& source_;
     LineFixUps fixUps_;
     std::shared_ptr<const Matcher> matcher_;
+    Text work_;
     Text scratch_;
     std::vector<std::uint64_t> marks_;     // a bit per line: may occur in the piece in hand
     std::vector<std::size_t> starts_;      // where the last line's replacements begin
     std::vector<std::uint32_t> hitStates_; // matcher states met that end lines
+    std::size_t memoLooks_ = 0;            // pieces looked up in the current window
+    std::size_t memoHits_ = 0;             // of which found
+    std::size_t memoRest_ = 0;             // pieces still to convert without the memo
     Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 

@@ -131,6 +131,14 @@ TEST(TableReplacer, TextsBuiltAgainstTheShortcuts) {
         {"a noncharacter in the table and the text", lines({{u"n", u"\uFDD0n"}, {u"\uFDD0n", u"N"}}),
          u"\uFDD0 n \uFDD0\uFDD0n"},
         {"no lines", {}, u"cat"},
+        {"finds at the last places of pieces of every length",
+         lines({{u"ab", u"Y"}, {u"b", u"Z"}, {u"ba", u"W"}}),
+         [] {
+             Text t;
+             for (std::size_t n = 1; n <= 40; ++n)
+                 t += Text(n, u'a') + u"b " + Text(n, u'b') + u"a " + Text(n, u'a') + u" ";
+             return t;
+         }()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,4 +157,20 @@ TEST(TableReplacer, KeepsPiecesApartAcrossTexts) {
         replacer.apply(fast);
         EXPECT_EQ(fast, plain) << toUtf8(text);
     }
+}
+
+// Thousands of new words, then the same words again: the replacer stops keeping pieces while they
+// do not repeat and starts again when they do, without the result changing.
+TEST(TableReplacer, ManyNewWordsThenRepeats) {
+    const auto table = lines({{u"x", u"c"}, {u"ab", u"ba"}, {u"sb", u"S"}, {u"cb", u"C"}});
+    Text words;
+    for (unsigned n = 0; n < 20000; ++n) {
+        words += n % 3 == 0 ? u"x" : n % 3 == 1 ? u"'x" : u"\"";
+        for (unsigned bits = n; bits > 0; bits >>= 1)
+            words += bits & 1 ? u'b' : u'a';
+        words += u' ';
+    }
+    const Text text = words + words + words;
+    expectSameAsPlain(table, text, LineFixUps::None);
+    expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
 }
