@@ -19,7 +19,7 @@ namespace {
 // Pieces longer than this are converted without keeping their result: they rarely repeat.
 constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 200000;
-constexpr std::size_t MemoWindow = 4096; // pieces over which the memo's hits are counted
+constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 
 bool leadingCToS(Text& t, bool atStart) {
@@ -346,7 +346,7 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     // Where almost every piece is new (compounds, names, a word list), keeping them costs more
     // than it saves: rest the memo for a while, then look again.
     if (++memoLooks_ == MemoWindow) {
-        if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 4;
+        if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;
     }
 }
