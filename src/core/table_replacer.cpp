@@ -117,6 +117,7 @@ struct TableReplacer::Matcher {
     std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
     std::vector<std::int64_t> lastEnd;    // state -> the last of its lines, -1 if none
     std::size_t longestFind = 0;
+    std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
     std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
     std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
     // What matching reads, a row per state: the last of its lines plus one (0 if none), where its
@@ -199,6 +200,12 @@ struct TableReplacer::Matcher {
             feedsLater[n] =
                 r.empty() ? lastLong > n
                           : std::any_of(r.begin(), r.end(), [&](char16_t c) { return lastWith[c] > n; });
+        }
+        reachAfter.assign(lines.size(), 0);
+        std::size_t longestLater = 0;
+        for (std::size_t n = lines.size(); n-- > 0;) {
+            reachAfter[n] = static_cast<std::uint32_t>(longestLater > 0 ? longestLater - 1 : 0);
+            longestLater = std::max(longestLater, lines[n].find.size());
         }
         sameFindNext.assign(lines.size(), NoLine);
         for (std::uint32_t s = 0; s < states; ++s) {
@@ -385,7 +392,6 @@ const Text& TableReplacer::runLines(TextView piece, bool leading) {
     }
     marks_.assign((m.lines.size() + 63) / 64, 0);
     m.collect(t, 0, t.size(), line, marks_, hitStates_);
-    const std::size_t reach = m.longestFind - 1;
     while ((line = nextMarked(marks_, line)) != NoLine) {
         const TableLine& l = m.lines[line];
         starts_.clear();
@@ -399,7 +405,9 @@ const Text& TableReplacer::runLines(TextView piece, bool leading) {
             continue;
         }
         if (!m.feedsLater[line - 1]) continue;
-        // Match again around each replacement, joining stretches that touch.
+        // Match again around each replacement, joining stretches that touch. Only the lines after
+        // this one are looked for, so only their find texts say how far around.
+        const std::size_t reach = m.reachAfter[line - 1];
         std::size_t begin = 0, end = 0;
         for (std::size_t s : starts_) {
             const std::size_t b = s > reach ? s - reach : 0;

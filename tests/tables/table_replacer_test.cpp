@@ -131,6 +131,9 @@ TEST(TableReplacer, TextsBuiltAgainstTheShortcuts) {
         {"a noncharacter in the table and the text", lines({{u"n", u"\uFDD0n"}, {u"\uFDD0n", u"N"}}),
          u"\uFDD0 n \uFDD0\uFDD0n"},
         {"no lines", {}, u"cat"},
+        {"a long find text after a line that completes it, short ones after that",
+         lines({{u"q", u"b"}, {u"abcd", u"X"}, {u"x", u"bc"}, {u"ab", u"Z"}, {u"cc", u"W"}}),
+         u"aqcd axd aqqcd xcx abxcd aqcdx"},
         {"finds at the last places of pieces of every length",
          lines({{u"ab", u"Y"}, {u"b", u"Z"}, {u"ba", u"W"}}),
          [] {
