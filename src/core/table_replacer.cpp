@@ -336,22 +336,34 @@ void TableReplacer::applyFast(Text& text) {
 
 void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     if (piece.empty()) return; // no find text is empty, and the fix-ups leave an empty text empty
+    if (piece.size() <= MemoPieceLimit && memoRest_ == 0) {
+        Memo& memo = memo_[fixUps_ == LineFixUps::LeadingCToS && leading ? 1 : 0];
+        auto it = memo.find(piece);
+        if (it != memo.end()) {
+            out += it->second;
+            ++memoHits_;
+            countMemoLook();
+            return;
+        }
+    }
+    appendNewPiece(out, piece, leading);
+}
+
+void TableReplacer::appendNewPiece(Text& out, TextView piece, bool leading) {
     if (piece.size() > MemoPieceLimit || memoRest_ > 0) {
         if (memoRest_ > 0) --memoRest_;
         out += runLines(piece, leading);
         return;
     }
     Memo& memo = memo_[fixUps_ == LineFixUps::LeadingCToS && leading ? 1 : 0];
-    auto it = memo.find(piece);
-    if (it == memo.end()) {
-        if (memo.size() >= MemoEntryLimit) memo.clear();
-        it = memo.emplace(Text(piece), runLines(piece, leading)).first;
-    } else {
-        ++memoHits_;
-    }
-    out += it->second;
-    // Where almost every piece is new (compounds, names, a word list), keeping them costs more
-    // than it saves: rest the memo for a while, then look again.
+    if (memo.size() >= MemoEntryLimit) memo.clear();
+    out += memo.emplace(Text(piece), runLines(piece, leading)).first->second;
+    countMemoLook();
+}
+
+// Where almost every piece is new (compounds, names, a word list), keeping them costs more than it
+// saves: the memo rests for a while, then looks again.
+void TableReplacer::countMemoLook() {
     if (++memoLooks_ == MemoWindow) {
         if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;

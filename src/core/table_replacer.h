@@ -51,6 +51,8 @@ class TableReplacer {
 
     void applyFast(Text& text);
     void appendPiece(Text& out, TextView piece, bool leading);
+    void appendNewPiece(Text& out, TextView piece, bool leading); // one not found in the memo
+    void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
 
     const std::vector<TableLine>& source_;
