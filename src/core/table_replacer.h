@@ -4,11 +4,12 @@
 // Three shortcuts, all exact:
 // - A character that occurs in no find text and no replacement of the table (a space, most
 //   punctuation, a line break) can never be part of a match nor be made or removed by one, so the
-//   text converts piece by piece between such characters, and each distinct piece converts once.
+//   text converts piece by piece between such characters, and each distinct piece converts once
+//   (not kept while pieces hardly ever repeat: keeping them would cost more than it saves).
 // - A line whose find text does not occur in the piece in hand leaves it as it is, so a piece
 //   goes straight to the next line that occurs in it. A matcher that knows every find text at once
-//   (Aho-Corasick) names them in one pass, and after each replacement only its surroundings are
-//   matched again.
+//   (Aho-Corasick) names them in one pass, and after each replacement only its surroundings, as
+//   far as the later lines' find texts reach, are matched again.
 // - The matcher is built once for a table and kept for the next conversion with the same lines.
 #pragma once
 
