@@ -3,6 +3,7 @@
 #include "core/keyed_settings.h"
 #include "core/text_file.h"
 #include "platform/message_box.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -26,16 +27,7 @@ class MemoryCells : public GeneralSettingsCells {
     std::vector<Text> texts;
 };
 
-std::vector<Text> reportedTags(const ScriptedMessageBoxes& boxes) {
-    std::vector<Text> tags;
-    for (const auto& r : boxes.shown) {
-        const auto a = r.text.find(u"module: '");
-        if (a == Text::npos) continue;
-        const auto b = r.text.find(u"'.", a + 9);
-        tags.push_back(r.text.substr(a + 9, b - a - 9));
-    }
-    return tags;
-}
+using test::reportedTags;
 
 const std::filesystem::path ShippedFolder =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Rizu" /

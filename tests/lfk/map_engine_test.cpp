@@ -2,6 +2,7 @@
 #include "lfk/map_fixture.h"
 
 #include "engine/phonetic_buffer.h"
+#include "support/utf16le_bytes.h"
 
 namespace kv::lfk::test {
 namespace {
@@ -46,10 +47,7 @@ TEST_F(MapTest, LineEndsDecideWhatIsAnEntry) {
 
     // A UTF-16 file with a byte-order mark reads the same.
     const Text text = u"head\r\n<om>k क</om>\r\n\r\n";
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text)
-        bytes += {char(c & 0xFF), char(c >> 8)};
-    writeMapBytes("Hindi-Unicode-Wide", bytes);
+    writeMapBytes("Hindi-Unicode-Wide", kv::test::utf16leBytes(text));
     loadMap(1, "Hindi-Unicode-Wide");
     EXPECT_EQ(keysText(), "k=क");
 }

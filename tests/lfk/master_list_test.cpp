@@ -4,7 +4,9 @@
 #include "lfk/lfk_master_list.h"
 #include "lfk/lfk_names.h"
 #include "platform/message_box.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +17,7 @@ namespace {
 
 using platform::ScriptedMessageBoxes;
 
-std::vector<Text> reportedTags(const ScriptedMessageBoxes& boxes) {
-    std::vector<Text> tags;
-    for (const auto& r : boxes.shown) {
-        const auto a = r.text.find(u"module: '");
-        if (a == Text::npos) continue;
-        const auto b = r.text.find(u"'.", a + 9);
-        tags.push_back(r.text.substr(a + 9, b - a - 9));
-    }
-    return tags;
-}
-
-std::string utf16le(const Text& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char16_t c : text)
-        bytes += {char(c & 0xFF), char(c >> 8)};
-    return bytes;
-}
+using kv::test::reportedTags;
 
 TEST(LfkNames, NameTest) {
     struct Case {
@@ -76,13 +62,15 @@ class MasterListTest : public ::testing::Test {
             addMap(std::string("KorvelPlus-") + key + ".xml");
     }
     void writeList(const std::string& name, const std::string& utf8) {
-        folder.writeBytes("Dored Edivuv Edori/inps/Settings-Lfks-" + name + ".txt", utf16le(fromUtf8(utf8)));
+        folder.writeBytes("Dored Edivuv Edori/inps/Settings-Lfks-" + name + ".txt",
+                          kv::test::utf16leBytes(fromUtf8(utf8)));
     }
     std::string listBytes(const std::string& name) {
         return folder.readBytes("Dored Edivuv Edori/inps/Settings-Lfks-" + name + ".txt");
     }
     void writeLangNames() {
-        folder.writeBytes("Dored Edivuv Edori/inps/LangNames.txt", utf16le(u"Tamil\r\nHindi\r\nSanskrit"));
+        folder.writeBytes("Dored Edivuv Edori/inps/LangNames.txt",
+                          kv::test::utf16leBytes(u"Tamil\r\nHindi\r\nSanskrit"));
     }
 
     // One line per data row: "No. key hotkey [hidden] [cue]".
@@ -149,7 +137,7 @@ TEST_F(MasterListTest, FourLinesWithTwoHiddenRoundTrip) {
     EXPECT_EQ(grid.TextMatrix(1, UpColumn), u"\u2191");
     EXPECT_EQ(grid.TextMatrix(4, HelpColumn), u"?");
     list.SaveLfkList(u"Copy");
-    EXPECT_EQ(listBytes("Copy"), utf16le(fromUtf8(text)));
+    EXPECT_EQ(listBytes("Copy"), kv::test::utf16leBytes(fromUtf8(text)));
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -295,13 +283,14 @@ TEST_F(MasterListTest, RenumberingWritesBothColumnsAndSavesIntermediate) {
     }
     const std::string saved = listBytes("Intermediate");
     EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
-    EXPECT_NE(saved.find(utf16le(u"Hindi-Unicode-K12 12\r\n5").substr(2)), std::string::npos);
+    EXPECT_NE(saved.find(kv::test::utf16leBytes(u"Hindi-Unicode-K12 12\r\n5").substr(2)), std::string::npos);
     EXPECT_TRUE(grid.redraw);
 }
 
 TEST_F(MasterListTest, AllTheLangNamesLeavesOutTheFirstAndLastFilter) {
     list.WriteAllTheLangNames({u"All Languages", u"Tamil", u"Hindi", u"Except Tamil"});
-    EXPECT_EQ(folder.readBytes("Dored Edivuv Edori/inps/AllTheLangNames.txt"), utf16le(u"Tamil\r\nHindi"));
+    EXPECT_EQ(folder.readBytes("Dored Edivuv Edori/inps/AllTheLangNames.txt"),
+              kv::test::utf16leBytes(u"Tamil\r\nHindi"));
 }
 
 TEST_F(MasterListTest, TheShippedListsLoadEveryShippedLfk) {
