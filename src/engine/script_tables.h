@@ -15,6 +15,20 @@ inline constexpr int ConsonantSlots = 52; // 1..51 (slot 0 unused)
 inline constexpr int SignSlots = 32;      // 0..31
 inline constexpr int SignOutSlots = 33;   // 0..32
 
+// Named slots of the letter tables that the schemes' rules refer to.
+namespace slot {
+inline constexpr int VowelEe = 8;
+inline constexpr int VowelOo = 11;
+inline constexpr int ConsonantNya = 4;
+inline constexpr int ConsonantYa = 11;
+inline constexpr int ConsonantRa = 12;
+inline constexpr int ConsonantSa = 21;
+inline constexpr int SignI = 3;
+inline constexpr int SignIi = 4;
+inline constexpr int SignEe = 8;
+inline constexpr int SignOo = 11;
+} // namespace slot
+
 // Module state: one instance for the process, empty until the first SetTypingLanguage.
 extern std::int16_t TypingLanguage;
 extern std::int16_t ScriptOffset;

@@ -13,12 +13,9 @@ namespace {
 
 constexpr char16_t Virama = 0x0BCD;
 constexpr char16_t SignI = 0x0BBF;
-constexpr int SignSlotI = 3;
-constexpr int SignSlotIi = 4;
-constexpr int SignSlotOo = 11;
-constexpr int ConsonantYa = 11;
-constexpr int ConsonantRa = 12;
-constexpr int ConsonantSa = 21;
+using slot::ConsonantRa;
+using slot::ConsonantSa;
+using slot::ConsonantYa;
 const Text ShaWithVirama = u"\u0BB6\u0BCD"; // ஶ்
 
 enum class Variant { Plain, Spreadsheet };
@@ -144,12 +141,12 @@ void runPlain(const Action& a) {
         break;
     case Step::OAfterIOrE:
         // The I sign is erased and typed again so that ய் follows it on screen.
-        EmitSignReplacing(SignSlotI, 1);
+        EmitSignReplacing(slot::SignI, 1);
         EmitConsonant(ConsonantYa);
-        EmitSignReplacing(SignSlotOo, 1);
+        EmitSignReplacing(slot::SignOo, 1);
         break;
     case Step::EarAfterRewrite:
-        EmitSignReplacing(SignSlotI, 1);
+        EmitSignReplacing(slot::SignI, 1);
         EmitConsonant(ConsonantYa);
         EraseChars(1);
         EmitConsonant(ConsonantRa);
@@ -159,7 +156,7 @@ void runPlain(const Action& a) {
         EraseChars(2);
         emitSriVariant(Variant::Plain);
         EmitConsonant(ConsonantRa);
-        EmitSignReplacing(SignSlotIi, 1);
+        EmitSignReplacing(slot::SignIi, 1);
         break;
     default:
         break;
@@ -209,15 +206,15 @@ void runSpreadsheet(const Action& a, const KeyContext& ctx) {
         if (ctx.last != SignI) {
             EraseCharsHalf(2);
             EmitText(ctx.p);
-            EmitSign(SignSlotI);
+            EmitSign(slot::SignI);
         }
         EmitText(bareConsonant(ConsonantYa));
-        EmitSign(SignSlotOo);
+        EmitSign(slot::SignOo);
         break;
     case Step::EarAfterRewrite:
         EraseCharsHalf(2);
         EmitText(ctx.p);
-        EmitSign(SignSlotI);
+        EmitSign(slot::SignI);
         EmitText(bareConsonant(ConsonantYa));
         EmitConsonant(ConsonantRa);
         SignRewrittenFlag = 0;
@@ -227,7 +224,7 @@ void runSpreadsheet(const Action& a, const KeyContext& ctx) {
         EraseCharsHalf(2);
         emitSriVariant(Variant::Spreadsheet);
         EmitText(bareConsonant(ConsonantRa));
-        EmitSign(SignSlotIi);
+        EmitSign(slot::SignIi);
         break;
     default:
         break;

@@ -10,16 +10,7 @@ namespace kv::engine {
 
 namespace {
 
-// Slots of the script tables.
-constexpr int ConsonantNya = 4;
-constexpr int ConsonantYa = 11;
-constexpr int ConsonantRa = 12;
-constexpr int SignI = 3;
-constexpr int SignIi = 4;
-constexpr int SignEe = 8;
-constexpr int SignOo = 11;
-constexpr int VowelEe = 8;
-constexpr int VowelOo = 11;
+using namespace slot;
 
 Row row(std::vector<Condition> when, std::vector<Action> then) {
     return {std::move(when), std::move(then)};
