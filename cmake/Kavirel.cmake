@@ -66,3 +66,18 @@ function(kavirel_check_logic_targets)
     endwhile()
   endforeach()
 endfunction()
+
+# Golden runs of the type-keys tool: each RUN is "name|flags"; the tool types data/NAME.txt of the
+# calling folder and its output must equal data/NAME.expected.txt.
+function(kavirel_type_keys_golden prefix)
+  foreach(run IN LISTS ARGN)
+    string(REPLACE "|" ";" parts "${run}")
+    list(GET parts 0 name)
+    list(GET parts 1 flags)
+    add_test(NAME ${prefix}_${name}
+             COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:type-keys> -DARGS=${flags}
+                     -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.txt
+                     -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.expected.txt
+                     -P ${PROJECT_SOURCE_DIR}/tests/engine/run_type_keys.cmake)
+  endforeach()
+endfunction()
