@@ -94,7 +94,6 @@ bool endsWith(TextView text, TextView suffix) {
 bool contains(TextView text, TextView part) { return text.find(part) != TextView::npos; }
 
 static char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
-static char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c; }
 
 bool equalsIgnoreCase(TextView a, TextView b) {
     if (a.size() != b.size()) return false;
@@ -106,12 +105,6 @@ bool equalsIgnoreCase(TextView a, TextView b) {
 Text toLowerAscii(TextView text) {
     Text out(text);
     for (auto& c : out) c = lowerAscii(c);
-    return out;
-}
-
-Text toUpperAscii(TextView text) {
-    Text out(text);
-    for (auto& c : out) c = upperAscii(c);
     return out;
 }
 

@@ -35,14 +35,11 @@ bool endsWith(TextView text, TextView suffix);
 bool contains(TextView text, TextView part);
 bool equalsIgnoreCase(TextView a, TextView b);    // ASCII letters fold, others compare exactly
 Text toLowerAscii(TextView text);
-Text toUpperAscii(TextView text);
 
 // UTF-8 <-> UTF-16. Malformed UTF-8 decodes to U+FFFD per bad sequence; unpaired surrogates
 // encode as U+FFFD.
 Text fromUtf8(std::string_view utf8);
 std::string toUtf8(TextView text);
-// Shorthand for literals in code: u"..." is preferred, this serves runtime std::string.
-inline Text u16(std::string_view utf8) { return fromUtf8(utf8); }
 
 // Decimal text of a number, as the system's Str/CStr give it (no leading space).
 Text numberText(long long n);
