@@ -2,7 +2,7 @@
 // glyph strings at the end of the word) and of the Xmods scheme, over everyday Tanglish words typed
 // through the key entry.
 #include "core/app_paths.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
 #include "engine/legacy_font_data.h"

@@ -1,7 +1,7 @@
 // Program-wide names and addresses.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

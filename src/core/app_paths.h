@@ -1,7 +1,7 @@
 // Where the program file lives; the data folder "Rizu" stands beside it.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 // the store windows. Each ends in "/".
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

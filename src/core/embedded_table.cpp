@@ -1,6 +1,6 @@
 #include "core/embedded_table.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/table_shift.h"
 
 namespace kv {

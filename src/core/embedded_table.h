@@ -2,7 +2,7 @@
 // lines of the start window's conversions.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/resources.h"
 
 #include <string_view>

@@ -2,10 +2,10 @@
 
 #include "core/app_info.h"
 #include "core/app_paths.h"
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/keyed_settings.h"
-#include "core/text_file.h"
-#include "core/whole_number.h"
+#include "base/text_file.h"
+#include "base/whole_number.h"
 #include "platform/message_box.h"
 
 #include <filesystem>

@@ -6,7 +6,7 @@
 // through GeneralSettingsCells, so it runs without a window in the tests.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <functional>
 #include <vector>

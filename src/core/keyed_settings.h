@@ -7,7 +7,7 @@
 // and never add, remove or reorder keys.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <vector>
 

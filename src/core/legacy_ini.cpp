@@ -1,7 +1,7 @@
 #include "core/legacy_ini.h"
 
 #include "core/keyed_settings.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 namespace kv {
 

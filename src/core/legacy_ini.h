@@ -11,7 +11,7 @@
 // atomically; a file that cannot be read is never written. Neither writer adds a key.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <optional>
 #include <vector>

@@ -2,7 +2,7 @@
 // entries.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 // The one error reporter: composes the program's informational message and shows it.
 #pragma once
 
-#include "core/failure.h"
+#include "base/failure.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "core/shell_open.h"
 
 #include "core/app_info.h"
-#include "core/failure.h"
+#include "base/failure.h"
 #include "platform/shell.h"
 
 namespace kv {

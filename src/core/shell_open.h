@@ -1,7 +1,7 @@
 // Opening the maker's web pages and local files with the desktop's handler.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

@@ -1,6 +1,6 @@
 #include "core/string_concat.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,7 +2,7 @@
 // appends reallocates at most once per step.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 

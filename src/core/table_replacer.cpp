@@ -1,6 +1,6 @@
 #include "core/table_replacer.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 
 #include <algorithm>
 #include <bit>

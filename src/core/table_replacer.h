@@ -14,7 +14,7 @@
 #pragma once
 
 #include "core/embedded_table.h"
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <memory>

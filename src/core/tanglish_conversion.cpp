@@ -1,9 +1,9 @@
 #include "core/tanglish_conversion.h"
 
 #include "core/app_paths.h"
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/table_replacer.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "platform/cursor.h"
 
 namespace kv {

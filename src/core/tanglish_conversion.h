@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/embedded_table.h"
-#include "core/text.h"
+#include "base/text.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "core/twips_cache.h"
 
-#include "core/failure.h"
-#include "core/twips.h"
+#include "base/failure.h"
+#include "base/twips.h"
 
 namespace kv {
 

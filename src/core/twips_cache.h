@@ -3,7 +3,7 @@
 // still 0 instead of giving a wrong size.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

@@ -2,7 +2,7 @@
 // points and surrogates, hexadecimal code texts, the Windows-1252 bytes 0x80 to 0x9F.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

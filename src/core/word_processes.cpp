@@ -1,6 +1,6 @@
 #include "core/word_processes.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "platform/process_list.h"
 
 namespace kv {

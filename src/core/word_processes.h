@@ -1,7 +1,7 @@
 // The list of running Word processes that the typing side and the Word converter share.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,7 +2,7 @@
 // windows implement this; the defaults answer "all off" so the engine runs without them.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <optional>
 

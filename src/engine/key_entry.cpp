@@ -1,6 +1,6 @@
 #include "engine/key_entry.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "engine/engine_settings.h"
 #include "engine/legacy_font_data.h"
 #include "engine/legacy_font_scheme.h"

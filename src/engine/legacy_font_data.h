@@ -4,7 +4,7 @@
 // The data file's format is described in legacy_font_data.md.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <vector>

@@ -3,7 +3,7 @@
 // recognised by matching those strings against the end of the word.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

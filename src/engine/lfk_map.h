@@ -4,7 +4,7 @@
 // lfk_map_format.md beside this file.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

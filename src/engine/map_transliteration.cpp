@@ -1,6 +1,6 @@
 #include "engine/map_transliteration.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/unicode_helpers.h"
 #include "engine/lfk_map.h"
 #include "engine/phonetic_buffer.h"

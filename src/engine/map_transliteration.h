@@ -3,7 +3,7 @@
 // to date by erasing only the characters that differ from what is already there.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // output, so the word and the screen stay in step.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

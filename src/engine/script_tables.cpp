@@ -1,6 +1,6 @@
 #include "engine/script_tables.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "engine/map_transliteration.h"
 #include "engine/phonetic_buffer.h"
 

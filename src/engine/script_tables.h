@@ -3,7 +3,7 @@
 // types from. Tables are written once in Tamil-block form and shifted per language.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // into emitter calls is the scheme variant's business, so the variants share this one table.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "engine/tamil_scheme.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "engine/engine_settings.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/script_tables.h"

@@ -3,7 +3,7 @@
 // same Tamil for spreadsheet cells, where one backspace erases a consonant with its sign.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "engine/tamil_key_table.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // installs the desktop's output primitive; tests install a screen model.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv::engine {
 

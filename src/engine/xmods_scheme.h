@@ -3,7 +3,7 @@
 // syllable's consonant with every new vowel sign. Both run over the built-in scheme's key table.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv::engine {
 

@@ -5,7 +5,7 @@
 // is described in xmods_file.md.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

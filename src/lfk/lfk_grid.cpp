@@ -1,6 +1,6 @@
 #include "lfk/lfk_grid.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 
 namespace kv::lfk {
 

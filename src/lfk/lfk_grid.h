@@ -3,7 +3,7 @@
 // cells and flags without a display (the tests, and anything that reads a list headless).
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <map>
 #include <utility>

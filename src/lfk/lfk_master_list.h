@@ -4,7 +4,7 @@
 // files that keep orderings of the LFKs.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "lfk/lfk_grid.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // and the names of its map files in the map folder.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv::lfk {
 

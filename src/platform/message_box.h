@@ -2,7 +2,7 @@
 // Qt backend; tests install a ScriptedMessageBoxes so nothing ever blocks.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <deque>
 #include <vector>

@@ -2,7 +2,7 @@
 // reads /proc; tests install a fixed snapshot.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <vector>

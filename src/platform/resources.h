@@ -2,7 +2,7 @@
 // tests and tools may install another source.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <map>

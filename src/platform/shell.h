@@ -2,7 +2,7 @@
 // greater than 32 on success, 32 or less when nothing could open it.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 
 namespace kv::typing {
 

@@ -3,7 +3,7 @@
 // read the file fresh and rewrite it whole, so either can write in turn.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <utility>
 #include <vector>

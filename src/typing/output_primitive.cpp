@@ -1,6 +1,6 @@
 #include "typing/output_primitive.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "typing/typing_state.h"
 
 #include <limits>

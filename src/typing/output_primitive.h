@@ -2,7 +2,7 @@
 // injected keystrokes into the foreground window. It carries out the engine's answers.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "engine/typing_output.h"
 
 #include <cstdint>

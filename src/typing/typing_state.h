@@ -1,7 +1,7 @@
 // The state the typing side shares with the engine, the LFK windows and the tool windows.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <array>
 #include <cstdint>

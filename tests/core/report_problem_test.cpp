@@ -1,4 +1,4 @@
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 

@@ -1,6 +1,6 @@
-#include "core/failure.h"
-#include "core/grid_sort_order.h"
-#include "core/twips.h"
+#include "base/failure.h"
+#include "base/grid_sort_order.h"
+#include "base/twips.h"
 #include "core/twips_cache.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/twips_cache.h"
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"

@@ -1,4 +1,4 @@
-#include "core/failure.h"
+#include "base/failure.h"
 #include "platform/qt/flex_grid.h"
 
 #include <QAbstractItemModel>

@@ -1,7 +1,7 @@
 // The location tags of the problem reports a test's message boxes showed, in order.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/message_box.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 // the fixture's lifetime. No test touches the real data folder or the user's home.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <filesystem>
 #include <string>

@@ -1,7 +1,7 @@
 // A text as the bytes of a UTF-16LE file with its byte-order mark, and back.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
 #include "core/tanglish_conversion.h"
-#include "core/text.h"
+#include "base/text.h"
 
 #include <fstream>
 #include <iterator>

@@ -2,7 +2,7 @@
 
 #include "core/data_folders.h"
 #include "core/list_search.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "engine/lfk_map.h"
 #include "engine/map_transliteration.h"
 #include "engine/script_tables.h"

@@ -2,7 +2,7 @@
 // command line) and the keys as the keyboard hook's dispatcher hands them to the map engine.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv::tools {
 

@@ -11,7 +11,7 @@
 // --copy-paste types as into copy-pasted text in the word processor. An LFK with a map file (or
 // the map file named by --map) types through the map engine.
 #include "core/app_paths.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
 #include "engine/legacy_font_data.h"

@@ -3,7 +3,7 @@
 // font pickers copy it.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QListWidget>
 #include <QWidget>

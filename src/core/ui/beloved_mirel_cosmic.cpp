@@ -2,7 +2,7 @@
 
 #include "core/app_info.h"
 #include "core/app_paths.h"
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/shell_open.h"
 #include "core/tanglish_conversion.h"
 #include "platform/message_box.h"

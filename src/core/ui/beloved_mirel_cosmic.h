@@ -1,7 +1,7 @@
 // The start window: the Kavirel Converter between Tanglish and Unicode Tamil.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/qt/controls.h"
 
 #include <QAction>

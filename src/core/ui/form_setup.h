@@ -2,7 +2,7 @@
 // caption suffix " | 5.0.0, March 2024".
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QIcon>
 #include <QString>

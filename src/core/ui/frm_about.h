@@ -2,7 +2,7 @@
 // the screen-metric routines read (sys1): reading it creates the window hidden.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/qt/controls.h"
 
 #include <QDialog>

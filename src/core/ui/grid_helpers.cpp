@@ -1,7 +1,7 @@
 #include "core/ui/grid_helpers.h"
 
-#include "core/failure.h"
-#include "core/twips.h"
+#include "base/failure.h"
+#include "base/twips.h"
 #include "core/ui/screen_metrics.h"
 
 namespace kv {

@@ -5,7 +5,7 @@
 // failing step and goes on; none reports.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/qt/flex_grid.h"
 
 #include <optional>

@@ -1,12 +1,12 @@
 #include "core/ui/koppset.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/keyed_settings.h"
-#include "core/twips.h"
+#include "base/twips.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/grid_helpers.h"
-#include "core/whole_number.h"
+#include "base/whole_number.h"
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>

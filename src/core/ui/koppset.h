@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/general_settings.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/qt/flex_grid.h"
 
 #include <QWidget>

@@ -2,9 +2,9 @@
 
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/legacy_ini.h"
-#include "core/text_file.h"
+#include "base/text_file.h"
 #include "core/ui/forms.h"
 #include "core/ui/vb_controls.h"
 #include "platform/message_box.h"

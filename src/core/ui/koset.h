@@ -3,7 +3,7 @@
 // are read by the transliteration engine.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -3,7 +3,7 @@
 // engine's numbered scheme options are its ticks.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QDialog>
 #include <QListWidget>

@@ -3,7 +3,7 @@
 // clicked web address.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>

@@ -1,7 +1,7 @@
 #include "core/ui/screen_metrics.h"
 
-#include "core/failure.h"
-#include "core/twips.h"
+#include "base/failure.h"
+#include "base/twips.h"
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"
 #include "platform/qt/qt_text.h"

@@ -6,7 +6,7 @@
 // side; until it is there, the foreground window is one of ours or none.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "core/twips_cache.h"
 
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "core/ui/vb_controls.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/list_search.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/forms.h"

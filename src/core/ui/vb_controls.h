@@ -7,7 +7,7 @@
 // ComboSetCurSel).
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QCheckBox>
 #include <QComboBox>

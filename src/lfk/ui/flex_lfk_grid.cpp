@@ -1,6 +1,6 @@
 #include "lfk/ui/flex_lfk_grid.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/ui/vb_controls.h"
 #include "lfk/lfk_master_list.h"
 #include "platform/qt/qt_text.h"

@@ -1,6 +1,6 @@
 #include "lfk/ui/ko_all_xmls.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 #include "core/list_search.h"
 #include "core/ui/forms.h"
 #include "platform/qt/qt_text.h"

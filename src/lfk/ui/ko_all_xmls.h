@@ -4,7 +4,7 @@
 // and the keyboard hook read. It hides instead of closing.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/flex_lfk_grid.h"
 #include "platform/qt/flex_grid.h"

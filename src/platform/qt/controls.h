@@ -1,7 +1,7 @@
 // Control kinds the windows use, on Qt widgets.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -1,8 +1,8 @@
 #include "platform/qt/flex_grid.h"
 
-#include "core/failure.h"
-#include "core/grid_sort_order.h"
-#include "core/twips.h"
+#include "base/failure.h"
+#include "base/grid_sort_order.h"
+#include "base/twips.h"
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractTableModel>

@@ -10,7 +10,7 @@
 // column as the row header, so that both stay in place while the data scrolls.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QColor>
 #include <QFont>

@@ -2,7 +2,7 @@
 // that takes and gives its text as plain text with CR LF line breaks.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QTextEdit>
 

@@ -1,7 +1,7 @@
 // Conversions between the program's UTF-16 text and QString (also UTF-16).
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // side and ends by showing the start window.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/qt/controls.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "core/whole_number.h"
+#include "base/whole_number.h"
 
-#include "core/twips.h"
+#include "base/twips.h"
 
 #include <cctype>
 #include <cmath>

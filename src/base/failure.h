@@ -3,7 +3,7 @@
 // returns its neutral value (`reportOnFailure`). No exception leaves an event handler.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <exception>
 #include <functional>

@@ -1,6 +1,6 @@
-#include "core/text_file.h"
+#include "base/text_file.h"
 
-#include "core/failure.h"
+#include "base/failure.h"
 
 #include <cerrno>
 #include <cstdio>

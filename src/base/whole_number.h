@@ -1,7 +1,7 @@
 // Numbers read from settings and command texts as the old conversions read them.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace kv {
 

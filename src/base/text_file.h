@@ -1,7 +1,7 @@
 // Whole-file text reading with encoding detection, and whole-file writing in a chosen encoding.
 #pragma once
 
-#include "core/text.h"
+#include "base/text.h"
 
 #include <cstdint>
 #include <vector>
