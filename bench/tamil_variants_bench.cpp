@@ -1,8 +1,8 @@
 // Per-key cost of the legacy-font scheme (the shipped TSCII LFK, each key matched against the
 // glyph strings at the end of the word) and of the Xmods scheme, over everyday Tanglish words typed
 // through the key entry.
-#include "core/app_paths.h"
 #include "base/text_file.h"
+#include "core/app_paths.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
 #include "engine/legacy_font_data.h"

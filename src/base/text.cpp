@@ -54,7 +54,9 @@ std::vector<Text> split(TextView text, TextView sep) {
     }
 }
 
-std::vector<Text> splitLines(TextView text) { return split(text, u"\r\n"); }
+std::vector<Text> splitLines(TextView text) {
+    return split(text, u"\r\n");
+}
 
 Text join(const std::vector<Text>& parts, TextView sep) {
     Text out;
@@ -67,33 +69,46 @@ Text join(const std::vector<Text>& parts, TextView sep) {
 
 Text trimSpaces(TextView text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && text[b] == u' ') ++b;
-    while (e > b && text[e - 1] == u' ') --e;
+    while (b < e && text[b] == u' ')
+        ++b;
+    while (e > b && text[e - 1] == u' ')
+        --e;
     return Text(text.substr(b, e - b));
 }
 
 Text trimRightSpaces(TextView text) {
     std::size_t e = text.size();
-    while (e > 0 && text[e - 1] == u' ') --e;
+    while (e > 0 && text[e - 1] == u' ')
+        --e;
     return Text(text.substr(0, e));
 }
 
-static bool isWhite(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+static bool isWhite(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 Text trimWhite(TextView text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && isWhite(text[b])) ++b;
-    while (e > b && isWhite(text[e - 1])) --e;
+    while (b < e && isWhite(text[b]))
+        ++b;
+    while (e > b && isWhite(text[e - 1]))
+        --e;
     return Text(text.substr(b, e - b));
 }
 
-bool startsWith(TextView text, TextView prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool startsWith(TextView text, TextView prefix) {
+    return text.substr(0, prefix.size()) == prefix;
+}
 bool endsWith(TextView text, TextView suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
-bool contains(TextView text, TextView part) { return text.find(part) != TextView::npos; }
+bool contains(TextView text, TextView part) {
+    return text.find(part) != TextView::npos;
+}
 
-static char16_t lowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+static char16_t lowerAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 bool equalsIgnoreCase(TextView a, TextView b) {
     if (a.size() != b.size()) return false;
@@ -104,7 +119,8 @@ bool equalsIgnoreCase(TextView a, TextView b) {
 
 Text toLowerAscii(TextView text) {
     Text out(text);
-    for (auto& c : out) c = lowerAscii(c);
+    for (auto& c : out)
+        c = lowerAscii(c);
     return out;
 }
 
@@ -131,10 +147,19 @@ Text fromUtf8(std::string_view s) {
         }
         int k;
         char32_t cp, min;
-        if (b >= 0xC2 && b <= 0xDF) { k = 1; cp = b & 0x1F; min = 0x80; }
-        else if (b >= 0xE0 && b <= 0xEF) { k = 2; cp = b & 0x0F; min = 0x800; }
-        else if (b >= 0xF0 && b <= 0xF4) { k = 3; cp = b & 0x07; min = 0x10000; }
-        else {
+        if (b >= 0xC2 && b <= 0xDF) {
+            k = 1;
+            cp = b & 0x1F;
+            min = 0x80;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            k = 2;
+            cp = b & 0x0F;
+            min = 0x800;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            k = 3;
+            cp = b & 0x07;
+            min = 0x10000;
+        } else {
             out.push_back(0xFFFD);
             ++i;
             continue;
@@ -216,15 +241,16 @@ bool parseInt(TextView text, long long& out) {
 
 Text fromCodePoints(std::initializer_list<char32_t> cps) {
     Text out;
-    for (char32_t cp : cps) appendCodePoint(out, cp);
+    for (char32_t cp : cps)
+        appendCodePoint(out, cp);
     return out;
 }
 
 // The published Windows-1252 assignments for 0x80..0x9F; 0 marks the five unassigned bytes.
-static constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+static constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                             0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                             0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                             0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char16_t cp1252ToUnicode(std::uint8_t b) {
     if (b >= 0x80 && b <= 0x9F) {

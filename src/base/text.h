@@ -33,7 +33,7 @@ Text trimWhite(TextView text);
 bool startsWith(TextView text, TextView prefix);
 bool endsWith(TextView text, TextView suffix);
 bool contains(TextView text, TextView part);
-bool equalsIgnoreCase(TextView a, TextView b);    // ASCII letters fold, others compare exactly
+bool equalsIgnoreCase(TextView a, TextView b); // ASCII letters fold, others compare exactly
 Text toLowerAscii(TextView text);
 
 // UTF-8 <-> UTF-16. Malformed UTF-8 decodes to U+FFFD per bad sequence; unpaired surrogates

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path toPath(TextView path) { return fs::path(toUtf8(path)); }
+fs::path toPath(TextView path) {
+    return fs::path(toUtf8(path));
+}
 
 [[noreturn]] void throwIo(long number, const Text& what, TextView path) {
     throw FailureError(number, what + u" (" + Text(path) + u")", u"Korvel++");
@@ -76,8 +78,10 @@ Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool det
         encoding = found;
         if (!text.empty()) {
             if (fixNewlines && !contains(content, u"\r\n")) {
-                if (contains(content, u"\n")) content = replaceAll(content, u"\n", u"\r\n");
-                else if (contains(content, u"\r")) content = replaceAll(content, u"\r", u"\r\n");
+                if (contains(content, u"\n"))
+                    content = replaceAll(content, u"\n", u"\r\n");
+                else if (contains(content, u"\r"))
+                    content = replaceAll(content, u"\r", u"\r\n");
             }
             return content;
         }
@@ -103,7 +107,8 @@ std::vector<std::uint8_t> encodeText(TextView text, long encoding) {
         out.insert(out.end(), s.begin(), s.end());
     };
     switch (encoding) {
-    case EncodingEightBit: return StringToEightBitBytes(text);
+    case EncodingEightBit:
+        return StringToEightBitBytes(text);
     case EncodingUtf8Bom:
         out = {0xEF, 0xBB, 0xBF};
         putUtf8(text);
@@ -121,8 +126,11 @@ std::vector<std::uint8_t> encodeText(TextView text, long encoding) {
         }
         return out;
     }
-    case EncodingUtf8: putUtf8(text); return out;
-    default: throw FailureError(failure_no::InvalidCall, u"Unknown text encoding " + numberText(encoding));
+    case EncodingUtf8:
+        putUtf8(text);
+        return out;
+    default:
+        throw FailureError(failure_no::InvalidCall, u"Unknown text encoding " + numberText(encoding));
     }
 }
 
@@ -158,7 +166,9 @@ void writeAtomically(TextView path, const std::vector<std::uint8_t>& bytes) {
 
 } // namespace
 
-void WriteTextFileInEncoding(TextView path, TextView text, long encoding) { writeTextFile(path, text, encoding); }
+void WriteTextFileInEncoding(TextView path, TextView text, long encoding) {
+    writeTextFile(path, text, encoding);
+}
 
 bool writeTextFile(TextView path, TextView text, long encoding) {
     // A file that cannot be created is reported by the truncation step first, as it always was.
@@ -204,14 +214,16 @@ bool IsValidUtf8(const std::vector<std::uint8_t>& bytes, long n) {
 Text EightBitBytesToString(const std::vector<std::uint8_t>& bytes) {
     Text t;
     t.reserve(bytes.size());
-    for (auto b : bytes) t.push_back(char16_t(b));
+    for (auto b : bytes)
+        t.push_back(char16_t(b));
     return t;
 }
 
 std::vector<std::uint8_t> StringToEightBitBytes(TextView text) {
     std::vector<std::uint8_t> out;
     out.reserve(text.size());
-    for (char16_t c : text) out.push_back(std::uint8_t(c & 0xFF));
+    for (char16_t c : text)
+        out.push_back(std::uint8_t(c & 0xFF));
     return out;
 }
 

@@ -26,10 +26,13 @@ Text programFolder() {
 
 void setProgramFolder(TextView folder) {
     Text f(folder);
-    while (f.size() > 1 && f.back() == u'/') f.pop_back();
+    while (f.size() > 1 && f.back() == u'/')
+        f.pop_back();
     folderSlot() = f;
 }
 
-Text rizuFolder() { return programFolder() + u"/Rizu/"; }
+Text rizuFolder() {
+    return programFolder() + u"/Rizu/";
+}
 
 } // namespace kv

@@ -7,7 +7,8 @@ namespace kv {
 
 namespace {
 std::uint16_t shiftFor(std::size_t n, std::size_t i) {
-    return std::uint16_t((table_shift::Offset + n % table_shift::ModulusN + i % table_shift::ModulusI) & 0xFFFF);
+    return std::uint16_t((table_shift::Offset + n % table_shift::ModulusN + i % table_shift::ModulusI) &
+                         0xFFFF);
 }
 } // namespace
 
@@ -41,9 +42,9 @@ bool LoadResourceText(long id, TextView type, Text& text) {
     return reportOnFailure(u"GI1", [&] {
         auto bytes = platform::loadResource(type, id);
         if (!bytes)
-            throw FailureError(failure_no::ResourceNotFound,
-                               u"Resource with the identifier '" + numberText(id) + u"' of type '" + Text(type) +
-                                   u"' not found");
+            throw FailureError(failure_no::ResourceNotFound, u"Resource with the identifier '" +
+                                                                 numberText(id) + u"' of type '" +
+                                                                 Text(type) + u"' not found");
         text = unpackTableBytes(*bytes);
     });
 }
@@ -72,7 +73,8 @@ Text unescape(TextView s) {
             if (s[i + 1] == u'u' && i + 2 < s.size() && s[i + 2] == u'{') {
                 std::size_t j = i + 3;
                 char32_t cp = 0;
-                while (j < s.size() && hexValue(s[j]) >= 0) cp = cp * 16 + char32_t(hexValue(s[j++]));
+                while (j < s.size() && hexValue(s[j]) >= 0)
+                    cp = cp * 16 + char32_t(hexValue(s[j++]));
                 if (j < s.size() && s[j] == u'}' && j > i + 3) {
                     out += fromCodePoints({cp});
                     i = j;

@@ -1,11 +1,11 @@
 #include "core/general_settings.h"
 
-#include "core/app_info.h"
-#include "core/app_paths.h"
 #include "base/failure.h"
-#include "core/keyed_settings.h"
 #include "base/text_file.h"
 #include "base/whole_number.h"
+#include "core/app_info.h"
+#include "core/app_paths.h"
+#include "core/keyed_settings.h"
 #include "platform/message_box.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "core/keyed_settings.h"
 
-#include "core/app_paths.h"
 #include "base/failure.h"
-#include "core/string_concat.h"
 #include "base/text_file.h"
+#include "core/app_paths.h"
+#include "core/string_concat.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #include "core/legacy_ini.h"
 
-#include "core/keyed_settings.h"
 #include "base/text_file.h"
+#include "core/keyed_settings.h"
 
 namespace kv {
 

@@ -1,7 +1,7 @@
 #include "core/shell_open.h"
 
-#include "core/app_info.h"
 #include "base/failure.h"
+#include "core/app_info.h"
 #include "platform/shell.h"
 
 namespace kv {
@@ -23,6 +23,8 @@ void OpenFileWithShell(TextView path, long& result) {
     });
 }
 
-Text sitePage(TextView pagePath) { return Text(SiteAddress) + Text(pagePath); }
+Text sitePage(TextView pagePath) {
+    return Text(SiteAddress) + Text(pagePath);
+}
 
 } // namespace kv

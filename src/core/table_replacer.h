@@ -13,8 +13,8 @@
 // - The matcher is built once for a table and kept for the next conversion with the same lines.
 #pragma once
 
-#include "core/embedded_table.h"
 #include "base/text.h"
+#include "core/embedded_table.h"
 
 #include <cstdint>
 #include <memory>

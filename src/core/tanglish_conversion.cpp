@@ -1,17 +1,21 @@
 #include "core/tanglish_conversion.h"
 
-#include "core/app_paths.h"
 #include "base/failure.h"
-#include "core/table_replacer.h"
 #include "base/text_file.h"
+#include "core/app_paths.h"
+#include "core/table_replacer.h"
 #include "platform/cursor.h"
 
 namespace kv {
 
-void applyTableLines(Text& text, const std::vector<TableLine>& lines) { TableReplacer(lines).apply(text); }
+void applyTableLines(Text& text, const std::vector<TableLine>& lines) {
+    TableReplacer(lines).apply(text);
+}
 
 namespace {
-bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 } // namespace
 
 Text convertTanglishToUnicode(TextView input, const std::vector<TableLine>& lines, TextView toggler) {
@@ -43,8 +47,10 @@ Text convertTanglishToUnicode(TextView input, const std::vector<TableLine>& line
     for (std::size_t k = 0; k <= marks.size(); ++k) {
         std::size_t end = k < marks.size() ? marks[k] : input.size();
         TextView part = input.substr(from, end - from);
-        if (english) out += part;
-        else emitTamil(part);
+        if (english)
+            out += part;
+        else
+            emitTamil(part);
         if (k < marks.size()) {
             from = marks[k] + toggler.size();
             // The kind of a passage depends only on the character after its own toggler.
@@ -61,11 +67,15 @@ Text reverseConvertToTanglish(TextView input, const std::vector<TableLine>& line
 }
 
 namespace {
-bool isAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool isAsciiLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
 bool isRunPunct(char16_t c) {
     return (c >= 33 && c <= 64) || (c >= 91 && c <= 96) || (c >= 123 && c <= 126);
 }
-bool isPrintableAscii(char16_t c) { return c >= 32 && c <= 126; }
+bool isPrintableAscii(char16_t c) {
+    return c >= 32 && c <= 126;
+}
 } // namespace
 
 std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
@@ -78,13 +88,16 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
     // end in digits: they stay outside it, in the text that follows (tables leave digits alone).
     auto englishSegment = [&](std::size_t s, std::size_t e) -> std::size_t {
         std::size_t end = e;
-        while (end > s && text[end - 1] == u' ') --end;
+        while (end > s && text[end - 1] == u' ')
+            --end;
         std::size_t next = e;
         if (toggler == u"~") {
             std::size_t digits = end;
-            while (digits > s && text[digits - 1] >= u'0' && text[digits - 1] <= u'9') --digits;
+            while (digits > s && text[digits - 1] >= u'0' && text[digits - 1] <= u'9')
+                --digits;
             std::size_t keep = digits;
-            while (keep > s && text[keep - 1] == u' ') --keep;
+            while (keep > s && text[keep - 1] == u' ')
+                --keep;
             if (digits < end && keep > s) {
                 end = keep;
                 next = digits;
@@ -105,7 +118,8 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
         segs.push_back({false, text.substr(s, p - s)});
         s = p;
         std::size_t q = p + 1;
-        while (q < n && isPrintableAscii(text[q])) ++q;
+        while (q < n && isPrintableAscii(text[q]))
+            ++q;
         // At the end of the text the run lasts to the end.
         s = englishSegment(s, q);
         p = q + 1; // the character at q ends the run and starts none
@@ -117,7 +131,8 @@ std::vector<Segment> segmentEnglishRuns(TextView input, TextView toggler) {
 Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vector<TableLine>& lines) {
     Text out;
     std::size_t size = 0;
-    for (const auto& seg : segments) size += seg.text.size();
+    for (const auto& seg : segments)
+        size += seg.text.size();
     out.reserve(size + size / 2); // Tanglish is longer than its Tamil; growing a long text costs copies
     // Every line runs over the segment, followed within its turn by the c-to-s fix-ups.
     TableReplacer table(lines, LineFixUps::LeadingCToS);
@@ -137,7 +152,9 @@ namespace {
 const Text* g_togglerOverride = nullptr;
 }
 
-void overrideToggler(const Text* toggler) { g_togglerOverride = toggler; }
+void overrideToggler(const Text* toggler) {
+    g_togglerOverride = toggler;
+}
 
 Text readToggler() {
     if (g_togglerOverride) return *g_togglerOverride;

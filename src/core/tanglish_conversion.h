@@ -4,8 +4,8 @@
 // its kind, so no character of the user's text is used as an in-band marker.
 #pragma once
 
-#include "core/embedded_table.h"
 #include "base/text.h"
+#include "core/embedded_table.h"
 
 #include <vector>
 
@@ -50,8 +50,8 @@ void overrideToggler(const Text* toggler);
 // Loads a "GGG" table; a failure is reported ("GI1") and gives no lines.
 std::vector<TableLine> loadTanglishTable(long id);
 
-Text runConvertButton(TextView input);        // Convert
-Text runReverseConvertButton(TextView input); // Reverse Convert 'Tamil to Tanglish'
+Text runConvertButton(TextView input);            // Convert
+Text runReverseConvertButton(TextView input);     // Reverse Convert 'Tamil to Tanglish'
 Text runReverseKeepEnglishButton(TextView input); // Reverse Convert with English intact
 
 } // namespace kv

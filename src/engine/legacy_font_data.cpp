@@ -1,8 +1,8 @@
 #include "engine/legacy_font_data.h"
 
-#include "core/app_info.h"
 #include "base/failure.h"
 #include "base/text_file.h"
+#include "core/app_info.h"
 #include "platform/message_box.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "engine/lfk_map.h"
 
-#include "core/data_folders.h"
 #include "base/failure.h"
 #include "base/text_file.h"
+#include "core/data_folders.h"
 #include "engine/script_tables.h"
 
 #include <filesystem>

@@ -1,9 +1,9 @@
 #include "engine/xmods_tables.h"
 
-#include "core/data_folders.h"
 #include "base/failure.h"
-#include "core/keyed_settings.h"
 #include "base/text_file.h"
+#include "core/data_folders.h"
+#include "core/keyed_settings.h"
 #include "engine/engine_settings.h"
 #include "engine/legacy_font_data.h"
 #include "engine/phonetic_buffer.h"

@@ -1,10 +1,10 @@
 #include "lfk/lfk_master_list.h"
 
-#include "core/data_folders.h"
 #include "base/failure.h"
+#include "base/text_file.h"
+#include "core/data_folders.h"
 #include "core/list_search.h"
 #include "core/string_concat.h"
-#include "base/text_file.h"
 #include "lfk/lfk_names.h"
 
 #include <algorithm>

@@ -17,10 +17,14 @@ MessageBoxService* setMessageBoxService(MessageBoxService* service) {
 MsgResult defaultAnswer(const MessageBoxRequest& r) {
     int d = r.defaultButton < 1 ? 1 : r.defaultButton;
     switch (r.buttons) {
-    case MsgButtons::Ok: return MsgResult::Ok;
-    case MsgButtons::OkCancel: return d == 2 ? MsgResult::Cancel : MsgResult::Ok;
-    case MsgButtons::YesNo: return d == 2 ? MsgResult::No : MsgResult::Yes;
-    case MsgButtons::YesNoCancel: return d == 3 ? MsgResult::Cancel : d == 2 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::Ok:
+        return MsgResult::Ok;
+    case MsgButtons::OkCancel:
+        return d == 2 ? MsgResult::Cancel : MsgResult::Ok;
+    case MsgButtons::YesNo:
+        return d == 2 ? MsgResult::No : MsgResult::Yes;
+    case MsgButtons::YesNoCancel:
+        return d == 3 ? MsgResult::Cancel : d == 2 ? MsgResult::No : MsgResult::Yes;
     }
     return MsgResult::Ok;
 }

@@ -12,14 +12,19 @@ ShellService* setShellService(ShellService* service) {
     return prev;
 }
 
-ShellService* shellService() { return g_shell; }
+ShellService* shellService() {
+    return g_shell;
+}
 
 bool isWebAddress(TextView url) {
     Text lower = toLowerAscii(url.substr(0, 8));
     std::size_t rest;
-    if (startsWith(lower, u"https://")) rest = 8;
-    else if (startsWith(lower, u"http://")) rest = 7;
-    else return false;
+    if (startsWith(lower, u"https://"))
+        rest = 8;
+    else if (startsWith(lower, u"http://"))
+        rest = 7;
+    else
+        return false;
     if (url.size() <= rest) return false;
     for (char16_t c : url)
         if (c < 0x21 || c == 0x7F) return false; // no spaces or control characters inside an address

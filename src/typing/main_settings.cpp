@@ -1,8 +1,8 @@
 #include "typing/main_settings.h"
 
+#include "base/text_file.h"
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
-#include "base/text_file.h"
 
 namespace kv::typing {
 

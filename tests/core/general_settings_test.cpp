@@ -1,7 +1,7 @@
+#include "base/text_file.h"
 #include "core/app_paths.h"
 #include "core/general_settings.h"
 #include "core/keyed_settings.h"
-#include "base/text_file.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"

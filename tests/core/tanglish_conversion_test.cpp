@@ -10,7 +10,9 @@ using namespace kv;
 namespace {
 
 // A fixture table that marks what it touched: every "a" becomes "A", and chained lines show order.
-std::vector<TableLine> fixtureLines() { return {{u"a", u"A"}, {u"A", u"[A]"}, {u"x", u"X"}}; }
+std::vector<TableLine> fixtureLines() {
+    return {{u"a", u"A"}, {u"A", u"[A]"}, {u"x", u"X"}};
+}
 
 TEST(ConvertTanglishToUnicode, TogglerPassages) {
     const auto lines = fixtureLines();
@@ -43,7 +45,8 @@ TEST(ReverseConvert, WholeTextThroughEveryLine) {
 
 std::vector<Text> texts(const std::vector<Segment>& segs) {
     std::vector<Text> out;
-    for (const auto& s : segs) out.push_back((s.english ? u"E:" : u"T:") + s.text);
+    for (const auto& s : segs)
+        out.push_back((s.english ? u"E:" : u"T:") + s.text);
     return out;
 }
 
@@ -55,13 +58,17 @@ TEST(SegmentEnglishRuns, Cases) {
         Text input;
         std::vector<Text> expected;
     } cases[] = {
-        {"run keeps inner spaces, loses the trailing one", van + u" Hello world, " + nan,
+        {"run keeps inner spaces, loses the trailing one",
+         van + u" Hello world, " + nan,
          {u"T:" + van + u" ", u"E:~Hello world,~ ", u"T:" + nan}},
-        {"digit then letter starts a run", nan + u" 3rd " + nan, {u"T:" + nan + u" ", u"E:~3rd~ ", u"T:" + nan}},
+        {"digit then letter starts a run",
+         nan + u" 3rd " + nan,
+         {u"T:" + nan + u" ", u"E:~3rd~ ", u"T:" + nan}},
         {"digits then space start none", nan + u" 2024 " + nan, {u"T:" + nan + u" 2024 " + nan}},
         {"CR ends a run", u"ab\r\n" + nan, {u"T:", u"E:~ab~ ", u"T:\r\n" + nan}},
         {"TAB ends a run", u"ab\tc", {u"T:", u"E:~ab~ ", u"T:\t", u"E:~c~ "}},
-        {"curly quotes become straight and join the run", u"\u201Cab\u201D" + nan,
+        {"curly quotes become straight and join the run",
+         u"\u201Cab\u201D" + nan,
          {u"T:", u"E:~\"ab\"~ ", u"T:" + nan}},
         {"run to the end of the text", nan + u" ok  ", {u"T:" + nan + u" ", u"E:~ok~ "}},
         {"punctuation at the last position starts nothing", nan + u"!", {u"T:" + nan + u"!"}},
@@ -77,7 +84,8 @@ TEST(SegmentEnglishRuns, Cases) {
 }
 
 TEST(SegmentEnglishRuns, OtherTogglersKeepDigitsInTheRun) {
-    EXPECT_EQ(texts(segmentEnglishRuns(u"Hello 10\u0B85", u"##")), (std::vector<Text>{u"T:", u"E:##Hello 10## ", u"T:\u0B85"}));
+    EXPECT_EQ(texts(segmentEnglishRuns(u"Hello 10\u0B85", u"##")),
+              (std::vector<Text>{u"T:", u"E:##Hello 10## ", u"T:\u0B85"}));
 }
 
 TEST(SegmentEnglishRuns, RunEndingInDigitsConvertsBack) {
@@ -153,7 +161,8 @@ TEST_F(ButtonsTest, MissingTogglerFileReportedWithPath) {
     std::filesystem::remove(folder.rizu() / "inps/toggler.txt");
     EXPECT_EQ(runConvertButton(u"a~b"), u"[A]~b"); // whole text is Tamil
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find(u"'RFF\r\n(" + folder.rizuPath("inps/toggler.txt") + u")'"), Text::npos);
+    EXPECT_NE(boxes.shown[0].text.find(u"'RFF\r\n(" + folder.rizuPath("inps/toggler.txt") + u")'"),
+              Text::npos);
     // The English-intact reverse reads the file twice.
     boxes.shown.clear();
     runReverseKeepEnglishButton(u"x");
@@ -162,7 +171,8 @@ TEST_F(ButtonsTest, MissingTogglerFileReportedWithPath) {
 
 TEST(EmbeddedTable, PackAndLoadRoundTrip) {
     Text table;
-    for (char32_t c = 1; c < 0x3000; c += 7) table += fromCodePoints({c});
+    for (char32_t c = 1; c < 0x3000; c += 7)
+        table += fromCodePoints({c});
     table += u"\uFFFF";
     platform::MemoryResources res;
     res.put(u"GGG", 5, packTableText(table));

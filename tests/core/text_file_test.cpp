@@ -31,17 +31,33 @@ TEST_F(TextFileTest, ReadsEveryMarkAndDetection) {
         {"utf16le", std::string("\xFF\xFE\x41\x00\xA4\x0B", 6), false, u"A\u0BA4", 3},
         {"utf16le mark only", std::string("\xFF\xFE", 2), false, u"", 3},
         {"utf16be", std::string("\xFE\xFF\x00\x41\x0B\xA4", 6), false, u"A\u0BA4", 5},
-        {"utf8 mark", "\xEF\xBB\xBF" "A" + utf8Tamil, false, u"A\u0BA4", 2},
+        {"utf8 mark",
+         "\xEF\xBB\xBF"
+         "A" +
+             utf8Tamil,
+         false, u"A\u0BA4", 2},
         // The mark is dropped by position: a real U+FEFF after it survives.
         {"utf8 mark twice", "\xEF\xBB\xBF\xEF\xBB\xBFx", false, u"\uFEFFx", 2},
-        {"no mark, no detection: always UTF-8", "a\xE9" "b", false, u"a\uFFFD" "b", 4},
+        {"no mark, no detection: always UTF-8",
+         "a\xE9"
+         "b",
+         false,
+         u"a\uFFFD"
+         "b",
+         4},
         {"detection: plain ASCII is one byte per char", "abc", true, u"abc", 1},
         {"detection: one good sequence", "a" + utf8Tamil, true, u"a\u0BA4", 4},
-        {"detection: stray latin-1 byte", "a\xE9" "b", true, u"a\u00E9" "b", 1},
-        {"detection: cut-off last sequence after a good one", utf8Tamil + "x\xE0\xAE", true,
-         u"\u0BA4x\uFFFD", 4},
-        {"detection: lead byte FE makes it one byte per char", utf8Tamil + "\xFE", true, u"\u00E0\u00AE\u00A4\u00FE",
+        {"detection: stray latin-1 byte",
+         "a\xE9"
+         "b",
+         true,
+         u"a\u00E9"
+         "b",
          1},
+        {"detection: cut-off last sequence after a good one", utf8Tamil + "x\xE0\xAE", true, u"\u0BA4x\uFFFD",
+         4},
+        {"detection: lead byte FE makes it one byte per char", utf8Tamil + "\xFE", true,
+         u"\u00E0\u00AE\u00A4\u00FE", 1},
         {"one byte file", "~", false, u"~", 4},
         {"two bytes, no mark", "ab", true, u"ab", 1},
     };
@@ -108,9 +124,14 @@ TEST_F(TextFileTest, ReadFailuresReportWithPath) {
 TEST_F(TextFileTest, WritesEveryEncodingAndReadsItBack) {
     const Text text = u"a\u0BA4\u00E9\r\nz";
     const std::pair<long, std::string> cases[] = {
-        {3, std::string("\xFF\xFE" "a\x00\xA4\x0B\xE9\x00\r\x00\n\x00z\x00", 14)},
-        {5, std::string("\xFE\xFF\x00" "a\x0B\xA4\x00\xE9\x00\r\x00\n\x00z", 14)},
-        {2, "\xEF\xBB\xBF" "a\xE0\xAE\xA4\xC3\xA9\r\nz"},
+        {3, std::string("\xFF\xFE"
+                        "a\x00\xA4\x0B\xE9\x00\r\x00\n\x00z\x00",
+                        14)},
+        {5, std::string("\xFE\xFF\x00"
+                        "a\x0B\xA4\x00\xE9\x00\r\x00\n\x00z",
+                        14)},
+        {2, "\xEF\xBB\xBF"
+            "a\xE0\xAE\xA4\xC3\xA9\r\nz"},
         {4, "a\xE0\xAE\xA4\xC3\xA9\r\nz"},
     };
     for (const auto& [enc, bytes] : cases) {
@@ -155,21 +176,22 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
     EXPECT_NE(boxes.shown[1].text.find(u"'WT-File'"), Text::npos);
     // Nothing stray is left beside the file.
     int entries = 0;
-    for (auto& e : fs::directory_iterator(folder.rizu())) entries += e.is_regular_file();
+    for (auto& e : fs::directory_iterator(folder.rizu()))
+        entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
 }
 
 TEST(Utf8Test, Validity) {
     using B = std::vector<std::uint8_t>;
-    EXPECT_FALSE(IsValidUtf8(B{'a', 'b'}, 2));                 // plain ASCII
+    EXPECT_FALSE(IsValidUtf8(B{'a', 'b'}, 2)); // plain ASCII
     EXPECT_TRUE(IsValidUtf8(B{0xC3, 0xA9}, 2));
-    EXPECT_FALSE(IsValidUtf8(B{0xA9, 'a'}, 2));                // stray continuation
-    EXPECT_FALSE(IsValidUtf8(B{0xE0, 0xAE}, 2));               // cut off, nothing before
-    EXPECT_TRUE(IsValidUtf8(B{0xC3, 0xA9, 0xE0, 0xAE}, 4));    // cut off after a good one
-    EXPECT_FALSE(IsValidUtf8(B{0xC3, 'a', 'b'}, 3));           // bad continuation
+    EXPECT_FALSE(IsValidUtf8(B{0xA9, 'a'}, 2));             // stray continuation
+    EXPECT_FALSE(IsValidUtf8(B{0xE0, 0xAE}, 2));            // cut off, nothing before
+    EXPECT_TRUE(IsValidUtf8(B{0xC3, 0xA9, 0xE0, 0xAE}, 4)); // cut off after a good one
+    EXPECT_FALSE(IsValidUtf8(B{0xC3, 'a', 'b'}, 3));        // bad continuation
     EXPECT_FALSE(IsValidUtf8(B{0xC3, 0xA9}, -1));
-    EXPECT_FALSE(IsValidUtf8(B{0xC3, 0xA9, 0xFF}, 3));          // 0xFF never in UTF-8
-    EXPECT_TRUE(IsValidUtf8(B{0xC3, 0xA9}, 100));              // n cut to the size
+    EXPECT_FALSE(IsValidUtf8(B{0xC3, 0xA9, 0xFF}, 3)); // 0xFF never in UTF-8
+    EXPECT_TRUE(IsValidUtf8(B{0xC3, 0xA9}, 100));      // n cut to the size
 }
 
 TEST(PathTest, NameAndFolder) {

@@ -25,7 +25,8 @@ QByteArray runTool(const QStringList& args, const QByteArray& input, int* exitCo
 
 TEST(ConvertTextTool, SameOutputAsTheWindowButtons) {
     test::TempProgramFolder folder;
-    const std::string forward = "# fixture\nthamiz\t\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D\n";
+    const std::string forward =
+        "# fixture\nthamiz\t\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D\n";
     const std::string reverse = "\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D\tthamiz\n";
     folder.writeBytes("tables/GGG-100.txt", forward);
     folder.writeBytes("tables/GGG-1000.txt", reverse);

@@ -1,5 +1,5 @@
-#include "core/general_settings.h"
 #include "base/text_file.h"
+#include "core/general_settings.h"
 #include "core/ui/forms.h"
 #include "core/ui/koppset.h"
 #include "platform/message_box.h"

@@ -47,9 +47,10 @@ TEST_F(StartWindowTest, CaptionAndMotto) {
     const Text caption = u"Kavirel(\u0B95\u0BB5\u0BBF\u0BB0\u0BC7\u0BB2\u0BCD) Converter | 5.0.0, April 2024";
     EXPECT_EQ(fromQ(w.windowTitle()), caption);
     EXPECT_EQ(StartWindowCaption, caption);
-    const Text motto = u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
-                       u"\u0B9A\u0B95\u0BCD\u0BA4\u0BBF     (\u0BE8)     \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
-                       u"\u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0B95\u0BCD\u0BA4\u0BBF";
+    const Text motto =
+        u"\u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
+        u"\u0B9A\u0B95\u0BCD\u0BA4\u0BBF     (\u0BE8)     \u0BAA\u0BA3\u0BBF\u0BB5\u0BC7 "
+        u"\u0B9A\u0BBF\u0BB5\u0BAE\u0BCD . \u0B85\u0BA9\u0BCD\u0BAA\u0BC7 \u0B9A\u0B95\u0BCD\u0BA4\u0BBF";
     EXPECT_EQ(fromQ(w.lblwAnbeSivam->text()), motto);
     EXPECT_EQ(w.btnConvert->geometry(), QRect(176, 192, 103, 41));
     EXPECT_EQ(w.rtbDnv->geometry(), QRect(8, 240, 727, 249));
@@ -109,7 +110,8 @@ TEST_F(StartWindowTest, AboutMessage) {
     EXPECT_EQ(box.title, u"Kavirel Converter");
     EXPECT_EQ(box.icon, platform::MsgIcon::None);
     EXPECT_EQ(box.buttons, platform::MsgButtons::Ok);
-    EXPECT_TRUE(startsWith(box.text, u"Kavirel(\u0B95\u0BB5\u0BBF\u0BB0\u0BC7\u0BB2\u0BCD) Converter\r\n\r\nVersion 5.0\r\n"));
+    EXPECT_TRUE(startsWith(
+        box.text, u"Kavirel(\u0B95\u0BB5\u0BBF\u0BB0\u0BC7\u0BB2\u0BCD) Converter\r\n\r\nVersion 5.0\r\n"));
     EXPECT_TRUE(endsWith(box.text, u"innovative-fonts-unique-and-special.php "));
 }
 

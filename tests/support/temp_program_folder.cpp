@@ -15,9 +15,8 @@ namespace fs = std::filesystem;
 TempProgramFolder::TempProgramFolder() {
     static std::atomic<int> counter{0};
     std::random_device rd;
-    root_ = fs::temp_directory_path() /
-            ("kavirel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-             std::to_string(rd()));
+    root_ = fs::temp_directory_path() / ("kavirel-test-" + std::to_string(::getpid()) + "-" +
+                                         std::to_string(counter++) + "-" + std::to_string(rd()));
     fs::create_directories(root_ / "Rizu");
     previous_ = programFolder();
     setProgramFolder(fromUtf8(root_.string()));

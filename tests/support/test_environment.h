@@ -10,7 +10,8 @@
 namespace kv::test {
 
 inline void isolateUserFolders() {
-    const auto base = std::filesystem::temp_directory_path() / ("kavirel-test-home-" + std::to_string(::getpid()));
+    const auto base =
+        std::filesystem::temp_directory_path() / ("kavirel-test-home-" + std::to_string(::getpid()));
     for (const char* var : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
         const auto dir = base / var;
         std::filesystem::create_directories(dir);

@@ -1,10 +1,10 @@
 // Shared helpers of the table tests: the fixtures in data/ and the two embedded tables.
 #pragma once
 
+#include "base/text.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
 #include "core/tanglish_conversion.h"
-#include "base/text.h"
 
 #include <fstream>
 #include <iterator>

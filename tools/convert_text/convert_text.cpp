@@ -1,11 +1,11 @@
 // convert-text MODE [FILE] [--toggler TEXT] [--table-dir DIR]
 // Runs the start window's conversions on UTF-8 text from FILE or standard input and writes UTF-8.
 // MODE: to-tamil (Convert), to-tanglish (Reverse Convert), to-tanglish-keep-english (with English intact).
+#include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
 #include "core/tanglish_conversion.h"
-#include "base/text.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "map_keys.h"
 
+#include "base/text_file.h"
 #include "core/data_folders.h"
 #include "core/list_search.h"
-#include "base/text_file.h"
 #include "engine/lfk_map.h"
 #include "engine/map_transliteration.h"
 #include "engine/script_tables.h"

@@ -10,8 +10,8 @@
 // file with the extended (--ext-maps) and alternate (--alt-maps) mappings on as named, and
 // --copy-paste types as into copy-pasted text in the word processor. An LFK with a map file (or
 // the map file named by --map) types through the map engine.
-#include "core/app_paths.h"
 #include "base/text_file.h"
+#include "core/app_paths.h"
 #include "engine/engine_settings.h"
 #include "engine/key_entry.h"
 #include "engine/legacy_font_data.h"

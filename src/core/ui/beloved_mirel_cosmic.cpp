@@ -1,8 +1,8 @@
 #include "core/ui/beloved_mirel_cosmic.h"
 
+#include "base/failure.h"
 #include "core/app_info.h"
 #include "core/app_paths.h"
-#include "base/failure.h"
 #include "core/shell_open.h"
 #include "core/tanglish_conversion.h"
 #include "platform/message_box.h"
@@ -22,7 +22,9 @@ using platform::toQ;
 
 Text StartWindowCaption;
 
-Text tamilProductName() { return fromCodePoints({0x0B95, 0x0BB5, 0x0BBF, 0x0BB0, 0x0BC7, 0x0BB2, 0x0BCD}); }
+Text tamilProductName() {
+    return fromCodePoints({0x0B95, 0x0BB5, 0x0BBF, 0x0BB0, 0x0BC7, 0x0BB2, 0x0BCD});
+}
 
 Text buildStartWindowCaption(TextView tag) {
     return u"Kavirel(" + tamilProductName() + u") Converter | " + versionText() + u", " + Text(tag);
@@ -34,8 +36,8 @@ Text tamilMotto() {
     const Text panive = fromCodePoints({0x0BAA, 0x0BA3, 0x0BBF, 0x0BB5, 0x0BC7});
     const Text sakthi = fromCodePoints({0x0B9A, 0x0B95, 0x0BCD, 0x0BA4, 0x0BBF});
     const Text five = u"     ";
-    return anbe + u" " + sivam + u" . " + panive + u" " + sakthi + five + u"(" + fromCodePoints({0x0BE8}) + u")" +
-           five + panive + u" " + sivam + u" . " + anbe + u" " + sakthi;
+    return anbe + u" " + sivam + u" . " + panive + u" " + sakthi + five + u"(" + fromCodePoints({0x0BE8}) +
+           u")" + five + panive + u" " + sivam + u" . " + anbe + u" " + sakthi;
 }
 
 Text aboutText(TextView tamilName) {
@@ -106,22 +108,23 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
     btnConvert = new platform::CommandButton(QStringLiteral("Convert"), client);
     btnConvert->setObjectName(QStringLiteral("btnConvert"));
     btnConvert->setFont(arial(15.75, true));
-    btnConvert->setToolTip(QStringLiteral(
-        "Convert from Tanglish (of 'Kavirel' Bilingual Phonetic font) to Unicode Tamil - with English texts intact"));
+    btnConvert->setToolTip(QStringLiteral("Convert from Tanglish (of 'Kavirel' Bilingual Phonetic font) to "
+                                          "Unicode Tamil - with English texts intact"));
     place(btnConvert, 176, 192, 103, 41);
 
     Command2 = new platform::CommandButton(QStringLiteral("Reverse Convert 'Tamil to Tanglish'"), client);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setFont(arial(11.25));
-    Command2->setToolTip(QStringLiteral(
-        "Convert from Unicode Tamil to Tanglish - Primarily to share with others who dont know to read Tamil"));
+    Command2->setToolTip(QStringLiteral("Convert from Unicode Tamil to Tanglish - Primarily to share with "
+                                        "others who dont know to read Tamil"));
     place(Command2, 288, 192, 133, 41);
 
     Command3 = new platform::CommandButton(QStringLiteral("Reverse Convert with English intact"), client);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFont(arial(11.25));
-    Command3->setToolTip(QStringLiteral("Convert from Unicode Tamil to Tanglish - with marked out English texts - "
-                                        "Primarily for further processing via 'Kavirel' Bilingual Phonetic fonts"));
+    Command3->setToolTip(
+        QStringLiteral("Convert from Unicode Tamil to Tanglish - with marked out English texts - "
+                       "Primarily for further processing via 'Kavirel' Bilingual Phonetic fonts"));
     place(Command3, 427, 192, 141, 41);
 
     Command1 = new platform::CommandButton(QStringLiteral("Features of Zirodo Rarir"), client);
@@ -171,8 +174,10 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
         return [page] { skipOnFailure([&] { OpenUrl(sitePage(page)); }); };
     };
     connect(btnTekoHome, &QPushButton::clicked, this, openPage(u"innovative-fonts-unique-and-special.php"));
-    connect(picKorvel, &platform::ClickLabel::clicked, this, openPage(u"innovative-fonts-unique-and-special.php"));
-    connect(Command1, &QPushButton::clicked, this, openPage(u"innovative-fonts-unique-and-special.php#feats"));
+    connect(picKorvel, &platform::ClickLabel::clicked, this,
+            openPage(u"innovative-fonts-unique-and-special.php"));
+    connect(Command1, &QPushButton::clicked, this,
+            openPage(u"innovative-fonts-unique-and-special.php#feats"));
     connect(mniFeats, &QAction::triggered, this, openPage(u"innovative-fonts-unique-and-special.php#feats"));
     connect(mniDownloads, &QAction::triggered, this,
             openPage(u"innovative-fonts-unique-and-special.php#downloads"));
@@ -204,7 +209,9 @@ void BelovedMirelCosmic::load() {
     skipOnFailure([&] { focusInput(); });
 }
 
-void BelovedMirelCosmic::focusInput() { rtb1->setFocus(Qt::OtherFocusReason); }
+void BelovedMirelCosmic::focusInput() {
+    rtb1->setFocus(Qt::OtherFocusReason);
+}
 
 bool BelovedMirelCosmic::event(QEvent* e) {
     if (e->type() == QEvent::WindowActivate) skipOnFailure([&] { focusInput(); });
@@ -235,7 +242,8 @@ void BelovedMirelCosmic::Command3_Click() {
 void BelovedMirelCosmic::mnuAbout_Click() {
     skipOnFailure([&] {
         if (trimWhite(tamilName).empty()) tamilName = tamilProductName();
-        platform::showMessageBox(aboutText(tamilName), AppTitle, platform::MsgButtons::Ok, platform::MsgIcon::None);
+        platform::showMessageBox(aboutText(tamilName), AppTitle, platform::MsgButtons::Ok,
+                                 platform::MsgIcon::None);
     });
 }
 
@@ -253,9 +261,9 @@ void BelovedMirelCosmic::ShowEnglishSentences() {
         auto it = sentence.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            const Text msg = u"English sentence '" + platform::fromQ(m.captured()) + u"' starts at position " +
-                             numberText(m.capturedStart() + 1) + u" and ends at position " +
-                             numberText(m.capturedStart() + m.capturedLength());
+            const Text msg = u"English sentence '" + platform::fromQ(m.captured()) +
+                             u"' starts at position " + numberText(m.capturedStart() + 1) +
+                             u" and ends at position " + numberText(m.capturedStart() + m.capturedLength());
             platform::showMessageBox(msg, AppTitle, platform::MsgButtons::Ok);
         }
     });

@@ -1,7 +1,7 @@
 #include "core/ui/form_setup.h"
 
-#include "core/app_info.h"
 #include "base/failure.h"
+#include "core/app_info.h"
 #include "core/list_search.h"
 #include "platform/qt/qt_text.h"
 

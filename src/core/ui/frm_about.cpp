@@ -1,9 +1,9 @@
 #include "core/ui/frm_about.h"
 
-#include "core/app_info.h"
 #include "base/failure.h"
-#include "core/shell_open.h"
 #include "base/twips.h"
+#include "core/app_info.h"
+#include "core/shell_open.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"

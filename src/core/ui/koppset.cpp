@@ -1,12 +1,12 @@
 #include "core/ui/koppset.h"
 
 #include "base/failure.h"
-#include "core/keyed_settings.h"
 #include "base/twips.h"
+#include "base/whole_number.h"
+#include "core/keyed_settings.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/grid_helpers.h"
-#include "base/whole_number.h"
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>

@@ -4,8 +4,8 @@
 // down for real.
 #pragma once
 
-#include "core/general_settings.h"
 #include "base/text.h"
+#include "core/general_settings.h"
 #include "platform/qt/flex_grid.h"
 
 #include <QWidget>

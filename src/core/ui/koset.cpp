@@ -1,10 +1,10 @@
 #include "core/ui/koset.h"
 
+#include "base/failure.h"
+#include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "base/failure.h"
 #include "core/legacy_ini.h"
-#include "base/text_file.h"
 #include "core/ui/forms.h"
 #include "core/ui/vb_controls.h"
 #include "platform/message_box.h"

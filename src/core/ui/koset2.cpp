@@ -1,11 +1,11 @@
 #include "core/ui/koset2.h"
 
+#include "base/failure.h"
+#include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "base/failure.h"
 #include "core/legacy_ini.h"
 #include "core/shell_open.h"
-#include "base/text_file.h"
 #include "core/ui/forms.h"
 #include "core/ui/vb_controls.h"
 #include "platform/message_box.h"

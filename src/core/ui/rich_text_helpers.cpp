@@ -1,9 +1,9 @@
 #include "core/ui/rich_text_helpers.h"
 
 #include "base/failure.h"
-#include "core/shell_open.h"
 #include "base/twips.h"
 #include "base/whole_number.h"
+#include "core/shell_open.h"
 #include "platform/qt/qt_text.h"
 
 #include <QFontDatabase>

@@ -20,8 +20,10 @@ Text RichTextBox::text() const {
     Text out;
     out.reserve(t.size() + t.size() / 16);
     for (char16_t c : t) {
-        if (c == u'\u2029' || c == u'\u2028' || c == u'\n') out += u"\r\n";
-        else out.push_back(c);
+        if (c == u'\u2029' || c == u'\u2028' || c == u'\n')
+            out += u"\r\n";
+        else
+            out.push_back(c);
     }
     return out;
 }
@@ -52,7 +54,9 @@ void CommandButton::setCaption(const QString& caption) {
     setAccessibleName(caption);
 }
 
-QString CommandButton::caption() const { return label_->text(); }
+QString CommandButton::caption() const {
+    return label_->text();
+}
 
 void CommandButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);

@@ -27,21 +27,40 @@ class QtMessageBoxes : public MessageBoxService {
         box.setText(text);
         box.setTextFormat(Qt::PlainText);
         switch (r.icon) {
-        case MsgIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-        case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-        case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-        case MsgIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+        case MsgIcon::None:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MsgIcon::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MsgIcon::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case MsgIcon::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MsgIcon::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
         }
         std::vector<QMessageBox::StandardButton> buttons;
         switch (r.buttons) {
-        case MsgButtons::Ok: buttons = {QMessageBox::Ok}; break;
-        case MsgButtons::OkCancel: buttons = {QMessageBox::Ok, QMessageBox::Cancel}; break;
-        case MsgButtons::YesNo: buttons = {QMessageBox::Yes, QMessageBox::No}; break;
-        case MsgButtons::YesNoCancel: buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}; break;
+        case MsgButtons::Ok:
+            buttons = {QMessageBox::Ok};
+            break;
+        case MsgButtons::OkCancel:
+            buttons = {QMessageBox::Ok, QMessageBox::Cancel};
+            break;
+        case MsgButtons::YesNo:
+            buttons = {QMessageBox::Yes, QMessageBox::No};
+            break;
+        case MsgButtons::YesNoCancel:
+            buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+            break;
         }
         QMessageBox::StandardButtons set;
-        for (auto b : buttons) set |= b;
+        for (auto b : buttons)
+            set |= b;
         box.setStandardButtons(set);
         std::size_t d = r.defaultButton >= 1 && std::size_t(r.defaultButton) <= buttons.size()
                             ? std::size_t(r.defaultButton - 1)
@@ -50,10 +69,14 @@ class QtMessageBoxes : public MessageBoxService {
         if (buttons.back() == QMessageBox::Cancel || buttons.size() == 1) box.setEscapeButton(buttons.back());
         int res = box.exec();
         switch (res) {
-        case QMessageBox::Yes: return MsgResult::Yes;
-        case QMessageBox::No: return MsgResult::No;
-        case QMessageBox::Cancel: return MsgResult::Cancel;
-        default: return r.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+        case QMessageBox::Yes:
+            return MsgResult::Yes;
+        case QMessageBox::No:
+            return MsgResult::No;
+        case QMessageBox::Cancel:
+            return MsgResult::Cancel;
+        default:
+            return r.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
         }
     }
 };
@@ -67,15 +90,17 @@ class QtShell : public ShellService {
         QFileInfo info(toQ(path));
         if (!info.exists()) return ShellFileNotFound;
         return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellOk
-                                                                                        : ShellNoAssociation;
+                                                                                       : ShellNoAssociation;
     }
 };
 
 class QtCursor : public CursorService {
   public:
     void setBusy(bool busy) override {
-        if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
-        else QApplication::restoreOverrideCursor();
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
     }
 };
 

@@ -6,6 +6,10 @@
 #include <QString>
 
 namespace kv::platform {
-inline QString toQ(TextView t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); }
-inline Text fromQ(const QString& s) { return s.toStdU16String(); }
+inline QString toQ(TextView t) {
+    return QString::fromUtf16(t.data(), qsizetype(t.size()));
+}
+inline Text fromQ(const QString& s) {
+    return s.toStdU16String();
+}
 } // namespace kv::platform

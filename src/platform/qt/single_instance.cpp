@@ -11,7 +11,8 @@ QString SingleInstance::defaultServerName() {
     return QStringLiteral("Kavirel-Korvel++-%1").arg(::getuid());
 }
 
-SingleInstance::SingleInstance(QString serverName, QObject* parent) : QObject(parent), name_(std::move(serverName)) {}
+SingleInstance::SingleInstance(QString serverName, QObject* parent)
+    : QObject(parent), name_(std::move(serverName)) {}
 
 SingleInstance::~SingleInstance() = default;
 

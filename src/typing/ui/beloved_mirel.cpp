@@ -1,9 +1,9 @@
 #include "typing/ui/beloved_mirel.h"
 
-#include "core/data_folders.h"
 #include "base/failure.h"
-#include "core/legacy_ini.h"
 #include "base/text_file.h"
+#include "core/data_folders.h"
+#include "core/legacy_ini.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/form_setup.h"
