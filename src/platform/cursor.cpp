@@ -1,15 +1,15 @@
 #include "platform/cursor.h"
 
+#include "base/service_slot.h"
+
 namespace kv::platform {
 
 namespace {
-CursorService* g_cursor = nullptr;
+ServiceSlot<CursorService> g_cursor;
 }
 
 CursorService* setCursorService(CursorService* service) {
-    CursorService* prev = g_cursor;
-    g_cursor = service;
-    return prev;
+    return g_cursor.install(service);
 }
 
 BusyCursor::BusyCursor() {
