@@ -1,6 +1,6 @@
 // The flex grid filled with 200,000 rows of three texts, as the big viewers fill it (redraw off
 // around the fill), and a text sort over the same rows.
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -12,7 +12,7 @@ namespace {
 
 constexpr int RowCount = 200000;
 
-void fill(kv::platform::FlexGrid& g) {
+void fill(kv::widgets::FlexGrid& g) {
     g.setRedraw(false);
     g.setRows(RowCount + 1);
     for (int r = 1; r <= RowCount; ++r) {
@@ -25,7 +25,7 @@ void fill(kv::platform::FlexGrid& g) {
 
 void BM_FillRows(benchmark::State& state) {
     for (auto _ : state) {
-        kv::platform::FlexGrid g;
+        kv::widgets::FlexGrid g;
         g.setCols(3);
         g.resize(800, 600);
         fill(g);
@@ -35,7 +35,7 @@ void BM_FillRows(benchmark::State& state) {
 BENCHMARK(BM_FillRows)->Unit(benchmark::kMillisecond);
 
 void BM_SortRowsByText(benchmark::State& state) {
-    kv::platform::FlexGrid g;
+    kv::widgets::FlexGrid g;
     g.setCols(3);
     g.resize(800, 600);
     fill(g);
@@ -51,7 +51,7 @@ BENCHMARK(BM_SortRowsByText)->Unit(benchmark::kMillisecond);
 // The all-characters viewer's refill: 65,535 one-character cells in 1,094 rows of 60, redrawing as
 // it goes (the grid repaints only what changed, once, when the event loop runs).
 void BM_RefillCharacterCells(benchmark::State& state) {
-    kv::platform::FlexGrid g;
+    kv::widgets::FlexGrid g;
     g.setRows(1095);
     g.setCols(61);
     g.resize(800, 600);

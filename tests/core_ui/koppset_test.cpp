@@ -19,7 +19,7 @@
 #include <vector>
 
 using namespace kv;
-using platform::FlexGrid;
+using widgets::FlexGrid;
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "core/ui/rich_text_helpers.h"
 #include "platform/message_box.h"
-#include "platform/qt/controls.h"
-#include "platform/qt/formatted_text_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "widgets/controls.h"
+#include "widgets/formatted_text_box.h"
 
 #include <QFontDatabase>
 #include <QTextCursor>
@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 using namespace kv;
-using platform::FormattedTextBox;
 using platform::ScriptedMessageBoxes;
+using widgets::FormattedTextBox;
 
 namespace {
 
@@ -91,7 +91,7 @@ TEST(FormatRichTextMatchTest, FontSizeRoundsHalvesToEvenAndFontName) {
 }
 
 TEST(FormatRichTextMatchTest, EmptyFindSelectsAllOrNothing) {
-    platform::RichTextBox box; // the plain box takes the same commands
+    widgets::RichTextBox box; // the plain box takes the same commands
     box.setText(u"some text");
     FormatRichTextMatch(&box, u"", u"all");
     EXPECT_EQ(box.textCursor().selectedText(), QStringLiteral("some text"));
@@ -104,7 +104,7 @@ TEST(FormatRichTextMatchTest, EmptyFindSelectsAllOrNothing) {
 
 TEST(FontHelpersTest, TamilFontAndInstalledNames) {
     ScriptedMessageBoxes boxes;
-    platform::RichTextBox probe;
+    widgets::RichTextBox probe;
     const Text tamil = GetSystemTamilFontName(&probe);
     if (!QFontDatabase::families(QFontDatabase::Tamil).isEmpty()) {
         EXPECT_FALSE(tamil.empty());

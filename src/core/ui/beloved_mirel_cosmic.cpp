@@ -95,31 +95,31 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
 
     auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
 
-    rtb1 = new platform::RichTextBox(client);
+    rtb1 = new widgets::RichTextBox(client);
     rtb1->setObjectName(QStringLiteral("rtb1"));
     rtb1->setFont(arial(11.25));
     place(rtb1, 8, 8, 727, 177);
 
-    btnTekoHome = new platform::CommandButton(QStringLiteral("Zirodo Rarir Home Page"), client);
+    btnTekoHome = new widgets::CommandButton(QStringLiteral("Zirodo Rarir Home Page"), client);
     btnTekoHome->setObjectName(QStringLiteral("btnTekoHome"));
     btnTekoHome->setToolTip(toQ(sitePage(u"innovative-fonts-unique-and-special.php")));
     place(btnTekoHome, 8, 192, 161, 41);
 
-    btnConvert = new platform::CommandButton(QStringLiteral("Convert"), client);
+    btnConvert = new widgets::CommandButton(QStringLiteral("Convert"), client);
     btnConvert->setObjectName(QStringLiteral("btnConvert"));
     btnConvert->setFont(arial(15.75, true));
     btnConvert->setToolTip(QStringLiteral("Convert from Tanglish (of 'Kavirel' Bilingual Phonetic font) to "
                                           "Unicode Tamil - with English texts intact"));
     place(btnConvert, 176, 192, 103, 41);
 
-    Command2 = new platform::CommandButton(QStringLiteral("Reverse Convert 'Tamil to Tanglish'"), client);
+    Command2 = new widgets::CommandButton(QStringLiteral("Reverse Convert 'Tamil to Tanglish'"), client);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setFont(arial(11.25));
     Command2->setToolTip(QStringLiteral("Convert from Unicode Tamil to Tanglish - Primarily to share with "
                                         "others who dont know to read Tamil"));
     place(Command2, 288, 192, 133, 41);
 
-    Command3 = new platform::CommandButton(QStringLiteral("Reverse Convert with English intact"), client);
+    Command3 = new widgets::CommandButton(QStringLiteral("Reverse Convert with English intact"), client);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFont(arial(11.25));
     Command3->setToolTip(
@@ -127,32 +127,32 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
                        "Primarily for further processing via 'Kavirel' Bilingual Phonetic fonts"));
     place(Command3, 427, 192, 141, 41);
 
-    Command1 = new platform::CommandButton(QStringLiteral("Features of Zirodo Rarir"), client);
+    Command1 = new widgets::CommandButton(QStringLiteral("Features of Zirodo Rarir"), client);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(toQ(sitePage(u"innovative-fonts-unique-and-special.php#feats")));
     place(Command1, 574, 192, 161, 41);
 
-    rtbDnv = new platform::RichTextBox(client);
+    rtbDnv = new widgets::RichTextBox(client);
     rtbDnv->setObjectName(QStringLiteral("rtbDnv"));
     rtbDnv->setFont(arial(11.25));
     rtbDnv->setSelectionBar(true);
     place(rtbDnv, 8, 240, 727, 249);
 
-    lblLove1 = new platform::ClickLabel(QStringLiteral("Love is God . Humility is Power"), client);
+    lblLove1 = new widgets::ClickLabel(QStringLiteral("Love is God . Humility is Power"), client);
     lblLove1->setObjectName(QStringLiteral("lblLove1"));
     place(lblLove1, 8, 499, 193, 17);
 
-    picKorvel = new platform::ClickLabel(client);
+    picKorvel = new widgets::ClickLabel(client);
     picKorvel->setObjectName(QStringLiteral("picKorvel"));
     picKorvel->setPixmap(korvelPicture());
     place(picKorvel, 352, 496, 39, 27);
 
-    lblLove2 = new platform::ClickLabel(QStringLiteral("Humility is God . Love is Power"), client);
+    lblLove2 = new widgets::ClickLabel(QStringLiteral("Humility is God . Love is Power"), client);
     lblLove2->setObjectName(QStringLiteral("lblLove2"));
     lblLove2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     place(lblLove2, 518, 499, 213, 17);
 
-    lblwAnbeSivam = new platform::ClickLabel(QStringLiteral("Love . Love . Love"), client);
+    lblwAnbeSivam = new widgets::ClickLabel(QStringLiteral("Love . Love . Love"), client);
     lblwAnbeSivam->setObjectName(QStringLiteral("lblwAnbeSivam"));
     lblwAnbeSivam->setAlignment(Qt::AlignCenter);
     lblwAnbeSivam->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -174,7 +174,7 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
         return [page] { skipOnFailure([&] { OpenUrl(sitePage(page)); }); };
     };
     connect(btnTekoHome, &QPushButton::clicked, this, openPage(u"innovative-fonts-unique-and-special.php"));
-    connect(picKorvel, &platform::ClickLabel::clicked, this,
+    connect(picKorvel, &widgets::ClickLabel::clicked, this,
             openPage(u"innovative-fonts-unique-and-special.php"));
     connect(Command1, &QPushButton::clicked, this,
             openPage(u"innovative-fonts-unique-and-special.php#feats"));
@@ -183,9 +183,9 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
             openPage(u"innovative-fonts-unique-and-special.php#downloads"));
     connect(mniDownload, &QAction::triggered, this, openPage(u"all-free-apps.php"));
     connect(mniContacts, &QAction::triggered, this, openPage(u"contacts.php#annou"));
-    connect(lblLove1, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
-    connect(lblLove2, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
-    connect(lblwAnbeSivam, &platform::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(lblLove1, &widgets::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(lblLove2, &widgets::ClickLabel::clicked, this, openPage(u"motto.php"));
+    connect(lblwAnbeSivam, &widgets::ClickLabel::clicked, this, openPage(u"motto.php"));
     connect(mniLicense, &QAction::triggered, this, [this] { mniLicense_Click(); });
     connect(mnuAbout, &QAction::triggered, this, [this] { mnuAbout_Click(); });
     connect(btnConvert, &QPushButton::clicked, this, [this] { btnConvert_Click(); });

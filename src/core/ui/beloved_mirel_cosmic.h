@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/qt/controls.h"
+#include "widgets/controls.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -35,17 +35,17 @@ class BelovedMirelCosmic : public QMainWindow {
     QString Tag = QStringLiteral("April 2024");
     Text tamilName;
 
-    platform::RichTextBox* rtb1;
-    platform::CommandButton* btnTekoHome;
-    platform::CommandButton* btnConvert;
-    platform::CommandButton* Command2;
-    platform::CommandButton* Command3;
-    platform::CommandButton* Command1;
-    platform::RichTextBox* rtbDnv;
-    platform::ClickLabel* lblLove1;
-    platform::ClickLabel* picKorvel;
-    platform::ClickLabel* lblLove2;
-    platform::ClickLabel* lblwAnbeSivam;
+    widgets::RichTextBox* rtb1;
+    widgets::CommandButton* btnTekoHome;
+    widgets::CommandButton* btnConvert;
+    widgets::CommandButton* Command2;
+    widgets::CommandButton* Command3;
+    widgets::CommandButton* Command1;
+    widgets::RichTextBox* rtbDnv;
+    widgets::ClickLabel* lblLove1;
+    widgets::ClickLabel* picKorvel;
+    widgets::ClickLabel* lblLove2;
+    widgets::ClickLabel* lblwAnbeSivam;
 
     QMenu* mnuAllFreeApps;
     QAction* mniDownload;

@@ -143,16 +143,16 @@ frmAbout::frmAbout() {
     };
     lblwSince2K = centred(0, 120, 4320, 210, QStringLiteral("Since 2000"));
     lblAbout = boxed(120, 360, 4095, 2175);
-    pic1 = new platform::ClickLabel(this);
+    pic1 = new widgets::ClickLabel(this);
     pic1->setGeometry(twips(1370), twips(2655), twips(1635), twips(1635));
     pic1->setPixmap(productLogo(twips(1635)));
     lblFree = boxed(120, 4380, 4095, 1935);
     lblwGodIsGreat = centred(0, 6375, 4320, 495, QStringLiteral("God is Great"));
     sys1 = new SysInfo(this);
 
-    connect(pic1, &platform::ClickLabel::clicked, this, [this] { pic1_Click(); });
-    connect(lblwGodIsGreat, &platform::ClickLabel::clicked, this, [this] { lblwGodIsGreat_Click(); });
-    connect(lblwSince2K, &platform::ClickLabel::clicked, this, [this] { lblwSince2K_Click(); });
+    connect(pic1, &widgets::ClickLabel::clicked, this, [this] { pic1_Click(); });
+    connect(lblwGodIsGreat, &widgets::ClickLabel::clicked, this, [this] { lblwGodIsGreat_Click(); });
+    connect(lblwSince2K, &widgets::ClickLabel::clicked, this, [this] { lblwSince2K_Click(); });
 }
 
 void frmAbout::load() {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/qt/controls.h"
+#include "widgets/controls.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -23,7 +23,7 @@ class SysInfo : public QObject {
 
 // A label whose text is kept exactly as given (CR LF line breaks included) and shown with the
 // breaks as lines; it reports clicks.
-class TextLabel : public platform::ClickLabel {
+class TextLabel : public widgets::ClickLabel {
     Q_OBJECT
   public:
     using ClickLabel::ClickLabel;
@@ -46,7 +46,7 @@ class frmAbout : public QDialog {
 
     TextLabel* lblwSince2K;
     TextLabel* lblAbout;
-    platform::ClickLabel* pic1;
+    widgets::ClickLabel* pic1;
     TextLabel* lblFree;
     TextLabel* lblwGodIsGreat;
     SysInfo* sys1;

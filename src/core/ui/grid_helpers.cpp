@@ -36,10 +36,10 @@ void GridSortColumn(FlexGrid& grid, int column, int code) {
     step([&] { grid.setCol(column); });
     if (code <= 0) {
         if (toggle != 0) {
-            step([&] { grid.setSort(platform::flex_sort::TextAscending); });
+            step([&] { grid.setSort(widgets::flex_sort::TextAscending); });
             toggle = 0;
         } else {
-            step([&] { grid.setSort(platform::flex_sort::TextDescending); });
+            step([&] { grid.setSort(widgets::flex_sort::TextDescending); });
             toggle = 1;
         }
     } else {

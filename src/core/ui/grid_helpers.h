@@ -6,13 +6,13 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <optional>
 
 namespace kv {
 
-using platform::FlexGrid;
+using widgets::FlexGrid;
 
 // Sorts the data rows by the column; a code of 0 or less toggles between text descending (first
 // in a process) and text ascending.

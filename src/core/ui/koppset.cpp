@@ -16,9 +16,9 @@
 
 namespace kv {
 
-using platform::FlexGrid;
 using platform::fromQ;
 using platform::toQ;
+using widgets::FlexGrid;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "core/general_settings.h"
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <QWidget>
 
@@ -38,7 +38,7 @@ class koppset : public QWidget {
     void load();
     bool hidesOnClose() const { return true; }
 
-    platform::FlexGrid* flx1;
+    widgets::FlexGrid* flx1;
     Text SavedPromptText;
 
     // The store of the files in this window's typing data folder; TopToolFixedLine lives with it.

@@ -16,7 +16,7 @@ const QColor PureBlue(0, 0, 255);
 void FlexLfkGrid::formatHelpColumn() {
     grid_.setFillStyle(0);
     grid_.Select(0, HelpColumn);
-    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.setCellAlignment(widgets::flex_align::CenterCenter);
     styleDataRows(1, grid_.Rows() - 1);
 }
 
@@ -27,12 +27,12 @@ void FlexLfkGrid::styleDataRows(int first, int last) {
     grid_.setCellFontBold(true);
     grid_.setCellFontSize(24);
     grid_.setCellForeColor(PureBlue);
-    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.setCellAlignment(widgets::flex_align::CenterCenter);
     grid_.Select(first, UpColumn, last, DownColumn);
     grid_.setCellFontBold(true);
-    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.setCellAlignment(widgets::flex_align::CenterCenter);
     grid_.Select(first, TopColumn, last, BottomColumn);
-    grid_.setCellAlignment(platform::flex_align::CenterCenter);
+    grid_.setCellAlignment(widgets::flex_align::CenterCenter);
     grid_.setFillStyle(0);
     for (int r = first; r <= last; ++r)
         for (int c : {TopColumn, BottomColumn})

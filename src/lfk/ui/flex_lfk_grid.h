@@ -3,7 +3,7 @@
 #pragma once
 
 #include "lfk/lfk_grid.h"
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <QComboBox>
 
@@ -11,7 +11,7 @@ namespace kv::lfk {
 
 class FlexLfkGrid : public LfkGrid {
   public:
-    explicit FlexLfkGrid(platform::FlexGrid& grid) : grid_(grid) {}
+    explicit FlexLfkGrid(widgets::FlexGrid& grid) : grid_(grid) {}
     int Rows() const override { return grid_.Rows(); }
     void setRows(int rows) override { grid_.setRows(rows); }
     Text TextMatrix(int row, int col) const override { return grid_.TextMatrix(row, col); }
@@ -27,7 +27,7 @@ class FlexLfkGrid : public LfkGrid {
     void styleRows(int first, int last) override;
 
   private:
-    platform::FlexGrid& grid_;
+    widgets::FlexGrid& grid_;
     // Help cells bold, 24 points, centred, pure blue; check boxes and arrows centred.
     void styleDataRows(int first, int last);
 };

@@ -35,7 +35,7 @@ koAllXmls::koAllXmls() {
     choices->addWidget(cbxGoTo);
     choices->addStretch();
     layout->addLayout(choices);
-    flx1 = new platform::FlexGrid(central);
+    flx1 = new widgets::FlexGrid(central);
     flx1->setObjectName(QStringLiteral("flx1"));
     layout->addWidget(flx1);
     setCentralWidget(central);

@@ -7,7 +7,7 @@
 #include "base/text.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/flex_lfk_grid.h"
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <QComboBox>
 #include <QMainWindow>
@@ -24,7 +24,7 @@ class koAllXmls : public QMainWindow {
     void load();
     bool hidesOnClose() const { return true; }
 
-    platform::FlexGrid* flx1;
+    widgets::FlexGrid* flx1;
     QComboBox* cbxUpto;
     QComboBox* cbxGoTo;
 

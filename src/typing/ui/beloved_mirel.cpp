@@ -116,7 +116,7 @@ BelovedMirel::BelovedMirel() {
     chbCopyPaste =
         box(central, layout, "Enable correct editing for 'copy pasted' external Tamil texts also", true);
 
-    rtbAssist = new platform::RichTextBox(central);
+    rtbAssist = new widgets::RichTextBox(central);
     rtbAssist->setReadOnly(true);
     rtbAssist->hide();
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/qt/controls.h"
+#include "widgets/controls.h"
 
 #include <QCheckBox>
 #include <QIcon>
@@ -39,7 +39,7 @@ class BelovedMirel : public QMainWindow {
     bool closingProcessStarted = false;
     Text baseFolder;
 
-    platform::RichTextBox* rtbAssist;
+    widgets::RichTextBox* rtbAssist;
     std::array<QCheckBox*, 3> chbwExtMaps{}; // indexes 1 and 2
     QCheckBox* chbEasy;
     QCheckBox* chbInstantTyping;

@@ -6,7 +6,7 @@
 
 #include <QTextEdit>
 
-namespace kv::platform {
+namespace kv::widgets {
 
 class FormattedTextBox : public QTextEdit {
     Q_OBJECT
@@ -18,4 +18,4 @@ class FormattedTextBox : public QTextEdit {
     void setText(TextView text);
 };
 
-} // namespace kv::platform
+} // namespace kv::widgets

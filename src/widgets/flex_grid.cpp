@@ -1,4 +1,4 @@
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include "base/failure.h"
 #include "base/grid_sort_order.h"
@@ -26,7 +26,10 @@
 #include <optional>
 #include <tuple>
 
-namespace kv::platform {
+namespace kv::widgets {
+
+using platform::fromQ;
+using platform::toQ;
 
 namespace {
 
@@ -2100,6 +2103,6 @@ void FlexGrid::setFlexDataSource(FlexDataSource* source) {
     afterShapeChange();
 }
 
-} // namespace kv::platform
+} // namespace kv::widgets
 
 #include "flex_grid.moc"

@@ -1,8 +1,11 @@
-#include "platform/qt/formatted_text_box.h"
+#include "widgets/formatted_text_box.h"
 
 #include "platform/qt/qt_text.h"
 
-namespace kv::platform {
+namespace kv::widgets {
+
+using platform::fromQ;
+using platform::toQ;
 
 FormattedTextBox::FormattedTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false); // pasted text comes in plain; formatting is the program's own
@@ -24,4 +27,4 @@ void FormattedTextBox::setText(TextView text) {
     setPlainText(toQ(replaceAll(replaceAll(text, u"\r\n", u"\n"), u"\r", u"\n")));
 }
 
-} // namespace kv::platform
+} // namespace kv::widgets

@@ -23,7 +23,7 @@
 
 class QLabel;
 
-namespace kv::platform {
+namespace kv::widgets {
 
 class FlexGridModel;
 class FlexGridDelegate;
@@ -182,7 +182,7 @@ class FlexGrid : public QTableView {
     // Sorts the rows Row..RowSel (every data row when they are equal) by the columns Col..ColSel,
     // stably; each row keeps its styles, check boxes and hidden flag. Codes: flex_sort; 11 and 12
     // sort as numbers, 13 and 14 as text, 0 and 15 do nothing; others fail (380). Text orders are
-    // the fixed, locale-free comparison of core/grid_sort_order.h.
+    // the fixed, locale-free comparison of base/grid_sort_order.h.
     void setSort(int code);
     int ColSort(int col) const;
     void setColSort(int col, int code);
@@ -402,4 +402,4 @@ class FlexGrid : public QTableView {
     QRect currentCellRectPx() const;
 };
 
-} // namespace kv::platform
+} // namespace kv::widgets

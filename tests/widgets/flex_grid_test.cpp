@@ -1,5 +1,5 @@
 #include "base/failure.h"
-#include "platform/qt/flex_grid.h"
+#include "widgets/flex_grid.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using kv::Text;
-using kv::platform::FlexGrid;
+using kv::widgets::FlexGrid;
 
 namespace {
 
@@ -315,7 +315,7 @@ TEST_F(FlexGridTest, RedrawOffGathersChangesUntilItIsOn) {
 }
 
 namespace {
-struct TableSource : kv::platform::FlexDataSource {
+struct TableSource : kv::widgets::FlexDataSource {
     std::vector<std::vector<Text>> records{{u"1", u"Kumar"}, {u"2", u"Mala"}};
     int GetFieldCount() override { return 2; }
     int GetRecordCount() override { return static_cast<int>(records.size()); }
@@ -422,8 +422,8 @@ TEST_F(FlexGridTest, ColumnBoundsFixedAlignmentAndInfoTips) {
     EXPECT_EQ(g.ColWidth(1), 300);
 
     QAbstractItemModel* m = g.model();
-    g.setColAlignment(1, kv::platform::flex_align::RightCenter);
-    g.setFixedAlignment(1, kv::platform::flex_align::CenterCenter);
+    g.setColAlignment(1, kv::widgets::flex_align::RightCenter);
+    g.setFixedAlignment(1, kv::widgets::flex_align::CenterCenter);
     EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>(),
               Qt::AlignCenter);
     EXPECT_EQ(m->data(m->index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),

@@ -1,11 +1,14 @@
-#include "platform/qt/controls.h"
+#include "widgets/controls.h"
 
 #include "platform/qt/qt_text.h"
 
 #include <QMouseEvent>
 #include <QTextDocument>
 
-namespace kv::platform {
+namespace kv::widgets {
+
+using platform::fromQ;
+using platform::toQ;
 
 RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -63,4 +66,4 @@ void CommandButton::resizeEvent(QResizeEvent* e) {
     label_->setGeometry(rect().adjusted(3, 1, -3, -1));
 }
 
-} // namespace kv::platform
+} // namespace kv::widgets

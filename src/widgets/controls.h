@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-namespace kv::platform {
+namespace kv::widgets {
 
 // The multi-line Unicode text box. Its text comes back exactly as held: no-break spaces stay, and
 // every line break is given back as CR LF.
@@ -48,4 +48,4 @@ class CommandButton : public QPushButton {
     QLabel* label_;
 };
 
-} // namespace kv::platform
+} // namespace kv::widgets
