@@ -1,6 +1,7 @@
 #include "typing/output_primitive.h"
 
 #include "base/failure.h"
+#include "base/service_slot.h"
 #include "typing/typing_state.h"
 
 #include <limits>
@@ -8,20 +9,18 @@
 namespace kv::typing {
 
 namespace {
-KeyInjector*& injectorSlot() {
-    static KeyInjector* injector = nullptr;
-    return injector;
+ServiceSlot<KeyInjector>& injectorSlot() {
+    static ServiceSlot<KeyInjector> slot;
+    return slot;
 }
 } // namespace
 
 KeyInjector* setKeyInjector(KeyInjector* injector) {
-    KeyInjector* previous = injectorSlot();
-    injectorSlot() = injector;
-    return previous;
+    return injectorSlot().install(injector);
 }
 
 void SendBackspacesAndText(std::int16_t count, TextView text) {
-    if (TypingOutputMode == 2) return;
+    if (typingState().TypingOutputMode == 2) return;
     reportOnFailure(u"PTekoMsgH - Send", [&] {
         std::vector<InjectedKey> keys;
         keys.reserve(std::size_t(count > 0 ? count : 0) * 2 + text.size() * 2);
@@ -34,7 +33,7 @@ void SendBackspacesAndText(std::int16_t count, TextView text) {
             keys.push_back({InjectedKey::Kind::Unicode, u, false});
         }
         if (!keys.empty())
-            if (KeyInjector* injector = injectorSlot()) injector->inject(keys);
+            if (KeyInjector* injector = injectorSlot().get()) injector->inject(keys);
     });
 }
 

@@ -2,6 +2,7 @@
 // injected keystrokes into the foreground window. It carries out the engine's answers.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 #include "engine/typing_output.h"
 
@@ -44,11 +45,6 @@ void installOutputPrimitive();
 // Test double: records every keystroke.
 class RecordingKeyInjector : public KeyInjector {
   public:
-    RecordingKeyInjector() { previous_ = setKeyInjector(this); }
-    ~RecordingKeyInjector() override { setKeyInjector(previous_); }
-    RecordingKeyInjector(const RecordingKeyInjector&) = delete;
-    RecordingKeyInjector& operator=(const RecordingKeyInjector&) = delete;
-
     void inject(const std::vector<InjectedKey>& keys) override;
 
     std::vector<InjectedKey> keys;
@@ -56,7 +52,7 @@ class RecordingKeyInjector : public KeyInjector {
     Text applyTo(Text screen) const;
 
   private:
-    KeyInjector* previous_ = nullptr;
+    ScopedService<KeyInjector> installed_{setKeyInjector, this};
 };
 
 } // namespace kv::typing

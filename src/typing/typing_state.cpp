@@ -1,34 +1,40 @@
 #include "typing/typing_state.h"
 
+#include "base/service_slot.h"
+
 namespace kv::typing {
 
-Text CurrentLfk;
-Text PreviousLfk;
-long HookingType = 2;
-WindowHandle TypingTarget = 0;
-WindowHandle HookCandidateWindow = 0;
-std::uintptr_t TypingHookHandle = 0;
-int TypingOutputMode = 0;
-long FastEditingInWord = 0;
+namespace {
+ServiceSlot<TypingState>& installedState() {
+    static ServiceSlot<TypingState> slot;
+    return slot;
+}
+} // namespace
 
-bool FloaterClickBusy = false;
-bool FloaterIndependentClickBusy = false;
-bool ToggleBusy = false;
-bool KeyProcessingBusy = false;
-bool HotkeyToggleInProgress = false;
+TypingState& typingState() {
+    if (TypingState* installed = installedState().get()) return *installed;
+    static TypingState programState;
+    return programState;
+}
 
-std::array<long, 3> LfkSelectKeys{NoLfkSelectKey, NoLfkSelectKey, NoLfkSelectKey};
+TypingState* setTypingState(TypingState* state) {
+    return installedState().install(state);
+}
+
+void TypingState::SetCurrentLfk(TextView lfk) {
+    currentLfk_ = Text(lfk);
+}
 
 void SetTypingOutputMode(int mode) {
-    TypingOutputMode = mode;
+    typingState().TypingOutputMode = mode;
 }
 
 long lfkSelectKey(long slot) {
-    return slot >= 1 && slot <= 3 ? LfkSelectKeys[std::size_t(slot - 1)] : NoLfkSelectKey;
+    return slot >= 1 && slot <= 3 ? typingState().LfkSelectKeys[std::size_t(slot - 1)] : NoLfkSelectKey;
 }
 
 void SetLfkSelectKey(long slot, long key) {
-    if (slot >= 1 && slot <= 3) LfkSelectKeys[std::size_t(slot - 1)] = key;
+    if (slot >= 1 && slot <= 3) typingState().LfkSelectKeys[std::size_t(slot - 1)] = key;
 }
 
 void SetLfkSelectKey(long slot, TextView key) {
@@ -38,7 +44,7 @@ void SetLfkSelectKey(long slot, TextView key) {
 }
 
 std::optional<bool> GetHookVar(long number) {
-    if (number == 0) return HotkeyToggleInProgress;
+    if (number == 0) return typingState().HotkeyToggleInProgress;
     return std::nullopt;
 }
 

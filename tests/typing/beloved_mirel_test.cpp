@@ -1,3 +1,4 @@
+#include "base/service_slot.h"
 #include "core/data_folders.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/beloved_mirel_cosmic.h"
@@ -44,7 +45,6 @@ class BelovedMirelTest : public ::testing::Test {
                           "Xmods\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
-        HookingType = 2;
     }
     void TearDown() override {
         forms::unload<BelovedMirel>();
@@ -57,7 +57,6 @@ class BelovedMirelTest : public ::testing::Test {
         forms::unload<frmAbout>();
         engine::setEngineSettings(nullptr);
         engine::setTypingOutput(nullptr);
-        HookingType = 2;
     }
     std::string settingsBytes() const { return folder.readBytes("Dored Edivuv Edori/Settings.txt"); }
     // The file's lines; it must be UTF-16LE with a mark.
@@ -69,6 +68,8 @@ class BelovedMirelTest : public ::testing::Test {
 
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
+    TypingState state;
+    ScopedService<TypingState> useState{setTypingState, &state};
 };
 
 TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypingSide) {
@@ -108,9 +109,8 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_EQ(engine::IsSchemeOptionOn(3), 0);
     EXPECT_EQ(engine::IsSchemeOptionOn(0), 0);
     EXPECT_EQ(engine::IsSchemeOptionOn(14), 0);
-    CurrentLfk = u"Tamil-Unicode-PhoneticTransliteration";
-    EXPECT_EQ(engine::CurrentLfk(), CurrentLfk);
-    CurrentLfk.clear();
+    state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
+    EXPECT_EQ(engine::CurrentLfk(), state.CurrentLfk());
     EXPECT_EQ(engine::ExtMapsBox(1), 1);
     EXPECT_EQ(engine::ExtMapsBox(2), 0);
     EXPECT_EQ(engine::CopyPasteBox(), 0);
@@ -119,9 +119,9 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
 TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {
     BelovedMirel& w = forms::instance<BelovedMirel>();
     EXPECT_EQ(checkValue(w.chbEasy), 0);
-    EXPECT_EQ(FastEditingInWord, 0);
+    EXPECT_EQ(state.FastEditingInWord, 0);
     EXPECT_TRUE(w.optHookingType[1]->isChecked());
-    EXPECT_EQ(HookingType, 1);
+    EXPECT_EQ(state.HookingType, 1);
     EXPECT_EQ(checkValue(w.chbwExtMaps[1]), 1);
     EXPECT_EQ(checkValue(w.chbwExtMaps[2]), 0);
     EXPECT_EQ(checkValue(w.chbCopyPaste), 0);

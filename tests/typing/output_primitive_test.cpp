@@ -1,3 +1,4 @@
+#include "base/service_slot.h"
 #include "engine/typing_output.h"
 #include "typing/output_primitive.h"
 #include "typing/typing_state.h"
@@ -11,10 +12,15 @@ namespace {
 
 using K = InjectedKey::Kind;
 
+// A fresh typing state for each test.
+class FreshTypingState {
+    TypingState state_;
+    ScopedService<TypingState> installed_{setTypingState, &state_};
+};
+
 class OutputPrimitiveTest : public ::testing::Test {
   protected:
-    void SetUp() override { TypingOutputMode = 0; }
-    void TearDown() override { TypingOutputMode = 0; }
+    FreshTypingState state;
     RecordingKeyInjector keys;
 };
 
@@ -59,6 +65,7 @@ TEST_F(OutputPrimitiveTest, CarriesOutTheEnginesAnswers) {
 }
 
 TEST(TypingStateTest, LfkSelectKeys) {
+    FreshTypingState state;
     for (long slot = 1; slot <= 3; ++slot)
         EXPECT_EQ(lfkSelectKey(slot), NoLfkSelectKey);
     SetLfkSelectKey(1, 44);
@@ -74,9 +81,10 @@ TEST(TypingStateTest, LfkSelectKeys) {
 }
 
 TEST(TypingStateTest, HookVarAndLanguageIndex) {
-    HotkeyToggleInProgress = true;
+    FreshTypingState state;
+    typingState().HotkeyToggleInProgress = true;
     EXPECT_EQ(GetHookVar(0), true);
-    HotkeyToggleInProgress = false;
+    typingState().HotkeyToggleInProgress = false;
     EXPECT_EQ(GetHookVar(0), false);
     EXPECT_EQ(GetHookVar(1), std::nullopt);
     const std::vector<Text> names = {u"Tamil", u"Hindi", u"Telugu", u"Hindi"};

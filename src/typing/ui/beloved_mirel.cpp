@@ -46,7 +46,7 @@ class StoreWindowSettings : public engine::EngineSettings {
     }
     std::optional<int> getTekoOptionValue(int index) override { return GetTekoOptionValue(index); }
     int excelTypingMode() override { return kv::ExcelTypingMode; }
-    Text currentLfk() override { return CurrentLfk; }
+    Text currentLfk() override { return typingState().CurrentLfk(); }
     // Reading the main window's boxes creates it, as reading any of its controls does.
     int extMapsBox(int index) override {
         if (index < 1 || index > 2) return 0;
@@ -179,15 +179,15 @@ void BelovedMirel::applyMainSetting(TextView key, TextView value) {
     auto quiet = [&](QCheckBox* b) { SetCheckSilently(b, v); };
     if (key == u"Fast Editing") {
         quiet(chbEasy);
-        FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+        typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
     } else if (key == u"Global Typing") {
         optHookingType[v != 0 ? 2 : 1]->setChecked(true);
-        HookingType = v != 0 ? 2 : 1;
+        typingState().HookingType = v != 0 ? 2 : 1;
     } else if (key == u"Instant Typing") {
         quiet(chbInstantTyping);
         if (checkValue(chbInstantTyping) == 1) {
             optHookingType[2]->setChecked(true);
-            HookingType = 2;
+            typingState().HookingType = 2;
         }
     } else if (key == u"Extended Mappings") {
         quiet(chbwExtMaps[1]);
@@ -256,7 +256,7 @@ void BelovedMirel::chbwExtMaps_Click(int index) {
 }
 
 void BelovedMirel::chbEasy_Click() {
-    FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+    typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
     if (isTaggedIgnore(chbEasy)) return;
     WriteMainSetting(u"Fast Editing");
 }
@@ -277,7 +277,7 @@ void BelovedMirel::chbCopyPaste_Click() {
 }
 
 void BelovedMirel::optHookingType_Click(int index) {
-    HookingType = index == 1 ? 1 : 2;
+    typingState().HookingType = index == 1 ? 1 : 2;
     WriteMainSetting(u"Global Typing");
 }
 
