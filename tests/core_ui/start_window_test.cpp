@@ -9,12 +9,18 @@
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QExposeEvent>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace kv;
 using platform::fromQ;
@@ -136,26 +142,106 @@ TEST_F(StartWindowTest, SetUnicodeCaptionRenamesOnlyItsOwnWindow) {
     EXPECT_EQ(other.windowTitle(), QStringLiteral("Same"));
 }
 
-TEST_F(StartWindowTest, FocusReturnsToInputOnActivation) {
-    auto& w = window();
+// A shown, active start window (keyboard events go to its focus widget).
+BelovedMirelCosmic& activeWindow(BelovedMirelCosmic& w) {
     w.show();
     QApplication::setActiveWindow(&w);
-    w.rtbDnv->setFocus();
-    QEvent activate(QEvent::WindowActivate);
-    QApplication::sendEvent(&w, &activate);
-    EXPECT_EQ(QApplication::focusWidget(), w.rtb1);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    return w;
 }
 
-TEST_F(StartWindowTest, RepaintBetweenPressAndReleaseKeepsTheClick) {
-    auto& w = window();
-    w.show();
-    QApplication::setActiveWindow(&w);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.rtb1->setText(u"thamiz");
-    QTest::mousePress(w.btnConvert, Qt::LeftButton);
-    // The window takes the focus back into the input box on every repaint.
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key), modifiers);
+}
+
+TEST_F(StartWindowTest, FocusReturnsToInputWhenTheWindowComesBack) {
+    auto& w = activeWindow(window());
+    const std::vector<std::pair<const char*, std::function<void()>>> comebacks = {
+        {"activated",
+         [&] {
+             QEvent activate(QEvent::WindowActivate);
+             QApplication::sendEvent(&w, &activate);
+         }},
+        {"uncovered",
+         [&] {
+             QExposeEvent expose(QRegion(0, 0, 100, 100));
+             QApplication::sendEvent(w.windowHandle(), &expose);
+         }},
+        {"restored",
+         [&] {
+             QWindowStateChangeEvent restored(Qt::WindowMinimized);
+             QApplication::sendEvent(&w, &restored);
+         }},
+    };
+    for (const auto& [what, comeback] : comebacks) {
+        w.rtbDnv->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w.rtbDnv) << what;
+        comeback();
+        EXPECT_EQ(QApplication::focusWidget(), w.rtb1) << what;
+    }
+}
+
+TEST_F(StartWindowTest, InternalRedrawsLeaveTheFocusAlone) {
+    auto& w = activeWindow(window());
+    QTest::mouseClick(w.rtbDnv->viewport(), Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), w.rtbDnv);
+    w.rtbDnv->setText(u"thamiz");
+    w.repaint();
+    w.centralWidget()->update();
     QPaintEvent paint(w.centralWidget()->rect());
     QApplication::sendEvent(w.centralWidget(), &paint);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), w.rtbDnv);
+}
+
+TEST_F(StartWindowTest, TabWalksTheControlsAndKeysPressButtons) {
+    auto& w = activeWindow(window());
+    w.rtb1->setText(u"thamiz");
+    w.rtb1->setFocus();
+    const std::vector<QWidget*> order = {w.btnTekoHome, w.btnConvert, w.Command2, w.Command3,
+                                         w.Command1,    w.rtbDnv,     w.rtb1};
+    for (QWidget* next : order) {
+        press(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
+    }
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), *it) << (*it)->objectName().toStdString();
+    }
+    EXPECT_EQ(w.rtb1->text(), u"thamiz"); // no Tab typed into either box
+    EXPECT_EQ(w.rtbDnv->text(), u"");
+
+    const Text tamil = u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD";
+    for (int key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        w.rtbDnv->clear();
+        w.btnConvert->setFocus();
+        press(key);
+        EXPECT_EQ(w.rtbDnv->text(), tamil) << key;
+    }
+    w.Command2->setFocus();
+    w.rtb1->setText(tamil);
+    press(Qt::Key_Space);
+    EXPECT_EQ(w.rtbDnv->text(), u"thamiz");
+}
+
+TEST_F(StartWindowTest, SelectAllAndCopyInTheOutputBox) {
+    auto& w = activeWindow(window());
+    w.rtb1->setText(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD ok\u00A0\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\r\nok");
+    w.Command2_Click();
+    QTest::mouseClick(w.rtbDnv->viewport(), Qt::LeftButton);
+    w.repaint();
+    QApplication::processEvents();
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(fromQ(QGuiApplication::clipboard()->text()), u"thamiz ok\u00A0thamiz\nok");
+}
+
+TEST_F(StartWindowTest, UncoveringBetweenPressAndReleaseKeepsTheClick) {
+    auto& w = activeWindow(window());
+    w.rtb1->setText(u"thamiz");
+    QTest::mousePress(w.btnConvert, Qt::LeftButton);
+    QExposeEvent expose(QRegion(w.rect()));
+    QApplication::sendEvent(w.windowHandle(), &expose);
     QTest::mouseRelease(w.btnConvert, Qt::LeftButton);
     EXPECT_EQ(w.rtbDnv->text(), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
 }

@@ -11,10 +11,14 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextDocumentFragment>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
 
 namespace kv {
 
@@ -79,6 +83,22 @@ QPixmap korvelPicture() {
     return pm;
 }
 
+// Copy and drag carry the text exactly as held, no-break spaces included, as the box's text does.
+class ExactCopyBox : public widgets::RichTextBox {
+  public:
+    using RichTextBox::RichTextBox;
+
+  protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        QString text = textCursor().selection().toRawText();
+        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'))
+            .replace(QChar::LineSeparator, QLatin1Char('\n'));
+        auto* mime = new QMimeData;
+        mime->setText(text);
+        return mime;
+    }
+};
+
 } // namespace
 
 BelovedMirelCosmic::BelovedMirelCosmic() {
@@ -95,7 +115,7 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
 
     auto place = [](QWidget* w, int x, int y, int width, int height) { w->setGeometry(x, y, width, height); };
 
-    rtb1 = new widgets::RichTextBox(client);
+    rtb1 = new ExactCopyBox(client);
     rtb1->setObjectName(QStringLiteral("rtb1"));
     rtb1->setFont(arial(11.25));
     place(rtb1, 8, 8, 727, 177);
@@ -132,7 +152,7 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
     Command1->setToolTip(toQ(sitePage(u"innovative-fonts-unique-and-special.php#feats")));
     place(Command1, 574, 192, 161, 41);
 
-    rtbDnv = new widgets::RichTextBox(client);
+    rtbDnv = new ExactCopyBox(client);
     rtbDnv->setObjectName(QStringLiteral("rtbDnv"));
     rtbDnv->setFont(arial(11.25));
     rtbDnv->setSelectionBar(true);
@@ -192,7 +212,12 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
-    client->installEventFilter(this);
+    // The boxes hand Tab to focus navigation, and Enter presses a focused button as Space does.
+    rtb1->setTabChangesFocus(true);
+    rtbDnv->setTabChangesFocus(true);
+    for (QPushButton* button : {btnTekoHome, btnConvert, Command2, Command3, Command1})
+        button->setAutoDefault(true);
+
     adjustSize();
     setFixedSize(sizeHint());
 }
@@ -214,12 +239,29 @@ void BelovedMirelCosmic::focusInput() {
 }
 
 bool BelovedMirelCosmic::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate) skipOnFailure([&] { focusInput(); });
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        skipOnFailure([&] { focusInput(); });
+        break;
+    case QEvent::WindowStateChange:
+        if ((static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) && !isMinimized())
+            skipOnFailure([&] { focusInput(); });
+        break;
+    case QEvent::WinIdChange:
+        // The native window's own expose and paint requests mean it was uncovered; the widgets'
+        // internal redraws never reach it.
+        if (QWindow* native = windowHandle()) native->installEventFilter(this);
+        break;
+    default:
+        break;
+    }
     return QMainWindow::event(e);
 }
 
 bool BelovedMirelCosmic::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == centralWidget() && e->type() == QEvent::Paint) skipOnFailure([&] { focusInput(); });
+    if (watched == windowHandle() &&
+        (e->type() == QEvent::Paint || (e->type() == QEvent::Expose && windowHandle()->isExposed())))
+        skipOnFailure([&] { focusInput(); });
     return QMainWindow::eventFilter(watched, e);
 }
 
