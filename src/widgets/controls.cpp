@@ -1,14 +1,10 @@
 #include "widgets/controls.h"
 
-#include "platform/qt/qt_text.h"
+#include "widgets/box_text.h"
 
 #include <QMouseEvent>
-#include <QTextDocument>
 
 namespace kv::widgets {
-
-using platform::fromQ;
-using platform::toQ;
 
 RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -17,23 +13,11 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 Text RichTextBox::text() const {
-    // toRawText keeps U+00A0 (toPlainText would turn it into a space); blocks end in U+2029.
-    QString raw = document()->toRawText();
-    Text t = fromQ(raw);
-    Text out;
-    out.reserve(t.size() + t.size() / 16);
-    for (char16_t c : t) {
-        if (c == u'\u2029' || c == u'\u2028' || c == u'\n')
-            out += u"\r\n";
-        else
-            out.push_back(c);
-    }
-    return out;
+    return boxText(*document());
 }
 
 void RichTextBox::setText(TextView text) {
-    Text t = replaceAll(replaceAll(text, u"\r\n", u"\n"), u"\r", u"\n");
-    setPlainText(toQ(t));
+    setPlainText(boxInput(text));
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {

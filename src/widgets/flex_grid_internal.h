@@ -56,6 +56,14 @@ struct CellStyle {
                                back.rgba(), align);
     }
     bool hasFont() const { return !fontName.isEmpty() || fontSize > 0 || bold >= 0 || italic >= 0; }
+    // `base` with this style's font settings over it.
+    QFont fontOver(QFont base) const {
+        if (!fontName.isEmpty()) base.setFamily(fontName);
+        if (fontSize > 0) base.setPointSizeF(fontSize);
+        if (bold >= 0) base.setBold(bold != 0);
+        if (italic >= 0) base.setItalic(italic != 0);
+        return base;
+    }
 };
 
 struct Cell {

@@ -169,15 +169,7 @@ void FlexGrid::AutoSize(int first, int last, int mode, int scope, bool equal, in
     std::vector<std::optional<QFontMetrics>> metrics(d->styles.size());
     auto fm = [&](const Cell& cell) -> const QFontMetrics& {
         auto& m = metrics[cell.style];
-        if (!m) {
-            const CellStyle& st = d->styles[cell.style];
-            QFont font = this->font();
-            if (!st.fontName.isEmpty()) font.setFamily(st.fontName);
-            if (st.fontSize > 0) font.setPointSizeF(st.fontSize);
-            if (st.bold >= 0) font.setBold(st.bold != 0);
-            if (st.italic >= 0) font.setItalic(st.italic != 0);
-            m.emplace(font);
-        }
+        if (!m) m.emplace(d->styles[cell.style].fontOver(font()));
         return *m;
     };
     auto inScope = [&](int r, int c) {

@@ -120,24 +120,10 @@ QVariant FlexGridModel::cellData(int r, int c, int role) const {
         if (g_->dataSource_) return toQ(g_->TextMatrix(r, c));
         return cell.text;
     case Qt::FontRole: {
-        if (fixed && d.fontFixed) {
-            QFont f = *d.fontFixed;
-            if (!st.fontName.isEmpty()) f.setFamily(st.fontName);
-            if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
-            if (st.bold >= 0) f.setBold(st.bold != 0);
-            if (st.italic >= 0) f.setItalic(st.italic != 0);
-            return f;
-        }
+        if (fixed && d.fontFixed) return st.fontOver(*d.fontFixed);
         if (!st.hasFont()) return {};
         auto& cached = d.fontCache[cell.style];
-        if (!cached) {
-            QFont f = g_->font();
-            if (!st.fontName.isEmpty()) f.setFamily(st.fontName);
-            if (st.fontSize > 0) f.setPointSizeF(st.fontSize);
-            if (st.bold >= 0) f.setBold(st.bold != 0);
-            if (st.italic >= 0) f.setItalic(st.italic != 0);
-            cached = f;
-        }
+        if (!cached) cached = st.fontOver(g_->font());
         return *cached;
     }
     case Qt::ForegroundRole:
