@@ -6,7 +6,9 @@
 #include "widgets/formatted_text_box.h"
 
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +117,54 @@ TEST(FontHelpersTest, TamilFontAndInstalledNames) {
     EXPECT_FALSE(IsValidFontName(u"No Such Font Family 4711"));
     EXPECT_FALSE(IsValidFontName(u""));
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(FontHelpersTest, TamilBoxFamiliesLeadWithAFontThatShowsTamil) {
+    const QStringList tamilFamilies = QFontDatabase::families(QFontDatabase::Tamil);
+    if (tamilFamilies.isEmpty()) GTEST_SKIP() << "no Tamil font installed";
+    ScriptedMessageBoxes boxes;
+    const QString systemTamil = platform::toQ(GetSystemTamilFontName());
+    QString latinOnly;
+    for (const QString& family : QFontDatabase::families())
+        if (!QFontDatabase::writingSystems(family).contains(QFontDatabase::Tamil)) {
+            latinOnly = family;
+            break;
+        }
+    ASSERT_FALSE(latinOnly.isEmpty());
+    const QString anotherTamil = tamilFamilies.last();
+    const struct {
+        QString family;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("No Such Font 4711"), {systemTamil}}, // not installed: the Tamil font alone
+        {latinOnly, {systemTamil, latinOnly}},                // installed: kept for what Tamil lacks
+        {anotherTamil, {anotherTamil}},                       // shows Tamil itself: first choice
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tamilBoxFamilies(platform::fromQ(c.family)), c.expected) << c.family.toStdString();
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(LongParagraphTest, KeptLayoutsWhateverBringsTheParagraph) {
+    QPlainTextEdit box;
+    keepLongParagraphLayouts(&box);
+    const QString longText(5000, QLatin1Char('a'));
+    auto kept = [&](int blockNumber) {
+        return box.document()->findBlockByNumber(blockNumber).layout()->cacheEnabled();
+    };
+    box.setPlainText(longText + QStringLiteral("\nshort"));
+    EXPECT_TRUE(kept(0));
+    EXPECT_FALSE(kept(1));
+
+    box.moveCursor(QTextCursor::End);
+    box.insertPlainText(QStringLiteral("\n") + longText + longText); // pasted
+    EXPECT_TRUE(kept(2));
+
+    QTextCursor middle(box.document()->findBlockByNumber(2));
+    middle.setPosition(middle.position() + longText.size());
+    middle.insertBlock(); // Enter typed in the middle: two long paragraphs
+    EXPECT_TRUE(kept(2));
+    EXPECT_TRUE(kept(3));
 }
 
 TEST(OpenLinkTest, LinkTextFromTheNotifiedRange) {

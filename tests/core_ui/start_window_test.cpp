@@ -8,14 +8,17 @@
 #include "platform/shell.h"
 #include "support/temp_program_folder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QExposeEvent>
+#include <QFontDatabase>
 #include <QLocalSocket>
 #include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
@@ -244,6 +247,20 @@ TEST_F(StartWindowTest, UncoveringBetweenPressAndReleaseKeepsTheClick) {
     QApplication::sendEvent(w.windowHandle(), &expose);
     QTest::mouseRelease(w.btnConvert, Qt::LeftButton);
     EXPECT_EQ(w.rtbDnv->text(), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD");
+}
+
+TEST_F(StartWindowTest, TamilAndLatinLinesShareOneLineHeight) {
+    if (QFontDatabase::families(QFontDatabase::Tamil).isEmpty()) GTEST_SKIP() << "no Tamil font installed";
+    auto& w = window();
+    for (widgets::RichTextBox* box : {w.rtb1, w.rtbDnv}) {
+        box->setText(u"Latin only\r\n\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\r\nBoth \u0B95\u0BB5\u0BBF 12\r\n");
+        // The last paragraph also holds the document's bottom margin: the three measured are not last.
+        QAbstractTextDocumentLayout* layout = box->document()->documentLayout();
+        const QTextBlock latin = box->document()->firstBlock();
+        const qreal height = layout->blockBoundingRect(latin).height();
+        EXPECT_EQ(layout->blockBoundingRect(latin.next()).height(), height);
+        EXPECT_EQ(layout->blockBoundingRect(latin.next().next()).height(), height);
+    }
 }
 
 QString uniqueServerName() {

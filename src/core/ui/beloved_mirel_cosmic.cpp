@@ -5,6 +5,7 @@
 #include "core/app_paths.h"
 #include "core/shell_open.h"
 #include "core/tanglish_conversion.h"
+#include "core/ui/rich_text_helpers.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 
@@ -117,7 +118,10 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
 
     rtb1 = new ExactCopyBox(client);
     rtb1->setObjectName(QStringLiteral("rtb1"));
-    rtb1->setFont(arial(11.25));
+    // Tamil and Latin in one line height: a Tamil font leads the boxes' families.
+    QFont boxFont = arial(11.25);
+    boxFont.setFamilies(tamilBoxFamilies(u"Arial"));
+    rtb1->setFont(boxFont);
     place(rtb1, 8, 8, 727, 177);
 
     btnTekoHome = new widgets::CommandButton(QStringLiteral("Zirodo Rarir Home Page"), client);
@@ -154,7 +158,7 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
 
     rtbDnv = new ExactCopyBox(client);
     rtbDnv->setObjectName(QStringLiteral("rtbDnv"));
-    rtbDnv->setFont(arial(11.25));
+    rtbDnv->setFont(boxFont);
     rtbDnv->setSelectionBar(true);
     place(rtbDnv, 8, 240, 727, 249);
 
@@ -212,6 +216,9 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
 
+    // A single long paragraph stays cheap to redraw while the window rests.
+    keepLongParagraphLayouts(rtb1);
+    keepLongParagraphLayouts(rtbDnv);
     // The boxes hand Tab to focus navigation, and Enter presses a focused button as Space does.
     rtb1->setTabChangesFocus(true);
     rtbDnv->setTabChangesFocus(true);

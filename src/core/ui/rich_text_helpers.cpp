@@ -7,10 +7,12 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFontDatabase>
+#include <QTextBlock>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace kv {
 
@@ -128,6 +130,28 @@ bool IsValidFontName(TextView name) {
             if (family.compare(wanted, Qt::CaseInsensitive) == 0) return true;
         return false;
     });
+}
+
+QStringList tamilBoxFamilies(TextView family) {
+    const QString own = toQ(family);
+    const bool ownInstalled = IsValidFontName(family);
+    if (ownInstalled && QFontDatabase::writingSystems(own).contains(QFontDatabase::Tamil)) return {own};
+    const QString tamil = toQ(GetSystemTamilFontName());
+    if (tamil.isEmpty()) return {own};
+    if (!ownInstalled) return {tamil};
+    return {tamil, own};
+}
+
+void keepLongParagraphLayouts(QPlainTextEdit* box) {
+    // Shorter paragraphs are shaped again in well under a millisecond; their layouts are let go.
+    constexpr int LongParagraph = 4096;
+    QTextDocument* doc = box->document();
+    auto keep = [doc](int from, int, int added) {
+        for (QTextBlock b = doc->findBlock(from); b.isValid() && b.position() <= from + added; b = b.next())
+            if (b.length() >= LongParagraph) b.layout()->setCacheEnabled(true);
+    };
+    QObject::connect(doc, &QTextDocument::contentsChange, box, keep);
+    keep(0, 0, doc->characterCount());
 }
 
 Text linkTextAt(TextView text, long linkStart, long linkEnd) {

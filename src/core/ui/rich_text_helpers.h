@@ -6,6 +6,7 @@
 #include "base/text.h"
 
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTextEdit>
 
 namespace kv {
@@ -26,6 +27,16 @@ void FormatRichTextMatch(QPlainTextEdit* box, TextView find, TextView command, T
 
 // Whether a font family of that name is installed, ignoring case. Reports "b-Ivf", false.
 bool IsValidFontName(TextView name);
+
+// The font families for a box that shows Tamil beside Latin text set in `family`. A family that can
+// show Tamil leads (`family` itself where it can, else the system's Tamil font), so that Tamil and
+// Latin lines share its line height; `family` follows, where installed, for the letters the Tamil
+// font lacks. Just `family` when no installed font shows Tamil.
+QStringList tamilBoxFamilies(TextView family);
+
+// Keeps the shaped layout of each long paragraph of the box, however it arrives (set, pasted, typed),
+// so that redrawing a piece of it (the blinking caret) does not shape the whole paragraph again.
+void keepLongParagraphLayouts(QPlainTextEdit* box);
 
 // The address of a link the box reported from `linkStart` up to `linkEnd` (0-based), shifted as
 // the link notification's ranges need; only http and https addresses are ever opened.
