@@ -30,8 +30,18 @@ const Text Consonants = u"கஙசஞடணதநபமயரலவழளறன
 const std::vector<Text> Signs = {u"",  Virama, u"ா", u"ி", u"ீ",  u"ு", u"ூ",
                                  u"ெ", u"ே",   u"ை", u"ொ", u"ோ", u"ௌ"};
 
+// Clusters the scheme cannot type: NYA right after NA or NNNA (the G or j that makes the NYA
+// joins the nasal before it). The table header lists them; no word of the word list has them.
+const Text NotTypeable[] = {u"ந்ஞ", u"ன்ஞ"};
+
+bool holdsNotTypeable(TextView word) {
+    for (const Text& c : NotTypeable)
+        if (contains(word, c)) return true;
+    return false;
+}
+
 // Every consonant (and KSSA) with every vowel sign, the virama and bare: alone and inside a
-// word; every consonant pair inside a word; the independent vowels, AAYTHAM, Sri and digits.
+// word; the independent vowels, AAYTHAM, Sri and digits.
 std::vector<Text> syllableWords() {
     std::vector<Text> words;
     std::vector<Text> letters;
@@ -44,16 +54,34 @@ std::vector<Text> syllableWords() {
             if (c != u"ன") words.push_back(c + s);
             words.push_back(u"அ" + c + s + u"ம்");
         }
-    for (char16_t a : Consonants)
-        for (char16_t b : Consonants) {
-            // Pairs no Tamil word has, which the scheme's keys cannot keep apart.
-            const bool nga = a == u'ங' && (b == u'ங' || b == u'ந' || b == u'ன');
-            const bool nya = (a == u'ந' || a == u'ன') && b == u'ஞ';
-            if (!nga && !nya) words.push_back(u"அ" + Text(1, a) + Virama + Text(1, b) + u"ா");
-        }
     for (const Text w : {u"அ", u"ஆ", u"இ", u"ஈ", u"உ", u"ஊ", u"எ", u"ஏ", u"ஐ", u"ஒ", u"ஓ", u"ஔ", u"ஃ", u"ஸ்ரீ",
                          u"ஸ்ரீமான்", u"௦௧௨௩௪௫௬௭௮௯", u"க்\u200Cஷ"})
         words.push_back(w);
+    return words;
+}
+
+// Every two- and three-consonant cluster (viramas between) inside a word, once at the end of the
+// word and once before a vowel sign (each sign and the bare consonant in turn), leaving out the
+// clusters the scheme cannot type.
+std::vector<Text> clusterWords() {
+    std::vector<Text> clusters;
+    for (char16_t a : Consonants)
+        for (char16_t b : Consonants) {
+            const Text pair = Text(1, a) + Virama + Text(1, b);
+            clusters.push_back(pair);
+            for (char16_t c : Consonants)
+                clusters.push_back(pair + Virama + Text(1, c));
+        }
+    std::vector<Text> words;
+    std::size_t sign = 0;
+    for (const Text& c : clusters) {
+        if (holdsNotTypeable(c)) continue;
+        words.push_back(u"அ" + c + Virama);
+        do
+            sign = (sign + 1) % Signs.size();
+        while (Signs[sign] == Virama);
+        words.push_back(u"அ" + c + Signs[sign]);
+    }
     return words;
 }
 
@@ -68,6 +96,35 @@ std::string roundTripFailures(const std::vector<Text>& words) {
     return failures;
 }
 
+// What a shell command writes to its standard output (nothing when it cannot run).
+std::string commandOutput(const std::string& command) {
+    std::string output;
+    if (FILE* p = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
+            output.append(buf, n);
+        ::pclose(p);
+    }
+    return output;
+}
+
+// The words of the Tamil word list of Debian's aspell-ta (none when it is not installed), with
+// the vowel signs it writes in two parts (E or EE followed by AA, E followed by the AU length
+// mark) joined into the one character the scheme types.
+std::vector<Text> aspellTamilWords() {
+    const char* const list = "/usr/share/aspell/ta.cwl.gz";
+    std::vector<Text> words;
+    if (!std::filesystem::exists(list)) return words;
+    for (Text& w : split(fromUtf8(commandOutput(std::string("gzip -dc ") + list + " | precat")), u"\n")) {
+        if (w.empty()) continue;
+        replaceAllInPlace(w, u"\u0BC6\u0BBE", u"\u0BCA");
+        replaceAllInPlace(w, u"\u0BC7\u0BBE", u"\u0BCB");
+        replaceAllInPlace(w, u"\u0BC6\u0BD7", u"\u0BCC");
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
 #ifdef KAVIREL_TYPE_KEYS
 // Types each line key by key through the scheme (options off) and returns what it typed.
 std::vector<Text> typeKeys(const std::vector<Text>& lines) {
@@ -79,18 +136,26 @@ std::vector<Text> typeKeys(const std::vector<Text>& lines) {
         for (const Text& l : lines)
             out << toUtf8(l) << "\n";
     }
-    const std::string command = std::string("'") + KAVIREL_TYPE_KEYS + "' < '" + input.string() + "'";
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-            output.append(buf, n);
-        ::pclose(p);
-    }
+    const std::string output =
+        commandOutput(std::string("'") + KAVIREL_TYPE_KEYS + "' < '" + input.string() + "'");
     fs::remove(input);
     std::vector<Text> typed = split(fromUtf8(output), u"\n");
     if (!typed.empty() && typed.back().empty()) typed.pop_back();
     return typed;
+}
+
+// The words that the scheme does not type from their Tanglish.
+std::string typedFailures(const std::vector<Text>& words) {
+    std::vector<Text> tanglish;
+    for (const Text& w : words)
+        tanglish.push_back(toTanglish(w));
+    const std::vector<Text> typed = typeKeys(tanglish);
+    if (typed.size() != words.size()) return "type-keys gave " + std::to_string(typed.size()) + " lines\n";
+    std::string failures;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (typed[i] != words[i])
+            failures += toUtf8(words[i]) + " <- " + toUtf8(tanglish[i]) + " typed " + toUtf8(typed[i]) + "\n";
+    return failures;
 }
 #endif
 
@@ -125,8 +190,12 @@ TEST(TanglishTables, EveryFixtureWordComesBackThroughTanglish) {
     EXPECT_EQ(toTamil(toTanglish(text)), text);
 }
 
-TEST(TanglishTables, EverySyllableAndPairComesBack) {
+TEST(TanglishTables, EverySyllableComesBack) {
     EXPECT_EQ(roundTripFailures(syllableWords()), "");
+}
+
+TEST(TanglishTables, EveryClusterComesBack) {
+    EXPECT_EQ(roundTripFailures(clusterWords()), "");
 }
 
 TEST(TanglishTables, ReadableSpellings) {
@@ -134,12 +203,13 @@ TEST(TanglishTables, ReadableSpellings) {
         const char16_t* tamil;
         const char16_t* tanglish;
     } cases[] = {
-        {u"வணக்கம்", u"vaNakkam"}, {u"நன்றி", u"nandri"},   {u"தமிழ்", u"thamizh"},
-        {u"காற்று", u"kaatru"},   {u"பச்சை", u"pachchai"}, {u"சிங்கம்", u"singam"},
-        {u"பஞ்சம்", u"panjam"},    {u"வண்டி", u"vandi"},    {u"தம்பி", u"thambi"},
-        {u"இந்த", u"intha"},      {u"ஸ்ரீ", u"sri"},        {u"அஃது", u"aqthu"},
-        {u"வீடு", u"veedu"},      {u"பூ", u"poo"},        {u"போ", u"pO"},
-        {u"௧௨", u"1x2x"},        {u"ஞானம்", u"gnaanam"},  {u"விஞ்ஞானம்", u"viGnGnaanam"},
+        {u"வணக்கம்", u"vaNakkam"},  {u"நன்றி", u"nandri"},   {u"தமிழ்", u"thamizh"},
+        {u"காற்று", u"kaatru"},    {u"பச்சை", u"pachchai"}, {u"சிங்கம்", u"singam"},
+        {u"பஞ்சம்", u"panjam"},     {u"வண்டி", u"vandi"},    {u"தம்பி", u"thambi"},
+        {u"இந்த", u"intha"},       {u"ஸ்ரீ", u"sri"},        {u"அஃது", u"aqthu"},
+        {u"வீடு", u"veedu"},       {u"பூ", u"poo"},        {u"போ", u"pO"},
+        {u"௧௨", u"1x2x"},         {u"ஞானம்", u"gnaanam"},  {u"விஞ்ஞானம்", u"viGnGnaanam"},
+        {u"அங்ஙனம்", u"anGnGanam"}, {u"ஆண்ட்ரூ", u"aaNdroo"}, {u"ஹென்ட்ரி", u"henTri"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(toTanglish(c.tamil), c.tanglish) << toUtf8(c.tamil);
@@ -192,16 +262,25 @@ TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
     std::vector<Text> words = test::fixtureLines("tamil-words.txt");
     for (const Text& w : syllableWords())
         words.push_back(w);
-    std::vector<Text> tanglish;
+    for (const Text& w : clusterWords())
+        words.push_back(w);
+    EXPECT_EQ(typedFailures(words), "");
+#endif
+}
+
+// The word list of a Debian package, read where it is installed: every word comes back and is
+// typed from its Tanglish, and none needs a cluster the scheme cannot type.
+TEST(TanglishTables, AspellTamilWordsComeBack) {
+    const std::vector<Text> words = aspellTamilWords();
+    if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
+    ASSERT_GT(words.size(), 10000u);
+    EXPECT_EQ(roundTripFailures(words), "");
+    std::string notTypeable;
     for (const Text& w : words)
-        tanglish.push_back(toTanglish(w));
-    const std::vector<Text> typed = typeKeys(tanglish);
-    ASSERT_EQ(typed.size(), words.size());
-    std::string failures;
-    for (std::size_t i = 0; i < words.size(); ++i)
-        if (typed[i] != words[i])
-            failures += toUtf8(words[i]) + " <- " + toUtf8(tanglish[i]) + " typed " + toUtf8(typed[i]) + "\n";
-    EXPECT_EQ(failures, "");
+        if (holdsNotTypeable(w)) notTypeable += toUtf8(w) + "\n";
+    EXPECT_EQ(notTypeable, "");
+#ifdef KAVIREL_TYPE_KEYS
+    EXPECT_EQ(typedFailures(words), "");
 #endif
 }
 

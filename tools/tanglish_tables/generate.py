@@ -17,6 +17,12 @@ ZWNJ = "\u200C"
 INNER_NA = "\uFDD1"
 # The same for NYA: Gn inside a word, gn at its start.
 INNER_NYA = "\uFDD2"
+# Letters written with other keys where their usual keys would join the keys before them:
+# HA as H, KSSA as X (after NA or NNNA), THA as Th (after NNNA-HA or NYA-HA).
+HA_AS_H = "\uFDD3"
+KSSA_AS_X = "\uFDD4"
+THA_AS_TH = "\uFDD5"
+MARKERS = (INNER_NA, INNER_NYA, HA_AS_H, KSSA_AS_X, THA_AS_TH)
 
 CONSONANTS = "கஙசஞடணதநபமயரலவழளறனஜஷஸஹ"
 SHA = "\u0BB6"  # ஶ
@@ -37,7 +43,7 @@ def esc(text):
     for ch in text:
         if ch == "\\":
             out.append("\\\\")
-        elif ch in (INNER_NA, INNER_NYA, ZWNJ, "\u200D") or ord(ch) < 32:
+        elif ch in MARKERS + (ZWNJ, "\u200D") or ord(ch) < 32:
             out.append("\\u{%04X}" % ord(ch))
         else:
             out.append(ch)
@@ -146,11 +152,12 @@ def forward():
     sri = "ஸ" + VIRAMA + "ரீ"
     t.comment("1. Sri, KSSA and SSA, w after o, and the digits and periods before x.",
               "srii, Srii, sree, Sree, sri, srI and SrI are Sri, and so is M before r. Ksh and csh keep",
-              "KA and SSA apart with a zero-width non-joiner. w after o sounds like u (kow = kou) unless the",
-              "o joined the vowel before it (oow, iow, eow). A digit or a period followed by x is a Tamil",
-              "digit, the danda or the double danda.")
+              "KA and SSA apart with a zero-width non-joiner; in nksh the k joins the n first (NGA-KSSA).",
+              "w after o sounds like u (kow = kou) unless the o joined the vowel before it (oow, iow,",
+              "eow). A digit or a period followed by x is a Tamil digit, the danda or the double danda.")
     for keys in ("srii", "Srii", "sree", "Sree", "sri", "srI", "SrI", "Mr"):
         t.line(keys, sri)
+    t.line("nksh", "nk" + "ஷ" + VIRAMA)
     t.line("ksh", "க" + VIRAMA + "ஷ" + VIRAMA)
     t.line("Ksh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
     t.line("csh", "க" + VIRAMA + ZWNJ + "ஷ" + VIRAMA)
@@ -173,7 +180,7 @@ def forward():
               "letters, digits and periods, so each such key is first taken care of where one of those",
               "stands before it (inside a word), and what is left is at the start of a word:",
               "OM, aum and Aum are the sign OM; gn is NYA; tr is TTA-RA (RRA-RRA inside a word);",
-              "rs and Rs are the rupee sign, also after a digit or a period.")
+              "rs and Rs are the rupee sign, also after a digit or a period, but not in ndrs (NNNA-RRA-CA).")
     # Letters typed above (SSA, Sri, the Tamil digits, the dandas) stand for the keys that made them.
     typed = VIRAMA + "ீ।॥" + TAMIL_DIGITS
     inside = LETTERS + DIGITS + "." + typed
@@ -187,6 +194,7 @@ def forward():
     for before in inside:
         t.line(before + "tr", before + "ற" + VIRAMA + "ற" + VIRAMA)
     t.line("tr", "ட" + VIRAMA + "ர" + VIRAMA)
+    t.line("ndrs", nna + "ற" + VIRAMA + "s")
     for keys, ra in (("rs", "ர"), ("Rs", "ற")):
         for before in LETTERS + typed:
             t.line(before + keys, before + ra + VIRAMA + "s")
@@ -194,8 +202,16 @@ def forward():
 
     t.comment("4. n inside a word is NNNA, after a letter, a digit or a letter typed above; at the start of",
               "a word (also after a period) it is NA. nj is NYA-CA inside a word and NYA at its start; nH",
-              "at the start of a word is NNNA; Gn is NYA (so that GnGn is NYA-NYA).")
-    for before in LETTERS + DIGITS + "ீ₹ௐ।॥" + TAMIL_DIGITS + VIRAMA:
+              "at the start of a word is NNNA; Gn is NYA (so that GnGn is NYA-NYA). An n that no G",
+              "took (after anything but G, and the n of gn inside a word) makes NGA with the G after it,",
+              "so nGnG is NGA-NGA; the line after a virama runs twice, each pass taking every other pair",
+              "of a longer run.")
+    inside_n = LETTERS + DIGITS + "ீ₹ௐ।॥" + TAMIL_DIGITS + VIRAMA
+    t.line("g" + nna + "G", "g" + nga)
+    for before in inside_n.replace("G", ""):
+        t.line(before + "nG", before + nga)
+    t.line(VIRAMA + "nG", VIRAMA + nga)
+    for before in inside_n:
         t.line(before + "n", before + nna)
     t.line(nna + "j", nya + "ச" + VIRAMA)
     t.line("nj", nya)
@@ -290,7 +306,7 @@ VOWEL_OF_INDEPENDENT = {"அ": "a", "ஆ": "aa", "இ": "i", "ஈ": "ee", "உ":
                         "ஐ": "ai", "ஒ": "o", "ஓ": "O", "ஔ": "au"}
 KEY_OF = {"க": "k", "ங": "nG", "ச": "s", "ஞ": "gn", INNER_NYA: "Gn", "ட": "d", "ண": "N", "த": "th", "ந": "n", "ப": "p",
           "ம": "m", "ய": "y", "ர": "r", "ல": "l", "வ": "v", "ழ": "zh", "ள": "L", "ற": "R", "ன": "n",
-          "ஜ": "j", "ஷ": "sh", "ஸ": "S", "ஹ": "h", SHA: "Sh", INNER_NA: "nh"}
+          "ஜ": "j", "ஷ": "sh", "ஸ": "S", "ஹ": "h", SHA: "Sh", INNER_NA: "nh", HA_AS_H: "H", THA_AS_TH: "Th"}
 
 
 def syllables(t, letters, key, virama_key=None):
@@ -310,12 +326,34 @@ def reverse():
         t.line(before + "ந", before + INNER_NA)
         t.line(before + "ஞ", before + INNER_NYA)
 
-    t.comment("2. Sri, KSSA (also with a zero-width non-joiner inside) and their syllables, one unit each.")
+    t.comment("2. Sri, KSSA (also with a zero-width non-joiner inside) and their syllables, one unit each.",
+              "After NA or NNNA, KSSA is X (the k of ksh would join the nasal); it is held as \\u{FDD4}.")
     t.line("ஸ" + VIRAMA + "ரீ", "sri")
+    for nasal in ("ந", INNER_NA, "ன"):
+        t.line(nasal + VIRAMA + "க" + VIRAMA + "ஷ", nasal + VIRAMA + KSSA_AS_X)
+    syllables(t, KSSA_AS_X, "X")
     syllables(t, "க" + VIRAMA + ZWNJ + "ஷ", "Ksh")
     syllables(t, "க" + VIRAMA + "ஷ", "ksh")
 
-    t.comment("3. Clusters that Tanglish writes with keys of their own, which the scheme types the same way:",
+    t.comment("3. Letters that would run into the keys the clusters and pairs below are written with.",
+              "HA is H (held as \\u{FDD3}) after NGA-KA (ng), NNA-TTA (nd), TTA-TTA (tt), KA or TTA after a",
+              "nasal (c, t) and HA after NNNA or NYA (nH); THA after that HA is Th (held as \\u{FDD5}; nHth",
+              "is NA-THA). Before RA, TTA after a nasal or TTA is T (tr is RRA-RRA) and NNA-TTA is Nd (ndr is",
+              "NNNA-RRA).")
+    nasals = ("ந", INNER_NA, "ன", "ஞ", INNER_NYA)
+    before_ha = ["ங" + VIRAMA + "க" + VIRAMA, "ண" + VIRAMA + "ட" + VIRAMA, "ட" + VIRAMA + "ட" + VIRAMA]
+    before_ha += [n + VIRAMA + c + VIRAMA for n in nasals for c in "கட"]
+    nasal_ha = [n + VIRAMA + "ஹ" + VIRAMA for n in ("ன", "ஞ", INNER_NYA)]
+    for letters in before_ha + nasal_ha:
+        t.line(letters + "ஹ", letters + HA_AS_H)
+    for letters in nasal_ha:
+        t.line(letters + "த", letters + THA_AS_TH)
+    for n in nasals:
+        t.line(n + VIRAMA + "ட" + VIRAMA + "ர", n + VIRAMA + "Tர")
+    t.line("ட" + VIRAMA + "ட" + VIRAMA + "ர", "tTர")
+    t.line("ண" + VIRAMA + "ட" + VIRAMA + "ர", "Ndர")
+
+    t.comment("4. Clusters that Tanglish writes with keys of their own, which the scheme types the same way:",
               "ngk = ng, nyc = nj, nnt = nd, nth, nr = ndr, rr = tr, tt = tt, mp = mb, cc = chch, f.")
     clusters = [("ங" + VIRAMA + "க", "ng"), ("ஞ" + VIRAMA + "ச", "nj"), (INNER_NYA + VIRAMA + "ச", "nj"), ("ண" + VIRAMA + "ட", "nd"),
                 ("ந" + VIRAMA + "த", "nth"), (INNER_NA + VIRAMA + "த", "nth"), ("ன" + VIRAMA + "ற", "ndr"),
@@ -324,12 +362,12 @@ def reverse():
     for letters, key in clusters:
         syllables(t, letters, key)
 
-    t.comment("4. Pairs whose plain keys would run together into another letter in the scheme: after NA,",
+    t.comment("5. Pairs whose plain keys would run together into another letter in the scheme: after NA,",
               "NNNA or NYA, KA is c, JA is J, TTA is t, THA is Th and HA is H (k, j, d, th, h would join the",
-              "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters). Not written exactly, as",
-              "no Tamil word has them: NGA before NGA, NA or NNNA, and NYA after NA or NNNA.")
+              "nasal); HA after TTA, PA and SA is H (dh, ph, Sh are other letters). NYA right after NA or",
+              "NNNA cannot be typed (its G or j joins the nasal), so it is written as any pair is.")
     pairs = []
-    for nasal in ("ந", INNER_NA, "ன", "ஞ", INNER_NYA):
+    for nasal in nasals:
         nk = {"ந": "nh", INNER_NA: "nh", "ன": "n", "ஞ": "gn", INNER_NYA: "Gn"}[nasal]
         for second, key in (("க", "c"), ("ஜ", "J"), ("ட", "t"), ("த", "Th"), ("ஹ", "H")):
             pairs.append((nasal + VIRAMA + second, nk + key))
@@ -338,12 +376,12 @@ def reverse():
     for letters, key in pairs:
         syllables(t, letters, key)
 
-    t.comment("5. Every consonant with each vowel sign, with the virama, and bare. CA is s before a vowel",
+    t.comment("6. Every consonant with each vowel sign, with the virama, and bare. CA is s before a vowel",
               "and ch with the virama (s before another consonant would turn into SA).")
-    for c in ALL_CONSONANTS + INNER_NA + INNER_NYA:
+    for c in ALL_CONSONANTS + INNER_NA + INNER_NYA + HA_AS_H + THA_AS_TH:
         syllables(t, c, KEY_OF[c], "ch" if c == "ச" else None)
 
-    t.comment("6. Independent vowels, AAYTHAM, OM and the Tamil digits (typed as a digit followed by x).",
+    t.comment("7. Independent vowels, AAYTHAM, OM and the Tamil digits (typed as a digit followed by x).",
               "The Tamil numerals and signs the scheme types only with its numerals option, the rupee sign",
               "and the dandas stay as they are, so they come back unchanged.")
     for v, key in VOWEL_OF_INDEPENDENT.items():
@@ -362,10 +400,11 @@ FORWARD_HEADER = [
     "Each line is a find text, a TAB and its replacement; each replaces every occurrence over the text",
     "the lines before it left, in this order. The Tanglish is the keys of the built-in Tamil phonetic",
     "scheme with its options off: a word's keys convert to the Tamil the scheme types for them.",
-    "Known differences from typing, in key sequences no Tamil word needs: G-n-d, G-n-t-h, n-G-n,",
-    "n-k-s-h, s-k-s-h, r-s-h, n-d-r-s, e-e-o-w, d after n-h, vowels right after a rupee sign or a danda",
-    "that join the next vowel key, vowel runs of more than three keys at the start of a word or more",
-    "than four inside it, and keys after the 100th of a word (the scheme starts counting again).",
+    "Known differences from typing, in key sequences no Tamil word needs: G-n before d, h, j, t-h or",
+    "k-h; n-h before G; s-k-s-h; at the start of a word n-G-n, and r-s or R-s before h, r-i or a",
+    "consonant key; e-e-o-w, and o-w before u or i; q-e-a-r; vowels right after a rupee sign or a",
+    "danda that join the next vowel key, vowel runs of more than three keys at the start of a word or",
+    "more than four inside it, and keys after the 100th of a word (the scheme starts counting again).",
 ]
 REVERSE_HEADER = [
     "Unicode Tamil to Tanglish (resource \"GGG\" 1000).",
@@ -381,6 +420,10 @@ REVERSE_HEADER = [
     "use capitals (below).",
     "Not typeable, so not written: an independent vowel right after a consonant or vowel sign (the",
     "scheme joins the keys). NNNA at the start of a word comes back as NA.",
+    "Every cluster of two or three consonants inside a word comes back, except the clusters holding",
+    "NYA right after NA or NNNA (ந்ஞ, ன்ஞ): the G or j that types NYA joins the nasal before it, so",
+    "the scheme cannot type them. They are written as any pair is (nhGn, nGn), which the scheme",
+    "types as NGA-NNNA.",
 ]
 
 
