@@ -1,17 +1,17 @@
 #include "platform/message_box.h"
 
+#include "base/service_slot.h"
+
 #include <cstdio>
 
 namespace kv::platform {
 
 namespace {
-MessageBoxService* g_service = nullptr;
+ServiceSlot<MessageBoxService> g_service;
 }
 
 MessageBoxService* setMessageBoxService(MessageBoxService* service) {
-    MessageBoxService* prev = g_service;
-    g_service = service;
-    return prev;
+    return g_service.install(service);
 }
 
 MsgResult defaultAnswer(const MessageBoxRequest& r) {

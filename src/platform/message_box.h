@@ -2,6 +2,7 @@
 // Qt backend; tests install a ScriptedMessageBoxes so nothing ever blocks.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
 #include <deque>
@@ -37,14 +38,10 @@ MsgResult showMessageBox(TextView text, TextView title, MsgButtons buttons = Msg
 // The answer a box gives when its default button is taken.
 MsgResult defaultAnswer(const MessageBoxRequest& request);
 
-// Test double: records every request and answers from a queue (the default button once empty).
+// Test double, installed for its lifetime: records every request and answers from a queue (the
+// default button once empty).
 class ScriptedMessageBoxes : public MessageBoxService {
   public:
-    ScriptedMessageBoxes() { previous_ = setMessageBoxService(this); }
-    ~ScriptedMessageBoxes() override { setMessageBoxService(previous_); }
-    ScriptedMessageBoxes(const ScriptedMessageBoxes&) = delete;
-    ScriptedMessageBoxes& operator=(const ScriptedMessageBoxes&) = delete;
-
     void answer(MsgResult r) { answers_.push_back(r); }
     MsgResult show(const MessageBoxRequest& request) override;
 
@@ -52,7 +49,7 @@ class ScriptedMessageBoxes : public MessageBoxService {
 
   private:
     std::deque<MsgResult> answers_;
-    MessageBoxService* previous_ = nullptr;
+    ScopedService<MessageBoxService> installed_{setMessageBoxService, this};
 };
 
 } // namespace kv::platform

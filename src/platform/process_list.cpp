@@ -1,5 +1,7 @@
 #include "platform/process_list.h"
 
+#include "base/service_slot.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +12,7 @@ namespace kv::platform {
 
 namespace {
 
-ProcessSnapshotSource* g_source = nullptr;
+ServiceSlot<ProcessSnapshotSource> g_source;
 
 bool readWholeFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -26,14 +28,12 @@ bool isAllDigits(const std::string& s) {
 } // namespace
 
 ProcessSnapshotSource* setProcessSnapshotSource(ProcessSnapshotSource* source) {
-    ProcessSnapshotSource* prev = g_source;
-    g_source = source;
-    return prev;
+    return g_source.install(source);
 }
 
 ProcessSnapshotSource& processSnapshotSource() {
     static ProcProcessSnapshot proc;
-    return g_source ? *g_source : proc;
+    return g_source ? *g_source.get() : proc;
 }
 
 Text exeNameFromCommandLine(const std::string& cmdline) {

@@ -2,6 +2,7 @@
 // reads /proc; tests install a fixed snapshot.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
 #include <cstdint>
@@ -43,12 +44,7 @@ Text exeNameFromCommandLine(const std::string& cmdline);
 // Test double: a fixed list of processes, installed for its lifetime.
 class SnapshotProcessList : public ProcessSnapshotSource {
   public:
-    explicit SnapshotProcessList(std::vector<ProcessEntry> initial = {}) : entries(std::move(initial)) {
-        previous_ = setProcessSnapshotSource(this);
-    }
-    ~SnapshotProcessList() override { setProcessSnapshotSource(previous_); }
-    SnapshotProcessList(const SnapshotProcessList&) = delete;
-    SnapshotProcessList& operator=(const SnapshotProcessList&) = delete;
+    explicit SnapshotProcessList(std::vector<ProcessEntry> initial = {}) : entries(std::move(initial)) {}
 
     bool takeSnapshot(std::vector<ProcessEntry>& out) override {
         if (unavailable) return false;
@@ -59,7 +55,7 @@ class SnapshotProcessList : public ProcessSnapshotSource {
     bool unavailable = false; // the snapshot cannot be taken
 
   private:
-    ProcessSnapshotSource* previous_ = nullptr;
+    ScopedService<ProcessSnapshotSource> installed_{setProcessSnapshotSource, this};
 };
 
 } // namespace kv::platform

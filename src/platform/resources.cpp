@@ -1,5 +1,7 @@
 #include "platform/resources.h"
 
+#include "base/service_slot.h"
+
 namespace kv::platform {
 
 namespace {
@@ -23,7 +25,7 @@ EmbeddedResources& embedded() {
     return r;
 }
 
-const ResourceSource* g_source = nullptr;
+ServiceSlot<const ResourceSource> g_source;
 
 } // namespace
 
@@ -32,9 +34,7 @@ void registerEmbeddedResource(const char16_t* type, long id, const std::uint8_t*
 }
 
 const ResourceSource* setResourceSource(const ResourceSource* source) {
-    const ResourceSource* prev = g_source;
-    g_source = source;
-    return prev;
+    return g_source.install(source);
 }
 
 std::optional<Bytes> loadResource(TextView type, long id) {

@@ -1,19 +1,19 @@
 #include "platform/shell.h"
 
+#include "base/service_slot.h"
+
 namespace kv::platform {
 
 namespace {
-ShellService* g_shell = nullptr;
+ServiceSlot<ShellService> g_shell;
 }
 
 ShellService* setShellService(ShellService* service) {
-    ShellService* prev = g_shell;
-    g_shell = service;
-    return prev;
+    return g_shell.install(service);
 }
 
 ShellService* shellService() {
-    return g_shell;
+    return g_shell.get();
 }
 
 bool isWebAddress(TextView url) {

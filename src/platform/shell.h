@@ -2,6 +2,7 @@
 // greater than 32 on success, 32 or less when nothing could open it.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
 #include <vector>
@@ -28,13 +29,9 @@ ShellService* shellService(); // may be null: nothing can be opened
 // True for an absolute http:// or https:// address (any case of the scheme).
 bool isWebAddress(TextView url);
 
-// Test double: records what would have been opened.
+// Test double, installed for its lifetime: records what would have been opened.
 class SpyShell : public ShellService {
   public:
-    SpyShell() { previous_ = setShellService(this); }
-    ~SpyShell() override { setShellService(previous_); }
-    SpyShell(const SpyShell&) = delete;
-    SpyShell& operator=(const SpyShell&) = delete;
     long openAddress(TextView url) override {
         addresses.emplace_back(url);
         return ShellOk;
@@ -47,7 +44,7 @@ class SpyShell : public ShellService {
     std::vector<Text> files;
 
   private:
-    ShellService* previous_ = nullptr;
+    ScopedService<ShellService> installed_{setShellService, this};
 };
 
 } // namespace kv::platform

@@ -1,9 +1,11 @@
 // The developer tool runs exactly the start window's button code.
+#include "base/service_slot.h"
 #include "core/embedded_table.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/resources.h"
 #include "support/temp_program_folder.h"
 
 #include <QProcess>
@@ -34,7 +36,7 @@ TEST(ConvertTextTool, SameOutputAsTheWindowButtons) {
     platform::MemoryResources res;
     res.put(u"GGG", 100, packTableText(readableTableSource(forward)));
     res.put(u"GGG", 1000, packTableText(readableTableSource(reverse)));
-    auto* prev = platform::setResourceSource(&res);
+    const ScopedService<const platform::ResourceSource> useRes(platform::setResourceSource, &res);
     platform::ScriptedMessageBoxes boxes;
 
     auto& w = forms::instance<BelovedMirelCosmic>();
@@ -61,7 +63,6 @@ TEST(ConvertTextTool, SameOutputAsTheWindowButtons) {
         EXPECT_EQ(fromUtf8(out.toStdString()), w.rtbDnv->text());
     }
     forms::unload<BelovedMirelCosmic>();
-    platform::setResourceSource(prev);
 }
 
 TEST(ConvertTextTool, BadArgumentsFailClearly) {

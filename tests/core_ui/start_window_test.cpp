@@ -1,10 +1,12 @@
 #include "app/program_main.h"
+#include "base/service_slot.h"
 #include "core/embedded_table.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
+#include "platform/resources.h"
 #include "platform/shell.h"
 #include "support/temp_program_folder.h"
 
@@ -35,18 +37,14 @@ class StartWindowTest : public ::testing::Test {
     void SetUp() override {
         resources.put(u"GGG", 100, packTableText(u"thamiz\t\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD"));
         resources.put(u"GGG", 1000, packTableText(u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD\tthamiz"));
-        previous = platform::setResourceSource(&resources);
         folder.writeBytes("inps/toggler.txt", "~");
     }
-    void TearDown() override {
-        forms::unload<BelovedMirelCosmic>();
-        platform::setResourceSource(previous);
-    }
+    void TearDown() override { forms::unload<BelovedMirelCosmic>(); }
     BelovedMirelCosmic& window() { return forms::instance<BelovedMirelCosmic>(); }
 
     test::TempProgramFolder folder;
     platform::MemoryResources resources;
-    const platform::ResourceSource* previous = nullptr;
+    ScopedService<const platform::ResourceSource> useResources{platform::setResourceSource, &resources};
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
 };
