@@ -1,5 +1,6 @@
 #include "app/program_main.h"
 
+#include "app/program_links.h"
 #include "core/packed_resources.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
@@ -19,6 +20,7 @@ int Main(const QString& instanceName) {
     }
     platform::installQtServices();
     registerPackedResources();
+    const ProgramLinks links;
 
     auto& window = forms::instance<BelovedMirelCosmic>();
     QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {

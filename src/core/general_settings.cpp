@@ -15,8 +15,8 @@ namespace kv {
 
 namespace {
 
-GeneralSettingsAccess g_access;
-std::function<Text()> g_startupFolderSource;
+ServiceSlot<GeneralSettingsAccess> g_access;
+ServiceSlot<StartupFolderSource> g_startupFolderSource;
 
 [[noreturn]] void fail(long number, TextView description) {
     throw FailureError(number, Text(description));
@@ -200,13 +200,13 @@ void GeneralSettingsStore::WriteSettingsGeneralDirect(TextView header, TextView 
     });
 }
 
-void setGeneralSettingsAccess(GeneralSettingsAccess access) {
-    g_access = std::move(access);
+GeneralSettingsAccess* setGeneralSettingsAccess(GeneralSettingsAccess* access) {
+    return g_access.install(access);
 }
 
 long GetGeneralSetting(long n) {
     try {
-        return g_access.value ? g_access.value(n) : 0;
+        return g_access ? g_access->value(n) : 0;
     } catch (...) {
         return 0;
     }
@@ -214,19 +214,20 @@ long GetGeneralSetting(long n) {
 
 Text generalSettingChoiceText(long n) {
     try {
-        return g_access.choiceText ? g_access.choiceText(n) : Text();
+        return g_access ? g_access->choiceText(n) : Text();
     } catch (...) {
         return Text();
     }
 }
 
-void setStartupFolderSource(std::function<Text()> source) {
-    g_startupFolderSource = std::move(source);
+StartupFolderSource* setStartupFolderSource(StartupFolderSource* source) {
+    return g_startupFolderSource.install(source);
 }
 
 Text startupFolder() {
     try {
-        return g_startupFolderSource ? g_startupFolderSource() : GetSpecialFolderPath(SpecialFolder::Startup);
+        return g_startupFolderSource ? g_startupFolderSource->folder()
+                                     : GetSpecialFolderPath(SpecialFolder::Startup);
     } catch (...) {
         return Text();
     }

@@ -6,9 +6,9 @@
 // through GeneralSettingsCells, so it runs without a window in the tests.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
-#include <functional>
 #include <vector>
 
 namespace kv {
@@ -78,13 +78,17 @@ class GeneralSettingsStore {
 // The value of row n of the cells by settingValueOfChoiceText; 0 for a row beyond the grid.
 long GetSettingValueAt(const GeneralSettingsCells& cells, long n);
 
-// Program-wide access to the general settings: the settings window installs it, and reading a
-// setting creates that window. Without it every setting reads 0 and every choice text "".
-struct GeneralSettingsAccess {
-    std::function<long(long)> value;
-    std::function<Text(long)> choiceText;
+// Program-wide access to the general settings: the settings window provides it (reading a setting
+// creates that window) and the program's start-up installs it. Without it every setting reads 0
+// and every choice text "".
+class GeneralSettingsAccess {
+  public:
+    virtual ~GeneralSettingsAccess() = default;
+    virtual long value(long n) = 0;
+    virtual Text choiceText(long n) = 0;
 };
-void setGeneralSettingsAccess(GeneralSettingsAccess access);
+// Returns the previous one.
+GeneralSettingsAccess* setGeneralSettingsAccess(GeneralSettingsAccess* access);
 // The value of general setting n; 0 on any failure, never reported.
 long GetGeneralSetting(long n);
 // The "Your choice" text of general setting n (rows 9 to 12 are read by its first character).
@@ -96,9 +100,26 @@ inline constexpr TextView StartupLinkMessage =
     u"Unable to create a startup link to Korvel++. Create a shortcut to Korvel++ manually in "
     u"'Start->All Programs->StartUp' directory.";
 // The folder the link goes to (ending in "/"; empty when there is none). The user's autostart folder
-// unless a test installs its own.
-void setStartupFolderSource(std::function<Text()> source);
+// unless a test installs its own source.
+class StartupFolderSource {
+  public:
+    virtual ~StartupFolderSource() = default;
+    virtual Text folder() = 0;
+};
+// Returns the previous one.
+StartupFolderSource* setStartupFolderSource(StartupFolderSource* source);
 Text startupFolder();
+
+// Test double, installed for its lifetime: a fixed startup folder.
+class FixedStartupFolder : public StartupFolderSource {
+  public:
+    explicit FixedStartupFolder(Text folderPath) : path(std::move(folderPath)) {}
+    Text folder() override { return path; }
+    Text path;
+
+  private:
+    ScopedService<StartupFolderSource> installed_{setStartupFolderSource, this};
+};
 // Writes the link; with no folder shows StartupLinkMessage and writes nothing. Other failures are
 // passed over silently.
 void CreateStartupLink();

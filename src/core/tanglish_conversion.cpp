@@ -1,6 +1,7 @@
 #include "core/tanglish_conversion.h"
 
 #include "base/failure.h"
+#include "base/service_slot.h"
 #include "base/text_file.h"
 #include "core/app_paths.h"
 #include "core/table_replacer.h"
@@ -149,15 +150,15 @@ Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vec
 }
 
 namespace {
-const Text* g_togglerOverride = nullptr;
+ServiceSlot<const Text> g_togglerOverride;
 }
 
-void overrideToggler(const Text* toggler) {
-    g_togglerOverride = toggler;
+const Text* overrideToggler(const Text* toggler) {
+    return g_togglerOverride.install(toggler);
 }
 
 Text readToggler() {
-    if (g_togglerOverride) return *g_togglerOverride;
+    if (g_togglerOverride) return *g_togglerOverride.get();
     Text content = readTextFile(rizuFolder() + u"inps/toggler.txt");
     return replaceAll(trimSpaces(content), u"\r\n", u"");
 }

@@ -46,7 +46,8 @@ Text reverseConvertSegments(const std::vector<Segment>& segments, const std::vec
 // A missing file is reported by the reader and gives an empty toggler.
 Text readToggler();
 // Developer tools may stand a fixed toggler in for the file (nullptr: read the file again).
-void overrideToggler(const Text* toggler);
+// Returns the previous one.
+const Text* overrideToggler(const Text* toggler);
 // Loads a "GGG" table; a failure is reported ("GI1") and gives no lines.
 std::vector<TableLine> loadTanglishTable(long id);
 

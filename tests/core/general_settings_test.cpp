@@ -35,12 +35,6 @@ const std::filesystem::path ShippedFolder =
 
 class GeneralSettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        startupDir = folder.root() / "autostart";
-        setStartupFolderSource([this] { return fromUtf8(startupDir.string()) + u"/"; });
-    }
-    void TearDown() override { setStartupFolderSource(nullptr); }
-
     void put(const std::string& name, const std::u16string& content) {
         folder.writeBytes("Dored Edivuv Edori/" + name, "");
         writeTextFile(folder.rizuPath("Dored Edivuv Edori/" + name), content, EncodingUtf16LeBom);
@@ -58,7 +52,8 @@ class GeneralSettingsTest : public ::testing::Test {
     }
 
     TempProgramFolder folder;
-    std::filesystem::path startupDir;
+    std::filesystem::path startupDir = folder.root() / "autostart";
+    FixedStartupFolder startup{fromUtf8(startupDir.string()) + u"/"};
     GeneralSettingsStore store{GetBaseFolder(TypingDataFolderName)};
     ScriptedMessageBoxes boxes;
 };
@@ -77,13 +72,23 @@ TEST(GeneralSettingValueTest, ChoiceTextsAndRows) {
 
     // Without the settings window every setting reads 0.
     EXPECT_EQ(GetGeneralSetting(1), 0);
-    setGeneralSettingsAccess({[](long n) { return n * 2; }, [](long) { return Text(u"1 - x"); }});
+    struct Window : GeneralSettingsAccess {
+        bool failing = false;
+        long value(long n) override {
+            if (failing) throw 1;
+            return n * 2;
+        }
+        Text choiceText(long) override {
+            if (failing) throw 1;
+            return u"1 - x";
+        }
+    } window;
+    const ScopedService<GeneralSettingsAccess> installed(setGeneralSettingsAccess, &window);
     EXPECT_EQ(GetGeneralSetting(4), 8);
     EXPECT_EQ(generalSettingChoiceText(9), u"1 - x");
-    setGeneralSettingsAccess({[](long) -> long { throw 1; }, nullptr});
+    window.failing = true;
     EXPECT_EQ(GetGeneralSetting(4), 0);
     EXPECT_EQ(generalSettingChoiceText(9), u"");
-    setGeneralSettingsAccess({});
 }
 
 TEST(GeneralSettingValueTest, HeaderRowIsTheFirstHeaderInTheKey) {
@@ -212,7 +217,7 @@ TEST_F(GeneralSettingsTest, StartWithDesktopSettingKeepsTheLink) {
     EXPECT_TRUE(boxes.shown.empty());
 
     // No autostart folder: the message, and nothing written.
-    setStartupFolderSource([] { return Text(); });
+    startup.path.clear();
     put("Settings.txt", u"Header\r\n`````TopTool Fixed\r\n0\r\n`````StartKorvel++ WithWindows\r\n2");
     store.LoadSettingsGeneral(cells);
     ASSERT_EQ(boxes.shown.size(), 1u);

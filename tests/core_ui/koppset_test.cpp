@@ -27,6 +27,18 @@ const std::filesystem::path ShippedFolder =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "Rizu" /
     "Dored Edivuv Edori";
 
+// The typing side as the settings window sees it: records what it was asked.
+class TypingSide : public SettingsWindowTypingAccess {
+  public:
+    void setLfkSelectKey(long slot, long key) override { selectKeys.emplace_back(slot, key); }
+    bool closingProcessStarted() override { return closing; }
+    void setMainGridRowSizingMode(int mode) override { rowSizingModes.push_back(mode); }
+
+    std::vector<std::pair<long, long>> selectKeys;
+    std::vector<int> rowSizingModes;
+    bool closing = false;
+};
+
 class KoppsetTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -34,18 +46,8 @@ class KoppsetTest : public ::testing::Test {
                                  "Settings-Choices.txt", "Tools.txt"})
             folder.writeBytes(std::string("Dored Edivuv Edori/") + name,
                               test::readFileBytes(ShippedFolder / name));
-        startupDir = folder.root() / "autostart";
-        setStartupFolderSource([this] { return fromUtf8(startupDir.string()) + u"/"; });
-        setSettingsWindowTypingAccess({[this](long slot, long key) { selectKeys.emplace_back(slot, key); },
-                                       [this] { return closingProcessStarted; },
-                                       [this](int mode) { rowSizingModes.push_back(mode); }});
     }
-    void TearDown() override {
-        forms::unload<koppset>();
-        setSettingsWindowTypingAccess({});
-        setGeneralSettingsAccess({});
-        setStartupFolderSource(nullptr);
-    }
+    void TearDown() override { forms::unload<koppset>(); }
     koppset& window() { return forms::instance<koppset>(); }
     std::string settingsBytes() { return folder.readBytes("Dored Edivuv Edori/Settings.txt"); }
     Text settingValueInFile(TextView key) {
@@ -67,15 +69,16 @@ class KoppsetTest : public ::testing::Test {
     }
 
     test::TempProgramFolder folder;
-    std::filesystem::path startupDir;
+    std::filesystem::path startupDir = folder.root() / "autostart";
+    FixedStartupFolder startup{fromUtf8(startupDir.string()) + u"/"};
     platform::ScriptedMessageBoxes boxes;
-    std::vector<std::pair<long, long>> selectKeys;
-    std::vector<int> rowSizingModes;
-    bool closingProcessStarted = false;
+    TypingSide typing;
+    ScopedService<SettingsWindowTypingAccess> typingInstalled{setSettingsWindowTypingAccess, &typing};
 };
 
 TEST_F(KoppsetTest, LoadBuildsTheGridAsTheLiveStore) {
-    installGeneralSettingsWindow();
+    GeneralSettingsWindow settingsWindow;
+    const ScopedService<GeneralSettingsAccess> installed(setGeneralSettingsAccess, &settingsWindow);
     EXPECT_FALSE(forms::isLoaded<koppset>());
     EXPECT_EQ(GetGeneralSetting(6), 2); // reading a setting creates the window, hidden
     ASSERT_TRUE(forms::isLoaded<koppset>());
@@ -149,11 +152,12 @@ TEST_F(KoppsetTest, SelectKeyRowsRowSizingAndTheStartupLink) {
     pick(12, 4);
     pick(12, 8);
     pick(12, 0);
-    EXPECT_EQ(selectKeys, (std::vector<std::pair<long, long>>{
-                              {1, -1000}, {1, 44}, {2, 20}, {2, -1000}, {3, 91}, {3, 92}, {3, -1000}}));
+    EXPECT_EQ(typing.selectKeys,
+              (std::vector<std::pair<long, long>>{
+                  {1, -1000}, {1, 44}, {2, 20}, {2, -1000}, {3, 91}, {3, 92}, {3, -1000}}));
     pick(22, 1);
     pick(22, 0);
-    EXPECT_EQ(rowSizingModes, (std::vector<int>{1, 0}));
+    EXPECT_EQ(typing.rowSizingModes, (std::vector<int>{1, 0}));
 
     const std::filesystem::path link = startupDir / "KorvelPP.desktop";
     pick(2, 1);
@@ -186,7 +190,7 @@ TEST_F(KoppsetTest, ClosingHidesUntilTheMainWindowShutsDown) {
     EXPECT_EQ(w.flx1->CellBackColorAt(13, 1), FlexGrid::fromBgr(0xFFFFFF));
     EXPECT_EQ(w.flx1->CellBackColorAt(13, 2), FlexGrid::fromBgr(0xEFEFFF));
 
-    closingProcessStarted = true;
+    typing.closing = true;
     w.show();
     w.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

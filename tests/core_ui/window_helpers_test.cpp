@@ -1,3 +1,4 @@
+#include "base/service_slot.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
@@ -34,20 +35,22 @@ TEST(WindowSetUpTest, CaptionSuffixEndsInTheMainWindowTag) {
 }
 
 TEST(WindowSetUpTest, SetUpReadsTheMainWindowThroughItsAccess) {
-    int created = 0;
-    setTypingMainWindowAccess({[&] {
-                                   ++created;
-                                   return QIcon();
-                               },
-                               [&] {
-                                   ++created;
-                                   return QStringLiteral("Tag");
-                               }});
+    struct MainWindow : TypingMainWindowAccess {
+        int reads = 0;
+        QIcon icon() override {
+            ++reads;
+            return QIcon();
+        }
+        QString tag() override {
+            ++reads;
+            return QStringLiteral("Tag");
+        }
+    } mainWindow;
     QWidget w;
     w.setWindowTitle(QStringLiteral("X"));
+    const ScopedService<TypingMainWindowAccess> installed(setTypingMainWindowAccess, &mainWindow);
     SetUpForm(&w, true, true);
-    setTypingMainWindowAccess({});
-    EXPECT_EQ(created, 2);
+    EXPECT_EQ(mainWindow.reads, 2);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("X | 5.0.0, Tag"));
 }
 
@@ -153,19 +156,18 @@ TEST(ListHelpersTest, FontSizesAreAddedWithoutClearing) {
 
 class FontListTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        forms::unload<allTheFonts>();
-        previous = setFontFamilySource([] {
-            return std::vector<Text>{u"Lohit Tamil", u"@Vertical Font", u"DejaVu Sans", u"DEJAVU SANS",
-                                     u"A Font Family Name Longer Than Thirty One Letters"};
-        });
-    }
+    void SetUp() override { forms::unload<allTheFonts>(); }
     void TearDown() override {
         forms::unload<allTheFonts>();
         forms::unload<frmAbout>();
-        setFontFamilySource(previous);
     }
-    FontFamilySource previous;
+    struct Families : FontFamilySource {
+        std::vector<Text> families() override {
+            return {u"Lohit Tamil", u"@Vertical Font", u"DejaVu Sans", u"DEJAVU SANS",
+                    u"A Font Family Name Longer Than Thirty One Letters"};
+        }
+    } fonts;
+    ScopedService<FontFamilySource> installed{setFontFamilySource, &fonts};
 };
 
 TEST_F(FontListTest, PickersCopyTheProgramWideList) {

@@ -1,3 +1,4 @@
+#include "app/program_links.h"
 #include "base/service_slot.h"
 #include "core/data_folders.h"
 #include "core/ui/all_the_fonts.h"
@@ -70,6 +71,8 @@ class BelovedMirelTest : public ::testing::Test {
     platform::ScriptedMessageBoxes boxes;
     TypingState state;
     ScopedService<TypingState> useState{setTypingState, &state};
+    // The program's links, as its start-up installs them.
+    ProgramLinks links;
 };
 
 TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypingSide) {
@@ -101,6 +104,12 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_TRUE(forms::instance<BelovedMirelCosmic>().isVisible());
     for (const auto& b : boxes.shown)
         ADD_FAILURE() << kv::toUtf8(b.text);
+
+    // An LFK row's engine language is its language's place in the finalizer's language list.
+    const widgets::FlexGrid& lfkRows = *forms::instance<lfk::koAllXmls>().flx1;
+    ASSERT_EQ(lfkRows.TextMatrix(4, lfk::LanguageColumn), u"Hindi");
+    EXPECT_EQ(w.GetLfkIndex(4), 1);
+    EXPECT_EQ(w.GetLfkIndex(99), 0); // no such row
 
     // The engine reads its options from the store windows.
     EXPECT_EQ(engine::GetTekoOptionValue(0), 0);

@@ -1,6 +1,7 @@
 #include "core/ui/all_the_fonts.h"
 
 #include "base/failure.h"
+#include "base/service_slot.h"
 #include "core/list_search.h"
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"
@@ -14,10 +15,7 @@ using platform::fromQ;
 using platform::toQ;
 
 namespace {
-FontFamilySource& familySource() {
-    static FontFamilySource source;
-    return source;
-}
+ServiceSlot<FontFamilySource> g_familySource;
 
 std::vector<Text> systemFamilies() {
     std::vector<Text> families;
@@ -27,10 +25,8 @@ std::vector<Text> systemFamilies() {
 }
 } // namespace
 
-FontFamilySource setFontFamilySource(FontFamilySource source) {
-    FontFamilySource previous = std::move(familySource());
-    familySource() = std::move(source);
-    return previous;
+FontFamilySource* setFontFamilySource(FontFamilySource* source) {
+    return g_familySource.install(source);
 }
 
 allTheFonts::allTheFonts() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint) {
@@ -45,7 +41,7 @@ void allTheFonts::load() {
     reportOnFailure(u"b-gafs", [&] {
         // The enumeration belongs to the About window's drawing context: it comes into being hidden.
         forms::instance<frmAbout>();
-        const std::vector<Text> families = familySource() ? familySource()() : systemFamilies();
+        const std::vector<Text> families = g_familySource ? g_familySource->families() : systemFamilies();
         for (const Text& name : fontListEntries(families))
             lAllFonts->addItem(toQ(name));
     });

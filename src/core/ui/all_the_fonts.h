@@ -8,15 +8,18 @@
 #include <QListWidget>
 #include <QWidget>
 
-#include <functional>
 #include <vector>
 
 namespace kv {
 
-// Where the families come from (the system's font database unless a test installs its own);
-// returns the previous source. An empty function restores the system's.
-using FontFamilySource = std::function<std::vector<Text>()>;
-FontFamilySource setFontFamilySource(FontFamilySource source);
+// Where the families come from: the system's font database unless a test installs its own source
+// (nullptr restores the system's). Returns the previous one.
+class FontFamilySource {
+  public:
+    virtual ~FontFamilySource() = default;
+    virtual std::vector<Text> families() = 0;
+};
+FontFamilySource* setFontFamilySource(FontFamilySource* source);
 
 class allTheFonts : public QWidget {
     Q_OBJECT

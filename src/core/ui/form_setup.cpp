@@ -1,6 +1,7 @@
 #include "core/ui/form_setup.h"
 
 #include "base/failure.h"
+#include "base/service_slot.h"
 #include "core/app_info.h"
 #include "core/list_search.h"
 #include "platform/qt/qt_text.h"
@@ -13,10 +14,7 @@ using platform::fromQ;
 using platform::toQ;
 
 namespace {
-TypingMainWindowAccess& access() {
-    static TypingMainWindowAccess a;
-    return a;
-}
+ServiceSlot<TypingMainWindowAccess> g_typingMainWindow;
 
 void setUpSteps(QWidget* window, bool withIcon, bool withCaption) {
     if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
@@ -30,16 +28,16 @@ void setUpSteps(QWidget* window, bool withIcon, bool withCaption) {
 }
 } // namespace
 
-void setTypingMainWindowAccess(TypingMainWindowAccess a) {
-    access() = std::move(a);
+TypingMainWindowAccess* setTypingMainWindowAccess(TypingMainWindowAccess* access) {
+    return g_typingMainWindow.install(access);
 }
 
 QIcon typingMainWindowIcon() {
-    return access().icon ? access().icon() : QIcon();
+    return g_typingMainWindow ? g_typingMainWindow->icon() : QIcon();
 }
 
 QString typingMainWindowTag() {
-    return access().tag ? access().tag() : toQ(TypingMainWindowTag);
+    return g_typingMainWindow ? g_typingMainWindow->tag() : toQ(TypingMainWindowTag);
 }
 
 void SetUpForm(QWidget* window, bool withIcon, bool withCaption) {

@@ -8,21 +8,22 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 namespace kv {
 
 // The typing main window's tag, which ends every tool window's caption; nothing changes it.
 inline constexpr char16_t TypingMainWindowTag[] = u"March 2024";
 
-// How the set-up routines reach the typing main window. The typing subsystem installs it; reading
-// the icon or the tag through it creates that window (its whole load step runs). Without it the
-// tag is the constant above and there is no icon.
-struct TypingMainWindowAccess {
-    std::function<QIcon()> icon;
-    std::function<QString()> tag;
+// How the set-up routines reach the typing main window: the typing side provides it and the
+// program's start-up installs it. Reading the icon or the tag through it creates that window (its
+// whole load step runs). Without it the tag is the constant above and there is no icon.
+class TypingMainWindowAccess {
+  public:
+    virtual ~TypingMainWindowAccess() = default;
+    virtual QIcon icon() = 0;
+    virtual QString tag() = 0;
 };
-void setTypingMainWindowAccess(TypingMainWindowAccess access);
+// Returns the previous one.
+TypingMainWindowAccess* setTypingMainWindowAccess(TypingMainWindowAccess* access);
 QIcon typingMainWindowIcon();
 QString typingMainWindowTag();
 

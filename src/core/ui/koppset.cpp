@@ -1,6 +1,7 @@
 #include "core/ui/koppset.h"
 
 #include "base/failure.h"
+#include "base/service_slot.h"
 #include "base/twips.h"
 #include "base/whole_number.h"
 #include "core/keyed_settings.h"
@@ -22,7 +23,7 @@ using widgets::FlexGrid;
 
 namespace {
 
-SettingsWindowTypingAccess g_typing;
+ServiceSlot<SettingsWindowTypingAccess> g_typing;
 
 constexpr unsigned long ChoiceBack = 0xEFEFFF; // &HEFEFFF, as 0xBBGGRR
 constexpr int GridLeftTw = 120, GridTopTw = 120, GridWidthTw = 14160, WindowWidthTw = 14355;
@@ -46,16 +47,17 @@ QString gridFontFamily() {
 
 } // namespace
 
-void setSettingsWindowTypingAccess(SettingsWindowTypingAccess access) {
-    g_typing = std::move(access);
+SettingsWindowTypingAccess* setSettingsWindowTypingAccess(SettingsWindowTypingAccess* access) {
+    return g_typing.install(access);
 }
 
-void installGeneralSettingsWindow() {
-    setGeneralSettingsAccess({[](long n) { return forms::instance<koppset>().GetSettingValueAt(n); },
-                              [](long n) -> Text {
-                                  FlexGrid& g = *forms::instance<koppset>().flx1;
-                                  return n >= 0 && n < g.Rows() ? g.TextMatrix(int(n), 2) : Text();
-                              }});
+long GeneralSettingsWindow::value(long n) {
+    return forms::instance<koppset>().GetSettingValueAt(n);
+}
+
+Text GeneralSettingsWindow::choiceText(long n) {
+    FlexGrid& g = *forms::instance<koppset>().flx1;
+    return n >= 0 && n < g.Rows() ? g.TextMatrix(int(n), 2) : Text();
 }
 
 koppset::koppset() : QWidget(nullptr) {
@@ -189,7 +191,7 @@ void koppset::applyRowEffect(int row) {
     const Text choice = flx1->TextMatrix(row, 2);
     const char16_t first = choice.empty() ? u'\0' : choice[0];
     auto selectKey = [](long slot, long key) {
-        if (g_typing.setLfkSelectKey) g_typing.setLfkSelectKey(slot, key);
+        if (g_typing) g_typing->setLfkSelectKey(slot, key);
     };
     switch (row) {
     case 2: {
@@ -211,8 +213,7 @@ void koppset::applyRowEffect(int row) {
         selectKey(3, first >= u'1' && first <= u'8' ? ModifierSelectKeys[first - u'1'] : -1000);
         break;
     case 22:
-        if (g_typing.setMainGridRowSizingMode)
-            g_typing.setMainGridRowSizingMode(GetSettingValueAt(22) == 1 ? 1 : 0);
+        if (g_typing) g_typing->setMainGridRowSizingMode(GetSettingValueAt(22) == 1 ? 1 : 0);
         break;
     default:
         break;
@@ -246,7 +247,7 @@ void koppset::ShowNoticesRow() {
 
 void koppset::closeEvent(QCloseEvent* e) {
     bool closing = false;
-    skipOnFailure([&] { closing = g_typing.closingProcessStarted && g_typing.closingProcessStarted(); });
+    skipOnFailure([&] { closing = g_typing && g_typing->closingProcessStarted(); });
     if (closing) {
         setAttribute(Qt::WA_DeleteOnClose, true);
         e->accept();

@@ -10,23 +10,28 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace kv {
 
-// What the settings window asks of the typing side; the typing main window installs it. Without
-// it the window closes for real only through forms::unload and the row effects on the typing side
-// do nothing.
-struct SettingsWindowTypingAccess {
-    std::function<void(long slot, long key)> setLfkSelectKey;
-    std::function<bool()> closingProcessStarted;
-    std::function<void(int mode)> setMainGridRowSizingMode; // creates the main window when needed
+// What the settings window asks of the typing side: the typing main window provides it and the
+// program's start-up installs it. Without it the window closes for real only through
+// forms::unload and the row effects on the typing side do nothing.
+class SettingsWindowTypingAccess {
+  public:
+    virtual ~SettingsWindowTypingAccess() = default;
+    virtual void setLfkSelectKey(long slot, long key) = 0;
+    virtual bool closingProcessStarted() = 0;
+    virtual void setMainGridRowSizingMode(int mode) = 0; // creates the main window when needed
 };
-void setSettingsWindowTypingAccess(SettingsWindowTypingAccess access);
+// Returns the previous one.
+SettingsWindowTypingAccess* setSettingsWindowTypingAccess(SettingsWindowTypingAccess* access);
 
-// Makes GetGeneralSetting and generalSettingChoiceText read this window's grid (creating the
-// window, hidden, on the first read).
-void installGeneralSettingsWindow();
+// GetGeneralSetting and generalSettingChoiceText read from this window's grid (creating the window,
+// hidden, on the first read) once the program's start-up installs this.
+class GeneralSettingsWindow : public GeneralSettingsAccess {
+  public:
+    long value(long n) override;
+    Text choiceText(long n) override;
+};
 
 // The LFK-select key codes of row 12's choices "1" to "8".
 inline constexpr long ModifierSelectKeys[8] = {162, 164, 160, 91, 163, 165, 161, 92};

@@ -4,7 +4,6 @@
 #include "core/list_search.h"
 #include "core/ui/forms.h"
 #include "platform/qt/qt_text.h"
-#include "typing/ui/beloved_mirel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -61,7 +60,6 @@ void koAllXmls::setUpMasterListGrid() {
 void koAllXmls::load() {
     skipOnFailure([&] { setUpMasterListGrid(); });
     HotkeyDigitColumn = 10;
-    installLfkListAccess();
     list_->LoadLfkList(u"Finalized");
     // The language and other filters fill their combos here, and the language names are written
     // from the language filter, once the finalizer's filters exist.
@@ -73,12 +71,6 @@ Text koAllXmls::lfkOfRow(int row) const {
 
 int koAllXmls::languageIndexOfRow(int row) const {
     return findItemExact(list_->lbxLangNames, flx1->TextMatrix(row, LanguageColumn));
-}
-
-void installLfkListAccess() {
-    typing::setLfkListAccess(
-        {[](long row) { return forms::instance<koAllXmls>().flx1->TextMatrix(int(row), LanguageColumn); },
-         [] { return forms::instance<koAllXmls>().masterList().lbxLangNames; }});
 }
 
 } // namespace kv::lfk

@@ -44,7 +44,4 @@ class koAllXmls : public QMainWindow {
     std::unique_ptr<LfkMasterList> list_;
 };
 
-// Lets the typing main window read the master list (a row's language, the language list).
-void installLfkListAccess();
-
 } // namespace kv::lfk

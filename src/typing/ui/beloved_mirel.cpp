@@ -32,11 +32,6 @@ namespace kv::typing {
 using platform::toQ;
 
 namespace {
-LfkListAccess& lfkList() {
-    static LfkListAccess a;
-    return a;
-}
-
 // The engine's options, read from the store windows and the typing state.
 class StoreWindowSettings : public engine::EngineSettings {
   public:
@@ -74,25 +69,27 @@ QCheckBox* box(QWidget* parent, QLayout* layout, const char* caption, bool ticke
     layout->addWidget(b);
     return b;
 }
-
-// Registered when this file is linked: from then on the tool windows' set-up reaches this window.
-const bool accessInstalled = [] {
-    installTypingMainWindowAccess();
-    return true;
-}();
 } // namespace
 
-void setLfkListAccess(LfkListAccess access) {
-    lfkList() = std::move(access);
+QIcon MainWindowAccess::icon() {
+    return forms::instance<BelovedMirel>().Icon;
 }
 
-void installTypingMainWindowAccess() {
-    setTypingMainWindowAccess({[] { return forms::instance<BelovedMirel>().Icon; },
-                               [] { return forms::instance<BelovedMirel>().Tag; }});
+QString MainWindowAccess::tag() {
+    return forms::instance<BelovedMirel>().Tag;
 }
+
+void MainWindowAccess::setLfkSelectKey(long slot, long key) {
+    SetLfkSelectKey(slot, key);
+}
+
+bool MainWindowAccess::closingProcessStarted() {
+    return forms::isLoaded<BelovedMirel>() && forms::instance<BelovedMirel>().closingProcessStarted;
+}
+
+void MainWindowAccess::setMainGridRowSizingMode(int) {}
 
 BelovedMirel::BelovedMirel() {
-    (void)accessInstalled;
     setWindowTitle(QStringLiteral("Korvel++"));
     Icon = mainIcon();
     setWindowIcon(Icon);
@@ -145,17 +142,6 @@ void BelovedMirel::load() {
         forms::instance<koset>();
         forms::instance<koset2>();
         forms::instance<allTheFonts>();
-        // The general settings window is the live store of the general settings.
-        setSettingsWindowTypingAccess({
-            [](long slot, long key) { SetLfkSelectKey(slot, key); },
-            [] {
-                return forms::isLoaded<BelovedMirel>() &&
-                       forms::instance<BelovedMirel>().closingProcessStarted;
-            },
-            // The LFK grid's row sizing follows once the main window has its grid.
-            [](int) {},
-        });
-        installGeneralSettingsWindow();
         forms::instance<koppset>();
         // The finalizer holds the master LFK list; it stays hidden.
         forms::instance<lfk::koAllXmls>();
@@ -236,8 +222,9 @@ void BelovedMirel::WriteMainSetting(TextView key) {
 
 long BelovedMirel::GetLfkIndex(long row) {
     try {
-        if (!lfkList().languageOfRow || !lfkList().languageNames) return 0;
-        return lfkLanguageIndex(lfkList().languageOfRow(row), lfkList().languageNames());
+        lfk::koAllXmls& finalizer = forms::instance<lfk::koAllXmls>();
+        return lfkLanguageIndex(finalizer.flx1->TextMatrix(int(row), lfk::LanguageColumn),
+                                finalizer.masterList().lbxLangNames);
     } catch (...) {
         return 0;
     }

@@ -4,6 +4,8 @@
 #pragma once
 
 #include "base/text.h"
+#include "core/ui/form_setup.h"
+#include "core/ui/koppset.h"
 #include "widgets/controls.h"
 
 #include <QCheckBox>
@@ -12,20 +14,21 @@
 #include <QRadioButton>
 
 #include <array>
-#include <functional>
-#include <vector>
 
 namespace kv::typing {
 
-// What the LFK list (the finalizer) tells the main window; installed by the LFK windows.
-struct LfkListAccess {
-    std::function<Text(long row)> languageOfRow;
-    std::function<std::vector<Text>()> languageNames;
+// The main window as the windows below it reach it: the tool windows' set-up (its icon and tag)
+// and the settings window. Reading through it creates the window. The program's start-up installs
+// it.
+class MainWindowAccess : public TypingMainWindowAccess, public SettingsWindowTypingAccess {
+  public:
+    QIcon icon() override;
+    QString tag() override;
+    void setLfkSelectKey(long slot, long key) override;
+    bool closingProcessStarted() override;
+    // The LFK grid's row sizing follows once the main window has its grid.
+    void setMainGridRowSizingMode(int mode) override;
 };
-void setLfkListAccess(LfkListAccess access);
-
-// Lets the tool windows' set-up reach the main window's icon and tag (creating the window).
-void installTypingMainWindowAccess();
 
 class BelovedMirel : public QMainWindow {
     Q_OBJECT

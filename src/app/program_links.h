@@ -1,0 +1,26 @@
+// The links by which lower windows reach higher ones, all installed here: the tool windows' set-up
+// reads the typing main window's icon and tag, the settings window asks the typing side, and the
+// general settings are read from the settings window. Nothing is installed by being linked: the
+// program's start-up holds one ProgramLinks for its run, and so does a test that brings the typing
+// side up.
+#pragma once
+
+#include "base/service_slot.h"
+#include "core/general_settings.h"
+#include "core/ui/form_setup.h"
+#include "core/ui/koppset.h"
+#include "typing/ui/beloved_mirel.h"
+
+namespace kv {
+
+class ProgramLinks {
+  private:
+    typing::MainWindowAccess typingMainWindow_;
+    GeneralSettingsWindow generalSettings_;
+    ScopedService<TypingMainWindowAccess> toolWindowSetUp_{setTypingMainWindowAccess, &typingMainWindow_};
+    ScopedService<SettingsWindowTypingAccess> settingsWindow_{setSettingsWindowTypingAccess,
+                                                              &typingMainWindow_};
+    ScopedService<GeneralSettingsAccess> generalSettingsStore_{setGeneralSettingsAccess, &generalSettings_};
+};
+
+} // namespace kv
