@@ -24,8 +24,6 @@ namespace {
 constexpr std::size_t MegaByte = 1 << 20;
 
 const std::vector<kv::TableLine>& table(long id) {
-    static bool registered = (kv::registerPackedResources(), true);
-    (void)registered;
     static auto forward = kv::loadTanglishTable(kv::TanglishToUnicodeTableId);
     static auto reverse = kv::loadTanglishTable(kv::UnicodeToTanglishTableId);
     return id == kv::TanglishToUnicodeTableId ? forward : reverse;
@@ -196,4 +194,12 @@ BENCHMARK(BM_TanglishToUnicode_DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseToTanglish_DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReverseKeepEnglish_DistinctWords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReplaceAll_Reverse64K)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The embedded tables, registered as the program's start-up registers them.
+    kv::registerPackedResources();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

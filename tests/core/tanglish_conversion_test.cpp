@@ -1,6 +1,8 @@
+#include "base/service_slot.h"
 #include "core/embedded_table.h"
 #include "core/tanglish_conversion.h"
 #include "platform/message_box.h"
+#include "platform/resources.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -131,13 +133,11 @@ class ButtonsTest : public ::testing::Test {
     void SetUp() override {
         resources.put(u"GGG", 100, packTableText(u"a\tA\r\nline without tab\r\nA\t[A]\t(ignored)\r\n"));
         resources.put(u"GGG", 1000, packTableText(u"\u0B9A\tca\r\n"));
-        previous = platform::setResourceSource(&resources);
         folder.writeBytes("inps/toggler.txt", "  ~\r\n");
     }
-    void TearDown() override { platform::setResourceSource(previous); }
     test::TempProgramFolder folder;
     platform::MemoryResources resources;
-    const platform::ResourceSource* previous = nullptr;
+    ScopedService<const platform::ResourceSource> useResources{platform::setResourceSource, &resources};
     platform::ScriptedMessageBoxes boxes;
 };
 
@@ -150,7 +150,7 @@ TEST_F(ButtonsTest, AllThreeConvert) {
 
 TEST_F(ButtonsTest, MissingTableReportedOnceTextPasses) {
     platform::MemoryResources empty;
-    platform::setResourceSource(&empty);
+    const ScopedService<const platform::ResourceSource> useEmpty(platform::setResourceSource, &empty);
     EXPECT_EQ(runConvertButton(u"a\u00A0b"), u"a\u00A0b");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(u"module: 'GI1'"), Text::npos);
@@ -176,13 +176,12 @@ TEST(EmbeddedTable, PackAndLoadRoundTrip) {
     table += u"\uFFFF";
     platform::MemoryResources res;
     res.put(u"GGG", 5, packTableText(table));
-    auto* prev = platform::setResourceSource(&res);
+    const ScopedService<const platform::ResourceSource> useRes(platform::setResourceSource, &res);
     Text loaded;
     EXPECT_TRUE(LoadResourceText(5, u"GGG", loaded));
     EXPECT_EQ(loaded, table);
     // Stored units really are shifted.
     EXPECT_NE(packTableText(u"abc")[2], 'a');
-    platform::setResourceSource(prev);
     EXPECT_EQ(AscWUnsigned(u"\uFFFF"), 65535);
     EXPECT_EQ(AscWUnsigned(u""), 0);
 }

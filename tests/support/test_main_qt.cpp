@@ -1,3 +1,4 @@
+#include "core/packed_resources.h"
 #include "platform/message_box.h"
 #include "support/test_environment.h"
 
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     // Before any QApplication exists: test discovery runs this binary outside ctest's environment.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     kv::test::isolateUserFolders();
+    // The embedded tables, registered as the program's start-up registers them.
+    kv::registerPackedResources();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Any message box a test did not script answers at once instead of blocking.

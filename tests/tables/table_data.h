@@ -3,7 +3,6 @@
 
 #include "base/text.h"
 #include "core/embedded_table.h"
-#include "core/packed_resources.h"
 #include "core/tanglish_conversion.h"
 
 #include <fstream>
@@ -33,12 +32,10 @@ struct TanglishTables {
     std::vector<TableLine> reverse; // "GGG" 1000
 };
 
+// Read once; the test main has registered the embedded tables.
 inline const TanglishTables& embeddedTables() {
-    static const TanglishTables tables = [] {
-        registerPackedResources();
-        return TanglishTables{loadTanglishTable(TanglishToUnicodeTableId),
-                              loadTanglishTable(UnicodeToTanglishTableId)};
-    }();
+    static const TanglishTables tables{loadTanglishTable(TanglishToUnicodeTableId),
+                                       loadTanglishTable(UnicodeToTanglishTableId)};
     return tables;
 }
 
