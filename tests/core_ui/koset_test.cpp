@@ -71,6 +71,19 @@ TEST_F(KosetTest, LinesAreFoundByExactNameWhateverTheirSection) {
     EXPECT_EQ(reportsOf(u"L2-Settings"), 2); // the Tamil-Net99 and OtherLangs-Any groups found nothing
 }
 
+TEST_F(KosetTest, BadTamilValueEndsItsGroupOtherBadValuesArePassedOver) {
+    koset& w = load("ExcludeH=x\r\nTamilNumeralsConversion=0\r\nClassic=0\r\nchCh=x\r\n"
+                    "UseMyOwnKeyboardLayout=5\r\n");
+    EXPECT_EQ(checkValue(w.chbTeko[0]), 1);
+    EXPECT_EQ(checkValue(w.chbTeko[1]), 1); // never read: the group ended at ExcludeH
+    EXPECT_EQ(checkValue(w.chbTekoLangsAll[1]), 0);
+    EXPECT_EQ(checkValue(w.chbTekoLangsAll[2]), 1);
+    EXPECT_EQ(checkValue(w.chbTekoLangsAll[0]), 0);
+    EXPECT_EQ(checkValue(w.chbTekoLangsAll[3]), 0); // 5 is no box state: passed over, yet found
+    EXPECT_EQ(reportsOf(u"LA-Set"), 1);
+    EXPECT_EQ(reportsOf(u"L2-Settings"), 3); // the Tamil failure; General and Tamil-Net99 found nothing
+}
+
 TEST_F(KosetTest, MissingFileKeepsTheDesignStatesAndReports) {
     koset& w = forms::instance<koset>();
     EXPECT_EQ(reportsOf(u"L2-Settings"), 5);

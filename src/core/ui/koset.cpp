@@ -62,6 +62,54 @@ void separatorLine(QWidget* parent, int topTw) {
 void reportWithoutFailure(TextView tag) {
     ReportProblem(tag, Failure{});
 }
+
+enum class BoxArray { General, Tamil, Tamil99, LangsAll };
+
+// A key of "ko-settings.ini" and its box. The load step asks for the keys group by group in this
+// order, and a box's click writes its value under its key. A strict key's value goes straight into
+// its box, so a value that is no number ends the group's loading ("L2-Settings"); any other key's
+// bad value is reported alone ("LA-Set") and the next key is read.
+struct IniKey {
+    TextView group;
+    TextView key;
+    BoxArray boxes;
+    std::size_t index;
+    bool strict = false;
+};
+
+constexpr IniKey IniKeys[] = {
+    {u"General", u"StartKorvelSilently", BoxArray::General, 1},
+    {u"General", u"OnCloseMinimizeKorvel", BoxArray::General, 2},
+    // The spreadsheet box, under a start-up name that the stored files keep.
+    {u"General", u"StartKorvelMinimized", BoxArray::General, 3},
+    {u"General", u"BalloonTipAtStartup", BoxArray::General, 4},
+    {u"Tamil-Phonetics", u"ExcludeH", BoxArray::Tamil, 0, true},
+    {u"Tamil-Phonetics", u"TamilNumeralsConversion", BoxArray::Tamil, 1, true},
+    {u"Tamil-Net99", u"ConsecutiveAgaraUyirmeys", BoxArray::Tamil99, 0},
+    // Only Classic is stored; the Modern box is its opposite.
+    {u"OtherLangs-Phonetics", u"Classic", BoxArray::LangsAll, 1},
+    {u"OtherLangs-Phonetics", u"chCh", BoxArray::LangsAll, 0},
+    {u"OtherLangs-Any", u"UseMyOwnKeyboardLayout", BoxArray::LangsAll, 3},
+};
+
+QCheckBox* boxOf(const koset& w, const IniKey& k) {
+    switch (k.boxes) {
+    case BoxArray::General:
+        return w.chbTekoGeneral[k.index];
+    case BoxArray::Tamil:
+        return w.chbTeko[k.index];
+    case BoxArray::Tamil99:
+        return w.chbTeko99[k.index];
+    case BoxArray::LangsAll:
+        return w.chbTekoLangsAll[k.index];
+    }
+    return nullptr;
+}
+
+// The box at index, or nullptr outside the array.
+template <std::size_t N> QCheckBox* boxAt(const std::array<QCheckBox*, N>& boxes, int index) {
+    return index >= 0 && std::size_t(index) < N ? boxes[std::size_t(index)] : nullptr;
+}
 } // namespace
 
 Text koset::excelQuestion() {
@@ -154,9 +202,8 @@ void koset::load() {
         lcat->setFrameShape(QFrame::NoFrame);
         IniPath = dodirerFolder() + u"inis/ko-settings.ini";
         LoadingIni = true;
-        for (TextView group :
-             {u"General", u"Tamil-Phonetics", u"Tamil-Net99", u"OtherLangs-Phonetics", u"OtherLangs-Any"})
-            LoadIniSection(IniPath, group);
+        for (std::size_t i = 0; i < std::size(IniKeys); ++i)
+            if (i == 0 || IniKeys[i].group != IniKeys[i - 1].group) LoadIniSection(IniPath, IniKeys[i].group);
         LoadingIni = false;
         IgnoreNextGeneralClick = false;
         lcat->addItems({QStringLiteral("GENERAL"), QStringLiteral(":"), QStringLiteral("TAMIL"),
@@ -188,45 +235,14 @@ void koset::WriteIniSetting(TextView path, TextView /*group*/, TextView key, int
     reportOnFailure(u"W2-Setting", [&] { WriteIniValue(key, numberText(value), path); });
 }
 
-std::optional<int> koset::GetSettingCheck(TextView category, int index) {
-    try {
-        auto pick = [&](auto& boxes) -> std::optional<int> {
-            if (index < 0 || index >= int(boxes.size())) return std::nullopt;
-            return checkValue(boxes[std::size_t(index)]);
-        };
-        if (category == u"Tamil") return pick(chbTeko);
-        if (category == u"Tamil99") return pick(chbTeko99);
-        if (category == u"AllOtherLangs") return pick(chbTekoLangsAll);
-        if (category == u"General") return pick(chbTekoGeneral);
-    } catch (...) {
-    }
-    return std::nullopt;
-}
-
-void koset::SetSettingCheck(TextView group, int index, int value) {
-    skipOnFailure([&] {
-        auto set = [&](auto& boxes) {
-            if (index < 0 || index >= int(boxes.size())) return;
-            setCheckValue(boxes[std::size_t(index)], value);
-        };
-        if (group == u"Tamil")
-            set(chbTeko);
-        else if (group == u"Tamil-Net99")
-            set(chbTeko99);
-        else if (group == u"General")
-            set(chbTekoGeneral);
-        else if (group == u"OtherLangs-Phonetics" || group == u"OtherLangs-Any")
-            set(chbTekoLangsAll);
-    });
-}
-
-void koset::LoadIniCheck(TextView path, TextView group, TextView key, int index, bool& found) {
+void koset::LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found) {
     const IniRead r = ReadIniValue(key, u"", path);
     if (r.length == 0) return;
     reportOnFailure(u"LA-Set", [&] {
         const auto n = parseWholeNumber(r.value);
         if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-        SetSettingCheck(group, index, *n);
+        // A value that is no box state is passed over.
+        skipOnFailure([&] { setCheckValue(box, *n); });
         found = true;
     });
 }
@@ -234,72 +250,56 @@ void koset::LoadIniCheck(TextView path, TextView group, TextView key, int index,
 void koset::LoadIniSection(TextView path, TextView group) {
     bool found = false;
     const bool ok = reportOnFailure(u"L2-Settings", [&] {
-        if (group == u"Tamil-Phonetics") {
-            const TextView keys[] = {u"ExcludeH", u"TamilNumeralsConversion"};
-            for (std::size_t i = 0; i < 2; ++i) {
-                const IniRead r = ReadIniValue(keys[i], u"", path);
-                if (r.length == 0) continue;
+        for (const IniKey& k : IniKeys) {
+            if (k.group != group) continue;
+            QCheckBox* box = boxOf(*this, k);
+            if (!k.strict) {
+                LoadIniCheck(path, k.key, box, found);
+            } else if (const IniRead r = ReadIniValue(k.key, u"", path); r.length != 0) {
                 const auto n = parseWholeNumber(r.value);
                 if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                setCheckValue(chbTeko[i], *n);
+                setCheckValue(box, *n);
                 found = true;
             }
-        } else if (group == u"Tamil-Net99") {
-            LoadIniCheck(path, group, u"ConsecutiveAgaraUyirmeys", 0, found);
-        } else if (group == u"General") {
-            LoadIniCheck(path, group, u"StartKorvelSilently", 1, found);
-            LoadIniCheck(path, group, u"OnCloseMinimizeKorvel", 2, found);
-            LoadIniCheck(path, group, u"StartKorvelMinimized", 3, found);
-            LoadIniCheck(path, group, u"BalloonTipAtStartup", 4, found);
-        } else if (group == u"OtherLangs-Phonetics") {
-            LoadIniCheck(path, group, u"Classic", 1, found);
-            setCheckValue(chbTekoLangsAll[2], 0);
-            if (checkValue(chbTekoLangsAll[1]) == 0) setCheckValue(chbTekoLangsAll[2], 1);
-            LoadIniCheck(path, group, u"chCh", 0, found);
-        } else if (group == u"OtherLangs-Any") {
-            LoadIniCheck(path, group, u"UseMyOwnKeyboardLayout", 3, found);
+            if (box == chbTekoLangsAll[1]) {
+                setCheckValue(chbTekoLangsAll[2], 0);
+                if (checkValue(chbTekoLangsAll[1]) == 0) setCheckValue(chbTekoLangsAll[2], 1);
+            }
         }
     });
     if (ok && !found) reportWithoutFailure(u"L2-Settings");
 }
 
+void koset::writeBoxSetting(QCheckBox* box) {
+    for (const IniKey& k : IniKeys)
+        if (box && boxOf(*this, k) == box) WriteIniSetting(IniPath, k.group, k.key, checkValue(box));
+}
+
 void koset::chbTeko_Click(int index) {
     if (LoadingIni) return;
-    if (index == 0)
-        WriteIniSetting(IniPath, u"Tamil-Phonetics", u"ExcludeH", checkValue(chbTeko[0]));
-    else if (index == 1)
-        WriteIniSetting(IniPath, u"Tamil-Phonetics", u"TamilNumeralsConversion", checkValue(chbTeko[1]));
+    writeBoxSetting(boxAt(chbTeko, index));
 }
 
 void koset::chbTeko99_Click(int index) {
     if (LoadingIni) return;
-    if (index == 0)
-        WriteIniSetting(IniPath, u"Tamil-Net99", u"ConsecutiveAgaraUyirmeys", checkValue(chbTeko99[0]));
+    writeBoxSetting(boxAt(chbTeko99, index));
 }
 
 void koset::chbTekoLangsAll_Click(int index) {
     if (LoadingIni) return;
     if (index < 0 || index > 3 || !tagOf(chbTekoLangsAll[std::size_t(index)]).isEmpty()) return;
     auto& boxes = chbTekoLangsAll;
-    switch (index) {
-    case 0:
-        WriteIniSetting(IniPath, u"OtherLangs-Phonetics", u"chCh", checkValue(boxes[0]));
-        break;
-    case 3:
-        WriteIniSetting(IniPath, u"OtherLangs-Any", u"UseMyOwnKeyboardLayout", checkValue(boxes[3]));
-        break;
-    case 1:
-    case 2: {
+    if (index == 1 || index == 2) {
         // The two scheme boxes stay opposite; only "Classic" is stored.
         QCheckBox* other = boxes[index == 1 ? 2 : 1];
         const int clicked = checkValue(boxes[std::size_t(index)]);
         setTag(other, QStringLiteral("no click"));
         skipOnFailure([&] { setCheckValue(other, clicked == 0 ? 1 : 0); });
         setTag(other, QString());
-        WriteIniSetting(IniPath, u"OtherLangs-Phonetics", u"Classic", checkValue(boxes[1]));
-        break;
+        writeBoxSetting(boxes[1]);
+        return;
     }
-    }
+    writeBoxSetting(boxes[std::size_t(index)]);
 }
 
 void koset::chbTekoGeneral_Click(int index) {
@@ -308,38 +308,26 @@ void koset::chbTekoGeneral_Click(int index) {
         IgnoreNextGeneralClick = false;
         return;
     }
-    switch (index) {
-    case 1:
-        WriteIniSetting(IniPath, u"General", u"StartKorvelSilently", checkValue(chbTekoGeneral[1]));
-        break;
-    case 2:
-        WriteIniSetting(IniPath, u"General", u"OnCloseMinimizeKorvel", checkValue(chbTekoGeneral[2]));
-        break;
-    case 4:
-        WriteIniSetting(IniPath, u"General", u"BalloonTipAtStartup", checkValue(chbTekoGeneral[4]));
-        break;
-    case 3: {
-        QCheckBox* box = chbTekoGeneral[3];
-        // The box decides: unticking always leaves spreadsheet mode, ticking asks first.
-        if (checkValue(box) == 0) {
-            WriteIniSetting(IniPath, u"General", u"StartKorvelMinimized", 0);
-            ExcelTypingMode = 0;
-            return;
-        }
-        const auto answer = platform::showMessageBox(
-            excelQuestion(), AppTitle, platform::MsgButtons::YesNoCancel, platform::MsgIcon::Question);
-        if (answer == platform::MsgResult::Yes) {
-            WriteIniSetting(IniPath, u"General", u"StartKorvelMinimized", checkValue(box));
-            ExcelTypingMode = 1;
-        } else {
-            ExcelTypingMode = 0;
-            IgnoreNextGeneralClick = true;
-            setCheckValue(box, 0);
-        }
-        break;
+    if (index != 3) {
+        writeBoxSetting(boxAt(chbTekoGeneral, index));
+        return;
     }
-    default:
-        break;
+    QCheckBox* box = chbTekoGeneral[3];
+    // The spreadsheet box decides: unticking always leaves spreadsheet mode, ticking asks first.
+    if (checkValue(box) == 0) {
+        writeBoxSetting(box);
+        ExcelTypingMode = 0;
+        return;
+    }
+    const auto answer = platform::showMessageBox(excelQuestion(), AppTitle, platform::MsgButtons::YesNoCancel,
+                                                 platform::MsgIcon::Question);
+    if (answer == platform::MsgResult::Yes) {
+        writeBoxSetting(box);
+        ExcelTypingMode = 1;
+    } else {
+        ExcelTypingMode = 0;
+        IgnoreNextGeneralClick = true;
+        setCheckValue(box, 0);
     }
 }
 

@@ -67,10 +67,10 @@ class koset : public QDialog {
     IniRead ReadIniValue(TextView key, TextView defaultValue, TextView path);
     void WriteIniValue(TextView key, TextView value, TextView path);
     void WriteIniSetting(TextView path, TextView group, TextView key, int value);
-    std::optional<int> GetSettingCheck(TextView category, int index);
-    void SetSettingCheck(TextView group, int index, int value);
-    void LoadIniCheck(TextView path, TextView group, TextView key, int index, bool& found);
+    void LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found);
     void LoadIniSection(TextView path, TextView group);
+    // Writes the box's value under its key; a box without a key (or nullptr) writes nothing.
+    void writeBoxSetting(QCheckBox* box);
     void ShowSettingsCategory();
     void SelectCategoryIndex(QListWidget* list, int index);
     QCheckBox* makeBox(QWidget* parent, const QString& caption, int leftTw, int topTw, int widthTw,
