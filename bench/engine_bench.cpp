@@ -1,9 +1,7 @@
 // Per-key cost of the built-in Tamil scheme over a stream of everyday Tanglish words, typed through
 // the key entry as the keyboard hook types them (letters, and a space between words).
-#include "engine/engine_settings.h"
-#include "engine/key_entry.h"
-#include "engine/script_tables.h"
-#include "engine/typing_output.h"
+#include "engine/fixed_engine_settings.h"
+#include "engine/transliteration_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,21 +23,6 @@ const char* const Words[] = {
     "ponggal",   "theepaavaLi", "kshaththiriyar", "nenjam",    "anbu",
 };
 
-class Discard : public TypingOutput {
-  public:
-    void sendBackspacesAndText(int count, const Text& text) override {
-        benchmark::DoNotOptimize(count);
-        benchmark::DoNotOptimize(text.data());
-    }
-};
-
-class BuiltInTamil : public EngineSettings {
-  public:
-    int excel = 0;
-    int excelTypingMode() override { return excel; }
-    Text currentLfk() override { return Text(BuiltInTamilLfk); }
-};
-
 std::string stream() {
     std::string s;
     for (const char* w : Words)
@@ -48,25 +31,25 @@ std::string stream() {
 }
 
 void typeStream(benchmark::State& state, int excel) {
-    Discard output;
-    BuiltInTamil settings;
+    FixedEngineSettings settings;
     settings.excel = excel;
-    setTypingOutput(&output);
-    setEngineSettings(&settings);
-    SetTypingLanguage(0);
-    InitTransliterator();
+    TransliterationEngine engine;
+    engine.options.setEngineSettings(&settings);
+    engine.options.lfkChanged(BuiltInTamilLfk);
+    engine.SetTypingLanguage(0);
+    engine.InitTransliterator();
     const std::string keys = stream();
     for (auto _ : state) {
-        for (char k : keys)
-            ProcessPhoneticKey(static_cast<unsigned char>(k));
+        for (char k : keys) {
+            const KeyEdits& edits = engine.ProcessPhoneticKey(static_cast<unsigned char>(k));
+            benchmark::DoNotOptimize(&edits);
+        }
     }
     const auto keyCount = static_cast<double>(keys.size());
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
     // Shown as seconds per key with an SI prefix (for example "60ns").
     state.counters["time_per_key"] = benchmark::Counter(
         keyCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    setEngineSettings(nullptr);
-    setTypingOutput(nullptr);
 }
 
 void BM_BuiltInTamilPerKey(benchmark::State& state) {

@@ -3,13 +3,8 @@
 // through the key entry.
 #include "base/text_file.h"
 #include "core/app_paths.h"
-#include "engine/engine_settings.h"
-#include "engine/key_entry.h"
-#include "engine/legacy_font_data.h"
-#include "engine/legacy_font_scheme.h"
-#include "engine/script_tables.h"
-#include "engine/typing_output.h"
-#include "engine/xmods_tables.h"
+#include "engine/fixed_engine_settings.h"
+#include "engine/transliteration_engine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -29,40 +24,34 @@ const char* const Words[] = {
     "ponggal",  "theepaavaLi", "kauravar",  "nenjam",     "anbu",
 };
 
-class Discard : public TypingOutput {
-  public:
-    void sendBackspacesAndText(int count, const Text& text) override {
-        benchmark::DoNotOptimize(count);
-        benchmark::DoNotOptimize(text.data());
-    }
-};
-
-class Lfk : public EngineSettings {
-  public:
-    Text lfk;
-    Text currentLfk() override { return lfk; }
-    int extMapsBox(int) override { return 1; }
-};
-
-void typeWords(benchmark::State& state) {
+void typeWords(benchmark::State& state, TransliterationEngine& engine) {
     std::string keys;
     for (const char* w : Words)
         (keys += w) += ' ';
     for (auto _ : state) {
-        for (char k : keys)
-            ProcessPhoneticKey(static_cast<unsigned char>(k));
+        for (char k : keys) {
+            const KeyEdits& edits = engine.ProcessPhoneticKey(static_cast<unsigned char>(k));
+            benchmark::DoNotOptimize(&edits);
+        }
     }
     state.counters["time_per_key"] =
         benchmark::Counter(static_cast<double>(keys.size()),
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Both mapping boxes ticked.
+FixedEngineSettings mappingsOn() {
+    FixedEngineSettings settings;
+    settings.extendedBox = 1;
+    settings.alternateBox = 1;
+    return settings;
+}
+
 void BM_LegacyFontTsciiPerKey(benchmark::State& state) {
-    Discard output;
-    Lfk settings;
-    settings.lfk = u"Tamil-TSCII-PhoneticTransliteration";
-    setTypingOutput(&output);
-    setEngineSettings(&settings);
+    FixedEngineSettings settings = mappingsOn();
+    TransliterationEngine engine;
+    engine.options.setEngineSettings(&settings);
+    engine.options.lfkChanged(u"Tamil-TSCII-PhoneticTransliteration");
     // build/bench/ beside build/Rizu/.
     const Text data =
         FolderOfPath(programFolder()) +
@@ -70,34 +59,28 @@ void BM_LegacyFontTsciiPerKey(benchmark::State& state) {
     if (!fileExists(data)) {
         state.SkipWithError("the TSCII data file is not beside the program");
     } else {
-        SetTypingLanguageNU(0);
-        LoadNuDataFile(data);
-        typeWords(state);
+        engine.SetTypingLanguageNU(0);
+        engine.LoadNuDataFile(data);
+        typeWords(state, engine);
     }
-    setEngineSettings(nullptr);
-    setTypingOutput(nullptr);
 }
 
 void BM_XmodsPerKey(benchmark::State& state) {
-    Discard output;
-    Lfk settings;
-    settings.lfk = Text(BuiltInTamilLfk);
-    setTypingOutput(&output);
-    setEngineSettings(&settings);
-    SetTypingLanguage(0);
-    InitTransliterator();
+    FixedEngineSettings settings = mappingsOn();
+    TransliterationEngine engine;
+    engine.options.setEngineSettings(&settings);
+    engine.options.lfkChanged(BuiltInTamilLfk);
+    engine.SetTypingLanguage(0);
+    engine.InitTransliterator();
     // Alternate mappings of a few keys, and the modifier that sends the letters to the Xmods scheme.
-    ModifierChar = u'`';
-    AltMappingCount = 3;
-    AltMappingMaxKeyLength = 2;
-    AltMappings[1] = {u"ny", u"\u0B9E\u0BCD", u"2"};
-    AltMappings[2] = {u"jn", u"\u0B9E\u0BCD", u"2"};
-    AltMappings[3] = {u"rr", u"\u0BB1\u0BCD", u"2"};
-    typeWords(state);
-    ModifierChar = 0;
-    AltMappingCount = 0;
-    setEngineSettings(nullptr);
-    setTypingOutput(nullptr);
+    XmodsTables& x = engine.xmods;
+    x.ModifierChar = u'`';
+    x.AltMappingCount = 3;
+    x.AltMappingMaxKeyLength = 2;
+    x.AltMappings[1] = {u"ny", u"\u0B9E\u0BCD", u"2"};
+    x.AltMappings[2] = {u"jn", u"\u0B9E\u0BCD", u"2"};
+    x.AltMappings[3] = {u"rr", u"\u0BB1\u0BCD", u"2"};
+    typeWords(state, engine);
 }
 
 BENCHMARK(BM_LegacyFontTsciiPerKey);

@@ -2,83 +2,63 @@
 
 namespace kv::engine {
 
-namespace {
-EngineSettings defaultSettings;
-EngineSettings* installedSettings = &defaultSettings;
-
-bool tekoBoxOn(int index) {
-    return GetTekoOptionValue(index).value_or(0) == 1;
-}
-} // namespace
-
-EngineSettings* setEngineSettings(EngineSettings* settings) {
-    EngineSettings* previous = installedSettings == &defaultSettings ? nullptr : installedSettings;
-    installedSettings = settings ? settings : &defaultSettings;
-    return previous;
+EngineSettings& EngineOptions::settings() const {
+    // The defaults hold nothing: one instance serves every engine.
+    static EngineSettings allOff;
+    EngineSettings* installed = settings_.get();
+    return installed ? *installed : allOff;
 }
 
-EngineSettings& engineSettings() {
-    return *installedSettings;
-}
-
-std::optional<int> GetTekoOptionValue(int index) {
+std::optional<int> EngineOptions::GetTekoOptionValue(int index) const {
     try {
-        return engineSettings().getTekoOptionValue(index);
+        return settings().getTekoOptionValue(index);
     } catch (...) {
         return std::nullopt;
     }
 }
 
-int IsSchemeOptionOn(int n) {
+int EngineOptions::IsSchemeOptionOn(int n) const {
     try {
-        return engineSettings().isSchemeOptionOn(n) == 1 ? 1 : 0;
+        return settings().isSchemeOptionOn(n) == 1 ? 1 : 0;
     } catch (...) {
         return 0;
     }
 }
 
-bool silentHOn() {
-    return tekoBoxOn(0);
+bool EngineOptions::silentHOn() const {
+    return GetTekoOptionValue(0).value_or(0) == 1;
 }
-bool tamilNumeralsOn() {
-    return tekoBoxOn(1);
+bool EngineOptions::tamilNumeralsOn() const {
+    return GetTekoOptionValue(1).value_or(0) == 1;
 }
 
-int ExcelTypingMode() {
+int EngineOptions::ExcelTypingMode() const {
     try {
-        return engineSettings().excelTypingMode();
+        return settings().excelTypingMode();
     } catch (...) {
         return 0;
     }
 }
 
-Text CurrentLfk() {
+int EngineOptions::ExtMapsBox(int index) const {
     try {
-        return engineSettings().currentLfk();
-    } catch (...) {
-        return Text();
-    }
-}
-
-int ExtMapsBox(int index) {
-    try {
-        return engineSettings().extMapsBox(index);
+        return settings().extMapsBox(index);
     } catch (...) {
         return 0;
     }
 }
 
-int CopyPasteBox() {
+int EngineOptions::CopyPasteBox() const {
     try {
-        return engineSettings().copyPasteBox();
+        return settings().copyPasteBox();
     } catch (...) {
         return 0;
     }
 }
 
-bool IsMsWordActive() {
+bool EngineOptions::IsMsWordActive() const {
     try {
-        return engineSettings().isMsWordActive();
+        return settings().isMsWordActive();
     } catch (...) {
         return false;
     }

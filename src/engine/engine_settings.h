@@ -1,7 +1,8 @@
-// What the engine asks of the windows that store its options, and of the typing side. The
-// windows implement this; the defaults answer "all off" so the engine runs without them.
+// What the engine asks of the windows that store its options. The windows implement
+// EngineSettings; with none installed the engine answers "all off", so it runs without them.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
 #include <optional>
@@ -20,8 +21,6 @@ class EngineSettings {
     // 0 or 1; empty when the box cannot be read.
     virtual std::optional<int> getTekoOptionValue(int /*index*/) { return 0; }
     virtual int excelTypingMode() { return 0; }
-    // The LFK key in use.
-    virtual Text currentLfk() { return Text(); }
     // Value of the main window's mapping box `index` (1 extended mappings, 2 alternate mappings).
     virtual int extMapsBox(int /*index*/) { return 0; }
     // Value of the main window's box for editing copy-pasted Tamil text.
@@ -30,22 +29,36 @@ class EngineSettings {
     virtual bool isMsWordActive() { return false; }
 };
 
-// Installs the settings (nullptr restores the all-off defaults). Returns the previous one.
-EngineSettings* setEngineSettings(EngineSettings* settings);
-EngineSettings& engineSettings();
+// One engine's options: the installed settings, read as the schemes read them (a setting that
+// cannot be read counts as off), and the kind of LFK in use, which the typing side tells.
+class EngineOptions {
+  public:
+    // Installs the settings (nullptr restores the all-off defaults). Returns the previous one.
+    EngineSettings* setEngineSettings(EngineSettings* settings) { return settings_.install(settings); }
 
-// Option n of the preferences list; 0 on any failure.
-int IsSchemeOptionOn(int n);
-// The legacy settings window's Tamil box `index`; empty when it cannot be read.
-std::optional<int> GetTekoOptionValue(int index);
-// The Tamil boxes as the schemes read them: on when the value is 1.
-bool silentHOn();
-bool tamilNumeralsOn();
-int ExcelTypingMode();
-Text CurrentLfk();
-// The mapping boxes and the copy-paste test; 0 or false on any failure.
-int ExtMapsBox(int index);
-int CopyPasteBox();
-bool IsMsWordActive();
+    // Option n of the preferences list; 0 on any failure.
+    int IsSchemeOptionOn(int n) const;
+    // The legacy settings window's Tamil box `index`; empty when it cannot be read.
+    std::optional<int> GetTekoOptionValue(int index) const;
+    // The Tamil boxes as the schemes read them: on when the value is 1.
+    bool silentHOn() const;
+    bool tamilNumeralsOn() const;
+    int ExcelTypingMode() const;
+    // The mapping boxes and the copy-paste test; 0 or false on any failure.
+    int ExtMapsBox(int index) const;
+    int CopyPasteBox() const;
+    bool IsMsWordActive() const;
+
+    // The LFK in use changed: the letter keys go to the built-in Tamil scheme only for its key
+    // (compared exactly), decided here once rather than on every key.
+    void lfkChanged(TextView lfk) { builtInTamilLfk_ = lfk == BuiltInTamilLfk; }
+    bool builtInTamilLfk() const { return builtInTamilLfk_; }
+
+  private:
+    EngineSettings& settings() const;
+
+    ServiceSlot<EngineSettings> settings_;
+    bool builtInTamilLfk_ = false;
+};
 
 } // namespace kv::engine

@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "base/text_file.h"
 #include "core/app_info.h"
+#include "engine/transliteration_engine.h"
 #include "platform/message_box.h"
 
 #include <algorithm>
@@ -11,11 +12,6 @@
 namespace kv::engine {
 
 namespace {
-
-NuGlyphTables& tablesInForce() {
-    static NuGlyphTables tables;
-    return tables;
-}
 
 const Text GroupAddress = Text(SiteAddress) + u"join-korvel-facebook-group.php";
 
@@ -141,14 +137,6 @@ void showNotInOrder(const Text& message) {
 
 } // namespace
 
-const NuGlyphTables& nuGlyphs() {
-    return tablesInForce();
-}
-
-void setNuGlyphs(const NuGlyphTables& tables) {
-    tablesInForce() = tables;
-}
-
 std::vector<Text> CompactLines(const std::vector<Text>& texts) {
     std::vector<Text> out;
     for (const Text& t : texts) {
@@ -180,7 +168,11 @@ Text nuRecordFailureMessage(TextView path, int record) {
            GroupAddress + u". Mention this number - " + numberText(record);
 }
 
-void LoadNuDataFile(TextView path) {
+void TransliterationEngine::LoadNuDataFile(TextView path) {
+    loadNuDataFile(path, legacyFont.glyphs);
+}
+
+void loadNuDataFile(TextView path, NuGlyphTables& inForce) {
     // Fresh tables: a file never leaves glyphs of an earlier encoding behind, and a file that is
     // not in order leaves the tables in force as they were.
     NuGlyphTables fresh;
@@ -213,7 +205,7 @@ void LoadNuDataFile(TextView path) {
         commonLength(&fresh.NuVowelGlyphs[1], &fresh.NuVowelGlyphs[NuVowelCount] + 1),
         commonLength(&fresh.NuConsonantGlyphs[1], &fresh.NuConsonantGlyphs[18] + 1),
         commonLength(&fresh.NuConsonantGlyphs[19], &fresh.NuConsonantGlyphs[NuConsonantCount] + 1)};
-    tablesInForce() = std::move(fresh);
+    inForce = std::move(fresh);
 }
 
 } // namespace kv::engine

@@ -37,15 +37,19 @@ struct NuGlyphTables {
     std::array<int, 3> NuCommonLengths{};
 };
 
-// The tables in force (all empty until the first load that succeeds).
-const NuGlyphTables& nuGlyphs();
-// Replaces the tables in force (tests and the loader).
-void setNuGlyphs(const NuGlyphTables& tables);
+// What one engine holds for the legacy-font scheme: the glyph tables in force (all empty until the
+// first load that succeeds), and the context codes of the twelve vowels (1..12) and of the bare
+// consonant followed by the eleven vowel signs (1..12), slot 0 unused.
+struct LegacyFontTables {
+    NuGlyphTables glyphs;
+    std::array<int, 13> NuVowelCodes{};
+    std::array<int, 13> NuSignCodes{};
+};
 
-// Loads the data file of a legacy-font LFK. The file is read into fresh tables, which replace the
-// tables in force only when the whole file is in order; otherwise a message names the file (and
-// the record that failed) and the previous tables stay.
-void LoadNuDataFile(TextView path);
+// Loads the data file of a legacy-font LFK. The file is read into fresh tables, which replace
+// `inForce` only when the whole file is in order; otherwise a message names the file (and the
+// record that failed) and the tables in force stay.
+void loadNuDataFile(TextView path, NuGlyphTables& inForce);
 
 // The texts trimmed of spaces at both ends, without those left empty.
 std::vector<Text> CompactLines(const std::vector<Text>& texts);

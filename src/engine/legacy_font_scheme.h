@@ -5,10 +5,11 @@
 
 #include "base/text.h"
 
-#include <array>
 #include <cstdint>
 
 namespace kv::engine {
+
+class TransliterationEngine;
 
 inline constexpr TextView NuSchemeTag = u"Indian Languages - Tamil NU - All";
 inline constexpr TextView FindLastGlyphTag = u"FT-Lasts";
@@ -17,35 +18,29 @@ inline constexpr TextView FindLastGlyphTag = u"FT-Lasts";
 inline constexpr int NuPulliContext = 3021;
 inline constexpr int NuSriContext = 12021;
 
-// Code points of the twelve vowels (1..12), and of the bare consonant followed by the eleven vowel
-// signs (1..12); slot 0 unused.
-extern std::array<int, 13> NuVowelCodes;
-extern std::array<int, 13> NuSignCodes;
-
 struct LastGlyph {
     int context = 0; // 0, NuPulliContext, a vowel code, a sign code or NuSriContext
     int length = 0;  // characters of the recognised glyph
 };
 
-// Sets the language and starts a new word, keeping the script tables; fills the code tables.
-void SetTypingLanguageNU(std::int16_t language);
-void InitNuCodeTables();
+// Fills the engine's code tables (TransliterationEngine::SetTypingLanguageNU does so too).
+void InitNuCodeTables(TransliterationEngine& e);
 
 // One letter key (ANSI code); any other code is recorded as a key and types nothing.
-void ProcessNuKey(std::uint16_t key);
+void ProcessNuKey(TransliterationEngine& e, std::uint16_t key);
 
 // Recognises the glyph at the end of the word and sets the context indexes of the word state.
-LastGlyph FindLastGlyph();
+LastGlyph FindLastGlyph(TransliterationEngine& e);
 // The s-rule: the ச் that a preceding "s" typed becomes ஸ். True when it replaced it.
-bool NuReplacePrecedingS();
+bool NuReplacePrecedingS(TransliterationEngine& e);
 
-void NuEmitVowel(int v);
-void NuEmitVowelReplacing(int v, int n);
-void NuEmitConsonant(int c);
-void NuEmitConsonantReplacing(int c, int n);
-void NuEmitSyllable(int c, int v);
-void NuEmitSyllableReplacing(int c, int v, int n);
-void NuEmitText(const Text& text);
-void NuEmitTextReplacing(const Text& text, int n);
+void NuEmitVowel(TransliterationEngine& e, int v);
+void NuEmitVowelReplacing(TransliterationEngine& e, int v, int n);
+void NuEmitConsonant(TransliterationEngine& e, int c);
+void NuEmitConsonantReplacing(TransliterationEngine& e, int c, int n);
+void NuEmitSyllable(TransliterationEngine& e, int c, int v);
+void NuEmitSyllableReplacing(TransliterationEngine& e, int c, int v, int n);
+void NuEmitText(TransliterationEngine& e, const Text& text);
+void NuEmitTextReplacing(TransliterationEngine& e, const Text& text, int n);
 
 } // namespace kv::engine

@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "base/text_file.h"
 #include "core/data_folders.h"
-#include "engine/script_tables.h"
+#include "engine/transliteration_engine.h"
 
 #include <filesystem>
 #include <random>
@@ -11,19 +11,15 @@
 
 namespace kv::engine {
 
-std::vector<Text> MapKeys;
-std::vector<Text> MapValues;
-std::array<std::array<std::int32_t, 2>, MapIndexRows + 1> MapFirstIndex{};
-std::array<Text, MapIndexRows + 1> SymbolPrefixes;
-
 namespace {
 
 constexpr TextView EntryOpen = u"<om>";
 constexpr TextView EntryClose = u"</om>";
 constexpr TextView LineFeedEscape = u"|`~`|";
 
-bool isConsonantOfLanguage(char16_t c) {
-    return (c >= ConsonantFirstCode && c <= ConsonantLastCode) || (c >= NuktaFirstCode && c <= NuktaLastCode);
+bool isConsonantOfLanguage(const ScriptTables& t, char16_t c) {
+    return (c >= t.ConsonantFirstCode && c <= t.ConsonantLastCode) ||
+           (c >= t.NuktaFirstCode && c <= t.NuktaLastCode);
 }
 
 bool isSymbolCode(int c) {
@@ -64,30 +60,31 @@ Text findMapFile(TextView lfk) {
     return Text();
 }
 
-void buildFirstIndex() {
-    for (auto& row : MapFirstIndex)
+void buildFirstIndex(LfkMap& map) {
+    for (auto& row : map.MapFirstIndex)
         row = {0, 0};
-    const auto n = static_cast<std::int32_t>(MapKeys.size()) - 1;
+    const auto n = static_cast<std::int32_t>(map.MapKeys.size()) - 1;
     for (std::int32_t j = 1; j <= n; ++j) {
-        if (MapKeys[j].empty()) continue;
-        const int row = mapIndexRowOf(MapKeys[j][0]);
+        if (map.MapKeys[j].empty()) continue;
+        const int row = mapIndexRowOf(map.MapKeys[j][0]);
         if (row == 0) continue;
-        if (MapFirstIndex[row][0] == 0) MapFirstIndex[row][0] = j;
-        MapFirstIndex[row][1] = j;
+        if (map.MapFirstIndex[row][0] == 0) map.MapFirstIndex[row][0] = j;
+        map.MapFirstIndex[row][1] = j;
     }
 }
 
-void buildSymbolPrefixes() {
-    for (auto& entry : SymbolPrefixes)
+void buildSymbolPrefixes(LfkMap& map, const ScriptTables& script) {
+    for (auto& entry : map.SymbolPrefixes)
         entry.clear();
-    if (!holdsViramaBack(TypingLanguage)) return;
-    const auto n = static_cast<std::int32_t>(MapKeys.size()) - 1;
+    if (!holdsViramaBack(script.TypingLanguage)) return;
+    const auto n = static_cast<std::int32_t>(map.MapKeys.size()) - 1;
     for (std::int32_t j = 1; j <= n; ++j) {
-        const Text& key = MapKeys[j];
-        if (key.size() < 2 || MapValues[j].empty()) continue;
+        const Text& key = map.MapKeys[j];
+        if (key.size() < 2 || map.MapValues[j].empty()) continue;
         const int row = mapIndexRowOf(key[0]);
-        if (row == 0 || !isSymbolCode(row + 32) || !isConsonantOfLanguage(MapValues[j][0])) continue;
-        Text& entry = SymbolPrefixes[row];
+        if (row == 0 || !isSymbolCode(row + 32) || !isConsonantOfLanguage(script, map.MapValues[j][0]))
+            continue;
+        Text& entry = map.SymbolPrefixes[row];
         const TextView two = TextView(key).substr(0, 2);
         if (entry.size() >= 2 && TextView(entry).substr(entry.size() - 2) == two) continue;
         entry += two;
@@ -96,33 +93,24 @@ void buildSymbolPrefixes() {
 
 } // namespace
 
-bool holdsViramaBack(std::int16_t language) {
-    return language == 1 || language < 0 || language > 5;
-}
-
 Text lfkMapFileName(TextView lfk) {
     return u"KorvelPlus-" + Text(lfk) + u".xml";
 }
 
-int mapIndexRowOf(char16_t c) {
-    const int code = c < 0x80 ? c : unicodeToCp1252(c);
-    return code >= 33 && code <= 172 ? code - 32 : 0;
-}
-
-void LoadLfkMapXml(TextView lfk) {
+void TransliterationEngine::LoadLfkMapXml(TextView lfk) {
     Text path;
     skipOnFailure([&] { path = findMapFile(lfk); });
     if (path.empty()) return;
     loadLfkMapFile(path);
 }
 
-void loadLfkMapFile(TextView path) {
+void TransliterationEngine::loadLfkMapFile(TextView path) {
     Text text;
     skipOnFailure([&] { text = readTextFile(path, false, false); });
     const std::vector<Text> pieces = splitLines(text);
     std::vector<Text> keys(1, Text(u" "));
     std::vector<Text> values(1, Text(u" "));
-    if (ViramaText.empty()) skipOnFailure([] { SetTypingLanguage(TypingLanguage); });
+    if (script.ViramaText.empty()) skipOnFailure([&] { SetTypingLanguage(script.TypingLanguage); });
     for (std::size_t i = 1; i + 1 < pieces.size(); ++i) {
         const Text& line = pieces[i];
         const std::size_t open = line.find(EntryOpen);
@@ -137,18 +125,16 @@ void loadLfkMapFile(TextView path) {
         values.push_back(std::move(value));
     }
     SortMapPairs(keys, values, 0, 0);
-    MapKeys = std::move(keys);
-    MapValues = std::move(values);
-    skipOnFailure([] { buildFirstIndex(); });
-    skipOnFailure([] { buildSymbolPrefixes(); });
+    lfkMap.MapKeys = std::move(keys);
+    lfkMap.MapValues = std::move(values);
+    skipOnFailure([&] { buildFirstIndex(lfkMap); });
+    skipOnFailure([&] { buildSymbolPrefixes(lfkMap, script); });
 }
 
-void SortMapPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32_t low, std::int32_t high) {
-    if (high == 0) {
-        low = 0;
-        high = static_cast<std::int32_t>(keys.size()) - 1;
-    }
-    static std::mt19937 random(20241);
+namespace {
+
+void sortPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32_t low, std::int32_t high,
+               std::mt19937& random) {
     // The larger part is sorted by the loop, the smaller by recursion: the stack stays shallow.
     while (low < high) {
         std::uniform_int_distribution<std::int32_t> pick(low, high);
@@ -173,13 +159,25 @@ void SortMapPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32
             }
         } while (i <= j);
         if (j - low < high - i) {
-            if (low < j) SortMapPairs(keys, values, low, j);
+            if (low < j) sortPairs(keys, values, low, j, random);
             low = i;
         } else {
-            if (i < high) SortMapPairs(keys, values, i, high);
+            if (i < high) sortPairs(keys, values, i, high, random);
             high = j;
         }
     }
+}
+
+} // namespace
+
+void SortMapPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32_t low, std::int32_t high) {
+    if (high == 0) {
+        low = 0;
+        high = static_cast<std::int32_t>(keys.size()) - 1;
+    }
+    // A generator of its own per sort: a load never depends on the loads before it.
+    std::mt19937 random(20241);
+    sortPairs(keys, values, low, high, random);
 }
 
 } // namespace kv::engine

@@ -15,27 +15,25 @@ namespace kv::engine {
 // Rows 1..140 stand for the first characters of codes 33..172 of the system code page (row c - 32).
 inline constexpr int MapIndexRows = 140;
 
-// Slot 0 of both arrays holds a single space; slots 1..n the entries, sorted by key.
-extern std::vector<Text> MapKeys;
-extern std::vector<Text> MapValues;
-// Row r: the first and the last slot whose key begins with the character of code r + 32; 0, 0 when
-// none. Row 0 is unused.
-extern std::array<std::array<std::int32_t, 2>, MapIndexRows + 1> MapFirstIndex;
-// Row r: the symbol of code r + 32's two-character key beginnings that type a consonant.
-extern std::array<Text, MapIndexRows + 1> SymbolPrefixes;
+struct LfkMap {
+    // Slot 0 of both arrays holds a single space; slots 1..n the entries, sorted by key.
+    std::vector<Text> MapKeys;
+    std::vector<Text> MapValues;
+    // Row r: the first and the last slot whose key begins with the character of code r + 32; 0, 0
+    // when none. Row 0 is unused.
+    std::array<std::array<std::int32_t, 2>, MapIndexRows + 1> MapFirstIndex{};
+    // Row r: the symbol of code r + 32's two-character key beginnings that type a consonant.
+    std::array<Text, MapIndexRows + 1> SymbolPrefixes;
+};
 
 // Every language but Tamil, Sanskrit and the three Dravidian languages shows a virama that ends a
 // map output only once a consonant follows it.
-bool holdsViramaBack(std::int16_t language);
+inline bool holdsViramaBack(std::int16_t language) {
+    return language == 1 || language < 0 || language > 5;
+}
 
 // "KorvelPlus-" + the key + ".xml".
 Text lfkMapFileName(TextView lfk);
-
-// Loads the map of an LFK from the map folder, replacing the previous map. A missing file leaves
-// the previous map in force.
-void LoadLfkMapXml(TextView lfk);
-// Loads a map file by its path (the developer tools load a file outside the data folder).
-void loadLfkMapFile(TextView path);
 
 // Sorts the keys ascending by UTF-16 code unit and moves the values along; high = 0 sorts the
 // whole arrays.
@@ -43,6 +41,9 @@ void SortMapPairs(std::vector<Text>& keys, std::vector<Text>& values, std::int32
 
 // The index row of a character: its code in the system code page minus 32, or 0 when the code is
 // outside 33..172.
-int mapIndexRowOf(char16_t c);
+inline int mapIndexRowOf(char16_t c) {
+    const int code = c < 0x80 ? c : unicodeToCp1252(c);
+    return code >= 33 && code <= 172 ? code - 32 : 0;
+}
 
 } // namespace kv::engine

@@ -1,125 +1,119 @@
 #include "engine/map_transliteration.h"
 
 #include "base/failure.h"
-#include "core/unicode_helpers.h"
-#include "engine/lfk_map.h"
-#include "engine/phonetic_buffer.h"
-#include "engine/script_tables.h"
-#include "engine/typing_output.h"
+#include "engine/transliteration_engine.h"
 
-#include <vector>
+#include <algorithm>
+#include <limits>
 
 namespace kv::engine {
 
-Text MapKeyBuffer;
-std::int16_t RememberedStart = 0;
-std::int16_t RememberedIndex = 0;
-int SymbolPrefixPending = 0;
-
 namespace {
 
-// The screen text for the first k keys of the word is needed whole only for the newest k; of the
-// others only their lengths. Keeping just those makes a long word cost memory in proportion to
-// its length, not to its square.
-Text outputText;                         // the text for the keys typed so far
-std::vector<std::int32_t> outputLengths; // slot k: the length of the text for the first k keys
-
-void clearOutputHistory() {
-    outputText.clear();
-    outputLengths.assign(1, 0);
-    outputLengths.reserve(51);
+void clearOutputHistory(WordState& w) {
+    w.mapOutputText.clear();
+    w.mapOutputLengths.assign(1, 0);
+    w.mapOutputLengths.reserve(51);
 }
 
-bool isConsonantOfLanguage(char16_t c) {
-    return (c >= ConsonantFirstCode && c <= ConsonantLastCode) ||
-           (c >= NuktaFirstCode && c <= NuktaLastCode) || c == 0x09F0 || c == 0x09F1 || c == 0x0B71;
+bool isConsonantOfLanguage(const ScriptTables& t, char16_t c) {
+    return (c >= t.ConsonantFirstCode && c <= t.ConsonantLastCode) ||
+           (c >= t.NuktaFirstCode && c <= t.NuktaLastCode) || c == 0x09F0 || c == 0x09F1 || c == 0x0B71;
 }
 
 char16_t keyCharacter(std::uint16_t code) {
     return code <= 0xFF ? cp1252ToUnicode(static_cast<std::uint8_t>(code)) : static_cast<char16_t>(code);
 }
 
-// The slot whose key equals s, scanning the keys that begin with s's first character (from the
-// remembered slot when s starts where the last match started). Keys that begin with s and are
+// The slot whose key equals s among the keys that begin with s's first character (from the
+// remembered slot on when s starts where the last match started). Keys that begin with s and are
 // longer are counted in `longer`. 0 when none.
-std::int16_t findKey(TextView s, int start, int& longer) {
+std::int16_t findKey(const TransliterationEngine& e, TextView s, int start, int& longer) {
     const int row = mapIndexRowOf(s[0]);
     if (row == 0) return 0;
-    std::int32_t first = MapFirstIndex[row][0];
-    const std::int32_t last = MapFirstIndex[row][1];
+    const LfkMap& map = e.lfkMap;
+    std::int32_t first = map.MapFirstIndex[row][0];
+    std::int32_t last = map.MapFirstIndex[row][1];
     if (first == 0) return 0;
     // A remembered slot from another map (loaded since) may lie outside this character's keys.
-    if (start == RememberedStart && RememberedIndex >= first && RememberedIndex <= last)
-        first = RememberedIndex;
-    for (std::int32_t j = first; j <= last && j < static_cast<std::int32_t>(MapKeys.size()); ++j) {
-        const Text& key = MapKeys[j];
-        if (key.size() < s.size() || TextView(key).substr(0, s.size()) != s) continue;
-        if (key.size() > s.size()) {
-            ++longer;
-            continue;
-        }
-        return static_cast<std::int16_t>(j);
-    }
+    const WordState& w = e.word;
+    if (start == w.RememberedStart && w.RememberedIndex >= first && w.RememberedIndex <= last)
+        first = w.RememberedIndex;
+    last = std::min(last, static_cast<std::int32_t>(map.MapKeys.size()) - 1);
+    if (first > last) return 0;
+    // The keys are sorted, so s comes before every longer key that begins with it, and those keys
+    // follow one another.
+    const auto from = map.MapKeys.begin() + first;
+    const auto to = map.MapKeys.begin() + last + 1;
+    auto it = std::lower_bound(from, to, s, [](const Text& key, TextView v) { return TextView(key) < v; });
+    if (it != to && *it == s) return static_cast<std::int16_t>(it - map.MapKeys.begin());
+    for (; it != to && startsWith(*it, s); ++it)
+        ++longer;
     return 0;
 }
 
 // A held virama comes back when the next output starts with a consonant; otherwise it stays off
 // the screen and leaves the word's text too.
-void ReleaseHeldVirama(const Text& value) {
-    if (!holdsViramaBack(TypingLanguage) || ViramaHeld != 1) return;
-    if (!value.empty() && isConsonantOfLanguage(value[0])) {
-        SendBackspacesAndText(0, ViramaText);
-    } else if (!outputText.empty() && outputText.back() == ViramaCode) {
-        outputText.pop_back();
-        outputLengths.back() = static_cast<std::int32_t>(outputText.size());
+void ReleaseHeldVirama(TransliterationEngine& e, TextView value) {
+    const ScriptTables& t = e.script;
+    WordState& w = e.word;
+    if (!holdsViramaBack(t.TypingLanguage) || w.ViramaHeld != 1) return;
+    if (!value.empty() && isConsonantOfLanguage(t, value[0])) {
+        e.addEdit(0, t.ViramaText);
+    } else if (!w.mapOutputText.empty() && w.mapOutputText.back() == t.ViramaCode) {
+        w.mapOutputText.pop_back();
+        w.mapOutputLengths.back() = static_cast<std::int32_t>(w.mapOutputText.size());
     }
 }
 
 // An output that ends in a virama shows without it until the next output says whether a
 // consonant follows.
-void HoldBackTrailingVirama() {
-    if (!holdsViramaBack(TypingLanguage)) return;
-    const char16_t c = outputText.empty() ? 0 : outputText.back();
-    if (c != 0 && c == ViramaCode) {
-        SendBackspacesAndText(1, Text());
-        ViramaHeld = 1;
+void HoldBackTrailingVirama(TransliterationEngine& e) {
+    WordState& w = e.word;
+    if (!holdsViramaBack(e.script.TypingLanguage)) return;
+    const char16_t c = w.mapOutputText.empty() ? 0 : w.mapOutputText.back();
+    if (c != 0 && c == e.script.ViramaCode) {
+        e.addEdit(1, Text());
+        w.ViramaHeld = 1;
         return;
     }
-    if (ViramaHeld == 1) SymbolPrefixPending = c >= 33 && c <= 126 && !SymbolPrefixes[c - 32].empty() ? 1 : 0;
-    ViramaHeld = 0;
+    if (w.ViramaHeld == 1)
+        w.SymbolPrefixPending = c >= 33 && c <= 126 && !e.lfkMap.SymbolPrefixes[c - 32].empty() ? 1 : 0;
+    w.ViramaHeld = 0;
 }
 
 // The held virama and the symbol typed after it: the symbol began a consonant key, so the screen
 // gets the virama back in front of the symbol.
-void restoreSymbolPrefix(int start, int length) {
-    if (!((start != 1 || length == 2) && SymbolPrefixPending == 1)) return;
-    const TextView t = TextView(MapKeyBuffer).substr(MapKeyBuffer.size() - 2);
+void restoreSymbolPrefix(TransliterationEngine& e, int start, int length) {
+    const WordState& w = e.word;
+    if (!((start != 1 || length == 2) && w.SymbolPrefixPending == 1)) return;
+    const TextView t = TextView(w.MapKeyBuffer).substr(w.MapKeyBuffer.size() - 2);
     const int row = mapIndexRowOf(t[0]);
-    if (row != 0 && SymbolPrefixes[row].find(t) != Text::npos) SendBackspacesAndText(1, ViramaText + t[0]);
+    if (row != 0 && e.lfkMap.SymbolPrefixes[row].find(t) != Text::npos)
+        e.addEdit(1, e.script.ViramaText + t[0]);
 }
 
-} // namespace
-
-void TransliterateKeyByMap(std::uint16_t code) {
-    if (outputLengths.empty()) clearOutputHistory();
-    if (static_cast<int>(MapKeyBuffer.size()) >= MaxMapWordKeys) ResetMapKeyBuffer();
+void typeMapKey(TransliterationEngine& e, std::uint16_t code) {
+    WordState& w = e.word;
+    if (w.mapOutputLengths.empty()) clearOutputHistory(w);
+    if (static_cast<int>(w.MapKeyBuffer.size()) >= MaxMapWordKeys) e.ResetMapKeyBuffer();
     const char16_t ch = keyCharacter(code);
-    MapKeyBuffer += ch;
-    int length = static_cast<int>(MapKeyBuffer.size());
+    w.MapKeyBuffer += ch;
+    int length = static_cast<int>(w.MapKeyBuffer.size());
     int longer = 0;
     int start = 1;
     std::int16_t slot = 0;
     while (start <= length) {
-        slot = findKey(TextView(MapKeyBuffer).substr(start - 1), start, longer);
+        slot = findKey(e, TextView(w.MapKeyBuffer).substr(start - 1), start, longer);
         if (slot != 0) break;
-        if (start == RememberedStart) {
+        if (start == w.RememberedStart) {
             if (longer == 0) {
                 // Nothing is being built any more: the word starts again at the new character.
-                MapKeyBuffer.assign(1, ch);
+                w.MapKeyBuffer.assign(1, ch);
                 length = 1;
-                RememberedStart = 0;
-                RememberedIndex = 0;
-                clearOutputHistory();
+                w.RememberedStart = 0;
+                w.RememberedIndex = 0;
+                clearOutputHistory(w);
                 start = 1;
                 continue;
             }
@@ -132,41 +126,50 @@ void TransliterateKeyByMap(std::uint16_t code) {
     if (slot == 0) {
         // Nothing typed: the word's text stays, and so does a held virama (the next typed value
         // decides about it).
-        outputLengths.push_back(static_cast<std::int32_t>(outputText.size()));
+        w.mapOutputLengths.push_back(static_cast<std::int32_t>(w.mapOutputText.size()));
         return;
     }
 
-    Text value = MapValues[slot];
-    skipOnFailure([&] { ReleaseHeldVirama(value); });
+    TextView value = e.lfkMap.MapValues[slot];
+    skipOnFailure([&] { ReleaseHeldVirama(e, value); });
     std::int16_t erase = 0;
     if (start < length) {
-        const std::size_t before = static_cast<std::size_t>(outputLengths[start - 1]);
-        const TextView old = before <= outputText.size() ? TextView(outputText).substr(before) : TextView();
-        DiffAfterCommonPrefix(old, erase, value);
+        const std::size_t before = static_cast<std::size_t>(w.mapOutputLengths[start - 1]);
+        const TextView old =
+            before <= w.mapOutputText.size() ? TextView(w.mapOutputText).substr(before) : TextView();
+        // What the screen shows for the keys from `start` on already begins like the new value:
+        // only the rest is erased and typed.
+        const auto differ = std::mismatch(old.begin(), old.end(), value.begin(), value.end());
+        erase = static_cast<std::int16_t>(
+            std::min<std::ptrdiff_t>(old.end() - differ.first, std::numeric_limits<std::int16_t>::max()));
+        value.remove_prefix(static_cast<std::size_t>(differ.second - value.begin()));
     }
-    skipOnFailure([&] { restoreSymbolPrefix(start, length); });
-    SendBackspacesAndText(erase, value);
-    RememberedStart = static_cast<std::int16_t>(start);
-    RememberedIndex = slot;
+    skipOnFailure([&] { restoreSymbolPrefix(e, start, length); });
+    w.RememberedStart = static_cast<std::int16_t>(start);
+    w.RememberedIndex = slot;
 
-    const std::size_t kept = erase <= static_cast<int>(outputText.size()) ? outputText.size() - erase : 0;
-    outputText.resize(kept);
-    outputText += value;
-    outputLengths.push_back(static_cast<std::int32_t>(outputText.size()));
-    skipOnFailure([] { HoldBackTrailingVirama(); });
+    const std::size_t kept =
+        erase <= static_cast<int>(w.mapOutputText.size()) ? w.mapOutputText.size() - erase : 0;
+    w.mapOutputText.resize(kept);
+    w.mapOutputText += value;
+    w.mapOutputLengths.push_back(static_cast<std::int32_t>(w.mapOutputText.size()));
+    e.addEdit(erase, value);
+    skipOnFailure([&] { HoldBackTrailingVirama(e); });
 }
 
-void ResetMapKeyBuffer() {
-    SymbolPrefixPending = 0;
-    ViramaHeld = 0;
-    RememberedStart = 0;
-    RememberedIndex = 0;
-    MapKeyBuffer.clear();
-    clearOutputHistory();
+} // namespace
+
+const KeyEdits& TransliterationEngine::TransliterateKeyByMap(std::uint16_t code) {
+    return answer([&] { typeMapKey(*this, code); });
 }
 
-Text mapOutputText() {
-    return outputText;
+void TransliterationEngine::ResetMapKeyBuffer() {
+    word.SymbolPrefixPending = 0;
+    word.ViramaHeld = 0;
+    word.RememberedStart = 0;
+    word.RememberedIndex = 0;
+    word.MapKeyBuffer.clear();
+    clearOutputHistory(word);
 }
 
 } // namespace kv::engine

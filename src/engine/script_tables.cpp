@@ -1,30 +1,9 @@
 #include "engine/script_tables.h"
 
 #include "base/failure.h"
-#include "engine/map_transliteration.h"
-#include "engine/phonetic_buffer.h"
+#include "engine/transliteration_engine.h"
 
 namespace kv::engine {
-
-std::int16_t TypingLanguage = 0;
-std::int16_t ScriptOffset = 0;
-std::array<Text, VowelSlots> VowelTable;
-std::array<Text, VowelSlots> VowelOutTable;
-std::array<Text, ConsonantSlots> ConsonantTable;
-std::array<Text, ConsonantSlots> ConsonantOutTable;
-std::array<Text, ConsonantSlots> BareConsonantTable;
-std::array<Text, SignSlots> SignTable;
-std::array<Text, SignOutSlots> SignOutTable;
-char16_t ViramaCode = 0;
-char16_t ConsonantFirstCode = 0;
-char16_t ConsonantLastCode = 0;
-char16_t NuktaFirstCode = 0;
-char16_t NuktaLastCode = 0;
-Text ViramaText;
-Text SriText;
-Text SriShaText;
-Text ZwjText;
-Text ZwnjText;
 
 namespace {
 
@@ -59,44 +38,44 @@ Text withVirama(std::initializer_list<char16_t> cs) {
     return t;
 }
 
-Text shifted(const Text& entry) {
+Text shifted(const Text& entry, std::int16_t offset) {
     Text out = entry;
     for (char16_t& c : out)
-        c = static_cast<char16_t>(c - ScriptOffset);
+        c = static_cast<char16_t>(c - offset);
     return out;
 }
 
-void applyLanguageEntries() {
-    switch (TypingLanguage) {
+void applyLanguageEntries(ScriptTables& t) {
+    switch (t.TypingLanguage) {
     case 3:
-        ConsonantTable[40] = withVirama({0x0BD8});
-        ConsonantTable[41] = withVirama({0x0BD9});
+        t.ConsonantTable[40] = withVirama({0x0BD8});
+        t.ConsonantTable[41] = withVirama({0x0BD9});
         break;
     case 4:
-        ConsonantTable[40] = withVirama({0x0BAB, Nukta});
-        ConsonantTable[41] = withVirama({0x0B9C, Nukta});
-        ConsonantTable[42] = withVirama({0x0BDE});
+        t.ConsonantTable[40] = withVirama({0x0BAB, Nukta});
+        t.ConsonantTable[41] = withVirama({0x0B9C, Nukta});
+        t.ConsonantTable[42] = withVirama({0x0BDE});
         break;
     case 5:
-        ConsonantTable[40] = single(static_cast<char16_t>(ScriptOffset + 3420));
+        t.ConsonantTable[40] = single(static_cast<char16_t>(t.ScriptOffset + 3420));
         break;
     case 8: {
         constexpr char16_t bases[8] = {0x0B95, 0x0B96, 0x0B97, 0x0B9C, 0x0BA1, 0x0BA2, 0x0BAB, 0x0BAF};
         for (int i = 0; i < 8; ++i)
-            ConsonantTable[40 + i] = withVirama({bases[i], Nukta});
+            t.ConsonantTable[40 + i] = withVirama({bases[i], Nukta});
         break;
     }
     case 10:
-        ConsonantTable[48] = single(0x0BF0);
-        ConsonantTable[49] = single(0x0BF1);
-        SignTable[21] = single(0x0BF1);
-        SignTable[22] = single(0x0BF0);
-        SignTable[24] = single(0x0BF4);
+        t.ConsonantTable[48] = single(0x0BF0);
+        t.ConsonantTable[49] = single(0x0BF1);
+        t.SignTable[21] = single(0x0BF1);
+        t.SignTable[22] = single(0x0BF0);
+        t.SignTable[24] = single(0x0BF4);
         break;
     case 11:
     case 12:
-        ConsonantTable[48] = withVirama({0x0BF1});
-        ConsonantTable[49] = withVirama({0x0BF0});
+        t.ConsonantTable[48] = withVirama({0x0BF1});
+        t.ConsonantTable[49] = withVirama({0x0BF0});
         break;
     default:
         break;
@@ -129,7 +108,7 @@ std::int16_t scriptOffsetFor(std::int16_t language) {
     }
 }
 
-void BuildScriptTables() {
+void ScriptTables::BuildScriptTables() {
     ScriptOffset = scriptOffsetFor(TypingLanguage);
 
     for (auto* table : {&VowelTable, &VowelOutTable})
@@ -146,47 +125,51 @@ void BuildScriptTables() {
     ConsonantTable[23] = withVirama({0x0B95, Virama, 0x0BB7});
     for (int slot = 0; slot <= 30; ++slot)
         SignTable[slot] = single(DefaultSigns[slot]);
-    applyLanguageEntries();
+    applyLanguageEntries(*this);
 
     for (int slot = 1; slot <= 31; ++slot)
-        VowelOutTable[slot] = shifted(VowelTable[slot]);
+        VowelOutTable[slot] = shifted(VowelTable[slot], ScriptOffset);
     for (int slot = 1; slot <= 50; ++slot)
-        ConsonantOutTable[slot] = shifted(ConsonantTable[slot]);
+        ConsonantOutTable[slot] = shifted(ConsonantTable[slot], ScriptOffset);
     for (int slot = 0; slot <= 30; ++slot)
-        SignOutTable[slot] = shifted(SignTable[slot]);
+        SignOutTable[slot] = shifted(SignTable[slot], ScriptOffset);
     for (int slot = 1; slot <= 50; ++slot) {
         const Text& c = ConsonantTable[slot];
         BareConsonantTable[slot] = c.empty() ? Text() : c.substr(0, c.size() - 1);
     }
 }
 
-void SetTypingLanguage(std::int16_t language) {
-    TypingLanguage = language;
-    skipOnFailure([] { BuildScriptTables(); });
-    skipOnFailure([] { ResetPhoneticBuffer(); });
+void ScriptTables::setLanguageCodes() {
     ViramaCode = static_cast<char16_t>(3021 - ScriptOffset);
     ConsonantFirstCode = static_cast<char16_t>(2965 - ScriptOffset);
     ConsonantLastCode = static_cast<char16_t>(3001 - ScriptOffset);
     NuktaFirstCode = static_cast<char16_t>(3032 - ScriptOffset);
     NuktaLastCode = static_cast<char16_t>(3039 - ScriptOffset);
-    skipOnFailure([] { ViramaText = Text(1, ViramaCode); });
+    skipOnFailure([&] { ViramaText = Text(1, ViramaCode); });
     // The Sri ligatures are typed only by the Tamil schemes, so they never move with the language.
-    skipOnFailure([] {
+    skipOnFailure([&] {
         SriText = Text{0x0BB8, Virama, 0x0BB0, 0x0BC0};
         SriShaText = Text{0x0BB6, Virama, 0x0BB0, 0x0BC0};
     });
+}
+
+void TransliterationEngine::SetTypingLanguage(std::int16_t language) {
+    script.TypingLanguage = language;
+    skipOnFailure([&] { script.BuildScriptTables(); });
+    skipOnFailure([&] { ResetPhoneticBuffer(); });
+    script.setLanguageCodes();
     // A language change ends the map word too.
-    skipOnFailure([] { ResetMapKeyBuffer(); });
+    skipOnFailure([&] { ResetMapKeyBuffer(); });
 }
 
-void InitTransliterator() {
-    ZwjText = Text(1, u'\u200D');
-    ZwnjText = Text(1, u'\u200C');
-    skipOnFailure([] { ResetMapKeyBuffer(); });
+void TransliterationEngine::InitTransliterator() {
+    script.ZwjText = Text(1, u'\u200D');
+    script.ZwnjText = Text(1, u'\u200C');
+    skipOnFailure([&] { ResetMapKeyBuffer(); });
 }
 
-std::int16_t GetTypingLanguage() {
-    return TypingLanguage;
+std::int16_t TransliterationEngine::GetTypingLanguage() const {
+    return script.TypingLanguage;
 }
 
 } // namespace kv::engine

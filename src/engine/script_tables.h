@@ -1,6 +1,6 @@
-// The engine module's language frame: the current engine language, the offset that moves
-// Tamil-block code points into that language's block, and the letter tables every phonetic scheme
-// types from. Tables are written once in Tamil-block form and shifted per language.
+// The engine's language frame: the engine language, the offset that moves Tamil-block code points
+// into that language's block, and the letter tables every phonetic scheme types from. Tables are
+// written once in Tamil-block form and shifted per language.
 #pragma once
 
 #include "base/text.h"
@@ -29,33 +29,35 @@ inline constexpr int SignEe = 8;
 inline constexpr int SignOo = 11;
 } // namespace slot
 
-// Module state: one instance for the process, empty until the first SetTypingLanguage.
-extern std::int16_t TypingLanguage;
-extern std::int16_t ScriptOffset;
-extern std::array<Text, VowelSlots> VowelTable;
-extern std::array<Text, VowelSlots> VowelOutTable;
-extern std::array<Text, ConsonantSlots> ConsonantTable;
-extern std::array<Text, ConsonantSlots> ConsonantOutTable;
-extern std::array<Text, ConsonantSlots> BareConsonantTable;
-extern std::array<Text, SignSlots> SignTable;
-extern std::array<Text, SignOutSlots> SignOutTable;
-extern char16_t ViramaCode;
-extern char16_t ConsonantFirstCode;
-extern char16_t ConsonantLastCode;
-extern char16_t NuktaFirstCode;
-extern char16_t NuktaLastCode;
-extern Text ViramaText;
-extern Text SriText;
-extern Text SriShaText;
-extern Text ZwjText;
-extern Text ZwnjText;
+// The language frame of one engine, empty until its first SetTypingLanguage.
+struct ScriptTables {
+    std::int16_t TypingLanguage = 0;
+    std::int16_t ScriptOffset = 0;
+    std::array<Text, VowelSlots> VowelTable;
+    std::array<Text, VowelSlots> VowelOutTable;
+    std::array<Text, ConsonantSlots> ConsonantTable;
+    std::array<Text, ConsonantSlots> ConsonantOutTable;
+    std::array<Text, ConsonantSlots> BareConsonantTable;
+    std::array<Text, SignSlots> SignTable;
+    std::array<Text, SignOutSlots> SignOutTable;
+    char16_t ViramaCode = 0;
+    char16_t ConsonantFirstCode = 0;
+    char16_t ConsonantLastCode = 0;
+    char16_t NuktaFirstCode = 0;
+    char16_t NuktaLastCode = 0;
+    Text ViramaText;
+    Text SriText;
+    Text SriShaText;
+    Text ZwjText;
+    Text ZwnjText;
+
+    // Fills the letter tables for TypingLanguage.
+    void BuildScriptTables();
+    // The codes and texts that follow the language (the virama, the consonant ranges, Sri).
+    void setLanguageCodes();
+};
 
 // The offset for an engine language index (any index outside the known languages gets Hindi's).
 std::int16_t scriptOffsetFor(std::int16_t language);
-
-void SetTypingLanguage(std::int16_t language);
-void InitTransliterator();
-std::int16_t GetTypingLanguage();
-void BuildScriptTables();
 
 } // namespace kv::engine

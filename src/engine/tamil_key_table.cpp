@@ -48,6 +48,9 @@ const Text Hundred = u"\u0BF1";  // ௱
 const Text Thousand = u"\u0BF2"; // ௲
 const Text Danda = u"\u0964";
 const Text DoubleDanda = u"\u0965";
+// The Sri ligatures never move with the language (the script tables hold them too).
+const Text Sri = u"\u0BB8\u0BCD\u0BB0\u0BC0";    // ஸ்ரீ
+const Text SriSha = u"\u0BB6\u0BCD\u0BB0\u0BC0"; // ஶ்ரீ
 
 // clang-format off
 // The table reads best one row to a line, as the scheme's own rows are written.
@@ -116,7 +119,7 @@ TamilKeyTable buildTable() {
         row({virama()},                 {mark(SAa)}),
         otherwise(                      {vowel(VAa)})});
     define(t, u"i", NoM, {
-        row({virama(), k1(u"r"), k2(u"s"), option(14)}, {replaceText(SriShaText, 4)}),
+        row({virama(), k1(u"r"), k2(u"s"), option(14)}, {replaceText(SriSha, 4)}),
         row({virama(), k1(u"r"), k2(u"s")}, {mark(SIi)}),
         row({virama()},                 {mark(SI)}),
         row({consonant()},              {sign(SAi)}),
@@ -150,7 +153,7 @@ TamilKeyTable buildTable() {
         row({virama()},                 {mark(SE)}),
         row({consonant()},              {sign(SEe)}),
         row({last(SignE), lastKeys(3, u"Sre")}, {sri()}),
-        row({last(SignE), lastKeys(3, u"sre"), option(14)}, {replaceText(SriShaText, 4)}),
+        row({last(SignE), lastKeys(3, u"sre"), option(14)}, {replaceText(SriSha, 4)}),
         row({last(SignE)},              {mark(SIi)}),
         row({last(SignO)},              {mark(SOo)}),
         row({last(VowelA)},             {replaceVowel(VEe)}),
@@ -216,7 +219,7 @@ TamilKeyTable buildTable() {
         row({k1(u"d")},                 {cons(Ra)}),
         row({k1(u"a"), k2(u"e"), rewritten()}, {earAfterRewrite()}),
         row({k1(u"a")},                 {cons(Ra)}),
-        row({k1(u"M")},                 {replaceText(SriText, 2)}),
+        row({k1(u"M")},                 {replaceText(Sri, 2)}),
         otherwise(                      {cons(Ra)})});
     define(t, u"R", M, {otherwise({cons(Rra)})});
     define(t, u"l", M, {otherwise({cons(La)})});

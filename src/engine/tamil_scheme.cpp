@@ -1,11 +1,9 @@
 #include "engine/tamil_scheme.h"
 
 #include "base/failure.h"
-#include "engine/engine_settings.h"
 #include "engine/phonetic_buffer.h"
-#include "engine/script_tables.h"
 #include "engine/tamil_key_table.h"
-#include "engine/xmods_tables.h"
+#include "engine/transliteration_engine.h"
 
 namespace kv::engine {
 
@@ -20,8 +18,8 @@ const Text ShaWithVirama = u"\u0BB6\u0BCD"; // ஶ்
 
 enum class Variant { Plain, Spreadsheet };
 
-char16_t keyAt(int slot) {
-    const Text& k = PhoneticKeys.at(slot);
+char16_t keyAt(const TransliterationEngine& e, int slot) {
+    const Text& k = e.word.PhoneticKeys.at(slot);
     return k.empty() ? 0 : k.front();
 }
 
@@ -29,8 +27,8 @@ bool contains(std::u16string_view chars, char16_t c) {
     return chars.find(c) != std::u16string_view::npos;
 }
 
-bool lastKeysAre(int n, std::u16string_view alternatives) {
-    const Text keys = LastKeys(n);
+bool lastKeysAre(const TransliterationEngine& e, int n, std::u16string_view alternatives) {
+    const Text keys = LastKeys(e, n);
     std::size_t start = 0;
     while (true) {
         const std::size_t bar = alternatives.find(u'|', start);
@@ -40,7 +38,7 @@ bool lastKeysAre(int n, std::u16string_view alternatives) {
     }
 }
 
-bool holds(const Condition& c, const KeyContext& ctx) {
+bool holds(const TransliterationEngine& e, const Condition& c, const KeyContext& ctx) {
     switch (c.test) {
     case Test::LastIsVirama:
         return ctx.last == Virama;
@@ -51,112 +49,113 @@ bool holds(const Condition& c, const KeyContext& ctx) {
     case Test::BaseIn:
         return ctx.base != 0 && contains(c.chars, ctx.base);
     case Test::Key1In:
-        return contains(c.chars, keyAt(ctx.count - 1));
+        return contains(c.chars, keyAt(e, ctx.count - 1));
     case Test::Key2In:
-        return contains(c.chars, keyAt(ctx.count - 2));
+        return contains(c.chars, keyAt(e, ctx.count - 2));
     case Test::Key3In:
-        return contains(c.chars, keyAt(ctx.count - 3));
+        return contains(c.chars, keyAt(e, ctx.count - 3));
     case Test::Key1IsDigit: {
-        const char16_t k = keyAt(ctx.count - 1);
+        const char16_t k = keyAt(e, ctx.count - 1);
         return k >= u'0' && k <= u'9';
     }
     case Test::LastKeysAre:
-        return lastKeysAre(c.n, c.chars);
+        return lastKeysAre(e, c.n, c.chars);
     case Test::CountAbove2:
         return ctx.count > 2;
     case Test::OptionOn:
-        return IsSchemeOptionOn(c.n) == 1;
+        return e.options.IsSchemeOptionOn(c.n) == 1;
     case Test::TamilNumeralsOn:
-        return tamilNumeralsOn();
+        return e.options.tamilNumeralsOn();
     case Test::SilentHOn:
-        return silentHOn();
+        return e.options.silentHOn();
     case Test::PrecededByNH:
-        return PrecededByNH();
+        return PrecededByNH(e);
     case Test::SignRewritten:
-        return SignRewrittenFlag != 0;
+        return e.word.SignRewrittenFlag != 0;
     }
     return false;
 }
 
-const Text& bareConsonant(int slot) {
-    return BareConsonantTable[static_cast<std::size_t>(slot)];
+const Text& bareConsonant(const TransliterationEngine& e, int slot) {
+    return e.script.BareConsonantTable[static_cast<std::size_t>(slot)];
 }
 
-void emitSriVariant(Variant v) {
-    if (IsSchemeOptionOn(11) == 1) {
-        EmitZwnj();
-    } else if (IsSchemeOptionOn(14) == 1) {
+void emitSriVariant(TransliterationEngine& e, Variant v) {
+    if (e.options.IsSchemeOptionOn(11) == 1) {
+        EmitZwnj(e);
+    } else if (e.options.IsSchemeOptionOn(14) == 1) {
         if (v == Variant::Spreadsheet) {
-            EraseCharsHalf(2);
-            EmitText(ShaWithVirama);
+            EraseCharsHalf(e, 2);
+            EmitText(e, ShaWithVirama);
         } else {
-            EmitTextReplacing(ShaWithVirama, 2);
+            EmitTextReplacing(e, ShaWithVirama, 2);
         }
     }
 }
 
-void matchAltMappings(Variant v) {
+void matchAltMappings(TransliterationEngine& e, Variant v) {
     // Only a ச் that the s really typed is retyped: after ₹ the word does not end with it.
-    if (keyAt(PhoneticKeyCount - 1) == u's' && endsWith(PhoneticOutBuffer, u"\u0B9A\u0BCD")) {
+    if (keyAt(e, e.word.PhoneticKeyCount - 1) == u's' &&
+        endsWith(e.word.PhoneticOutBuffer, u"\u0B9A\u0BCD")) {
         if (v == Variant::Spreadsheet)
-            EmitConsonantReplacing2Half(ConsonantSa);
+            EmitConsonantReplacing2Half(e, ConsonantSa);
         else
-            EmitConsonantReplacing2(ConsonantSa);
+            EmitConsonantReplacing2(e, ConsonantSa);
     }
     // The spreadsheet never uses alternate mappings.
-    if (v != Variant::Spreadsheet) applyAltMappings();
+    if (v != Variant::Spreadsheet) applyAltMappings(e);
 }
 
-void replaceConsonant(Variant v, int n, int drop) {
+void replaceConsonant(TransliterationEngine& e, Variant v, int n, int drop) {
     const bool half = v == Variant::Spreadsheet;
     if (drop == 4)
-        half ? EmitConsonantReplacing4Half(n) : EmitConsonantReplacing4(n);
+        half ? EmitConsonantReplacing4Half(e, n) : EmitConsonantReplacing4(e, n);
     else
-        half ? EmitConsonantReplacing2Half(n) : EmitConsonantReplacing2(n);
+        half ? EmitConsonantReplacing2Half(e, n) : EmitConsonantReplacing2(e, n);
 }
 
-void runPlain(const Action& a) {
+void runPlain(TransliterationEngine& e, const Action& a) {
     switch (a.step) {
     case Step::ReplaceConsonant:
-        replaceConsonant(Variant::Plain, a.n, a.drop);
+        replaceConsonant(e, Variant::Plain, a.n, a.drop);
         break;
     case Step::ReplaceMark:
     case Step::ReplaceSignWhole:
     case Step::ReplaceSignUnits:
-        EmitSignReplacing(a.n, a.drop);
+        EmitSignReplacing(e, a.n, a.drop);
         break;
     case Step::ReplaceText:
-        EmitTextReplacing(*a.text, a.drop);
+        EmitTextReplacing(e, *a.text, a.drop);
         break;
     case Step::Erase:
     case Step::EraseUnits:
-        EraseChars(a.drop);
+        EraseChars(e, a.drop);
         break;
     case Step::DropVirama:
-        EraseOne();
+        EraseOne(e);
         break;
     case Step::YaAfterI:
-        EmitConsonant(ConsonantYa);
-        EraseOne();
+        EmitConsonant(e, ConsonantYa);
+        EraseOne(e);
         break;
     case Step::OAfterIOrE:
         // The I sign is erased and typed again so that ய் follows it on screen.
-        EmitSignReplacing(slot::SignI, 1);
-        EmitConsonant(ConsonantYa);
-        EmitSignReplacing(slot::SignOo, 1);
+        EmitSignReplacing(e, slot::SignI, 1);
+        EmitConsonant(e, ConsonantYa);
+        EmitSignReplacing(e, slot::SignOo, 1);
         break;
     case Step::EarAfterRewrite:
-        EmitSignReplacing(slot::SignI, 1);
-        EmitConsonant(ConsonantYa);
-        EraseChars(1);
-        EmitConsonant(ConsonantRa);
-        SignRewrittenFlag = 0;
+        EmitSignReplacing(e, slot::SignI, 1);
+        EmitConsonant(e, ConsonantYa);
+        EraseChars(e, 1);
+        EmitConsonant(e, ConsonantRa);
+        e.word.SignRewrittenFlag = 0;
         break;
     case Step::SriSequence:
-        EraseChars(2);
-        emitSriVariant(Variant::Plain);
-        EmitConsonant(ConsonantRa);
-        EmitSignReplacing(slot::SignIi, 1);
+        EraseChars(e, 2);
+        emitSriVariant(e, Variant::Plain);
+        EmitConsonant(e, ConsonantRa);
+        EmitSignReplacing(e, slot::SignIi, 1);
         break;
     default:
         break;
@@ -165,204 +164,209 @@ void runPlain(const Action& a) {
 
 // The spreadsheet erases a consonant with its sign or virama in one backspace, so whatever
 // changes a syllable already on screen erases it whole and types the consonant again.
-void runSpreadsheet(const Action& a, const KeyContext& ctx) {
+void runSpreadsheet(TransliterationEngine& e, const Action& a, const KeyContext& ctx) {
     switch (a.step) {
     case Step::ReplaceConsonant:
-        replaceConsonant(Variant::Spreadsheet, a.n, a.drop);
+        replaceConsonant(e, Variant::Spreadsheet, a.n, a.drop);
         break;
     case Step::ReplaceMark:
-        EraseCharsHalf(2);
-        EmitText(ctx.p);
-        EmitSign(a.n);
+        EraseCharsHalf(e, 2);
+        EmitText(e, ctx.p);
+        EmitSign(e, a.n);
         break;
     case Step::ReplaceSignWhole:
-        EmitSignReplacing(a.n, a.drop);
+        EmitSignReplacing(e, a.n, a.drop);
         break;
     case Step::ReplaceSignUnits:
-        EraseCharsHalf(a.drop);
-        EmitSign(a.n);
+        EraseCharsHalf(e, a.drop);
+        EmitSign(e, a.n);
         break;
     case Step::ReplaceText:
         if (a.drop == 1)
-            EraseOne();
+            EraseOne(e);
         else
-            EraseCharsHalf(a.drop);
-        EmitText(*a.text);
+            EraseCharsHalf(e, a.drop);
+        EmitText(e, *a.text);
         break;
     case Step::Erase:
-        EraseChars(a.drop);
+        EraseChars(e, a.drop);
         break;
     case Step::EraseUnits:
-        EraseCharsHalf(a.drop);
+        EraseCharsHalf(e, a.drop);
         break;
     case Step::DropVirama:
-        EraseCharsHalf(2);
-        EmitText(ctx.p);
+        EraseCharsHalf(e, 2);
+        EmitText(e, ctx.p);
         break;
     case Step::YaAfterI:
-        EmitText(bareConsonant(ConsonantYa));
+        EmitText(e, bareConsonant(e, ConsonantYa));
         break;
     case Step::OAfterIOrE:
         if (ctx.last != SignI) {
-            EraseCharsHalf(2);
-            EmitText(ctx.p);
-            EmitSign(slot::SignI);
+            EraseCharsHalf(e, 2);
+            EmitText(e, ctx.p);
+            EmitSign(e, slot::SignI);
         }
-        EmitText(bareConsonant(ConsonantYa));
-        EmitSign(slot::SignOo);
+        EmitText(e, bareConsonant(e, ConsonantYa));
+        EmitSign(e, slot::SignOo);
         break;
     case Step::EarAfterRewrite:
-        EraseCharsHalf(2);
-        EmitText(ctx.p);
-        EmitSign(slot::SignI);
-        EmitText(bareConsonant(ConsonantYa));
-        EmitConsonant(ConsonantRa);
-        SignRewrittenFlag = 0;
+        EraseCharsHalf(e, 2);
+        EmitText(e, ctx.p);
+        EmitSign(e, slot::SignI);
+        EmitText(e, bareConsonant(e, ConsonantYa));
+        EmitConsonant(e, ConsonantRa);
+        e.word.SignRewrittenFlag = 0;
         break;
     case Step::SriSequence:
         // Also after "srii": erasing the RA syllable whole keeps the ஸ் on screen single.
-        EraseCharsHalf(2);
-        emitSriVariant(Variant::Spreadsheet);
-        EmitText(bareConsonant(ConsonantRa));
-        EmitSign(slot::SignIi);
+        EraseCharsHalf(e, 2);
+        emitSriVariant(e, Variant::Spreadsheet);
+        EmitText(e, bareConsonant(e, ConsonantRa));
+        EmitSign(e, slot::SignIi);
         break;
     default:
         break;
     }
 }
 
-void run(const Action& a, const KeyContext& ctx, Variant v, TamilSchemeVariant* variant) {
+void run(TransliterationEngine& e, const Action& a, const KeyContext& ctx, Variant v,
+         TamilSchemeVariant* variant) {
     if (variant && variant->runStep(a, ctx)) return;
     switch (a.step) {
     case Step::AddConsonant:
-        EmitConsonant(a.n);
+        EmitConsonant(e, a.n);
         return;
     case Step::AddVowel:
-        EmitVowel(a.n);
+        EmitVowel(e, a.n);
         return;
     case Step::AddSign:
-        EmitSign(a.n);
+        EmitSign(e, a.n);
         return;
     case Step::AddZwj:
-        EmitZwj();
+        EmitZwj(e);
         return;
     case Step::AddZwnj:
-        EmitZwnj();
+        EmitZwnj(e);
         return;
     case Step::ReplaceVowel:
-        EmitVowelReplacing(a.n, a.drop);
+        EmitVowelReplacing(e, a.n, a.drop);
         return;
     case Step::ReplaceWithTamilDigit:
         // Vowel slots 19..28 hold the Tamil digits zero to nine.
-        EmitVowelReplacing(keyAt(ctx.count - 1) - 29, 1);
+        EmitVowelReplacing(e, keyAt(e, ctx.count - 1) - 29, 1);
         return;
     case Step::SetSignRewritten:
-        SignRewrittenFlag = -1;
+        e.word.SignRewrittenFlag = -1;
         return;
     default:
         break;
     }
     if (v == Variant::Spreadsheet)
-        runSpreadsheet(a, ctx);
+        runSpreadsheet(e, a, ctx);
     else
-        runPlain(a);
+        runPlain(e, a);
 }
 
-void numeralPrefix(char16_t key, Variant v) {
+void numeralPrefix(TransliterationEngine& e, char16_t key, Variant v) {
     // a..h after M: the Tamil calendar, accounting and number signs U+0BF3..U+0BFA.
     const Text numeral(1, static_cast<char16_t>(0x0BF3 + (key - u'a')));
     if (v == Variant::Spreadsheet) {
-        EraseCharsHalf(2);
-        EmitText(numeral);
+        EraseCharsHalf(e, 2);
+        EmitText(e, numeral);
     } else {
-        EmitTextReplacing(numeral, 2);
+        EmitTextReplacing(e, numeral, 2);
     }
 }
 
 // Runs the first row whose tests all hold; false when none does.
-bool runRows(const std::vector<Row>& rows, const KeyContext& ctx, Variant v, TamilSchemeVariant* variant) {
+bool runRows(TransliterationEngine& e, const std::vector<Row>& rows, const KeyContext& ctx, Variant v,
+             TamilSchemeVariant* variant) {
     for (const Row& r : rows) {
         bool all = true;
         for (const Condition& c : r.when) {
-            if (!holds(c, ctx)) {
+            if (!holds(e, c, ctx)) {
                 all = false;
                 break;
             }
         }
         if (!all) continue;
         for (const Action& a : r.then)
-            run(a, ctx, v, variant);
+            run(e, a, ctx, v, variant);
         return true;
     }
     return false;
 }
 
-void processKey(char16_t key, Variant v, TamilSchemeVariant* variant = nullptr, TextView variantTag = {}) {
-    if (PhoneticKeyCount >= 100) PhoneticKeyCount = 0;
-    recordKey(key < 256 ? cp1252ToUnicode(static_cast<std::uint8_t>(key)) : key);
+void processKey(TransliterationEngine& e, char16_t key, Variant v, TamilSchemeVariant* variant = nullptr,
+                TextView variantTag = {}) {
+    WordState& w = e.word;
+    if (w.PhoneticKeyCount >= 100) w.PhoneticKeyCount = 0;
+    w.recordKey(key < 256 ? cp1252ToUnicode(static_cast<std::uint8_t>(key)) : key);
 
     const TextView tag = variant                     ? variantTag
                          : v == Variant::Spreadsheet ? TamilSchemeExcelTag
                                                      : TamilSchemeTag;
     reportOnFailure(tag, [&] {
         KeyContext ctx;
-        ctx.count = PhoneticKeyCount;
-        const std::size_t len = PhoneticOutBuffer.size();
-        if (len >= 1) ctx.last = PhoneticOutBuffer[len - 1];
+        ctx.count = w.PhoneticKeyCount;
+        const std::size_t len = w.PhoneticOutBuffer.size();
+        if (len >= 1) ctx.last = w.PhoneticOutBuffer[len - 1];
         if (len >= 2) {
-            ctx.p = Text(1, PhoneticOutBuffer[len - 2]);
-            if (ctx.last == Virama) ctx.base = PhoneticOutBuffer[len - 2];
+            ctx.p = Text(1, w.PhoneticOutBuffer[len - 2]);
+            if (ctx.last == Virama) ctx.base = w.PhoneticOutBuffer[len - 2];
         }
 
-        if (key >= u'a' && key <= u'h' && keyAt(ctx.count - 1) == u'M' && tamilNumeralsOn()) {
-            numeralPrefix(key, v);
+        if (key >= u'a' && key <= u'h' && keyAt(e, ctx.count - 1) == u'M' && e.options.tamilNumeralsOn()) {
+            numeralPrefix(e, key, v);
             return;
         }
         if (key >= tamilKeyTable().size()) return;
         const KeyRules& rules = tamilKeyTable()[key];
         if (variant ? variant->callsMatchAlt(key, rules.matchAltFirst) : rules.matchAltFirst) {
-            matchAltMappings(v);
+            matchAltMappings(e, v);
             // An alternate mapping that matched has typed the key's text.
-            if (AltMappingMatched == 1) return;
+            if (e.xmods.AltMappingMatched == 1) return;
         }
         if (variant) {
             if (variant->actsBeforeRows(key, ctx)) return;
-            if (runRows(variant->rowsBefore(key), ctx, v, variant)) return;
+            if (runRows(e, variant->rowsBefore(key), ctx, v, variant)) return;
         }
-        runRows(rules.rows, ctx, v, variant);
+        runRows(e, rules.rows, ctx, v, variant);
     });
-    AltMappingMatched = 0;
+    e.xmods.AltMappingMatched = 0;
 }
 
 } // namespace
 
-void ProcessTamilKey(char16_t key) {
-    processKey(key, Variant::Plain);
+void ProcessTamilKey(TransliterationEngine& e, char16_t key) {
+    processKey(e, key, Variant::Plain);
 }
-void ProcessTamilKeyExcel(char16_t key) {
-    processKey(key, Variant::Spreadsheet);
+void ProcessTamilKeyExcel(TransliterationEngine& e, char16_t key) {
+    processKey(e, key, Variant::Spreadsheet);
 }
-void processTamilKeyVariant(char16_t key, TamilSchemeVariant& variant, TextView tag) {
-    processKey(key, Variant::Plain, &variant, tag);
+void processTamilKeyVariant(TransliterationEngine& e, char16_t key, TamilSchemeVariant& variant,
+                            TextView tag) {
+    processKey(e, key, Variant::Plain, &variant, tag);
 }
 
-Text LastKeys(int n) {
+Text LastKeys(const TransliterationEngine& e, int n) {
     Text keys;
-    for (int slot = PhoneticKeyCount - n; slot <= PhoneticKeyCount - 1; ++slot)
-        keys += PhoneticKeys.at(slot);
+    for (int slot = e.word.PhoneticKeyCount - n; slot <= e.word.PhoneticKeyCount - 1; ++slot)
+        keys += e.word.PhoneticKeys.at(slot);
     return keys;
 }
 
-bool PrecededByNH() {
-    return keyAt(PhoneticKeyCount - 3) == u'n' && keyAt(PhoneticKeyCount - 2) == u'H';
+bool PrecededByNH(const TransliterationEngine& e) {
+    return keyAt(e, e.word.PhoneticKeyCount - 3) == u'n' && keyAt(e, e.word.PhoneticKeyCount - 2) == u'H';
 }
 
-void MatchAltMappings() {
-    matchAltMappings(ExcelTypingMode() != 0 ? Variant::Spreadsheet : Variant::Plain);
+void MatchAltMappings(TransliterationEngine& e) {
+    matchAltMappings(e, e.options.ExcelTypingMode() != 0 ? Variant::Spreadsheet : Variant::Plain);
 }
 
-void EmitSriVariant() {
-    emitSriVariant(ExcelTypingMode() != 0 ? Variant::Spreadsheet : Variant::Plain);
+void EmitSriVariant(TransliterationEngine& e) {
+    emitSriVariant(e, e.options.ExcelTypingMode() != 0 ? Variant::Spreadsheet : Variant::Plain);
 }
 
 } // namespace kv::engine

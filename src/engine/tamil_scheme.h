@@ -10,11 +10,13 @@
 
 namespace kv::engine {
 
+class TransliterationEngine;
+
 inline constexpr TextView TamilSchemeTag = u"Indian Languages - Direct Typing - Tamil (Ext.)";
 inline constexpr TextView TamilSchemeExcelTag = u"Indian Languages - Direct Typing - Tamil (Ext., Excel)";
 
-void ProcessTamilKey(char16_t key);
-void ProcessTamilKeyExcel(char16_t key);
+void ProcessTamilKey(TransliterationEngine& e, char16_t key);
+void ProcessTamilKeyExcel(TransliterationEngine& e, char16_t key);
 
 // What a key sees when it arrives.
 struct KeyContext {
@@ -26,7 +28,7 @@ struct KeyContext {
 
 // A variant over the same key table (the Xmods and copy-paste variants): which keys run
 // MatchAltMappings first, what it does before the rows, rows of its own tried ahead of the table's,
-// and steps it runs its own way.
+// and steps it runs its own way. A variant works on the engine it is made for.
 class TamilSchemeVariant {
   public:
     virtual ~TamilSchemeVariant() = default;
@@ -41,15 +43,16 @@ class TamilSchemeVariant {
     virtual bool runStep(const Action& /*a*/, const KeyContext& /*ctx*/) { return false; }
 };
 // The plain scheme as the variant changes it; a failure is reported with `tag`.
-void processTamilKeyVariant(char16_t key, TamilSchemeVariant& variant, TextView tag);
+void processTamilKeyVariant(TransliterationEngine& e, char16_t key, TamilSchemeVariant& variant,
+                            TextView tag);
 
 // The n keys typed before the current one, oldest first.
-Text LastKeys(int n);
+Text LastKeys(const TransliterationEngine& e, int n);
 // True when the key before the previous one closed an "nH".
-bool PrecededByNH();
+bool PrecededByNH(const TransliterationEngine& e);
 // Retypes the ச் of a preceding s as ஸ் (by screen units in spreadsheet mode).
-void MatchAltMappings();
+void MatchAltMappings(TransliterationEngine& e);
 // The middle step of the Sri sequence: ZWNJ with option 11, else ஶ் for ஸ் with option 14.
-void EmitSriVariant();
+void EmitSriVariant(TransliterationEngine& e);
 
 } // namespace kv::engine

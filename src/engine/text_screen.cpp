@@ -11,10 +11,15 @@ bool isConsonant(char16_t c) {
 }
 } // namespace
 
-void TextScreen::sendBackspacesAndText(int count, const Text& typed) {
-    for (int i = 0; i < count; ++i)
+void TextScreen::apply(const Edit& edit) {
+    for (int i = 0; i < edit.erase; ++i)
         backspace();
-    text += typed;
+    text += edit.text;
+}
+
+void TextScreen::apply(const KeyEdits& edits) {
+    for (const Edit& edit : edits)
+        apply(edit);
 }
 
 void TextScreen::backspace() {

@@ -1,12 +1,12 @@
-// A screen made of one text: applies the engine's "erase n, then type this" answers to it. Serves
-// the developer tools and the tests, where no desktop takes the keystrokes.
+// A screen made of one text: carries out the engine's edits ("erase n, then type this") on it.
+// Serves the developer tools and the tests, where no desktop takes the keystrokes.
 #pragma once
 
-#include "engine/typing_output.h"
+#include "engine/key_edits.h"
 
 namespace kv::engine {
 
-class TextScreen : public TypingOutput {
+class TextScreen {
   public:
     Text text;
     // A spreadsheet cell erases a consonant together with its sign or virama in one backspace.
@@ -14,7 +14,8 @@ class TextScreen : public TypingOutput {
     // Set when a backspace found nothing left to erase.
     bool erasedPastStart = false;
 
-    void sendBackspacesAndText(int count, const Text& typed) override;
+    void apply(const Edit& edit);
+    void apply(const KeyEdits& edits);
 
   private:
     void backspace();

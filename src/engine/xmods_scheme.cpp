@@ -1,10 +1,8 @@
 #include "engine/xmods_scheme.h"
 
-#include "engine/engine_settings.h"
 #include "engine/phonetic_buffer.h"
-#include "engine/script_tables.h"
 #include "engine/tamil_scheme.h"
-#include "engine/xmods_tables.h"
+#include "engine/transliteration_engine.h"
 
 namespace kv::engine {
 
@@ -28,13 +26,10 @@ Action vowel(int v) {
 bool isKey(char16_t k, std::u16string_view keys) {
     return k != 0 && keys.find(k) != std::u16string_view::npos;
 }
-char16_t keyAt(int slot) {
-    const Text& k = PhoneticKeys.at(slot);
-    return k.empty() ? 0 : k.front();
-}
-
 class XmodsVariant : public TamilSchemeVariant {
   public:
+    explicit XmodsVariant(TransliterationEngine& engine) : e(engine) {}
+
     bool callsMatchAlt(char16_t key, bool tableSays) override {
         if (key == u'j') return true;
         if (key == u'x') return false;
@@ -42,19 +37,19 @@ class XmodsVariant : public TamilSchemeVariant {
     }
 
     bool actsBeforeRows(char16_t key, const KeyContext& ctx) override {
-        if (key != u'x' || ModifierChar != u'x' || CurrentLfk() != BuiltInTamilLfk) return false;
+        if (key != u'x' || e.xmods.ModifierChar != u'x' || !e.options.builtInTamilLfk()) return false;
         const char16_t k1 = keyAt(ctx.count - 1);
-        if (isKey(k1, u"0123456789.x") || (k1 == u'M' && tamilNumeralsOn())) return false;
+        if (isKey(k1, u"0123456789.x") || (k1 == u'M' && e.options.tamilNumeralsOn())) return false;
         int applied = 0;
-        ApplyExtendedModifier(applied);
+        ApplyExtendedModifier(e, applied);
         return applied == 1;
     }
 
     const std::vector<Row>& rowsBefore(char16_t key) override {
         // A third e after ீ or ஈ gives the long E (and o after ூ or ஊ the long O); with "ee" or
         // "oo" mapped, ee and oo themselves do.
-        static const std::vector<Row> e = {row({last(u"\u0BC0")}, {mark(SignEe)}),
-                                           row({last(u"\u0B88")}, {vowel(VowelEe)})};
+        static const std::vector<Row> eRows = {row({last(u"\u0BC0")}, {mark(SignEe)}),
+                                               row({last(u"\u0B88")}, {vowel(VowelEe)})};
         static const std::vector<Row> eMapped = {row({last(u"\u0BC0\u0BC6")}, {mark(SignEe)}),
                                                  row({last(u"\u0B88\u0B8E")}, {vowel(VowelEe)})};
         static const std::vector<Row> o = {row({last(u"\u0BC2")}, {mark(SignOo)}),
@@ -68,15 +63,23 @@ class XmodsVariant : public TamilSchemeVariant {
         static const std::vector<Row> none;
         switch (key) {
         case u'e':
-            return EeMapped == 1 ? eMapped : e;
+            return e.xmods.EeMapped == 1 ? eMapped : eRows;
         case u'o':
-            return OoMapped == 1 ? oMapped : o;
+            return e.xmods.OoMapped == 1 ? oMapped : o;
         case u'n':
             return n;
         default:
             return none;
         }
     }
+
+  protected:
+    char16_t keyAt(int slot) const {
+        const Text& k = e.word.PhoneticKeys.at(slot);
+        return k.empty() ? 0 : k.front();
+    }
+
+    TransliterationEngine& e;
 };
 
 bool isConsonant(char16_t c) {
@@ -87,34 +90,36 @@ bool isConsonant(char16_t c) {
 // with it, so every sign against a syllable already there retypes the consonant.
 class CopyPasteVariant : public XmodsVariant {
   public:
+    using XmodsVariant::XmodsVariant;
+
     bool runStep(const Action& a, const KeyContext& ctx) override {
         const char16_t p = ctx.p.empty() ? 0 : ctx.p[0];
         switch (a.step) {
         case Step::ReplaceMark:
             // The consonant must be the one the erased sign belongs to: never erase outside the word.
             if (!isConsonant(p)) return false;
-            EmitTextReplacing(ctx.p, 2);
-            EmitSign(a.n);
+            EmitTextReplacing(e, ctx.p, 2);
+            EmitSign(e, a.n);
             return true;
         case Step::AddSign:
             if (a.n < 2 || a.n > 12 || !isConsonant(ctx.last)) return false;
-            EmitTextReplacing(Text(1, ctx.last), 1);
-            EmitSign(a.n);
+            EmitTextReplacing(e, Text(1, ctx.last), 1);
+            EmitSign(e, a.n);
             return true;
         case Step::SriSequence:
-            EraseChars(2);
-            EmitSriVariant();
-            EmitText(BareConsonantTable[ConsonantRa]);
-            EmitSign(SignIi);
+            EraseChars(e, 2);
+            EmitSriVariant(e);
+            EmitText(e, e.script.BareConsonantTable[ConsonantRa]);
+            EmitSign(e, SignIi);
             return true;
         case Step::OAfterIOrE:
             if (ctx.last != u'\u0BBF') {
                 if (!isConsonant(p)) return false;
-                EmitTextReplacing(ctx.p, 2);
-                EmitSign(SignI);
+                EmitTextReplacing(e, ctx.p, 2);
+                EmitSign(e, SignI);
             }
-            EmitConsonant(ConsonantYa);
-            EmitSignReplacing(SignOo, 1);
+            EmitConsonant(e, ConsonantYa);
+            EmitSignReplacing(e, SignOo, 1);
             return true;
         default:
             return false;
@@ -124,18 +129,18 @@ class CopyPasteVariant : public XmodsVariant {
 
 } // namespace
 
-void ProcessTamilKeyXmods(char16_t key) {
-    if (CopyPasteBox() == 1 && IsMsWordActive()) {
-        ProcessTamilKeyXmodsCopyPaste(key);
+void ProcessTamilKeyXmods(TransliterationEngine& e, char16_t key) {
+    if (e.options.CopyPasteBox() == 1 && e.options.IsMsWordActive()) {
+        ProcessTamilKeyXmodsCopyPaste(e, key);
         return;
     }
-    XmodsVariant variant;
-    processTamilKeyVariant(key, variant, XmodsSchemeTag);
+    XmodsVariant variant(e);
+    processTamilKeyVariant(e, key, variant, XmodsSchemeTag);
 }
 
-void ProcessTamilKeyXmodsCopyPaste(char16_t key) {
-    CopyPasteVariant variant;
-    processTamilKeyVariant(key, variant, CopyPasteSchemeTag);
+void ProcessTamilKeyXmodsCopyPaste(TransliterationEngine& e, char16_t key) {
+    CopyPasteVariant variant(e);
+    processTamilKeyVariant(e, key, variant, CopyPasteSchemeTag);
 }
 
 } // namespace kv::engine

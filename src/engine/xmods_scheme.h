@@ -7,10 +7,12 @@
 
 namespace kv::engine {
 
+class TransliterationEngine;
+
 inline constexpr TextView XmodsSchemeTag = u"Indian Languages - Direct Typing - Tamil (Ext.) Xmods";
 inline constexpr TextView CopyPasteSchemeTag = u"DT-Tamil-Xmods-CP";
 
-void ProcessTamilKeyXmods(char16_t key);
-void ProcessTamilKeyXmodsCopyPaste(char16_t key);
+void ProcessTamilKeyXmods(TransliterationEngine& e, char16_t key);
+void ProcessTamilKeyXmodsCopyPaste(TransliterationEngine& e, char16_t key);
 
 } // namespace kv::engine

@@ -4,26 +4,15 @@
 #include "base/text_file.h"
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
-#include "engine/engine_settings.h"
 #include "engine/legacy_font_data.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/tamil_scheme.h"
+#include "engine/transliteration_engine.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace kv::engine {
-
-std::int32_t ModifierChar = 0;
-std::array<AltMapping, AltMappingSlots + 1> AltMappings;
-int AltMappingCount = 0;
-int AltMappingMaxKeyLength = 0;
-int EeMapped = 0;
-int OoMapped = 0;
-int AltMappingMatched = 0;
-std::array<ExtendedColumn, ExtendedColumns> ExtendedMappings;
-int ExtendedMappingMaxKeyLength = 0;
-int ExtendModsOn = 0;
 
 namespace {
 
@@ -45,20 +34,20 @@ std::size_t find(const std::vector<Text>& lines, TextView marker, std::size_t fr
     return lines.size();
 }
 
-ExtendedColumn& column(char16_t base) {
+template <class Tables> auto& column(Tables& x, char16_t base) {
     if (base < FirstBase || base > LastBase) notInOrder();
-    return ExtendedMappings[static_cast<std::size_t>(base - FirstBase)];
+    return x.ExtendedMappings[static_cast<std::size_t>(base - FirstBase)];
 }
 
-void addPair(ExtendedColumn& col, const Text& key, const Text& replacement) {
+void addPair(XmodsTables& x, ExtendedColumn& col, const Text& key, const Text& replacement) {
     if (col.count >= ExtendedPairsPerColumn) notInOrder();
     ++col.count;
     col.pairs[static_cast<std::size_t>(col.count)] = {key, replacement};
-    ExtendedMappingMaxKeyLength = std::max(ExtendedMappingMaxKeyLength, length(key));
+    x.ExtendedMappingMaxKeyLength = std::max(x.ExtendedMappingMaxKeyLength, length(key));
 }
 
 // Alternate-mapping lines, from `from` up to "<ModifierCharacter>"; returns that marker's index.
-std::size_t readAltMappings(const std::vector<Text>& lines, std::size_t from, bool boxOn) {
+std::size_t readAltMappings(XmodsTables& x, const std::vector<Text>& lines, std::size_t from, bool boxOn) {
     int stored = 0;
     std::size_t i = from;
     for (; i < lines.size() && lines[i] != u"<ModifierCharacter>"; ++i) {
@@ -68,23 +57,23 @@ std::size_t readAltMappings(const std::vector<Text>& lines, std::size_t from, bo
         if (!counts || !boxOn) continue;
         if (stored == AltMappingSlots || fields.size() < 4) notInOrder();
         ++stored;
-        AltMappings[static_cast<std::size_t>(stored)] = {fields[0], fields[2], fields[3]};
-        AltMappingMaxKeyLength = std::max(AltMappingMaxKeyLength, length(fields[0]));
+        x.AltMappings[static_cast<std::size_t>(stored)] = {fields[0], fields[2], fields[3]};
+        x.AltMappingMaxKeyLength = std::max(x.AltMappingMaxKeyLength, length(fields[0]));
         if (fields[0] == u"ee")
-            EeMapped = 1;
+            x.EeMapped = 1;
         else if (fields[0] == u"oo")
-            OoMapped = 1;
+            x.OoMapped = 1;
     }
     if (i < lines.size() && i + 1 < lines.size() && !lines[i + 1].empty()) {
         const char16_t c = lines[i + 1][0];
-        ModifierChar = c >= 0x8000 ? static_cast<std::int32_t>(c) - 0x10000 : c;
+        x.ModifierChar = c >= 0x8000 ? static_cast<std::int32_t>(c) - 0x10000 : c;
     }
-    AltMappingCount = stored;
+    x.AltMappingCount = stored;
     return i;
 }
 
 // Extended-mapping lines, from `from` up to "<ExtendMods>"; returns that marker's index.
-std::size_t readExtendedMappings(const std::vector<Text>& lines, std::size_t from) {
+std::size_t readExtendedMappings(XmodsTables& x, const std::vector<Text>& lines, std::size_t from) {
     std::size_t i = from;
     for (; i < lines.size() && lines[i] != u"<ExtendMods>"; ++i) {
         const char16_t first = lines[i][0];
@@ -93,53 +82,54 @@ std::size_t readExtendedMappings(const std::vector<Text>& lines, std::size_t fro
         // Field 1 is the key and one more character.
         if (fields.size() < 3 || fields[0].size() < 2) notInOrder();
         const Text key = fields[0].substr(0, fields[0].size() - 1);
-        addPair(column(key[0]), key, fields[2]);
+        addPair(x, column(x, key[0]), key, fields[2]);
     }
     return i;
 }
 
 // Each pair of a consonant column also serves after the consonant whose virama is gone.
-void deriveBareConsonantPairs() {
+void deriveBareConsonantPairs(XmodsTables& x) {
     for (char16_t c = 0x0B95; c <= 0x0BB9; ++c) {
-        ExtendedColumn& col = column(c);
+        ExtendedColumn& col = column(x, c);
         const int n = col.count;
         for (int k = 1; k <= n; ++k) {
             const auto [key, replacement] = col.pairs[static_cast<std::size_t>(k)];
-            addPair(col, key.substr(0, key.size() - 1),
+            addPair(x, col, key.substr(0, key.size() - 1),
                     replacement.empty() ? Text() : replacement.substr(0, replacement.size() - 1));
         }
     }
 }
 
-void loadXmods(TextView path) {
+void loadXmods(TransliterationEngine& e, TextView path) {
+    XmodsTables& x = e.xmods;
     Text content;
     long encoding = 0;
     ReadTextFileAnyEncoding(path, content, encoding, false, false);
-    const bool altOn = ExtMapsBox(2) == 1;
-    const bool extOn = ExtMapsBox(1) == 1;
+    const bool altOn = e.options.ExtMapsBox(2) == 1;
+    const bool extOn = e.options.ExtMapsBox(1) == 1;
     if (altOn) {
         for (TextView commented : {u"#ee = ", u"#oo = ", u"#w = "})
             replaceAllInPlace(content, u"\r\n" + Text(commented), u"\r\n" + Text(commented.substr(1)));
     }
     const std::vector<Text> lines = CompactLines(splitLines(replaceAll(content, u"\t", u" ")));
 
-    for (ExtendedColumn& col : ExtendedMappings)
+    for (ExtendedColumn& col : x.ExtendedMappings)
         col.count = 0;
-    ExtendedMappingMaxKeyLength = 1;
-    AltMappingMaxKeyLength = 1;
+    x.ExtendedMappingMaxKeyLength = 1;
+    x.AltMappingMaxKeyLength = 1;
 
     const std::size_t maps = find(lines, u"<Maps>", 1);
-    const std::size_t modifier = readAltMappings(lines, maps < lines.size() ? maps + 1 : 0, altOn);
+    const std::size_t modifier = readAltMappings(x, lines, maps < lines.size() ? maps + 1 : 0, altOn);
     const std::size_t modsSearch = modifier + 1;
     const std::size_t mods = find(lines, u"<Mods>", modsSearch);
     const std::size_t modsStart = mods < lines.size() ? mods + 1 : modsSearch;
     if (!extOn) return;
-    const std::size_t extend = readExtendedMappings(lines, modsStart);
+    const std::size_t extend = readExtendedMappings(x, lines, modsStart);
     const std::size_t switchLine = extend < lines.size() ? extend + 1 : modsStart;
     long long on = 0;
     if (switchLine < lines.size() && !parseInt(lines[switchLine], on)) on = 0;
-    ExtendModsOn = static_cast<int>(on);
-    if (ExtendModsOn == 1) deriveBareConsonantPairs();
+    x.ExtendModsOn = static_cast<int>(on);
+    if (x.ExtendModsOn == 1) deriveBareConsonantPairs(x);
 }
 
 bool isVowelSign(char16_t c) {
@@ -153,84 +143,89 @@ Text xmodsFilePath() {
     return folder + u"Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
 }
 
-void LoadXmodsFile() {
+void TransliterationEngine::LoadXmodsFile() {
     loadXmodsFileFrom(xmodsFilePath());
 }
 
-void loadXmodsFileFrom(TextView path) {
-    reportOnFailure(XmodsFillTag, [&] { loadXmods(path); });
+void TransliterationEngine::loadXmodsFileFrom(TextView path) {
+    reportOnFailure(XmodsFillTag, [&] { loadXmods(*this, path); });
 }
 
-void ClearXmodsTables(int what) {
+void TransliterationEngine::ClearXmodsTables(int what) {
     reportOnFailure(u"IXm", [&] {
         if (what == 10) {
-            for (ExtendedColumn& col : ExtendedMappings)
+            for (ExtendedColumn& col : xmods.ExtendedMappings)
                 col.count = 0;
-            ExtendModsOn = 0;
+            xmods.ExtendModsOn = 0;
         } else if (what == 20) {
-            EeMapped = 0;
-            OoMapped = 0;
-            for (AltMapping& m : AltMappings)
+            xmods.EeMapped = 0;
+            xmods.OoMapped = 0;
+            for (AltMapping& m : xmods.AltMappings)
                 m.key.clear();
         }
     });
 }
 
-void applyAltMappings() {
-    const Text tag = u"DT-schm " + numberText(PhoneticKeyCount);
-    reportOnFailure(tag, [] {
-        AltMappingMatched = 0;
-        const int count = PhoneticKeyCount;
-        const int longest = std::min(AltMappingMaxKeyLength, count);
+void applyAltMappings(TransliterationEngine& e) {
+    XmodsTables& x = e.xmods;
+    const WordState& w = e.word;
+    const Text tag = u"DT-schm " + numberText(w.PhoneticKeyCount);
+    reportOnFailure(tag, [&] {
+        x.AltMappingMatched = 0;
+        const int count = w.PhoneticKeyCount;
+        const int longest = std::min(x.AltMappingMaxKeyLength, count);
         for (int i = longest; i >= 1; --i) {
-            const Text tail = LastKeys(i - 1) + PhoneticKeys.at(count);
-            if (tail == u"ng" && PhoneticKeys.at(count - 2) == u"g") continue;
-            for (int e = 1; e <= std::min(AltMappingCount, AltMappingSlots); ++e) {
-                const AltMapping& m = AltMappings[static_cast<std::size_t>(e)];
+            const Text tail = LastKeys(e, i - 1) + w.PhoneticKeys.at(count);
+            if (tail == u"ng" && w.PhoneticKeys.at(count - 2) == u"g") continue;
+            for (int k = 1; k <= std::min(x.AltMappingCount, AltMappingSlots); ++k) {
+                const AltMapping& m = x.AltMappings[static_cast<std::size_t>(k)];
                 if (m.key.empty()) break;
                 if (m.key != tail) continue;
-                AltMappingMatched = 1;
+                x.AltMappingMatched = 1;
                 long long erase = 0;
                 if (!parseInt(m.eraseCount, erase))
                     throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
                 // Never more than the word holds: the emitters stop at its start.
-                if (erase > 0) EraseChars(static_cast<int>(std::min<long long>(erase, 1000)));
-                EmitText(m.output);
+                if (erase > 0) EraseChars(e, static_cast<int>(std::min<long long>(erase, 1000)));
+                EmitText(e, m.output);
                 return;
             }
         }
     });
 }
 
-void ApplyExtendedModifier(int& applied) {
-    skipOnFailure([] {
-        if (!PhoneticOutBuffer.empty() && PhoneticOutBuffer.back() == u'`')
-            SetPhoneticBuffer(PhoneticOutBuffer.substr(0, PhoneticOutBuffer.size() - 1));
+void ApplyExtendedModifier(TransliterationEngine& e, int& applied) {
+    const XmodsTables& x = e.xmods;
+    WordState& w = e.word;
+    skipOnFailure([&] {
+        if (!w.PhoneticOutBuffer.empty() && w.PhoneticOutBuffer.back() == u'`')
+            w.PhoneticOutBuffer.pop_back();
     });
-    const Text word = PhoneticOutBuffer;
-    const int n = std::min(ExtendedMappingMaxKeyLength, length(word));
+    const Text word = w.PhoneticOutBuffer;
+    const int n = std::min(x.ExtendedMappingMaxKeyLength, length(word));
     if (n < 1 || word.back() < FirstBase || word.back() > LastBase) return;
     const char16_t lastChar = word.back();
     for (int len = n; len >= 1 && applied == 0; --len) {
         skipOnFailure([&] {
             const Text tail = word.substr(word.size() - static_cast<std::size_t>(len));
             if (tail[0] < FirstBase || tail[0] > LastBase) return;
-            const ExtendedColumn& col = column(tail[0]);
+            const ExtendedColumn& col = column(x, tail[0]);
             for (int k = 1; k <= col.count; ++k) {
                 const auto& [key, replacement] = col.pairs[static_cast<std::size_t>(k)];
                 if (length(key) != len) continue;
                 if (key == tail) {
-                    EraseChars(len);
-                    EmitText(replacement);
+                    EraseChars(e, len);
+                    EmitText(e, replacement);
                     applied = 1;
                     return;
                 }
                 // With the extension on, a pair for ள் also serves ளி, ளா, ...
-                if (isVowelSign(lastChar) && ExtendModsOn == 1 &&
+                if (isVowelSign(lastChar) && x.ExtendModsOn == 1 &&
                     tail == key.substr(0, key.size() - 1) + lastChar) {
-                    EraseChars(len);
-                    EmitText((replacement.empty() ? Text() : replacement.substr(0, replacement.size() - 1)) +
-                             lastChar);
+                    EraseChars(e, len);
+                    EmitText(e,
+                             (replacement.empty() ? Text() : replacement.substr(0, replacement.size() - 1)) +
+                                 lastChar);
                     applied = 1;
                     return;
                 }
@@ -239,10 +234,10 @@ void ApplyExtendedModifier(int& applied) {
     }
     // The modifier key does not count as a typed key; a modifier that the key entry did not
     // record leaves the word's keys alone.
-    if (applied == 1 && PhoneticKeyCount >= 1 &&
-        PhoneticKeys.at(PhoneticKeyCount) == Text(1, char16_t(ModifierChar))) {
-        PhoneticKeys.store(PhoneticKeyCount, Text());
-        --PhoneticKeyCount;
+    if (applied == 1 && w.PhoneticKeyCount >= 1 &&
+        w.PhoneticKeys.at(w.PhoneticKeyCount) == Text(1, char16_t(x.ModifierChar))) {
+        w.PhoneticKeys.store(w.PhoneticKeyCount, Text());
+        --w.PhoneticKeyCount;
     }
 }
 

@@ -29,29 +29,28 @@ struct ExtendedColumn {
     std::array<std::pair<Text, Text>, ExtendedPairsPerColumn + 1> pairs; // 1..count: key, replacement
 };
 
-// The modifier key's character code; 0 or less: none.
-extern std::int32_t ModifierChar;
-extern std::array<AltMapping, AltMappingSlots + 1> AltMappings; // 1..29
-extern int AltMappingCount;
-extern int AltMappingMaxKeyLength;
-extern int EeMapped;
-extern int OoMapped;
-extern int AltMappingMatched;
-extern std::array<ExtendedColumn, ExtendedColumns> ExtendedMappings;
-extern int ExtendedMappingMaxKeyLength;
-extern int ExtendModsOn;
+struct XmodsTables {
+    // The modifier key's character code; 0 or less: none.
+    std::int32_t ModifierChar = 0;
+    std::array<AltMapping, AltMappingSlots + 1> AltMappings; // 1..29
+    int AltMappingCount = 0;
+    int AltMappingMaxKeyLength = 0;
+    int EeMapped = 0;
+    int OoMapped = 0;
+    int AltMappingMatched = 0;
+    std::array<ExtendedColumn, ExtendedColumns> ExtendedMappings;
+    int ExtendedMappingMaxKeyLength = 0;
+    int ExtendModsOn = 0;
+};
+
+class TransliterationEngine;
 
 // "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt" in the typing data folder.
 Text xmodsFilePath();
-void LoadXmodsFile();
-// The same for an Xmods file elsewhere (the developer tools).
-void loadXmodsFileFrom(TextView path);
-// 10: extended mappings off; 20: alternate mappings off.
-void ClearXmodsTables(int what);
 // The alternate mappings of MatchAltMappings: the longest tail of the word's keys that a mapping
 // names is replaced by its output; sets AltMappingMatched.
-void applyAltMappings();
+void applyAltMappings(TransliterationEngine& e);
 // Replaces the end of the word by its extended mapping; applied becomes 1 when it did.
-void ApplyExtendedModifier(int& applied);
+void ApplyExtendedModifier(TransliterationEngine& e, int& applied);
 
 } // namespace kv::engine

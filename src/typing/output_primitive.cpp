@@ -4,6 +4,7 @@
 #include "base/service_slot.h"
 #include "typing/typing_state.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kv::typing {
@@ -37,15 +38,11 @@ void SendBackspacesAndText(std::int16_t count, TextView text) {
     });
 }
 
-void OutputPrimitive::sendBackspacesAndText(int count, const Text& text) {
-    const int limited =
-        count > std::numeric_limits<std::int16_t>::max() ? std::numeric_limits<std::int16_t>::max() : count;
-    SendBackspacesAndText(static_cast<std::int16_t>(limited), text);
-}
-
-void installOutputPrimitive() {
-    static OutputPrimitive primitive;
-    engine::setTypingOutput(&primitive);
+void sendKeyEdits(const engine::KeyEdits& edits) {
+    for (const engine::Edit& edit : edits) {
+        const int limited = std::min<int>(edit.erase, std::numeric_limits<std::int16_t>::max());
+        SendBackspacesAndText(static_cast<std::int16_t>(limited), edit.text);
+    }
 }
 
 void RecordingKeyInjector::inject(const std::vector<InjectedKey>& k) {

@@ -4,7 +4,7 @@
 
 #include "base/service_slot.h"
 #include "base/text.h"
-#include "engine/typing_output.h"
+#include "engine/key_edits.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,13 +34,9 @@ KeyInjector* setKeyInjector(KeyInjector* injector);
 // only erases. A failure reports "PTekoMsgH - Send".
 void SendBackspacesAndText(std::int16_t count, TextView text);
 
-// The engine's output, carried out by SendBackspacesAndText.
-class OutputPrimitive : public engine::TypingOutput {
-  public:
-    void sendBackspacesAndText(int count, const Text& text) override;
-};
-// Makes the output primitive the engine's output.
-void installOutputPrimitive();
+// Carries out a key's edits as the engine answered them: each edit, in order, through
+// SendBackspacesAndText.
+void sendKeyEdits(const engine::KeyEdits& edits);
 
 // Test double: records every keystroke.
 class RecordingKeyInjector : public KeyInjector {

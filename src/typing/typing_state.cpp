@@ -1,6 +1,7 @@
 #include "typing/typing_state.h"
 
 #include "base/service_slot.h"
+#include "engine/the_engine.h"
 
 namespace kv::typing {
 
@@ -23,6 +24,7 @@ TypingState* setTypingState(TypingState* state) {
 
 void TypingState::SetCurrentLfk(TextView lfk) {
     currentLfk_ = Text(lfk);
+    engine::lfkChanged(currentLfk_);
 }
 
 void SetTypingOutputMode(int mode) {

@@ -1,5 +1,7 @@
 #include "engine_fixture.h"
 
+#include "engine/phonetic_buffer.h"
+
 namespace kv::engine::test {
 namespace {
 
@@ -14,68 +16,77 @@ TEST_F(engine_phonetic_buffer, HalvesRoundToTheEvenNumber) {
 
 TEST_F(engine_phonetic_buffer, EmittersDropAppendAndErase) {
     screen.text = u"x ";
-    EmitConsonant(1);
-    EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BCD");
-    EmitVowel(1);
-    EmitConsonantReplacing2(21); // drops the vowel and the virama
-    EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BB8\u0BCD");
-    EraseCharsHalf(1); // one character dropped, nothing erased
-    EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BB8");
+    run([&] { EmitConsonant(engine, 1); });
+    EXPECT_EQ(word.PhoneticOutBuffer, u"\u0B95\u0BCD");
+    run([&] {
+        EmitVowel(engine, 1);
+        EmitConsonantReplacing2(engine, 21); // drops the vowel and the virama
+    });
+    EXPECT_EQ(word.PhoneticOutBuffer, u"\u0B95\u0BB8\u0BCD");
+    run([&] { EraseCharsHalf(engine, 1); }); // one character dropped, nothing erased
+    EXPECT_EQ(word.PhoneticOutBuffer, u"\u0B95\u0BB8");
     EXPECT_EQ(screen.text, u"x \u0B95\u0BB8\u0BCD");
     EXPECT_EQ(screen.trace, "+க் +அ -2+ஸ் +");
 }
 
 TEST_F(engine_phonetic_buffer, EmittersNeverEraseMoreThanTheWordHolds) {
     screen.text = u"before ";
-    EmitText(u"ab");
-    EmitConsonantReplacing4(1); // drop 4 from 2 characters: 2 go
+    run([&] {
+        EmitText(engine, u"ab");
+        EmitConsonantReplacing4(engine, 1); // drop 4 from 2 characters: 2 go
+    });
     EXPECT_EQ(screen.text, u"before \u0B95\u0BCD");
-    EraseCharsHalf(7); // 2 dropped, 1 erased
-    EXPECT_EQ(PhoneticOutBuffer, u"");
-    EraseChars(3);
+    run([&] { EraseCharsHalf(engine, 7); }); // 2 dropped, 1 erased
+    EXPECT_EQ(word.PhoneticOutBuffer, u"");
+    run([&] { EraseChars(engine, 3); });
     EXPECT_EQ(screen.text, u"before \u0B95");
     EXPECT_FALSE(screen.erasedPastStart);
 }
 
 TEST_F(engine_phonetic_buffer, WordKeepsTamilBlockFormWhileScreenGetsTheLanguagesScript) {
-    SetTypingLanguage(1);
-    EmitConsonant(1);
-    EmitSign(2);
-    EXPECT_EQ(PhoneticOutBuffer, u"\u0B95\u0BCD\u0BBE");
+    engine.SetTypingLanguage(1);
+    run([&] {
+        EmitConsonant(engine, 1);
+        EmitSign(engine, 2);
+    });
+    EXPECT_EQ(word.PhoneticOutBuffer, u"\u0B95\u0BCD\u0BBE");
     EXPECT_EQ(screen.text, u"\u0915\u094D\u093E");
 }
 
 TEST_F(engine_phonetic_buffer, NumbersOutsideTheTablesDoNothing) {
-    EmitText(u"a");
+    run([&] { EmitText(engine, u"a"); });
     screen.trace.clear();
-    EmitConsonant(0);
-    EmitConsonant(52);
-    EmitConsonantReplacing2(-1);
-    EmitVowelReplacing(32, 1);
-    EmitSignReplacing(-1, 1);
-    EXPECT_EQ(PhoneticOutBuffer, u"a");
+    run([&] {
+        EmitConsonant(engine, 0);
+        EmitConsonant(engine, 52);
+        EmitConsonantReplacing2(engine, -1);
+        EmitVowelReplacing(engine, 32, 1);
+        EmitSignReplacing(engine, -1, 1);
+    });
+    EXPECT_EQ(word.PhoneticOutBuffer, u"a");
     EXPECT_EQ(screen.trace, "");
 }
 
 TEST_F(engine_phonetic_buffer, ResetClearsTheWordAndEveryFlag) {
     typeKeys("ka");
-    ViramaHeld = 1;
-    SignRewrittenFlag = -1;
-    NuLastConsonant = NuLastVowel = NuLastGridRow = NuLastGridColumn = 3;
-    ResetPhoneticBuffer();
-    EXPECT_EQ(GetPhoneticBuffer(), u"");
-    EXPECT_EQ(PhoneticKeyCount, 0);
-    EXPECT_EQ(PhoneticKeys.at(1), u"");
-    EXPECT_EQ(
-        ViramaHeld + SignRewrittenFlag + NuLastConsonant + NuLastVowel + NuLastGridRow + NuLastGridColumn, 0);
+    word.ViramaHeld = 1;
+    word.SignRewrittenFlag = -1;
+    word.NuLastConsonant = word.NuLastVowel = word.NuLastGridRow = word.NuLastGridColumn = 3;
+    engine.ResetPhoneticBuffer();
+    EXPECT_EQ(engine.GetPhoneticBuffer(), u"");
+    EXPECT_EQ(word.PhoneticKeyCount, 0);
+    EXPECT_EQ(word.PhoneticKeys.at(1), u"");
+    EXPECT_EQ(word.ViramaHeld + word.SignRewrittenFlag + word.NuLastConsonant + word.NuLastVowel +
+                  word.NuLastGridRow + word.NuLastGridColumn,
+              0);
 }
 
 TEST_F(engine_phonetic_buffer, KeySlotsOutsideTheRangeReadEmptyAndStoreNothing) {
-    PhoneticKeys.store(0, u"z");
-    PhoneticKeys.store(101, u"z");
-    EXPECT_EQ(PhoneticKeys.at(0), u"");
-    EXPECT_EQ(PhoneticKeys.at(-6), u"");
-    EXPECT_EQ(PhoneticKeys.at(101), u"");
+    word.PhoneticKeys.store(0, u"z");
+    word.PhoneticKeys.store(101, u"z");
+    EXPECT_EQ(word.PhoneticKeys.at(0), u"");
+    EXPECT_EQ(word.PhoneticKeys.at(-6), u"");
+    EXPECT_EQ(word.PhoneticKeys.at(101), u"");
 }
 
 } // namespace

@@ -7,38 +7,39 @@ namespace {
 using engine_script_tables = EngineTest;
 
 TEST_F(engine_script_tables, TamilTablesAreTheTamilBlock) {
-    EXPECT_EQ(ScriptOffset, 0);
-    EXPECT_EQ(ConsonantOutTable[1], u"\u0B95\u0BCD");
-    EXPECT_EQ(ConsonantOutTable[23], u"\u0B95\u0BCD\u0BB7\u0BCD");
-    EXPECT_EQ(BareConsonantTable[23], u"\u0B95\u0BCD\u0BB7");
-    EXPECT_EQ(VowelOutTable[19], u"\u0BE6");
-    EXPECT_EQ(SignOutTable[24], u"\u0BD0");
-    EXPECT_EQ(ViramaText, u"\u0BCD");
+    EXPECT_EQ(script.ScriptOffset, 0);
+    EXPECT_EQ(script.ConsonantOutTable[1], u"\u0B95\u0BCD");
+    EXPECT_EQ(script.ConsonantOutTable[23], u"\u0B95\u0BCD\u0BB7\u0BCD");
+    EXPECT_EQ(script.BareConsonantTable[23], u"\u0B95\u0BCD\u0BB7");
+    EXPECT_EQ(script.VowelOutTable[19], u"\u0BE6");
+    EXPECT_EQ(script.SignOutTable[24], u"\u0BD0");
+    EXPECT_EQ(script.ViramaText, u"\u0BCD");
     // Empty slots: vowel 0, the inherent-vowel sign 1, consonants 48..51.
-    for (const Text* t : {&VowelOutTable[0], &SignOutTable[1], &ConsonantOutTable[48], &ConsonantOutTable[50],
-                          &ConsonantOutTable[51], &SignOutTable[31], &SignOutTable[32]})
+    for (const Text* t : {&script.VowelOutTable[0], &script.SignOutTable[1], &script.ConsonantOutTable[48],
+                          &script.ConsonantOutTable[50], &script.ConsonantOutTable[51],
+                          &script.SignOutTable[31], &script.SignOutTable[32]})
         EXPECT_EQ(*t, u"");
 }
 
 TEST_F(engine_script_tables, HindiMovesEveryCharacterIncludingTheVirama) {
-    SetTypingLanguage(1);
-    EXPECT_EQ(ConsonantOutTable[1], u"\u0915\u094D");
-    EXPECT_EQ(ConsonantOutTable[23], u"\u0915\u094D\u0937\u094D");
-    EXPECT_EQ(ViramaText, u"\u094D");
-    EXPECT_EQ(ConsonantFirstCode, u'\u0915');
-    EXPECT_EQ(ConsonantLastCode, u'\u0939');
-    EXPECT_EQ(NuktaFirstCode, u'\u0958');
-    EXPECT_EQ(NuktaLastCode, u'\u095F');
+    engine.SetTypingLanguage(1);
+    EXPECT_EQ(script.ConsonantOutTable[1], u"\u0915\u094D");
+    EXPECT_EQ(script.ConsonantOutTable[23], u"\u0915\u094D\u0937\u094D");
+    EXPECT_EQ(script.ViramaText, u"\u094D");
+    EXPECT_EQ(script.ConsonantFirstCode, u'\u0915');
+    EXPECT_EQ(script.ConsonantLastCode, u'\u0939');
+    EXPECT_EQ(script.NuktaFirstCode, u'\u0958');
+    EXPECT_EQ(script.NuktaLastCode, u'\u095F');
     // The tables keep the Tamil-block form.
-    EXPECT_EQ(ConsonantTable[1], u"\u0B95\u0BCD");
+    EXPECT_EQ(script.ConsonantTable[1], u"\u0B95\u0BCD");
 }
 
 TEST_F(engine_script_tables, UnknownLanguagesUseTheHindiTables) {
     for (std::int16_t language : {std::int16_t{13}, std::int16_t{-1}, std::int16_t{2}, std::int16_t{7}}) {
-        SetTypingLanguage(language);
-        EXPECT_EQ(ScriptOffset, 640) << language;
-        EXPECT_EQ(ConsonantOutTable[1], u"\u0915\u094D") << language;
-        EXPECT_EQ(GetTypingLanguage(), language);
+        engine.SetTypingLanguage(language);
+        EXPECT_EQ(script.ScriptOffset, 640) << language;
+        EXPECT_EQ(script.ConsonantOutTable[1], u"\u0915\u094D") << language;
+        EXPECT_EQ(engine.GetTypingLanguage(), language);
     }
 }
 
@@ -70,34 +71,34 @@ TEST_F(engine_script_tables, LanguageSpecificEntries) {
         {9, "V", 1, u"\u0985"},
     };
     for (const auto& e : entries) {
-        SetTypingLanguage(e.language);
-        const Text& out = e.table[0] == 'C'   ? ConsonantOutTable[e.slot]
-                          : e.table[0] == 'S' ? SignOutTable[e.slot]
-                                              : VowelOutTable[e.slot];
+        engine.SetTypingLanguage(e.language);
+        const Text& out = e.table[0] == 'C'   ? script.ConsonantOutTable[e.slot]
+                          : e.table[0] == 'S' ? script.SignOutTable[e.slot]
+                                              : script.VowelOutTable[e.slot];
         EXPECT_EQ(out, e.out) << "language " << e.language << " " << e.table << e.slot;
         if (e.bare != u"-") {
-            EXPECT_EQ(BareConsonantTable[e.slot], e.bare) << "language " << e.language;
+            EXPECT_EQ(script.BareConsonantTable[e.slot], e.bare) << "language " << e.language;
         }
     }
 }
 
 TEST_F(engine_script_tables, SriStaysTamilUnderEveryLanguage) {
     for (std::int16_t language = -1; language <= 13; ++language) {
-        SetTypingLanguage(language);
-        EXPECT_EQ(SriText, u"\u0BB8\u0BCD\u0BB0\u0BC0");
-        EXPECT_EQ(SriShaText, u"\u0BB6\u0BCD\u0BB0\u0BC0");
+        engine.SetTypingLanguage(language);
+        EXPECT_EQ(script.SriText, u"\u0BB8\u0BCD\u0BB0\u0BC0");
+        EXPECT_EQ(script.SriShaText, u"\u0BB6\u0BCD\u0BB0\u0BC0");
     }
 }
 
 TEST_F(engine_script_tables, LanguageChangeEndsTheWordAndRebuildsFromScratch) {
     typeKeys("ka");
-    SetTypingLanguage(10);
-    SetTypingLanguage(1);
-    EXPECT_EQ(PhoneticOutBuffer, u"");
-    EXPECT_EQ(PhoneticKeyCount, 0);
-    EXPECT_EQ(PhoneticKeys.at(1), u"");
-    EXPECT_EQ(SignTable[21], u"\u0BC5"); // the Punjabi entry is gone
-    EXPECT_EQ(ConsonantTable[48], u"");
+    engine.SetTypingLanguage(10);
+    engine.SetTypingLanguage(1);
+    EXPECT_EQ(word.PhoneticOutBuffer, u"");
+    EXPECT_EQ(word.PhoneticKeyCount, 0);
+    EXPECT_EQ(word.PhoneticKeys.at(1), u"");
+    EXPECT_EQ(script.SignTable[21], u"\u0BC5"); // the Punjabi entry is gone
+    EXPECT_EQ(script.ConsonantTable[48], u"");
 }
 
 } // namespace

@@ -32,11 +32,11 @@ TEST_P(SpreadsheetKeys, TypesTheWord) {
     const std::string steps = typeKeys(c.keys);
 
     if (c.steps) {
-        EXPECT_EQ(steps, c.steps) << "buffer: " << readable(PhoneticOutBuffer);
+        EXPECT_EQ(steps, c.steps) << "buffer: " << readable(word.PhoneticOutBuffer);
     }
     EXPECT_EQ(readable(screen.text), c.screen)
-        << "steps: " << steps << "\nbuffer: " << readable(PhoneticOutBuffer);
-    EXPECT_EQ(readable(PhoneticOutBuffer), c.screen);
+        << "steps: " << steps << "\nbuffer: " << readable(word.PhoneticOutBuffer);
+    EXPECT_EQ(readable(word.PhoneticOutBuffer), c.screen);
     EXPECT_FALSE(screen.erasedPastStart);
 }
 

@@ -40,13 +40,13 @@ TEST_P(TamilSchemeKeys, TypesTheWord) {
     const std::string steps = typeKeys(c.keys);
 
     if (c.steps) {
-        EXPECT_EQ(steps, c.steps) << "buffer: " << readable(PhoneticOutBuffer);
+        EXPECT_EQ(steps, c.steps) << "buffer: " << readable(word.PhoneticOutBuffer);
     }
     EXPECT_EQ(readable(screen.text), std::string(c.before) + c.screen)
-        << "steps: " << steps << "\nbuffer: " << readable(PhoneticOutBuffer);
+        << "steps: " << steps << "\nbuffer: " << readable(word.PhoneticOutBuffer);
     EXPECT_FALSE(screen.erasedPastStart);
     // The word as the engine holds it is what was typed for it.
-    EXPECT_EQ(readable(PhoneticOutBuffer), c.screen);
+    EXPECT_EQ(readable(word.PhoneticOutBuffer), c.screen);
 }
 
 const KeyCase PlainCases[] = {
@@ -122,34 +122,36 @@ INSTANTIATE_TEST_SUITE_P(engine_plain, TamilSchemeKeys, ::testing::ValuesIn(Plai
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(engine_tamil_scheme, NonLetterIsCountedAndTypesNothing) {
-    ProcessTamilKey(u'!');
-    EXPECT_EQ(PhoneticKeyCount, 1);
-    EXPECT_EQ(PhoneticKeys.at(1), u"!");
-    EXPECT_EQ(PhoneticOutBuffer, u"");
+    run([&] { ProcessTamilKey(engine, u'!'); });
+    EXPECT_EQ(word.PhoneticKeyCount, 1);
+    EXPECT_EQ(word.PhoneticKeys.at(1), u"!");
+    EXPECT_EQ(word.PhoneticOutBuffer, u"");
     EXPECT_EQ(screen.trace, "");
 }
 
 TEST_F(engine_tamil_scheme, HundredAndFirstKeyGoesToSlotOne) {
-    for (int i = 0; i < 100; ++i)
-        ProcessTamilKey(u'a');
-    ASSERT_EQ(PhoneticKeyCount, 100);
-    ProcessTamilKey(u'n');
-    EXPECT_EQ(PhoneticKeyCount, 1);
-    EXPECT_EQ(PhoneticKeys.at(1), u"n");
-    EXPECT_EQ(PhoneticKeys.at(100), u"a"); // older keys stay above the count
+    run([&] {
+        for (int i = 0; i < 100; ++i)
+            ProcessTamilKey(engine, u'a');
+    });
+    ASSERT_EQ(word.PhoneticKeyCount, 100);
+    run([&] { ProcessTamilKey(engine, u'n'); });
+    EXPECT_EQ(word.PhoneticKeyCount, 1);
+    EXPECT_EQ(word.PhoneticKeys.at(1), u"n");
+    EXPECT_EQ(word.PhoneticKeys.at(100), u"a"); // older keys stay above the count
     // Slot 0 is empty, so the key looks like a word's first: n types ந், not ன்.
-    EXPECT_TRUE(endsWith(PhoneticOutBuffer, u"\u0BA8\u0BCD"));
+    EXPECT_TRUE(endsWith(word.PhoneticOutBuffer, u"\u0BA8\u0BCD"));
 }
 
 TEST_F(engine_tamil_scheme, LastKeysLooksBackPastTheWordStartAsEmpty) {
     typeKeys("sr");
-    EXPECT_EQ(LastKeys(2), u"s"); // the current key (r) is never part of it
-    EXPECT_EQ(LastKeys(5), u"s");
-    PhoneticKeyCount = 104; // beyond the slots: contributes nothing, never fails
-    EXPECT_EQ(LastKeys(3), u"");
+    EXPECT_EQ(LastKeys(engine, 2), u"s"); // the current key (r) is never part of it
+    EXPECT_EQ(LastKeys(engine, 5), u"s");
+    word.PhoneticKeyCount = 104; // beyond the slots: contributes nothing, never fails
+    EXPECT_EQ(LastKeys(engine, 3), u"");
 }
 
-class UnreadableSettings : public FakeSettings {
+class UnreadableSettings : public FixedEngineSettings {
   public:
     int isSchemeOptionOn(int) override { throw std::runtime_error("no list"); }
     std::optional<int> getTekoOptionValue(int) override { throw std::runtime_error("no window"); }
@@ -157,30 +159,29 @@ class UnreadableSettings : public FakeSettings {
 
 TEST_F(engine_tamil_scheme, UnreadableOptionsCountAsOff) {
     UnreadableSettings unreadable;
+    engine.options.setEngineSettings(&unreadable);
     typeKeys("Ma kh Q x");
     EXPECT_EQ(screen.text, u"\u0BAE\u0B95\u0BCD\u0BB9\u0BCD\u0B83\u0B83\u0BB8\u0BCD");
 }
 
-class ThrowingOutput : public TypingOutput {
+// A variant whose steps fail: what a fault inside the scheme's rows does.
+class FailingVariant : public TamilSchemeVariant {
   public:
-    ThrowingOutput() { previous_ = setTypingOutput(this); }
-    ~ThrowingOutput() override { setTypingOutput(previous_); }
-    void sendBackspacesAndText(int, const Text&) override { throw std::runtime_error("no output"); }
-
-  private:
-    TypingOutput* previous_ = nullptr;
+    bool runStep(const Action&, const KeyContext&) override { throw std::runtime_error("no step"); }
 };
 
 TEST_F(engine_tamil_scheme, FailureIsReportedWithTheSchemeTagAndKeyStaysCounted) {
     platform::ScriptedMessageBoxes boxes;
-    ThrowingOutput output;
-    ProcessTamilKey(u'k');
-    ProcessTamilKeyExcel(u'a');
+    FailingVariant failing;
+    run([&] {
+        processTamilKeyVariant(engine, u'k', failing, TamilSchemeTag);
+        processTamilKeyVariant(engine, u'a', failing, TamilSchemeExcelTag);
+    });
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_TRUE(contains(boxes.shown[0].text, u"'Indian Languages - Direct Typing - Tamil (Ext.)'"));
     EXPECT_TRUE(contains(boxes.shown[1].text, u"'Indian Languages - Direct Typing - Tamil (Ext., Excel)'"));
-    EXPECT_EQ(PhoneticKeyCount, 2);
-    EXPECT_EQ(LastKeys(1), u"k");
+    EXPECT_EQ(word.PhoneticKeyCount, 2);
+    EXPECT_EQ(LastKeys(engine, 1), u"k");
 }
 
 } // namespace

@@ -10,16 +10,16 @@ class CopyPasteTest : public XmodsTest {
   protected:
     void SetUp() override {
         XmodsTest::SetUp();
-        ModifierChar = u'`';
-        tamil.copyPaste = 1;
-        tamil.wordActive = true;
+        xmods.ModifierChar = u'`';
+        settings.copyPaste = 1;
+        settings.wordActive = true;
     }
 
     // A pasted word: on screen and in the word, with no keys behind it.
-    void pasted(const Text& word) {
-        ResetPhoneticBuffer();
-        PhoneticOutBuffer = word;
-        screen.text = word;
+    void pasted(const Text& text) {
+        engine.ResetPhoneticBuffer();
+        word.PhoneticOutBuffer = text;
+        screen.text = text;
     }
 };
 
@@ -52,17 +52,17 @@ TEST_F(engine_tamil_copy_paste, NewSignsRetypeTheConsonant) {
 }
 
 TEST_F(engine_tamil_copy_paste, SriRetypesRaWithItsSign) {
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("sri"), "+ச் | -2+ஸ் +ர் | -2+ர +ீ");
     EXPECT_EQ(toUtf8(screen.text), "ஸ்ரீ");
 }
 
 TEST_F(engine_tamil_copy_paste, EmptyWordAndOutsideTheWordProcessor) {
     for (const char* key : {"a", "k", "e", "o", "x"}) {
-        tamil.wordActive = true;
+        settings.wordActive = true;
         pasted(Text());
         const std::string withCopyPaste = typeKeys(key);
-        tamil.wordActive = false;
+        settings.wordActive = false;
         pasted(Text());
         EXPECT_EQ(typeKeys(key), withCopyPaste) << key;
     }

@@ -9,7 +9,7 @@ namespace {
 
 class NuDataTest : public NuTest {
   protected:
-    const NuGlyphTables& t() const { return nuGlyphs(); }
+    const NuGlyphTables& t() const { return engine.legacyFont.glyphs; }
 
     // Loads the records and expects the failure message with this record number.
     void expectFailure(const std::vector<Text>& records, int record) {
@@ -68,7 +68,7 @@ TEST_F(engine_tamil_nu_data, TheTwoMessagesAreExact) {
 
 TEST_F(engine_tamil_nu_data, FileOfLfLineEndsIsOneRecordAndKeepsTheTables) {
     folder.writeBytes("lf.txt", utf8File(unicodeGlyphRecords(), "\n"));
-    LoadNuDataFile(folder.rizuPath("lf.txt"));
+    engine.LoadNuDataFile(folder.rizuPath("lf.txt"));
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, nuSingleRecordMessage(folder.rizuPath("lf.txt")));
     EXPECT_EQ(boxes.shown[0].title, u"Kavirel Converter");
@@ -105,7 +105,7 @@ TEST_F(engine_tamil_nu_data, FailingRecordsAreNamedAndThePreviousTablesStay) {
 }
 
 TEST_F(engine_tamil_nu_data, MissingFileIsReportedByTheReaderThenAsRecord128) {
-    LoadNuDataFile(folder.rizuPath("absent.txt"));
+    engine.LoadNuDataFile(folder.rizuPath("absent.txt"));
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[0].text.find(u"RFF"), Text::npos);
     EXPECT_EQ(boxes.shown[1].text, nuRecordFailureMessage(folder.rizuPath("absent.txt"), 128));

@@ -16,7 +16,8 @@ class NuSchemeTest : public NuTest {
   protected:
     void expectTyped(const std::vector<Case>& cases) {
         for (const Case& c : cases)
-            EXPECT_EQ(typed(c.keys), c.text) << "keys " << c.keys << ", buffer " << toUtf8(PhoneticOutBuffer);
+            EXPECT_EQ(typed(c.keys), c.text)
+                << "keys " << c.keys << ", buffer " << toUtf8(word.PhoneticOutBuffer);
     }
 };
 
@@ -64,12 +65,12 @@ TEST_F(engine_tamil_nu_scheme, SriAndItsSpellingOut) {
     EXPECT_EQ(typeKeys("sri"), "+ச் | -2+ஸ் +ர் | -4+ஸ்ரீ<zwj>");
     EXPECT_EQ(typed("sree"), "ஸ்ரீ\u200D");
     EXPECT_EQ(typed("srI"), "ஸ்ரீ"); // I after ர் types the syllable ரீ
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("srii"), "+ச் | -2+ஸ் +ர் | -4+ஸ்ரீ<zwj> | -5 +ஸ் +ரீ");
 }
 
 TEST_F(engine_tamil_nu_scheme, TamilNumeralsOptionAfterM) {
-    tamil.numerals = true;
+    settings.numerals = true;
     expectTyped({{"Ma", "௳"},
                  {"Mh", "௺"},
                  {"Mw", "<w>"},
@@ -78,24 +79,24 @@ TEST_F(engine_tamil_nu_scheme, TamilNumeralsOptionAfterM) {
                  {"Mz", "௲"},
                  {"kaMa", "க௳"},
                  {"Msk", "<s>க்"}});
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("Ma"), "+ம் | -2+௳");
 }
 
 TEST_F(engine_tamil_nu_scheme, OptionsXAnd456) {
-    tamil.silentH = true; // option X: no ஹ் for h after a consonant
+    settings.silentH = true; // option X: no ஹ் for h after a consonant
     expectTyped({{"Bhairavar", "பைரவர்"}, {"kh", "க்"}, {"hh", "ஹ்ஹ்"}});
-    tamil.silentH = false;
-    tamil.options = {4};
+    settings.silentH = false;
+    settings.options = {4};
     expectTyped({{"x", "க்ஷ்"}, {"X", "ஃஸ்"}});
-    tamil.options = {6};
-    ResetPhoneticBuffer();
+    settings.options = {6};
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("kksh"), "+க் | +க் | +ச் | -2+ஸ் -4+ஷ்");
-    tamil.options = {5};
-    ResetPhoneticBuffer();
+    settings.options = {5};
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("ksh"), "+க் | +ச் | -2+ஸ் -2+ஷ்");
-    tamil.options = {};
-    ResetPhoneticBuffer();
+    settings.options = {};
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("ksh"), "+க் | +ச் | -2+ஸ் -4+க்ஷ்");
 }
 
@@ -104,7 +105,7 @@ TEST_F(engine_tamil_nu_scheme, AKeyAfterAnEmptyGlyphActsOnTheGlyphBeforeIt) {
     records[3] = u"0 கா கி கீ கு கூ கெ கே கை கொ கோ கௌ"; // the bare க has no glyph
     load(records);
     ASSERT_TRUE(boxes.shown.empty());
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     EXPECT_EQ(typeKeys("pkaa"), "+ப் | +க் | -2 | -2+ப");
 }
 
@@ -120,47 +121,47 @@ TEST_F(engine_tamil_nu_scheme, ReplacementsEraseTheGlyphsReallyThere) {
 }
 
 TEST_F(engine_tamil_nu_scheme, FindLastGlyph) {
-    PhoneticOutBuffer = u"அகொ";
-    LastGlyph g = FindLastGlyph();
+    word.PhoneticOutBuffer = u"அகொ";
+    LastGlyph g = FindLastGlyph(engine);
     EXPECT_EQ(g.context, 3018);
     EXPECT_EQ(g.length, 2);
-    EXPECT_EQ(NuLastGridRow, 10);
-    EXPECT_EQ(NuLastGridColumn, 1);
-    PhoneticOutBuffer = u"க்ஷ்";
-    g = FindLastGlyph();
+    EXPECT_EQ(word.NuLastGridRow, 10);
+    EXPECT_EQ(word.NuLastGridColumn, 1);
+    word.PhoneticOutBuffer = u"க்ஷ்";
+    g = FindLastGlyph(engine);
     EXPECT_EQ(g.context, NuPulliContext);
-    EXPECT_EQ(NuLastConsonant, 20); // ஷ் ends the word before the conjunct is looked at
-    PhoneticOutBuffer = u"ஸ்ரீ";
-    EXPECT_EQ(FindLastGlyph().context, 3008); // syllables are looked at before the Sri glyph
-    PhoneticOutBuffer = u"ஸ்ரீ\u200D";
-    EXPECT_EQ(FindLastGlyph().context, NuSriContext);
-    PhoneticOutBuffer.clear();
-    NuLastConsonant = 3;
-    NuLastGridColumn = 4;
-    g = FindLastGlyph();
+    EXPECT_EQ(word.NuLastConsonant, 20); // ஷ் ends the word before the conjunct is looked at
+    word.PhoneticOutBuffer = u"ஸ்ரீ";
+    EXPECT_EQ(FindLastGlyph(engine).context, 3008); // syllables are looked at before the Sri glyph
+    word.PhoneticOutBuffer = u"ஸ்ரீ\u200D";
+    EXPECT_EQ(FindLastGlyph(engine).context, NuSriContext);
+    word.PhoneticOutBuffer.clear();
+    word.NuLastConsonant = 3;
+    word.NuLastGridColumn = 4;
+    g = FindLastGlyph(engine);
     EXPECT_EQ(g.context, 0);
-    EXPECT_EQ(NuLastConsonant, 0);
-    EXPECT_EQ(NuLastGridColumn, 0);
+    EXPECT_EQ(word.NuLastConsonant, 0);
+    EXPECT_EQ(word.NuLastGridColumn, 0);
 }
 
 TEST_F(engine_tamil_nu_scheme, LanguageNuKeepsTheScriptTablesAndStartsAWord) {
-    SetTypingLanguage(1);
-    PhoneticOutBuffer = u"x";
-    NuLastConsonant = 4;
-    SetTypingLanguageNU(0);
-    EXPECT_EQ(TypingLanguage, 0);
-    EXPECT_EQ(ConsonantOutTable[1], u"\u0915\u094D"); // still Hindi's
-    EXPECT_TRUE(PhoneticOutBuffer.empty());
-    EXPECT_EQ(NuLastConsonant, 0);
-    EXPECT_EQ(NuVowelCodes[12], 2964);
-    EXPECT_EQ(NuSignCodes[1], 2965);
+    engine.SetTypingLanguage(1);
+    word.PhoneticOutBuffer = u"x";
+    word.NuLastConsonant = 4;
+    engine.SetTypingLanguageNU(0);
+    EXPECT_EQ(engine.script.TypingLanguage, 0);
+    EXPECT_EQ(engine.script.ConsonantOutTable[1], u"\u0915\u094D"); // still Hindi's
+    EXPECT_TRUE(word.PhoneticOutBuffer.empty());
+    EXPECT_EQ(word.NuLastConsonant, 0);
+    EXPECT_EQ(engine.legacyFont.NuVowelCodes[12], 2964);
+    EXPECT_EQ(engine.legacyFont.NuSignCodes[1], 2965);
     EXPECT_EQ(typed("ka"), "க"); // the legacy-font scheme types its glyphs under any script tables
 }
 
 TEST_F(engine_tamil_nu_scheme, NonLetterIsRecordedAndTypesNothing) {
-    ProcessNuKey(u'!');
-    EXPECT_EQ(PhoneticKeyCount, 1);
-    EXPECT_EQ(PhoneticKeys.at(1), u"!");
+    run([&] { ProcessNuKey(engine, u'!'); });
+    EXPECT_EQ(word.PhoneticKeyCount, 1);
+    EXPECT_EQ(word.PhoneticKeys.at(1), u"!");
     EXPECT_TRUE(screen.text.empty());
 }
 

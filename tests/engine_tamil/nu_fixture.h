@@ -71,22 +71,16 @@ inline std::string utf8File(const std::vector<Text>& records, const char* lineEn
 class NuTest : public TamilTest {
   protected:
     void SetUp() override {
-        TamilTest::SetUp();
-        setNuGlyphs(NuGlyphTables());
-        tamil.lfk = u"Tamil-Unicode7-PhoneticTransliteration";
+        engine.options.lfkChanged(u"Tamil-Unicode7-PhoneticTransliteration");
         load(unicodeGlyphRecords());
-        SetTypingLanguageNU(0);
-    }
-    void TearDown() override {
-        setNuGlyphs(NuGlyphTables());
-        TamilTest::TearDown();
+        engine.SetTypingLanguageNU(0);
     }
 
     // Writes the records as a data file and loads it; returns its path.
     Text load(const std::vector<Text>& records, const std::string& name = "data.txt") {
         folder.writeBytes(name, utf8File(records));
         const Text path = folder.rizuPath(name);
-        LoadNuDataFile(path);
+        engine.LoadNuDataFile(path);
         return path;
     }
 };

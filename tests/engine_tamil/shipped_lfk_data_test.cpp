@@ -37,7 +37,7 @@ using engine_tamil_tscii = NuTest;
 TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
     const Text path =
         fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt";
-    LoadNuDataFile(path);
+    engine.LoadNuDataFile(path);
     ASSERT_TRUE(boxes.shown.empty());
     const std::vector<std::pair<std::string, std::string>> words = {
         {"vaNakkam", "வணக்கம்"},
@@ -75,15 +75,16 @@ TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
         {"njaayiRu", "ஞாயிறு"},
     };
     const auto scratch = folder.root() / "typed.tscii";
-    for (const auto& [keys, word] : words) {
+    for (const auto& [keys, unicode] : words) {
         const std::string decoded = decodeTscii(codePageBytes(fromUtf8(typed(keys))), scratch);
-        EXPECT_EQ(decoded, toUtf8(replaceAll(fromUtf8(word), u"\u0BCC", u"\u0BC6\u0BD7"))) << "keys " << keys;
+        EXPECT_EQ(decoded, toUtf8(replaceAll(fromUtf8(unicode), u"\u0BCC", u"\u0BC6\u0BD7")))
+            << "keys " << keys;
     }
 }
 
 TEST_F(engine_tamil_tscii, TamFileTypesGlyphsInVisualOrder) {
-    LoadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) +
-                   u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt");
+    engine.LoadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) +
+                          u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt");
     ASSERT_TRUE(boxes.shown.empty());
     const std::vector<std::pair<std::string, std::string>> words = {
         {"vaNakkam", "\xF5\xED\x82\xE8\x8B"},     // வணக்கம்

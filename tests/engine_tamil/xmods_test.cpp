@@ -15,40 +15,40 @@ using engine_tamil_xmods = XmodsTest;
 
 TEST_F(engine_tamil_xmods, AlternateMappingOfOneKeyWithTheBoxOnAndOff) {
     const std::string file = Header + "<Maps>\r\nw = ழ 0\r\n<ModifierCharacter>\r\n`\r\n";
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(file);
-    EXPECT_EQ(ModifierChar, 96);
-    EXPECT_EQ(AltMappingCount, 1);
+    EXPECT_EQ(xmods.ModifierChar, 96);
+    EXPECT_EQ(xmods.AltMappingCount, 1);
     EXPECT_EQ(typeKeys("w"), "+ழ");
     EXPECT_EQ(typed("aw"), "அழ");
-    tamil.alternateBox = 0;
+    settings.alternateBox = 0;
     loadXmods(file);
-    EXPECT_EQ(AltMappingCount, 0);
+    EXPECT_EQ(xmods.AltMappingCount, 0);
     EXPECT_EQ(typed("w"), "வ்");
 }
 
 TEST_F(engine_tamil_xmods, CommentedEeLineSwitchesTheLongVowelWhileTheBoxIsOn) {
     const std::string file = Header + "<Maps>\r\n#ee = ஏ 1\r\n#oo = ஓ 1\r\n<ModifierCharacter>\r\n`\r\n";
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(file);
-    EXPECT_EQ(EeMapped, 1);
-    EXPECT_EQ(OoMapped, 1);
+    EXPECT_EQ(xmods.EeMapped, 1);
+    EXPECT_EQ(xmods.OoMapped, 1);
     EXPECT_EQ(typed("kee"), "கே");
     EXPECT_EQ(typed("ee"), "ஏ");
     EXPECT_EQ(typed("koo"), "கோ");
-    ClearXmodsTables(20);
+    engine.ClearXmodsTables(20);
     EXPECT_EQ(typed("kee"), "கீ");
     EXPECT_EQ(typed("keee"), "கே"); // a third e after ீ gives ே in any case
     EXPECT_EQ(typed("ooo"), "ஓ");
-    tamil.alternateBox = 0;
+    settings.alternateBox = 0;
     loadXmods(file); // the box is off: "#ee" stays a comment
-    EXPECT_EQ(EeMapped, 0);
+    EXPECT_EQ(xmods.EeMapped, 0);
 }
 
 TEST_F(engine_tamil_xmods, LongestTailWinsAndNgAfterGIsNotLookedUp) {
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(Header + "<Maps>\r\nng = Z 2\r\nng = Y 2\r\nkng = K 4\r\n<ModifierCharacter>\r\n`\r\n");
-    EXPECT_EQ(AltMappingMaxKeyLength, 3);
+    EXPECT_EQ(xmods.AltMappingMaxKeyLength, 3);
     EXPECT_EQ(typed("ang"), "அZ"); // the first of two mappings with the same key
     EXPECT_EQ(typed("kng"), "K");
     EXPECT_EQ(typeKeys("gng").substr(0, 0) + typed("gng"), "ஞ்க்"); // "ng" skipped after g
@@ -56,18 +56,18 @@ TEST_F(engine_tamil_xmods, LongestTailWinsAndNgAfterGIsNotLookedUp) {
 }
 
 TEST_F(engine_tamil_xmods, KeysJAndXInTheXmodsScheme) {
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     const std::string maps = Header + "<Maps>\r\nnj = J 2\r\nkx = K 2\r\n<ModifierCharacter>\r\n";
     loadXmods(maps + "`\r\n");
     EXPECT_EQ(typed("anj"), "அJ");   // j looks the mappings up in the Xmods scheme
     EXPECT_EQ(typed("akx"), "அக்ஃஸ்"); // x does not
-    ModifierChar = 0;
+    xmods.ModifierChar = 0;
     EXPECT_EQ(typed("anj"), "அஞ்ச்"); // nor does j in the plain scheme
     EXPECT_EQ(typed("akx"), "அK");
 }
 
 TEST_F(engine_tamil_xmods, EraseCountThatIsNoNumberIsReportedAndTheKeyTypesNothingOfItsOwn) {
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(Header + "<Maps>\r\nk = X many\r\n<ModifierCharacter>\r\n`\r\n");
     ASSERT_TRUE(boxes.shown.empty());
     EXPECT_EQ(typed("ak"), "அ");
@@ -76,16 +76,16 @@ TEST_F(engine_tamil_xmods, EraseCountThatIsNoNumberIsReportedAndTheKeyTypesNothi
 }
 
 TEST_F(engine_tamil_xmods, EraseCountsNeverReachBeforeTheWord) {
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(Header + "<Maps>\r\nk = க 9\r\n<ModifierCharacter>\r\n`\r\n");
     screen.text = u"before ";
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     typeKeys("k");
     EXPECT_EQ(toUtf8(screen.text), "before க");
     EXPECT_FALSE(screen.erasedPastStart);
     // gngn at the start of a word: ஞ்ஞ், and the text before the word stays.
     screen.text = u"before ";
-    ResetPhoneticBuffer();
+    engine.ResetPhoneticBuffer();
     typeKeys("gngn");
     EXPECT_EQ(toUtf8(screen.text), "before ஞ்ஞ்");
 }
@@ -95,12 +95,12 @@ TEST_F(engine_tamil_xmods, ThirtyAlternateMappingsFailTheLoad) {
     for (int i = 0; i < 30; ++i)
         file += "k" + std::string(static_cast<std::size_t>(i) % 26 + 1, 'a') + " = X 0\r\n";
     file += "<ModifierCharacter>\r\n`\r\n";
-    tamil.alternateBox = 1;
+    settings.alternateBox = 1;
     loadXmods(file);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(u"'XmodsFill'"), Text::npos);
-    EXPECT_EQ(ModifierChar, 0);
-    EXPECT_EQ(AltMappingCount, 0);
+    EXPECT_EQ(xmods.ModifierChar, 0);
+    EXPECT_EQ(xmods.AltMappingCount, 0);
 }
 
 TEST_F(engine_tamil_xmods, LoadFailuresAreReportedAsXmodsFill) {
@@ -108,8 +108,8 @@ TEST_F(engine_tamil_xmods, LoadFailuresAreReportedAsXmodsFill) {
                                       Header + "<Maps>\r\n<ModifierCharacter>\r\nx\r\n<Mods>\r\nள்x =\r\n",
                                       Header + "<Maps>\r\n<ModifierCharacter>\r\nx\r\n<Mods>\r\nௐx = ஓம்\r\n",
                                       Header + "<Maps>\r\n<ModifierCharacter>\r\nx\r\n<Mods>\r\nள = ழ்\r\n"}) {
-        tamil.alternateBox = 1;
-        tamil.extendedBox = 1;
+        settings.alternateBox = 1;
+        settings.extendedBox = 1;
         boxes.shown.clear();
         loadXmods(broken);
         ASSERT_EQ(boxes.shown.size(), 1u) << broken;
@@ -121,7 +121,7 @@ class ExtendedModifierTest : public XmodsTest {
   protected:
     void SetUp() override {
         XmodsTest::SetUp();
-        tamil.extendedBox = 1;
+        settings.extendedBox = 1;
         loadXmods(Header + "<Maps>\r\n<ModifierCharacter>\r\nx\r\n<Mods>\r\nள்x = ழ்\r\nக்x = ஃ\r\n"
                            "<ExtendMods>\r\n1\r\n");
         ASSERT_TRUE(boxes.shown.empty());
@@ -131,27 +131,27 @@ class ExtendedModifierTest : public XmodsTest {
 using engine_tamil_xmods_modifier = ExtendedModifierTest;
 
 TEST_F(engine_tamil_xmods_modifier, ModifierReplacesTheEndOfTheWord) {
-    EXPECT_EQ(ModifierChar, u'x');
-    EXPECT_EQ(ExtendModsOn, 1);
-    EXPECT_EQ(ExtendedMappings[0x0BB3 - 0x0B81].count, 2); // ள் and the derived ள
+    EXPECT_EQ(xmods.ModifierChar, u'x');
+    EXPECT_EQ(xmods.ExtendModsOn, 1);
+    EXPECT_EQ(xmods.ExtendedMappings[0x0BB3 - 0x0B81].count, 2); // ள் and the derived ள
     EXPECT_EQ(typeKeys("Lx"), "+ள் | -2 +ழ்");
-    EXPECT_EQ(PhoneticKeyCount, 1); // the modifier is not a typed key
+    EXPECT_EQ(word.PhoneticKeyCount, 1); // the modifier is not a typed key
     EXPECT_EQ(typed("Lax"), "ழ");
     EXPECT_EQ(typed("Lix"), "ழி");
     EXPECT_EQ(typed("aLx"), "அழ்");
     EXPECT_EQ(typed("1x"), "௧"); // after a digit x keeps its own reading
-    ClearXmodsTables(10);
+    engine.ClearXmodsTables(10);
     EXPECT_EQ(typed("Lx"), "ள்ஃஸ்");
 }
 
 TEST_F(engine_tamil_xmods_modifier, NothingAfterLatinTextADigitOrZwnj) {
-    for (const Text& word : {Text(u"abc"), Text(u"5"), Text(u"\u0BB3\u0BCD\u200C")}) {
-        PhoneticOutBuffer = word;
+    for (const Text& text : {Text(u"abc"), Text(u"5"), Text(u"\u0BB3\u0BCD\u200C")}) {
+        word.PhoneticOutBuffer = text;
         screen.trace.clear();
         int applied = 0;
-        ApplyExtendedModifier(applied);
+        run([&] { ApplyExtendedModifier(engine, applied); });
         EXPECT_EQ(applied, 0);
-        EXPECT_EQ(PhoneticOutBuffer, word);
+        EXPECT_EQ(word.PhoneticOutBuffer, text);
         EXPECT_TRUE(screen.trace.empty());
     }
     EXPECT_EQ(typed("Qx"), "ஃஃஸ்"); // ஃ is no base of a pair: x types what x types
@@ -162,12 +162,12 @@ TEST_F(engine_tamil_xmods, ShippedFileSetsNoModifierUntilTheUserNamesOne) {
         kv::test::readFileBytes(std::filesystem::path(KAVIREL_SHIPPED_TYPING_FOLDER) /
                                 "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt");
     ASSERT_FALSE(shipped.empty());
-    tamil.alternateBox = 1;
-    tamil.extendedBox = 1;
+    settings.alternateBox = 1;
+    settings.extendedBox = 1;
     loadXmods(shipped.substr(3)); // without its mark: the fixture writes one
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ModifierChar, 0);
-    EXPECT_EQ(EeMapped, 1);
+    EXPECT_EQ(xmods.ModifierChar, 0);
+    EXPECT_EQ(xmods.EeMapped, 1);
     EXPECT_EQ(typed("nyaanam"), "ஞானம்"); // alternate mappings serve the plain scheme too
     EXPECT_EQ(typed("kee"), "கீ");        // the long-vowel switch is the Xmods scheme's
 
@@ -176,7 +176,7 @@ TEST_F(engine_tamil_xmods, ShippedFileSetsNoModifierUntilTheUserNamesOne) {
     ASSERT_NE(withModifier, original);
     loadXmods(toUtf8(withModifier));
     EXPECT_TRUE(boxes.shown.empty());
-    EXPECT_EQ(ModifierChar, u'`');
+    EXPECT_EQ(xmods.ModifierChar, u'`');
     EXPECT_EQ(typed("kee"), "கே");
     EXPECT_EQ(typed("vaaL`"), "வாழ்");
     EXPECT_EQ(typed("vaaLi`"), "வாழி");

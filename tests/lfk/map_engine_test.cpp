@@ -1,7 +1,6 @@
 // Reading map files and typing through them key by key.
 #include "lfk/map_fixture.h"
 
-#include "engine/phonetic_buffer.h"
 #include "support/utf16le_bytes.h"
 
 namespace kv::lfk::test {
@@ -9,11 +8,11 @@ namespace {
 
 using namespace kv::engine;
 
-std::string keysText() {
+std::string keysText(const LfkMap& lfkMap) {
     std::string out;
-    for (std::size_t i = 1; i < MapKeys.size(); ++i)
-        out += (i > 1 ? " " : "") + toUtf8(MapKeys[i]) + "=" +
-               readable(replaceAll(MapValues[i], u"\n", u"<lf>"));
+    for (std::size_t i = 1; i < lfkMap.MapKeys.size(); ++i)
+        out += (i > 1 ? " " : "") + toUtf8(lfkMap.MapKeys[i]) + "=" +
+               readable(replaceAll(lfkMap.MapValues[i], u"\n", u"<lf>"));
     return out;
 }
 
@@ -29,27 +28,27 @@ TEST_F(MapTest, EntriesAreTheMarkedLinesBetweenTheFirstAndTheLast) {
                   "<!-- <om>h commented</om> -->\r\n"
                   "<om>z last</om>"); // the last line is never an entry
     loadMap(1, "Hindi-Unicode-T");
-    EXPECT_EQ(keysText(), "b= two words c=x<lf>y z e= g= lead h=commented k=क्");
-    EXPECT_EQ(MapKeys[0], u" ");
-    EXPECT_EQ(MapValues[0], u" ");
-    EXPECT_EQ(MapFirstIndex[u'k' - 32], (std::array<std::int32_t, 2>{6, 6}));
-    EXPECT_EQ(MapFirstIndex[u'q' - 32], (std::array<std::int32_t, 2>{0, 0}));
+    EXPECT_EQ(keysText(lfkMap), "b= two words c=x<lf>y z e= g= lead h=commented k=क्");
+    EXPECT_EQ(lfkMap.MapKeys[0], u" ");
+    EXPECT_EQ(lfkMap.MapValues[0], u" ");
+    EXPECT_EQ(lfkMap.MapFirstIndex[u'k' - 32], (std::array<std::int32_t, 2>{6, 6}));
+    EXPECT_EQ(lfkMap.MapFirstIndex[u'q' - 32], (std::array<std::int32_t, 2>{0, 0}));
 }
 
 TEST_F(MapTest, LineEndsDecideWhatIsAnEntry) {
     writeMapBytes("Hindi-Unicode-Lf", "head\n<om>k x</om>\n<om>g y</om>\nend\n");
     loadMap(1, "Hindi-Unicode-Lf");
-    EXPECT_EQ(keysText(), "");
+    EXPECT_EQ(keysText(lfkMap), "");
 
     writeMapBytes("Hindi-Unicode-Open", "head\r\n<om>k x</om>\r\n<om>g y</om>");
     loadMap(1, "Hindi-Unicode-Open");
-    EXPECT_EQ(keysText(), "k=x");
+    EXPECT_EQ(keysText(lfkMap), "k=x");
 
     // A UTF-16 file with a byte-order mark reads the same.
     const Text text = u"head\r\n<om>k क</om>\r\n\r\n";
     writeMapBytes("Hindi-Unicode-Wide", kv::test::utf16leBytes(text));
     loadMap(1, "Hindi-Unicode-Wide");
-    EXPECT_EQ(keysText(), "k=क");
+    EXPECT_EQ(keysText(lfkMap), "k=क");
 }
 
 TEST_F(MapTest, AMissingFileKeepsThePreviousMap) {
@@ -58,16 +57,16 @@ TEST_F(MapTest, AMissingFileKeepsThePreviousMap) {
     folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A.xml", "");
     std::filesystem::remove(folder.rizu() /
                             "Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A.xml");
-    LoadLfkMapXml(u"Hindi-Unicode-A");
-    LoadLfkMapXml(u"Hindi-Unicode-Never");
-    LoadLfkMapXml(u"../koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A");
-    EXPECT_EQ(keysText(), "k=क्");
+    engine.LoadLfkMapXml(u"Hindi-Unicode-A");
+    engine.LoadLfkMapXml(u"Hindi-Unicode-Never");
+    engine.LoadLfkMapXml(u"../koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A");
+    EXPECT_EQ(keysText(lfkMap), "k=क्");
 }
 
 TEST_F(MapTest, AFileNamedInOtherLetterCaseIsFound) {
     writeMap("hindi-unicode-lower", {"<om>k क्</om>"});
     loadMap(1, "Hindi-Unicode-Lower");
-    EXPECT_EQ(keysText(), "k=क्");
+    EXPECT_EQ(keysText(lfkMap), "k=क्");
 }
 
 TEST_F(MapTest, SymbolPrefixesOnlyForLanguagesThatHoldTheViramaBack) {
@@ -78,16 +77,16 @@ TEST_F(MapTest, SymbolPrefixesOnlyForLanguagesThatHoldTheViramaBack) {
         const bool holds = language == 1 || language >= 6;
         SCOPED_TRACE(language);
         if (language == 1 || language == 6 || language == 7) {
-            EXPECT_EQ(SymbolPrefixes[u'.' - 32], u".D");
-            EXPECT_EQ(SymbolPrefixes[u'~' - 32], u"~n");
+            EXPECT_EQ(lfkMap.SymbolPrefixes[u'.' - 32], u".D");
+            EXPECT_EQ(lfkMap.SymbolPrefixes[u'~' - 32], u"~n");
         } else if (!holds) {
-            for (const Text& entry : SymbolPrefixes)
+            for (const Text& entry : lfkMap.SymbolPrefixes)
                 EXPECT_EQ(entry, u"");
         } else {
             // Devanagari values are no consonants of the other scripts' blocks.
-            EXPECT_EQ(SymbolPrefixes[u'.' - 32], u"");
+            EXPECT_EQ(lfkMap.SymbolPrefixes[u'.' - 32], u"");
         }
-        EXPECT_EQ(SymbolPrefixes[u'k' - 32], u"");
+        EXPECT_EQ(lfkMap.SymbolPrefixes[u'k' - 32], u"");
     }
 }
 
@@ -121,8 +120,8 @@ TEST_F(MapWordTest, HindiHoldsTheViramaBackUntilAConsonantFollows) {
     loadKaa(1, "क्", "क", "का");
     EXPECT_EQ(typeKeys("kaaq"), "+क् -1 | +् -1 | +ा | (none)");
     EXPECT_EQ(shown(), "का");
-    EXPECT_EQ(MapKeyBuffer, u"q");
-    EXPECT_EQ(ViramaHeld, 0);
+    EXPECT_EQ(word.MapKeyBuffer, u"q");
+    EXPECT_EQ(word.ViramaHeld, 0);
 }
 
 TEST_F(MapWordTest, TamilShowsTheViramaAsTyped) {
@@ -130,7 +129,7 @@ TEST_F(MapWordTest, TamilShowsTheViramaAsTyped) {
     EXPECT_EQ(typeKeys("kaaq"), "+க் | -1 | +ா | (none)");
     EXPECT_EQ(shown(), "கா");
     EXPECT_EQ(typeKeys("k"), "+க்");
-    ResetMapKeyBuffer();
+    engine.ResetMapKeyBuffer();
     EXPECT_EQ(shown(), "காக்");
 }
 
@@ -141,9 +140,9 @@ TEST_F(MapWordTest, ConsonantsJoinThroughTheHeldVirama) {
     typeKeys("aktraM");
     EXPECT_EQ(shown(), "अक्त्रं");
     // A space ends the word: the held virama stays off the screen.
-    ResetMapKeyBuffer();
+    engine.ResetMapKeyBuffer();
     typeKeys("k");
-    ResetMapKeyBuffer();
+    engine.ResetMapKeyBuffer();
     typeKeys("a");
     EXPECT_EQ(shown(), "अक्त्रंकअ");
 }
@@ -168,15 +167,15 @@ TEST_F(MapWordTest, AnUnmatchedKeyAfterALongerKeyKeepsTheHeldVirama) {
              {"<om>k क्</om>", "<om>kxy क्ष्</om>", "<om>t त्</om>", "<om>ta त</om>", "<om>a अ</om>"});
     loadMap(1, "Hindi-Unicode-Held");
     EXPECT_EQ(typeKeys("kx"), "+क् -1 | (none)");
-    EXPECT_EQ(ViramaHeld, 1);
+    EXPECT_EQ(word.ViramaHeld, 1);
     typeKeys("ta");
     EXPECT_EQ(shown(), "क्त");
 
-    ResetMapKeyBuffer();
+    engine.ResetMapKeyBuffer();
     screen.text.clear();
     typeKeys("kxy");
     EXPECT_EQ(shown(), "क्ष");
-    ResetMapKeyBuffer();
+    engine.ResetMapKeyBuffer();
     screen.text.clear();
     // An unmapped key that restarts the word keeps the held virama for the next value too.
     typeKeys("kqa");
@@ -190,7 +189,7 @@ TEST_F(MapWordTest, KeysOutsideTheIndexRangeNeverMatch) {
     loadMap(0, "Tamil-Unicode-Range");
     EXPECT_EQ(typeKeys("\xAC\xAD"), "+not | (none)");
     screen.trace.clear();
-    TransliterateKeyByMap(0x0B95);
+    screen.show(engine.TransliterateKeyByMap(0x0B95));
     EXPECT_EQ(screen.trace, "");
 }
 
@@ -203,8 +202,8 @@ TEST_F(MapWordTest, LongWordsKeepWorking) {
     for (int i = 0; i < 130; ++i)
         expected += u"அ";
     EXPECT_EQ(screen.text, expected);
-    EXPECT_EQ(MapKeyBuffer.size(), 130u);
-    EXPECT_EQ(mapOutputText(), expected);
+    EXPECT_EQ(word.MapKeyBuffer.size(), 130u);
+    EXPECT_EQ(word.mapOutputText, expected);
     typeKeys(std::string(70, 'a'));
     EXPECT_EQ(shown(), "long");
 }
@@ -212,9 +211,9 @@ TEST_F(MapWordTest, LongWordsKeepWorking) {
 TEST_F(MapWordTest, ALanguageChangeEndsTheWord) {
     loadKaa(1, "क्", "क", "का");
     typeKeys("k");
-    SetTypingLanguage(1);
-    EXPECT_EQ(MapKeyBuffer, u"");
-    EXPECT_EQ(ViramaHeld, 0);
+    engine.SetTypingLanguage(1);
+    EXPECT_EQ(word.MapKeyBuffer, u"");
+    EXPECT_EQ(word.ViramaHeld, 0);
     EXPECT_EQ(typeKeys("a"), "(none)");
 }
 

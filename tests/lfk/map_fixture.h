@@ -1,11 +1,10 @@
-// A temporary data folder for map files, a screen that records the engine's steps, and helpers
-// that write a map and type keys through the map engine.
+// A temporary data folder for map files, a fresh engine, a screen that records the engine's steps,
+// and helpers that write a map and type keys through the map engine.
 #pragma once
 
 #include "core/data_folders.h"
 #include "engine/engine_fixture.h"
 #include "engine/lfk_map.h"
-#include "engine/map_transliteration.h"
 #include "support/temp_program_folder.h"
 
 #include <string>
@@ -20,17 +19,8 @@ class MapTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetTypingDataFolders();
-        engine::MapKeys.clear();
-        engine::MapValues.clear();
-        engine::SetTypingLanguage(0);
-        engine::InitTransliterator();
-    }
-    void TearDown() override {
-        engine::SetTypingLanguage(0);
-        engine::MapKeys.clear();
-        engine::MapValues.clear();
-        engine::MapFirstIndex = {};
-        engine::SymbolPrefixes = {};
+        engine.SetTypingLanguage(0);
+        engine.InitTransliterator();
     }
 
     // Writes a map file (UTF-8 lines, CR LF after each, a header line first and a closing line last).
@@ -45,8 +35,8 @@ class MapTest : public ::testing::Test {
         folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml", bytes);
     }
     void loadMap(std::int16_t language, const std::string& lfk) {
-        engine::SetTypingLanguage(language);
-        engine::LoadLfkMapXml(fromUtf8(lfk));
+        engine.SetTypingLanguage(language);
+        engine.LoadLfkMapXml(fromUtf8(lfk));
     }
 
     // Types the keys one by one and returns the steps of each key: "+क् -1 | +् -1 | +ा".
@@ -54,7 +44,7 @@ class MapTest : public ::testing::Test {
         std::string steps;
         for (std::size_t i = 0; i < keys.size(); ++i) {
             screen.trace.clear();
-            engine::TransliterateKeyByMap(static_cast<unsigned char>(keys[i]));
+            screen.show(engine.TransliterateKeyByMap(static_cast<unsigned char>(keys[i])));
             if (i > 0) steps += " | ";
             steps += screen.trace.empty() ? "(none)" : screen.trace;
         }
@@ -63,6 +53,9 @@ class MapTest : public ::testing::Test {
     std::string shown() const { return readable(screen.text); }
 
     kv::test::TempProgramFolder folder;
+    engine::TransliterationEngine engine;
+    engine::WordState& word = engine.word;
+    engine::LfkMap& lfkMap = engine.lfkMap;
     RecordingScreen screen;
 };
 

@@ -2,8 +2,6 @@
 // they are written.
 #include "lfk/map_fixture.h"
 
-#include "engine/phonetic_buffer.h"
-
 #include <fstream>
 #include <sstream>
 
@@ -35,14 +33,14 @@ class ShippedMapTest : public MapTest, public ::testing::WithParamInterface<Ship
         ASSERT_FALSE(bytes.empty());
         writeMapBytes(lfk, bytes);
         loadMap(GetParam().language, lfk);
-        ASSERT_GT(MapKeys.size(), 100u);
+        ASSERT_GT(lfkMap.MapKeys.size(), 100u);
     }
 
     Text typeWord(const Text& keys) {
-        ResetMapKeyBuffer();
+        engine.ResetMapKeyBuffer();
         screen.text.clear();
         for (char16_t k : keys)
-            TransliterateKeyByMap(k);
+            screen.show(engine.TransliterateKeyByMap(k));
         return screen.text;
     }
 };
@@ -50,14 +48,15 @@ class ShippedMapTest : public MapTest, public ::testing::WithParamInterface<Ship
 TEST_P(ShippedMapTest, EveryKeyTypesItsValueFromAnEmptyWord) {
     const bool holds = holdsViramaBack(GetParam().language);
     std::string failures;
-    for (std::size_t j = 1; j < MapKeys.size(); ++j) {
-        Text expected = MapValues[j];
+    for (std::size_t j = 1; j < lfkMap.MapKeys.size(); ++j) {
+        Text expected = lfkMap.MapValues[j];
         // The engine shows a trailing virama only once a consonant follows.
-        if (holds && !expected.empty() && expected.back() == ViramaCode) expected.pop_back();
-        const Text typed = typeWord(MapKeys[j]);
+        if (holds && !expected.empty() && expected.back() == engine.script.ViramaCode) expected.pop_back();
+        const Text typed = typeWord(lfkMap.MapKeys[j]);
         if (typed != expected)
-            failures += toUtf8(MapKeys[j]) + ": " + readable(typed) + " (not " + readable(expected) + ")\n";
-        EXPECT_FALSE(screen.erasedPastStart) << toUtf8(MapKeys[j]);
+            failures +=
+                toUtf8(lfkMap.MapKeys[j]) + ": " + readable(typed) + " (not " + readable(expected) + ")\n";
+        EXPECT_FALSE(screen.erasedPastStart) << toUtf8(lfkMap.MapKeys[j]);
     }
     EXPECT_EQ(failures, "");
 }

@@ -10,8 +10,7 @@
 #include "core/ui/koset.h"
 #include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
-#include "engine/engine_settings.h"
-#include "engine/typing_output.h"
+#include "engine/the_engine.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
@@ -56,8 +55,6 @@ class BelovedMirelTest : public ::testing::Test {
         forms::unload<koppset>();
         forms::unload<lfk::koAllXmls>();
         forms::unload<frmAbout>();
-        engine::setEngineSettings(nullptr);
-        engine::setTypingOutput(nullptr);
     }
     std::string settingsBytes() const { return folder.readBytes("Dored Edivuv Edori/Settings.txt"); }
     // The file's lines; it must be UTF-16LE with a mark.
@@ -73,6 +70,8 @@ class BelovedMirelTest : public ::testing::Test {
     ScopedService<TypingState> useState{setTypingState, &state};
     // The program's links, as its start-up installs them.
     ProgramLinks links;
+    engine::TransliterationEngine freshEngine;
+    ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
 };
 
 TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypingSide) {
@@ -118,8 +117,10 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_EQ(engine::IsSchemeOptionOn(3), 0);
     EXPECT_EQ(engine::IsSchemeOptionOn(0), 0);
     EXPECT_EQ(engine::IsSchemeOptionOn(14), 0);
+    // The typing state tells the engine which LFK is in use.
+    EXPECT_FALSE(freshEngine.options.builtInTamilLfk());
     state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
-    EXPECT_EQ(engine::CurrentLfk(), state.CurrentLfk());
+    EXPECT_TRUE(freshEngine.options.builtInTamilLfk());
     EXPECT_EQ(engine::ExtMapsBox(1), 1);
     EXPECT_EQ(engine::ExtMapsBox(2), 0);
     EXPECT_EQ(engine::CopyPasteBox(), 0);

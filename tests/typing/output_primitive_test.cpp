@@ -1,5 +1,4 @@
 #include "base/service_slot.h"
-#include "engine/typing_output.h"
 #include "typing/output_primitive.h"
 #include "typing/typing_state.h"
 
@@ -55,13 +54,17 @@ TEST_F(OutputPrimitiveTest, ModeTwoSuppressesEverything) {
 }
 
 TEST_F(OutputPrimitiveTest, CarriesOutTheEnginesAnswers) {
-    installOutputPrimitive();
-    engine::SendBackspacesAndText(1, u"\u0B95\u0BBE");
+    sendKeyEdits({{1, u"\u0B95\u0BBE"}});
     EXPECT_EQ(keys.applyTo(u"\u0B95\u0BCD"), u"\u0B95\u0B95\u0BBE");
+    // A key's edits in order: erasing the second edit's character erases what the first typed.
+    keys.keys.clear();
+    sendKeyEdits({{0, u"\u0B9A\u0BCD"}, {2, u"\u0BB8\u0BCD"}, {0, Text()}});
+    EXPECT_EQ(keys.applyTo(u"a"), u"a\u0BB8\u0BCD");
+    keys.keys.clear();
+    sendKeyEdits({{1, u"\u0B95\u0BBE"}});
     SetTypingOutputMode(2);
-    engine::SendBackspacesAndText(1, u"x");
+    sendKeyEdits({{1, u"x"}});
     EXPECT_EQ(keys.keys.size(), 6u);
-    engine::setTypingOutput(nullptr);
 }
 
 TEST(TypingStateTest, LfkSelectKeys) {

@@ -4,8 +4,6 @@
 #include "core/data_folders.h"
 #include "core/list_search.h"
 #include "engine/lfk_map.h"
-#include "engine/map_transliteration.h"
-#include "engine/script_tables.h"
 
 namespace kv::tools {
 
@@ -27,22 +25,19 @@ std::int16_t languageIndex(TextView language) {
 
 } // namespace
 
-bool startMapLfk(const Text& lfk, const Text& mapFile) {
+bool startMapLfk(engine::TransliterationEngine& engine, const Text& lfk, const Text& mapFile) {
     SetTypingDataFolders();
     const Text path = mapFile.empty() ? LfkMapFolder + engine::lfkMapFileName(lfk) : mapFile;
     if (!fileExists(path)) return false;
-    engine::SetTypingLanguage(languageIndex(languageOf(mapFile.empty() ? lfk : mapFile)));
-    engine::loadLfkMapFile(path);
+    engine.SetTypingLanguage(languageIndex(languageOf(mapFile.empty() ? lfk : mapFile)));
+    engine.loadLfkMapFile(path);
     return true;
 }
 
-void typeMapKey(char16_t key, Text& screenText) {
-    if (key > u' ' && key < 0x7F) {
-        engine::TransliterateKeyByMap(key);
-        return;
-    }
-    engine::ResetMapKeyBuffer();
-    screenText += key;
+engine::KeyEdits typeMapKey(engine::TransliterationEngine& engine, char16_t key) {
+    if (key > u' ' && key < 0x7F) return engine.TransliterateKeyByMap(key);
+    engine.ResetMapKeyBuffer();
+    return {};
 }
 
 } // namespace kv::tools

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "base/text.h"
+#include "engine/transliteration_engine.h"
 
 namespace kv::tools {
 
 // Loads the map of the LFK (or the file, when one is named) with the LFK's engine language, the
 // place of its language in the data folder's language list. False when the LFK has no map file.
-bool startMapLfk(const Text& lfk, const Text& mapFile);
+bool startMapLfk(engine::TransliterationEngine& engine, const Text& lfk, const Text& mapFile);
 
 // One key: printable keys go to the map engine; a space or any other key ends the word and is typed
-// as it is.
-void typeMapKey(char16_t key, Text& screenText);
+// as it is (the typing side types it, so it is no edit of the engine's).
+engine::KeyEdits typeMapKey(engine::TransliterationEngine& engine, char16_t key);
 
 } // namespace kv::tools

@@ -12,21 +12,14 @@
 // the map file named by --map) types through the map engine.
 #include "base/text_file.h"
 #include "core/app_paths.h"
-#include "engine/engine_settings.h"
-#include "engine/key_entry.h"
-#include "engine/legacy_font_data.h"
-#include "engine/legacy_font_scheme.h"
-#include "engine/map_transliteration.h"
-#include "engine/phonetic_buffer.h"
-#include "engine/script_tables.h"
+#include "engine/fixed_engine_settings.h"
 #include "engine/text_screen.h"
-#include "engine/xmods_tables.h"
+#include "engine/transliteration_engine.h"
 #include "map_keys.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <string>
 
 namespace {
@@ -34,44 +27,25 @@ namespace {
 using namespace kv;
 using namespace kv::engine;
 
-class ToolSettings : public EngineSettings {
-  public:
-    std::set<int> options;
-    bool silentH = false;
-    bool numerals = false;
-    bool excel = false;
-    Text lfk = Text(BuiltInTamilLfk);
-    int extendedBox = 0;
-    int alternateBox = 0;
-    bool copyPaste = false;
-
-    int isSchemeOptionOn(int n) override { return options.count(n) ? 1 : 0; }
-    std::optional<int> getTekoOptionValue(int index) override {
-        return index == 0 ? (silentH ? 1 : 0) : (numerals ? 1 : 0);
-    }
-    int excelTypingMode() override { return excel ? 1 : 0; }
-    Text currentLfk() override { return lfk; }
-    int extMapsBox(int index) override { return index == 1 ? extendedBox : index == 2 ? alternateBox : 0; }
-    int copyPasteBox() override { return copyPaste ? 1 : 0; }
-    bool isMsWordActive() override { return copyPaste; }
-};
-
+// Shows each key's edits as the engine answered them, then carries them out.
 class TracingScreen : public TextScreen {
   public:
     bool tracing = false;
     std::string keyTrace;
 
-    void sendBackspacesAndText(int count, const Text& typed) override {
-        if (tracing) {
-            keyTrace += " -" + std::to_string(count);
-            for (char16_t c : typed) {
-                char cp[16];
-                std::snprintf(cp, sizeof cp, " U+%04X", static_cast<unsigned>(c));
-                keyTrace += cp;
+    void show(const KeyEdits& edits) {
+        for (const Edit& edit : edits) {
+            if (tracing) {
+                keyTrace += " -" + std::to_string(edit.erase);
+                for (char16_t c : edit.text) {
+                    char cp[16];
+                    std::snprintf(cp, sizeof cp, " U+%04X", static_cast<unsigned>(c));
+                    keyTrace += cp;
+                }
+                keyTrace += ";";
             }
-            keyTrace += ";";
+            apply(edit);
         }
-        TextScreen::sendBackspacesAndText(count, typed);
     }
 };
 
@@ -102,7 +76,8 @@ bool isLetterDigitOrPeriod(char16_t c) {
 } // namespace
 
 int main(int argc, char** argv) {
-    ToolSettings settings;
+    FixedEngineSettings settings;
+    Text lfk(BuiltInTamilLfk);
     TracingScreen screen;
     Text xmodsFile;
     Text mapFile;
@@ -118,10 +93,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--silent-h") {
             settings.silentH = true;
         } else if (arg == "--excel") {
-            settings.excel = true;
+            settings.excel = 1;
         } else if (arg == "--lfk") {
             if (i + 1 >= argc) return usage("--lfk needs an LFK key");
-            settings.lfk = fromUtf8(argv[++i]);
+            lfk = fromUtf8(argv[++i]);
         } else if (arg == "--map") {
             if (i + 1 >= argc) return usage("--map needs a file");
             mapFile = fromUtf8(argv[++i]);
@@ -133,7 +108,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--alt-maps") {
             settings.alternateBox = 1;
         } else if (arg == "--copy-paste") {
-            settings.copyPaste = true;
+            settings.copyPaste = 1;
+            settings.wordActive = true;
         } else if (arg == "--trace") {
             screen.tracing = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -143,46 +119,44 @@ int main(int argc, char** argv) {
             return usage(("unknown argument " + arg).c_str());
         }
     }
-    screen.clusterBackspace = settings.excel;
-    setEngineSettings(&settings);
-    setTypingOutput(&screen);
-    SetTypingLanguage(0);
-    InitTransliterator();
-    if (!xmodsFile.empty()) loadXmodsFileFrom(xmodsFile);
-    const bool builtIn = settings.lfk == BuiltInTamilLfk;
+    screen.clusterBackspace = settings.excel != 0;
+    TransliterationEngine engine;
+    engine.options.setEngineSettings(&settings);
+    engine.options.lfkChanged(lfk);
+    engine.SetTypingLanguage(0);
+    engine.InitTransliterator();
+    if (!xmodsFile.empty()) engine.loadXmodsFileFrom(xmodsFile);
+    const bool builtIn = lfk == BuiltInTamilLfk;
     if (!builtIn || !mapFile.empty()) useProgramDataFolder();
-    const bool byMap = (!builtIn || !mapFile.empty()) && tools::startMapLfk(settings.lfk, mapFile);
+    const bool byMap = (!builtIn || !mapFile.empty()) && tools::startMapLfk(engine, lfk, mapFile);
     if (!mapFile.empty() && !byMap) return usage(("no map file " + toUtf8(mapFile)).c_str());
     if (!builtIn && !byMap) {
         useProgramDataFolder();
         const Text dataFile =
-            rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + settings.lfk + u".txt";
-        if (!fileExists(dataFile)) return usage(("no data file for the LFK " + toUtf8(settings.lfk)).c_str());
-        SetTypingLanguageNU(0);
-        LoadNuDataFile(dataFile);
+            rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + u".txt";
+        if (!fileExists(dataFile)) return usage(("no data file for the LFK " + toUtf8(lfk)).c_str());
+        engine.SetTypingLanguageNU(0);
+        engine.LoadNuDataFile(dataFile);
     }
 
     std::string line;
     while (std::getline(std::cin, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        ResetPhoneticBuffer();
-        ResetMapKeyBuffer();
-        DigitKeyToggle = 0;
+        engine.ResetPhoneticBuffer();
+        engine.ResetMapKeyBuffer();
+        engine.word.DigitKeyToggle = 0;
         screen.text.clear();
         for (char16_t key : fromUtf8(line)) {
             screen.keyTrace.clear();
-            if (byMap)
-                tools::typeMapKey(key, screen.text);
-            else
-                ProcessPhoneticKeyDirect(key);
+            screen.show(byMap ? tools::typeMapKey(engine, key) : engine.ProcessPhoneticKeyDirect(key));
             // What the engine does not type (spaces, punctuation) the typing side types itself.
-            const bool modifier = builtIn && key == ModifierChar;
-            if (!byMap && !isLetterDigitOrPeriod(key) && !modifier) screen.text += key;
+            const bool typedByEngine =
+                byMap ? key > u' ' && key < 0x7F
+                      : isLetterDigitOrPeriod(key) || (builtIn && key == engine.xmods.ModifierChar);
+            if (!typedByEngine) screen.text += key;
             if (screen.tracing) std::cout << "  " << toUtf8(Text(1, key)) << ":" << screen.keyTrace << "\n";
         }
         std::cout << toUtf8(screen.text) << "\n";
     }
-    setTypingOutput(nullptr);
-    setEngineSettings(nullptr);
     return 0;
 }

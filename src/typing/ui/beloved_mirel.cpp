@@ -14,9 +14,7 @@
 #include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
 #include "core/word_processes.h"
-#include "engine/engine_settings.h"
-#include "engine/script_tables.h"
-#include "engine/xmods_tables.h"
+#include "engine/the_engine.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/qt/qt_text.h"
 #include "typing/main_settings.h"
@@ -41,7 +39,6 @@ class StoreWindowSettings : public engine::EngineSettings {
     }
     std::optional<int> getTekoOptionValue(int index) override { return GetTekoOptionValue(index); }
     int excelTypingMode() override { return kv::ExcelTypingMode; }
-    Text currentLfk() override { return typingState().CurrentLfk(); }
     // Reading the main window's boxes creates it, as reading any of its controls does.
     int extMapsBox(int index) override {
         if (index < 1 || index > 2) return 0;
@@ -147,7 +144,6 @@ void BelovedMirel::load() {
         forms::instance<lfk::koAllXmls>();
         static StoreWindowSettings settings;
         engine::setEngineSettings(&settings);
-        installOutputPrimitive();
         InitTyping();
         forms::instance<BelovedMirelCosmic>().show();
     });
