@@ -1,6 +1,10 @@
 #include "engine/the_engine.h"
 
 #include "base/service_slot.h"
+#include "engine/key_entry.h"
+#include "engine/legacy_font_scheme.h"
+#include "engine/tamil_scheme.h"
+#include "engine/xmods_scheme.h"
 
 namespace kv::engine {
 
@@ -29,6 +33,26 @@ const KeyEdits& ProcessPhoneticKeyDirect(std::uint16_t code) {
 }
 const KeyEdits& TransliterateKeyByMap(std::uint16_t code) {
     return theEngine().TransliterateKeyByMap(code);
+}
+const KeyEdits& DispatchTamilScheme(std::uint16_t code) {
+    TransliterationEngine& e = theEngine();
+    return e.answer([&] { DispatchTamilScheme(e, code); });
+}
+const KeyEdits& ProcessTamilKey(char16_t key) {
+    TransliterationEngine& e = theEngine();
+    return e.answer([&] { ProcessTamilKey(e, key); });
+}
+const KeyEdits& ProcessTamilKeyExcel(char16_t key) {
+    TransliterationEngine& e = theEngine();
+    return e.answer([&] { ProcessTamilKeyExcel(e, key); });
+}
+const KeyEdits& ProcessTamilKeyXmods(char16_t key) {
+    TransliterationEngine& e = theEngine();
+    return e.answer([&] { ProcessTamilKeyXmods(e, key); });
+}
+const KeyEdits& ProcessNuKey(std::uint16_t key) {
+    TransliterationEngine& e = theEngine();
+    return e.answer([&] { ProcessNuKey(e, key); });
 }
 void ResetPhoneticBuffer() {
     theEngine().ResetPhoneticBuffer();

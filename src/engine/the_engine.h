@@ -19,6 +19,12 @@ TransliterationEngine* setTheEngine(TransliterationEngine* engine);
 [[nodiscard]] const KeyEdits& ProcessPhoneticKey(std::uint16_t code);
 [[nodiscard]] const KeyEdits& ProcessPhoneticKeyDirect(std::uint16_t code);
 [[nodiscard]] const KeyEdits& TransliterateKeyByMap(std::uint16_t code);
+// The Tamil dispatcher and the per-key routines of the schemes it chooses from.
+[[nodiscard]] const KeyEdits& DispatchTamilScheme(std::uint16_t code);
+[[nodiscard]] const KeyEdits& ProcessTamilKey(char16_t key);
+[[nodiscard]] const KeyEdits& ProcessTamilKeyExcel(char16_t key);
+[[nodiscard]] const KeyEdits& ProcessTamilKeyXmods(char16_t key);
+[[nodiscard]] const KeyEdits& ProcessNuKey(std::uint16_t key);
 void ResetPhoneticBuffer();
 void ResetMapKeyBuffer();
 Text GetPhoneticBuffer();

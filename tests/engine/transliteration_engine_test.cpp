@@ -97,10 +97,14 @@ TEST(engine_object, TheProgramsRoutinesReachTheInstalledEngine) {
         EXPECT_EQ(screen.text, u"\u0BF3"); // ௳: the numerals option of the installed settings
         EXPECT_EQ(GetPhoneticBuffer(), u"\u0BF3");
         EXPECT_EQ(GetTekoOptionValue(1), 1);
+        // The schemes' per-key routines answer for the installed engine too.
+        EXPECT_EQ(ProcessTamilKey(u'k'), (KeyEdits{{0, u"\u0B95\u0BCD"}}));
+        EXPECT_EQ(mine.word.PhoneticOutBuffer, u"\u0BF3\u0B95\u0BCD");
+        ResetPhoneticBuffer();
     }
     EXPECT_EQ(&theEngine(), &programs);
-    EXPECT_EQ(mine.word.PhoneticOutBuffer, u"\u0BF3");
-    EXPECT_NE(programs.word.PhoneticOutBuffer, u"\u0BF3");
+    EXPECT_TRUE(mine.word.PhoneticOutBuffer.empty());
+    EXPECT_EQ(mine.word.PhoneticKeyCount, 0);
 }
 
 } // namespace
