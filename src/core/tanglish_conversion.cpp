@@ -5,6 +5,7 @@
 #include "base/text_file.h"
 #include "core/app_paths.h"
 #include "core/table_replacer.h"
+#include "core/tamil_composition.h"
 #include "platform/cursor.h"
 
 namespace kv {
@@ -178,11 +179,11 @@ Text runConvertButton(TextView input) {
 
 Text runReverseConvertButton(TextView input) {
     platform::BusyCursor busy;
-    return reverseConvertToTanglish(input, loadTanglishTable(UnicodeToTanglishTableId));
+    return reverseConvertToTanglish(composedTamil(input), loadTanglishTable(UnicodeToTanglishTableId));
 }
 
 Text runReverseKeepEnglishButton(TextView input) {
-    std::vector<Segment> segments = segmentEnglishRuns(input, readToggler());
+    std::vector<Segment> segments = segmentEnglishRuns(composedTamil(input), readToggler());
     platform::BusyCursor busy;
     auto lines = loadTanglishTable(UnicodeToTanglishTableId);
     (void)readToggler(); // read again, as the conversion step does (a missing file is reported twice)

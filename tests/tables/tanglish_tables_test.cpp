@@ -1,15 +1,11 @@
 // The two Tanglish tables: Tamil comes back exactly through Tanglish, and the Tanglish is the
 // Tanglish of the built-in phonetic scheme.
+#include "support/tamil_word_list.h"
 #include "table_data.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <random>
-
-#include <unistd.h>
 
 using namespace kv;
 
@@ -96,52 +92,10 @@ std::string roundTripFailures(const std::vector<Text>& words) {
     return failures;
 }
 
-// What a shell command writes to its standard output (nothing when it cannot run).
-std::string commandOutput(const std::string& command) {
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;)
-            output.append(buf, n);
-        ::pclose(p);
-    }
-    return output;
-}
-
-// The words of the Tamil word list of Debian's aspell-ta (none when it is not installed), with
-// the vowel signs it writes in two parts (E or EE followed by AA, E followed by the AU length
-// mark) joined into the one character the scheme types.
-std::vector<Text> aspellTamilWords() {
-    const char* const list = "/usr/share/aspell/ta.cwl.gz";
-    std::vector<Text> words;
-    if (!std::filesystem::exists(list)) return words;
-    for (Text& w : split(fromUtf8(commandOutput(std::string("gzip -dc ") + list + " | precat")), u"\n")) {
-        if (w.empty()) continue;
-        replaceAllInPlace(w, u"\u0BC6\u0BBE", u"\u0BCA");
-        replaceAllInPlace(w, u"\u0BC7\u0BBE", u"\u0BCB");
-        replaceAllInPlace(w, u"\u0BC6\u0BD7", u"\u0BCC");
-        words.push_back(std::move(w));
-    }
-    return words;
-}
-
 #ifdef KAVIREL_TYPE_KEYS
 // Types each line key by key through the scheme (options off) and returns what it typed.
 std::vector<Text> typeKeys(const std::vector<Text>& lines) {
-    namespace fs = std::filesystem;
-    const fs::path input =
-        fs::temp_directory_path() / ("kavirel-type-keys-" + std::to_string(::getpid()) + ".txt");
-    {
-        std::ofstream out(input, std::ios::binary);
-        for (const Text& l : lines)
-            out << toUtf8(l) << "\n";
-    }
-    const std::string output =
-        commandOutput(std::string("'") + KAVIREL_TYPE_KEYS + "' < '" + input.string() + "'");
-    fs::remove(input);
-    std::vector<Text> typed = split(fromUtf8(output), u"\n");
-    if (!typed.empty() && typed.back().empty()) typed.pop_back();
-    return typed;
+    return test::typeKeys(KAVIREL_TYPE_KEYS, lines);
 }
 
 // The words that the scheme does not type from their Tanglish.
@@ -271,7 +225,7 @@ TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
 // The word list of a Debian package, read where it is installed: every word comes back and is
 // typed from its Tanglish, and none needs a cluster the scheme cannot type.
 TEST(TanglishTables, AspellTamilWordsComeBack) {
-    const std::vector<Text> words = aspellTamilWords();
+    const std::vector<Text> words = test::aspellTamilWords();
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     ASSERT_GT(words.size(), 10000u);
     EXPECT_EQ(roundTripFailures(words), "");
