@@ -1,0 +1,77 @@
+#include "platform/word/document_search.h"
+
+namespace kv::word {
+
+namespace {
+
+bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::size_t start,
+                   std::size_t end) {
+    const auto& story = doc.story();
+    const auto& pieces = story.pieces();
+    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && pieces[i].start < end; ++i)
+        if (!pieces[i].structural() && !criteria.matches(story.formatOf(i))) return false;
+    return true;
+}
+
+void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std::size_t from, std::size_t to,
+                     std::size_t maxCount, std::vector<Match>& out) {
+    const auto& story = doc.story();
+    const auto& pieces = story.pieces();
+    Match current;
+    bool open = false;
+    for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && pieces[i].start < to; ++i) {
+        const Piece& p = pieces[i];
+        const bool fits = !p.structural() && !p.text.empty() && criteria.matches(story.formatOf(i));
+        if (fits && !open) current = Match{std::max(p.start, from), 0, {}}, open = true;
+        if (fits) current.end = std::min(p.start + p.text.size(), to);
+        if (!fits && open) {
+            out.push_back(current);
+            open = false;
+            if (out.size() >= maxCount) return;
+        }
+    }
+    if (open) out.push_back(current);
+}
+
+} // namespace
+
+std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& pattern,
+                               const FormatChange* criteria, std::size_t from, std::size_t to,
+                               std::size_t maxCount) {
+    std::vector<Match> out;
+    to = std::min(to, doc.length());
+    if (from >= to || maxCount == 0) return out;
+    if (pattern.empty()) {
+        if (criteria) formatStretches(doc, *criteria, from, to, maxCount, out);
+        return out;
+    }
+    // Objects split the scope into segments that are searched one by one.
+    const auto& story = doc.story();
+    const auto& pieces = story.pieces();
+    std::size_t segStart = from;
+    std::size_t i = story.pieceIndexAt(from);
+    while (segStart < to && out.size() < maxCount) {
+        std::size_t segEnd = to;
+        for (; i < pieces.size() && pieces[i].start < to; ++i) {
+            if (pieces[i].kind == PieceKind::Object && pieces[i].start >= segStart) {
+                segEnd = pieces[i].start;
+                break;
+            }
+        }
+        std::size_t pos = segStart;
+        Match m;
+        while (out.size() < maxCount && pattern.find(doc.text(), pos, segEnd, m)) {
+            if (criteria && !meetsCriteria(doc, *criteria, m.start, m.end)) {
+                pos = m.start + 1;
+                continue;
+            }
+            pos = m.end;
+            out.push_back(std::move(m));
+        }
+        segStart = segEnd + 1;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace kv::word

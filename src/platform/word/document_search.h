@@ -1,0 +1,18 @@
+// Searching the story: matches never run across an object, and with font criteria every
+// character of a match must carry them.
+#pragma once
+
+#include "platform/word/docx_document.h"
+#include "platform/word/find_pattern.h"
+
+#include <vector>
+
+namespace kv::word {
+
+// Matches in [from, to), left to right and without overlap, at most maxCount of them. An empty
+// pattern finds each longest stretch of characters that meet the criteria (which must be given).
+std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& pattern,
+                               const FormatChange* criteria, std::size_t from, std::size_t to,
+                               std::size_t maxCount);
+
+} // namespace kv::word

@@ -1,0 +1,351 @@
+#include "platform/word/docx_document.h"
+
+#include "platform/word/word_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace kv::word {
+
+namespace {
+
+constexpr std::size_t MaxUndo = 20;
+
+[[noreturn]] void refuse(const std::string& why) {
+    throwWordError(word_error::FileNotOpened,
+                   u"The file is not a document that can be opened: " + fromUtf8(why));
+}
+
+std::string folderOf(const std::string& part) {
+    const auto slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+// A relationship's target as a part name; empty when it leaves the package.
+std::string resolveTarget(const std::string& folder, const std::string& target) {
+    const std::string joined = !target.empty() && target[0] == '/' ? target.substr(1) : folder + target;
+    std::vector<std::string> parts;
+    std::size_t i = 0;
+    while (i <= joined.size()) {
+        const std::size_t j = std::min(joined.find('/', i), joined.size());
+        const std::string seg = joined.substr(i, j - i);
+        if (seg == "..") {
+            if (parts.empty()) return {};
+            parts.pop_back();
+        } else if (!seg.empty() && seg != ".") {
+            parts.push_back(seg);
+        }
+        i = j + 1;
+    }
+    std::string out;
+    for (const auto& p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+// The target of the first relationship of rels whose type ends with typeSuffix.
+std::string relationshipTarget(const DocxPackage& package, const std::string& relsName,
+                               const std::string& folder, const char* typeSuffix) {
+    const PackageEntry* rels = package.find(relsName);
+    if (!rels) return {};
+    pugi::xml_document doc;
+    parseXmlPart(doc, rels->data, relsName);
+    const std::string suffix = typeSuffix;
+    for (pugi::xml_node r : doc.document_element().children()) {
+        if (std::strcmp(r.name(), "Relationship") != 0 && !std::strstr(r.name(), ":Relationship")) continue;
+        const std::string type = r.attribute("Type").value();
+        if (std::string(r.attribute("TargetMode").value()) == "External") continue;
+        if (type.size() >= suffix.size() &&
+            type.compare(type.size() - suffix.size(), suffix.size(), suffix) == 0)
+            return resolveTarget(folder, r.attribute("Target").value());
+    }
+    return {};
+}
+
+} // namespace
+
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName) {
+    const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute;
+    const pugi::xml_parse_result result =
+        doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
+    if (!result)
+        refuse("the part \"" + partName + "\" is no well-formed XML (" + result.description() + " at byte " +
+               std::to_string(result.offset) + ")");
+    for (pugi::xml_node n : doc.children())
+        if (n.type() == pugi::node_doctype)
+            refuse("the part \"" + partName + "\" declares a document type, which documents never do");
+    if (!doc.document_element()) refuse("the part \"" + partName + "\" has no root element");
+}
+
+std::shared_ptr<DocxDocument> DocxDocument::open(const std::string& path, const PackageLimits& limits) {
+    std::shared_ptr<DocxDocument> doc(new DocxDocument());
+    doc->path_ = path;
+    doc->load(DocxPackage::fromFile(path, limits));
+    return doc;
+}
+
+std::shared_ptr<DocxDocument> DocxDocument::fromBytes(const std::string& bytes, const std::string& path,
+                                                      const PackageLimits& limits) {
+    std::shared_ptr<DocxDocument> doc(new DocxDocument());
+    doc->path_ = path;
+    doc->load(DocxPackage::fromBytes(bytes, limits));
+    return doc;
+}
+
+void DocxDocument::load(DocxPackage package) {
+    package_ = std::move(package);
+    mainPart_ = relationshipTarget(package_, "_rels/.rels", "", "/officeDocument");
+    if (mainPart_.empty()) mainPart_ = "word/document.xml";
+    const PackageEntry* main = package_.find(mainPart_);
+    if (!main) refuse("it has no main document part");
+    const std::string folder = folderOf(mainPart_);
+    const std::string rels = folder + "_rels/" + mainPart_.substr(folder.size()) + ".rels";
+    for (auto [doc, suffix] : {std::pair{&styles_, "/styles"}, std::pair{&theme_, "/theme"}}) {
+        const std::string name = relationshipTarget(package_, rels, folder, suffix);
+        if (const PackageEntry* e = name.empty() ? nullptr : package_.find(name))
+            parseXmlPart(*doc, e->data, name);
+    }
+    styleSheet_.load(styles_, theme_);
+    parseMain(main->data);
+}
+
+void DocxDocument::parseMain(const std::string& xml) {
+    parseXmlPart(main_, xml, mainPart_);
+    names_ = WordNames(main_.document_element());
+    const pugi::xml_node body = main_.document_element().child(names_.w("body").c_str());
+    if (!body) refuse("its main part has no body");
+    story_.build(body, names_, &styleSheet_);
+}
+
+std::shared_ptr<Span> DocxDocument::track(std::size_t start, std::size_t end) {
+    auto span = std::make_shared<Span>(Span{std::min(start, length()), std::min(end, length())});
+    std::erase_if(spans_, [](const std::weak_ptr<Span>& w) { return w.expired(); });
+    spans_.push_back(span);
+    return span;
+}
+
+void DocxDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLength) {
+    auto move = [&](std::size_t p, bool isEnd) {
+        if (p <= a) return p;
+        if (p >= b) return p - (b - a) + newLength;
+        return isEnd ? a + newLength : a;
+    };
+    for (auto& w : spans_) {
+        if (auto s = w.lock()) {
+            s->start = move(s->start, false);
+            s->end = std::max(s->start, move(s->end, true));
+        }
+    }
+}
+
+void DocxDocument::beforeChange() {
+    if (closed_) throwWordError(word_error::ObjectDeleted, u"The document of this object has been closed.");
+    if (!batchOpen_) {
+        undo_.push_back(serializeMain());
+        if (undo_.size() > MaxUndo) undo_.erase(undo_.begin());
+        batchOpen_ = true;
+    }
+    modified_ = true;
+    ++revision_;
+}
+
+// The stretches between the structural characters of [start, end), one more than there are
+// structural characters (empty ones included).
+std::vector<std::pair<std::size_t, std::size_t>> DocxDocument::gaps(std::size_t start,
+                                                                    std::size_t end) const {
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    std::size_t from = start;
+    std::size_t pos = start;
+    while (pos < end) {
+        const Piece& p = story_.pieces()[story_.pieceIndexAt(pos)];
+        const std::size_t pieceEnd = std::min(end, p.start + p.text.size());
+        if (p.structural()) {
+            for (; pos < pieceEnd; ++pos) {
+                out.push_back({from, pos});
+                from = pos + 1;
+            }
+        }
+        pos = pieceEnd;
+    }
+    out.push_back({from, end});
+    return out;
+}
+
+namespace {
+
+std::vector<Text> splitAtStructure(TextView text, Text& structure) {
+    std::vector<Text> parts(1);
+    for (char16_t c : text) {
+        if (classify(c) == CharClass::Structural) {
+            structure.push_back(c);
+            parts.emplace_back();
+        } else {
+            parts.back().push_back(c);
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+// Checks an edit and returns its pairs of (old stretch, new text), last first.
+static std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>>
+planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::size_t>>& oldGaps,
+         TextView text) {
+    Text newStructure, oldStructure;
+    for (char16_t c : text)
+        if (classify(c) == CharClass::Unstorable)
+            throwWordError(word_error::BadValue, u"The text holds a character a document cannot store.");
+    std::vector<Text> newGaps = splitAtStructure(text, newStructure);
+    for (std::size_t i = 0; i + 1 < oldGaps.size(); ++i)
+        oldStructure.push_back(story.text()[oldGaps[i].second]);
+    if (oldStructure != newStructure)
+        throwWordError(
+            word_error::NotAvailable,
+            u"This text cannot replace the range: paragraph marks, table cells or objects would change.");
+    std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>> plan;
+    for (std::size_t i = oldGaps.size(); i-- > 0;) {
+        const auto [a, b] = oldGaps[i];
+        if (a == b && newGaps[i].empty()) continue;
+        if (a == b) {
+            // New text between two structural characters needs a paragraph to take it.
+            const auto& pieces = story.pieces();
+            const bool prevText = a > 0 && !pieces[story.pieceIndexAt(a - 1)].structural();
+            const Piece* next = a < story.length() ? &pieces[story.pieceIndexAt(a)] : nullptr;
+            const bool ok = prevText || (next && !next->structural()) ||
+                            (next && next->start == a &&
+                             (next->kind == PieceKind::Object ||
+                              ((next->kind == PieceKind::ParagraphEnd || next->kind == PieceKind::CellEnd) &&
+                               next->paragraph)));
+            if (!ok)
+                throwWordError(word_error::NotAvailable,
+                               u"Text cannot be put at this place of the document.");
+        }
+        plan.push_back({{a, b}, std::move(newGaps[i])});
+    }
+    return plan;
+}
+
+std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView text) {
+    end = std::min(end, length());
+    start = std::min(start, end);
+    const auto plan = planEdit(story_, gaps(start, end), text);
+    beforeChange();
+    for (const auto& [span, part] : plan) {
+        story_.replaceFlow(span.first, span.second, part, {});
+        shiftSpans(span.first, span.second, part.size());
+    }
+    story_.finishEdits();
+    return start + text.size();
+}
+
+void DocxDocument::applyEdits(std::vector<Edit> edits) {
+    if (edits.empty()) return;
+    std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
+    std::vector<std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>>> plans;
+    plans.reserve(edits.size());
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        if (i > 0 && edits[i].start < edits[i - 1].end)
+            throwWordError(word_error::BadValue, u"Two replacements overlap.");
+        plans.push_back(edits[i].formatOnly
+                            ? decltype(plans)::value_type{}
+                            : planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text));
+    }
+    beforeChange();
+    for (std::size_t i = edits.size(); i-- > 0;) {
+        if (edits[i].formatOnly) {
+            story_.applyFormat(edits[i].start, edits[i].end, edits[i].change);
+            continue;
+        }
+        for (const auto& [span, part] : plans[i]) {
+            story_.replaceFlow(span.first, span.second, part, edits[i].change);
+            shiftSpans(span.first, span.second, part.size());
+        }
+    }
+    story_.finishEdits();
+}
+
+void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
+    end = std::min(end, length());
+    if (start >= end || change.empty()) return;
+    beforeChange();
+    story_.applyFormat(start, end, change);
+    story_.finishEdits();
+}
+
+CharacterFormat DocxDocument::formatAt(std::size_t pos) const {
+    if (length() == 0) return {};
+    return story_.formatOf(story_.pieceIndexAt(std::min(pos, length() - 1)));
+}
+
+StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
+    StretchFormat out;
+    if (length() == 0) return out;
+    if (start >= end) {
+        const CharacterFormat f = formatAt(start);
+        return StretchFormat{f.name, f.nameBi, f.bold, f.boldBi, f.color};
+    }
+    // Paragraph marks count only when the stretch holds nothing else.
+    const auto& pieces = story_.pieces();
+    const std::size_t first = story_.pieceIndexAt(start);
+    bool anyText = false;
+    for (std::size_t i = first; i < pieces.size() && pieces[i].start < end; ++i)
+        anyText = anyText || !pieces[i].structural();
+    bool firstSeen = true;
+    for (std::size_t i = first; i < pieces.size() && pieces[i].start < end; ++i) {
+        if (anyText && pieces[i].structural()) continue;
+        const CharacterFormat f = story_.formatOf(i);
+        if (firstSeen) {
+            out = StretchFormat{f.name, f.nameBi, f.bold, f.boldBi, f.color};
+            firstSeen = false;
+            continue;
+        }
+        if (out.name && *out.name != f.name) out.name.reset();
+        if (out.nameBi && *out.nameBi != f.nameBi) out.nameBi.reset();
+        if (out.bold && *out.bold != f.bold) out.bold.reset();
+        if (out.boldBi && *out.boldBi != f.boldBi) out.boldBi.reset();
+        if (out.color && *out.color != f.color) out.color.reset();
+    }
+    return out;
+}
+
+std::string DocxDocument::serializeMain() {
+    story_.flush();
+    std::ostringstream out;
+    main_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return out.str();
+}
+
+std::string DocxDocument::toBytes() {
+    if (modified_) package_.find(mainPart_)->data = serializeMain();
+    return package_.toBytes();
+}
+
+void DocxDocument::saveAs(const std::string& path, bool replaceExisting) {
+    writeFileAtomically(path, toBytes(), replaceExisting);
+    path_ = path;
+}
+
+bool DocxDocument::undo() {
+    if (undo_.empty()) return false;
+    const std::string xml = std::move(undo_.back());
+    undo_.pop_back();
+    parseMain(xml);
+    for (auto& w : spans_) {
+        if (auto s = w.lock()) {
+            s->end = std::min(s->end, length());
+            s->start = std::min(s->start, s->end);
+        }
+    }
+    batchOpen_ = false;
+    ++revision_;
+    return true;
+}
+
+void DocxDocument::clearUndo() {
+    undo_.clear();
+    batchOpen_ = false;
+}
+
+} // namespace kv::word

@@ -1,0 +1,111 @@
+// One open .docx: its package, its parsed parts, the main story and the live spans over it, the
+// undo list, and saving. Every other part of the package is written back exactly as it was read.
+#pragma once
+
+#include "platform/word/docx_package.h"
+#include "platform/word/docx_story.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kv::word {
+
+// A stretch of the story that moves with every edit (a Range's or the selection's).
+struct Span {
+    std::size_t start = 0;
+    std::size_t end = 0;
+};
+
+// The uniform formatting of a stretch; a member is empty where the stretch differs.
+struct StretchFormat {
+    std::optional<Text> name, nameBi;
+    std::optional<bool> bold, boldBi;
+    std::optional<long> color;
+};
+
+// One replacement of a replace-all: [start, end) becomes text (formatOnly: keeps its text and
+// only takes change).
+struct Edit {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    Text text;
+    FormatChange change;
+    bool formatOnly = false;
+};
+
+class DocxDocument {
+  public:
+    // Throw a Word failure (FileNotOpened) naming what is wrong; nothing is kept of a refused file.
+    static std::shared_ptr<DocxDocument> open(const std::string& path, const PackageLimits& limits = {});
+    static std::shared_ptr<DocxDocument> fromBytes(const std::string& bytes, const std::string& path = {},
+                                                   const PackageLimits& limits = {});
+
+    const std::string& path() const { return path_; }
+    const Text& text() const { return story_.text(); }
+    std::size_t length() const { return story_.length(); }
+    const DocxStory& story() const { return story_; }
+
+    std::shared_ptr<Span> track(std::size_t start, std::size_t end);
+
+    // Replaces [start, end) by text. Refused (NotAvailable) unless the paragraph marks, cell marks
+    // and objects of the stretch are exactly those of the new text, in order. Returns the new end.
+    std::size_t setText(std::size_t start, std::size_t end, TextView text);
+    // Applies several non-overlapping edits at once; each is checked as setText checks before any
+    // is made.
+    void applyEdits(std::vector<Edit> edits);
+    void applyFormat(std::size_t start, std::size_t end, const FormatChange& change);
+    StretchFormat formatOf(std::size_t start, std::size_t end) const;
+    // The formatting of every character, for the window and for the find criteria.
+    CharacterFormat formatAt(std::size_t pos) const;
+
+    // Writes the document to path (never over an existing file unless replaceExisting).
+    void saveAs(const std::string& path, bool replaceExisting);
+    std::string toBytes();
+
+    // Undo: the first edit after closeUndoBatch() keeps the state before it.
+    void closeUndoBatch() { batchOpen_ = false; }
+    bool undo();
+    void clearUndo();
+    std::size_t undoCount() const { return undo_.size(); }
+
+    // Bumped by every change, so a view knows when to repaint.
+    std::uint64_t revision() const { return revision_; }
+    bool closed() const { return closed_; }
+    void close() { closed_ = true; }
+
+  private:
+    DocxDocument() = default;
+    void load(DocxPackage package);
+    void parseMain(const std::string& xml);
+    void beforeChange();
+    void shiftSpans(std::size_t a, std::size_t b, std::size_t newLength);
+    std::vector<std::pair<std::size_t, std::size_t>> gaps(std::size_t start, std::size_t end) const;
+    void replaceChecked(std::size_t start, std::size_t end, TextView text, const FormatChange& change);
+    std::string serializeMain();
+
+    DocxPackage package_;
+    std::string path_;
+    std::string mainPart_;
+    pugi::xml_document main_;
+    pugi::xml_document styles_;
+    pugi::xml_document theme_;
+    StyleSheet styleSheet_;
+    WordNames names_;
+    DocxStory story_;
+    std::vector<std::weak_ptr<Span>> spans_;
+    std::vector<std::string> undo_;
+    bool batchOpen_ = false;
+    bool modified_ = false;
+    bool closed_ = false;
+    std::uint64_t revision_ = 0;
+};
+
+// Parses a part of outside input: keeps whitespace-only text, expands no entity, and refuses a
+// document type declaration. Throws a Word failure (FileNotOpened) naming the part.
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
+
+} // namespace kv::word

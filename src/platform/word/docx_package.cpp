@@ -1,0 +1,217 @@
+#include "platform/word/docx_package.h"
+
+#include "platform/word/word_errors.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv::word {
+
+namespace {
+
+[[noreturn]] void refuse(const std::string& why) {
+    throwWordError(word_error::FileNotOpened,
+                   u"The file is not a document that can be opened: " + fromUtf8(why));
+}
+
+std::string sizeText(std::size_t bytes) {
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+struct ArchiveCloser {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+struct FileCloser {
+    void operator()(zip_file_t* f) const { zip_fclose(f); }
+};
+
+std::string readEntry(zip_t* za, zip_uint64_t index, std::size_t size, const std::string& name) {
+    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
+    if (!file) refuse("the part \"" + name + "\" cannot be read (" + zip_strerror(za) + ")");
+    std::string data(size, '\0');
+    std::size_t got = 0;
+    while (got < size) {
+        const zip_int64_t n = zip_fread(file.get(), data.data() + got, size - got);
+        if (n < 0) refuse("the part \"" + name + "\" is damaged (" + zip_file_strerror(file.get()) + ")");
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // The size the archive declares is not trusted: the part must end exactly there.
+    char extra = 0;
+    if (got != size || zip_fread(file.get(), &extra, 1) != 0)
+        refuse("the part \"" + name + "\" is not the size the archive declares");
+    return data;
+}
+
+} // namespace
+
+DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits& limits) {
+    if (bytes.size() > limits.maxFileBytes) refuse("it is larger than " + sizeText(limits.maxFileBytes));
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) refuse(zip_error_strerror(&error));
+    std::unique_ptr<zip_t, ArchiveCloser> za(
+        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!za) {
+        zip_source_free(source);
+        const std::string why = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        refuse("it is no complete zip package (" + why + ")");
+    }
+    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    if (count < 0) refuse("its list of parts cannot be read");
+    if (static_cast<std::size_t>(count) > limits.maxEntries)
+        refuse("it holds " + std::to_string(count) + " parts, more than " +
+               std::to_string(limits.maxEntries));
+
+    DocxPackage package;
+    std::set<std::string> names;
+    std::size_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            refuse("part " + std::to_string(i) + " cannot be read");
+        const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
+        if ((st.valid & needed) != needed) refuse("part " + std::to_string(i) + " has no complete record");
+        const std::string name = st.name;
+        if (!names.insert(name).second) refuse("the part \"" + name + "\" appears twice");
+        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
+            refuse("the part \"" + name + "\" is encrypted");
+        if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
+            refuse("the part \"" + name + "\" uses an unknown compression");
+        if (st.size > limits.maxEntryBytes)
+            refuse("the part \"" + name + "\" would be larger than " + sizeText(limits.maxEntryBytes));
+        total += static_cast<std::size_t>(st.size);
+        if (total > limits.maxTotalBytes)
+            refuse("its parts would be larger than " + sizeText(limits.maxTotalBytes) + " in all");
+        if (st.size > limits.ratioFloorBytes &&
+            st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits.maxRatio)
+            refuse("the part \"" + name + "\" expands more than " + std::to_string(limits.maxRatio) +
+                   " times (a zip bomb)");
+        PackageEntry entry;
+        entry.name = name;
+        entry.stored = st.comp_method == ZIP_CM_STORE;
+        entry.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<std::int64_t>(st.mtime) : 0;
+        entry.data =
+            readEntry(za.get(), static_cast<zip_uint64_t>(i), static_cast<std::size_t>(st.size), name);
+        package.entries_.push_back(std::move(entry));
+    }
+    return package;
+}
+
+DocxPackage DocxPackage::fromFile(const std::string& path, const PackageLimits& limits) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) throwWordError(word_error::FileNotOpened, u"The file cannot be opened: " + fromUtf8(path));
+    if (size > limits.maxFileBytes) refuse("it is larger than " + sizeText(limits.maxFileBytes));
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (!in || !in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())))
+        throwWordError(word_error::FileNotOpened, u"The file cannot be read: " + fromUtf8(path));
+    return fromBytes(bytes, limits);
+}
+
+const PackageEntry* DocxPackage::find(const std::string& name) const {
+    for (const auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+PackageEntry* DocxPackage::find(const std::string& name) {
+    for (auto& e : entries_)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+std::string DocxPackage::toBytes() const {
+    auto fail = [](const std::string& why) {
+        throwWordError(word_error::FileNotSaved, u"The document could not be packed: " + fromUtf8(why));
+    };
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) fail(zip_error_strerror(&error));
+    zip_t* za = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    if (!za) {
+        zip_source_free(target);
+        fail(zip_error_strerror(&error));
+    }
+    zip_source_keep(target);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(target, zip_source_free);
+    for (const auto& e : entries_) {
+        zip_source_t* s = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        const zip_int64_t idx = s ? zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
+        if (idx < 0) {
+            if (s) zip_source_free(s);
+            const std::string why = zip_strerror(za);
+            zip_discard(za);
+            fail(why);
+        }
+        const auto u = static_cast<zip_uint64_t>(idx);
+        zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        if (e.mtime > 0) zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
+    }
+    if (zip_close(za) != 0) {
+        const std::string why = zip_strerror(za);
+        zip_discard(za);
+        fail(why);
+    }
+    if (zip_source_open(target) != 0) fail("the packed bytes cannot be read back");
+    zip_source_seek(target, 0, SEEK_END);
+    const zip_int64_t size = zip_source_tell(target);
+    zip_source_seek(target, 0, SEEK_SET);
+    std::string bytes(static_cast<std::size_t>(std::max<zip_int64_t>(size, 0)), '\0');
+    const zip_int64_t got = zip_source_read(target, bytes.data(), bytes.size());
+    zip_source_close(target);
+    if (got != size) fail("the packed bytes cannot be read back");
+    return bytes;
+}
+
+void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting) {
+    namespace fs = std::filesystem;
+    auto fail = [&](const std::string& why) {
+        throwWordError(word_error::FileNotSaved,
+                       u"The document could not be saved as " + fromUtf8(path) + u": " + fromUtf8(why));
+    };
+    std::error_code ec;
+    if (!replaceExisting && fs::exists(path, ec)) fail("a file of that name exists");
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) fail(std::strerror(errno));
+    bool ok = true;
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    const int saved = errno;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ::chmod(temp.c_str(), 0644);
+    // Without replaceExisting, link() refuses a target that appeared meanwhile; rename() replaces.
+    if (ok)
+        ok = replaceExisting ? ::rename(temp.c_str(), path.c_str()) == 0
+                             : ::link(temp.c_str(), path.c_str()) == 0;
+    const int why = ok ? 0 : (errno ? errno : saved);
+    ::unlink(temp.c_str()); // after a rename the temporary name is already gone
+    if (!ok) fail(std::strerror(why));
+}
+
+} // namespace kv::word

@@ -1,0 +1,55 @@
+// A .docx file as the parts of its zip package, held in memory. The file is outside input: the
+// reader caps the entry count, each entry's size, the total size and the compression ratio, never
+// writes an entry anywhere by its name, and refuses anything it cannot read whole and exactly.
+// Saving writes a new package to a temporary file beside the target and renames it into place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kv::word {
+
+struct PackageLimits {
+    std::size_t maxFileBytes = 256u << 20;
+    std::size_t maxEntries = 10000;
+    std::size_t maxEntryBytes = 128u << 20;
+    std::size_t maxTotalBytes = 512u << 20;
+    // Entries larger than ratioFloorBytes may expand at most maxRatio times their stored size.
+    std::size_t ratioFloorBytes = 1u << 20;
+    std::size_t maxRatio = 250;
+};
+
+struct PackageEntry {
+    std::string name;
+    std::string data;       // the uncompressed bytes
+    bool stored = false;    // kept without compression in the file
+    std::int64_t mtime = 0; // seconds since the epoch, as the archive recorded it
+};
+
+class DocxPackage {
+  public:
+    // Throws a Word failure (FileNotOpened) with a plain description when the bytes are no
+    // package this reader accepts.
+    static DocxPackage fromBytes(const std::string& bytes, const PackageLimits& limits = {});
+    static DocxPackage fromFile(const std::string& path, const PackageLimits& limits = {});
+
+    // The whole package as zip bytes, entries in their original order.
+    std::string toBytes() const;
+
+    const PackageEntry* find(const std::string& name) const;
+    PackageEntry* find(const std::string& name);
+    const std::vector<PackageEntry>& entries() const { return entries_; }
+    void add(PackageEntry entry) { entries_.push_back(std::move(entry)); }
+
+  private:
+    std::vector<PackageEntry> entries_;
+};
+
+// Writes bytes to path through a temporary file in the same folder, flushed to disk, renamed over
+// the target only when whole. With replaceExisting false an existing file is never touched.
+// Throws a Word failure (FileNotSaved) and leaves no temporary file behind.
+void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting);
+
+} // namespace kv::word

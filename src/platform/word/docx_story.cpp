@@ -1,0 +1,559 @@
+#include "platform/word/docx_story.h"
+
+#include "platform/word/word_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+
+namespace kv::word {
+
+namespace {
+
+constexpr int MaxDepth = 200; // nesting the walk follows before it calls the file malformed
+
+// Run characters: the element a run holds for a character of its own.
+struct RunCharRow {
+    const char* element;
+    char16_t ch;
+};
+constexpr RunCharRow RunChars[] = {
+    {"tab", u'\t'}, {"br", u'\v'}, {"cr", u'\v'}, {"noBreakHyphen", 0x001E}, {"softHyphen", 0x001F},
+};
+
+// Run content that is no character at all.
+constexpr const char* ZeroWidthInRun[] = {
+    "rPr",      "delText",       "instrText",  "delInstrText", "lastRenderedPageBreak",
+    "proofErr", "bookmarkStart", "bookmarkEnd"};
+// Paragraph content whose runs are part of the text.
+constexpr const char* InlineContainers[] = {"hyperlink", "smartTag", "customXml", "ins",
+                                            "moveTo",    "dir",      "bdo"};
+
+bool isOneOf(const char* local, const auto& list) {
+    for (const char* s : list)
+        if (std::strcmp(s, local) == 0) return true;
+    return false;
+}
+
+// The local part of any element name (objects of other namespaces are told by it).
+const char* anyLocal(pugi::xml_node n) {
+    const char* name = n.name();
+    const char* colon = std::strrchr(name, ':');
+    return colon ? colon + 1 : name;
+}
+
+void checkDepth(int depth) {
+    if (depth > MaxDepth)
+        throwWordError(word_error::FileNotOpened, u"The document nests too deeply to be opened.");
+}
+
+} // namespace
+
+CharClass classify(char16_t c) {
+    if (c == ParagraphMark || c == CellMark || c == ObjectMark) return CharClass::Structural;
+    if (c == u'\t' || c == u'\v' || c == u'\f' || c == 0x001E || c == 0x001F) return CharClass::RunChar;
+    if (c < 0x20 && c != u'\n') return CharClass::Unstorable;
+    if (c == 0xFFFE || c == 0xFFFF) return CharClass::Unstorable;
+    return CharClass::Plain;
+}
+
+// ---- building -------------------------------------------------------------------------------
+
+void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
+    pieces_.clear();
+    formatCache_.clear();
+    names_ = names;
+    styles_ = styles;
+    fieldInCode_.clear();
+    paragraph_ = {};
+    walkBlocks(body, 0);
+    finishEdits();
+}
+
+void DocxStory::emit(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run) {
+    Piece p;
+    p.kind = kind;
+    p.text = std::move(text);
+    p.node = node;
+    p.run = run;
+    p.paragraph = paragraph_;
+    pieces_.push_back(std::move(p));
+}
+
+void DocxStory::walkBlocks(pugi::xml_node parent, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node c : parent.children()) {
+        const char* l = names_.local(c);
+        if (!l) continue;
+        if (!std::strcmp(l, "p"))
+            walkParagraph(c, depth + 1);
+        else if (!std::strcmp(l, "tbl"))
+            walkTable(c, depth + 1);
+        else if (!std::strcmp(l, "sdt"))
+            walkBlocks(c.child(names_.w("sdtContent").c_str()), depth + 1);
+        else if (!std::strcmp(l, "customXml") || !std::strcmp(l, "ins") || !std::strcmp(l, "moveTo"))
+            walkBlocks(c, depth + 1);
+    }
+}
+
+void DocxStory::walkTable(pugi::xml_node parent, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node c : parent.children()) {
+        const char* l = names_.local(c);
+        if (!l) continue;
+        if (!std::strcmp(l, "tr"))
+            walkRow(c, depth + 1);
+        else if (!std::strcmp(l, "sdt"))
+            walkTable(c.child(names_.w("sdtContent").c_str()), depth + 1);
+        else if (!std::strcmp(l, "customXml"))
+            walkTable(c, depth + 1);
+    }
+}
+
+void DocxStory::walkRow(pugi::xml_node parent, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node c : parent.children()) {
+        const char* l = names_.local(c);
+        if (!l) continue;
+        if (!std::strcmp(l, "tc")) {
+            const std::size_t before = pieces_.size();
+            walkBlocks(c, depth + 1);
+            // The cell's last paragraph mark is its end-of-cell mark.
+            if (pieces_.size() > before && pieces_.back().kind == PieceKind::ParagraphEnd &&
+                pieces_.back().node.parent() == c) {
+                pieces_.back().kind = PieceKind::CellEnd;
+                pieces_.back().text = {ParagraphMark, CellMark};
+            } else {
+                emit(PieceKind::CellEnd, Text{ParagraphMark, CellMark}, c, {});
+            }
+        } else if (!std::strcmp(l, "sdt") || !std::strcmp(l, "customXml")) {
+            walkRow(!std::strcmp(l, "sdt") ? c.child(names_.w("sdtContent").c_str()) : c, depth + 1);
+        }
+    }
+    if (!std::strcmp(names_.local(parent) ? names_.local(parent) : "", "tr")) {
+        paragraph_ = {};
+        emit(PieceKind::RowEnd, Text{ParagraphMark, CellMark}, parent, {});
+    }
+}
+
+void DocxStory::walkParagraph(pugi::xml_node p, int depth) {
+    paragraph_ = p;
+    walkInline(p, depth + 1);
+    paragraph_ = p;
+    emit(PieceKind::ParagraphEnd, Text{ParagraphMark}, p, {});
+}
+
+void DocxStory::walkInline(pugi::xml_node parent, int depth) {
+    checkDepth(depth);
+    for (pugi::xml_node c : parent.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* l = names_.local(c);
+        if (!l) {
+            const char* any = anyLocal(c);
+            const bool inCode =
+                std::find(fieldInCode_.begin(), fieldInCode_.end(), true) != fieldInCode_.end();
+            if (!inCode && (!std::strcmp(any, "oMath") || !std::strcmp(any, "oMathPara") ||
+                            !std::strcmp(any, "AlternateContent")))
+                emit(PieceKind::Object, Text{ObjectMark}, c, {});
+            continue;
+        }
+        if (!std::strcmp(l, "r")) {
+            walkRun(c);
+        } else if (isOneOf(l, InlineContainers)) {
+            walkInline(c, depth + 1);
+        } else if (!std::strcmp(l, "sdt")) {
+            walkInline(c.child(names_.w("sdtContent").c_str()), depth + 1);
+        } else if (!std::strcmp(l, "fldSimple")) {
+            emit(PieceKind::Object, Text{ObjectMark}, c, {});
+            walkInline(c, depth + 1);
+        }
+        // Everything else (properties, bookmarks, deletions, comments' anchors) has no width.
+    }
+}
+
+void DocxStory::walkRun(pugi::xml_node r) {
+    for (pugi::xml_node c : r.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* l = names_.local(c);
+        const bool inCode = std::find(fieldInCode_.begin(), fieldInCode_.end(), true) != fieldInCode_.end();
+        if (l && !std::strcmp(l, "fldChar")) {
+            const std::string type = c.attribute(names_.w("fldCharType").c_str()).value();
+            if (type == "begin") {
+                if (!inCode) emit(PieceKind::Object, Text{ObjectMark}, c, r);
+                fieldInCode_.push_back(true);
+            } else if (type == "separate") {
+                if (!fieldInCode_.empty()) fieldInCode_.back() = false;
+            } else if (type == "end") {
+                if (!fieldInCode_.empty()) fieldInCode_.pop_back();
+            }
+            continue;
+        }
+        if (inCode) continue;
+        if (l && isOneOf(l, ZeroWidthInRun)) continue;
+        if (l && !std::strcmp(l, "t")) {
+            Text t = fromUtf8(c.child_value());
+            if (!t.empty()) emit(PieceKind::Text, std::move(t), c, r);
+            continue;
+        }
+        bool done = false;
+        if (l) {
+            for (const auto& row : RunChars) {
+                if (std::strcmp(row.element, l) != 0) continue;
+                char16_t ch = row.ch;
+                if (!std::strcmp(l, "br") &&
+                    std::string(c.attribute(names_.w("type").c_str()).value()) == "page")
+                    ch = u'\f';
+                emit(PieceKind::RunChar, Text{ch}, c, r);
+                done = true;
+                break;
+            }
+        }
+        // Drawings, pictures, symbols, note references and anything unknown: one object each.
+        if (!done) emit(PieceKind::Object, Text{ObjectMark}, c, r);
+    }
+}
+
+// ---- looking up -----------------------------------------------------------------------------
+
+std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
+    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), pos,
+                               [](std::size_t p, const Piece& piece) { return p < piece.start; });
+    return static_cast<std::size_t>(it - pieces_.begin()) - 1;
+}
+
+CharacterFormat DocxStory::formatOf(std::size_t index) const {
+    const Piece& p = pieces_[index];
+    if (!styles_) return {};
+    const pugi::xml_node pPr = p.paragraph.child(names_.w("pPr").c_str());
+    if (p.run) {
+        auto it = formatCache_.find(p.run.internal_object());
+        if (it != formatCache_.end()) return it->second;
+        CharacterFormat f = styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_);
+        formatCache_.emplace(p.run.internal_object(), f);
+        return f;
+    }
+    if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
+        return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
+    return styles_->resolve({}, pPr, names_);
+}
+
+// ---- surgery --------------------------------------------------------------------------------
+
+bool DocxStory::runIsEmpty(pugi::xml_node run) const {
+    for (pugi::xml_node c : run.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* l = names_.local(c);
+        if (!l || std::strcmp(l, "rPr") != 0) return false;
+    }
+    return true;
+}
+
+std::size_t DocxStory::insertPiece(std::size_t index, Piece piece) {
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index), std::move(piece));
+    return index;
+}
+
+void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
+    const Piece p = pieces_[index];
+    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
+    p.node.parent().remove_child(p.node);
+    if (p.run && p.run != keepRun && runIsEmpty(p.run)) {
+        forgetRun(p.run);
+        p.run.parent().remove_child(p.run); // emptied runs go; their containers stay
+    }
+}
+
+std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
+    Piece& p = pieces_[index];
+    Piece tail = p;
+    tail.text = p.text.substr(offset);
+    tail.start = p.start + offset;
+    tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
+    tail.dirty = true;
+    p.text.resize(offset);
+    p.dirty = true;
+    return insertPiece(index + 1, std::move(tail));
+}
+
+pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
+    pugi::xml_node right = run.parent().insert_copy_after(run, run);
+    forgetRun(right);
+    // The copy keeps the properties; the content after the split point moves into it.
+    for (pugi::xml_node c = right.first_child(); c;) {
+        pugi::xml_node next = c.next_sibling();
+        const char* l = names_.local(c);
+        if (!(l && !std::strcmp(l, "rPr"))) right.remove_child(c);
+        c = next;
+    }
+    for (pugi::xml_node c = child; c;) {
+        pugi::xml_node next = c.next_sibling();
+        right.append_move(c);
+        c = next;
+    }
+    for (std::size_t i = firstPiece; i < pieces_.size() && pieces_[i].run == run; ++i)
+        pieces_[i].run = right;
+    return right;
+}
+
+// An empty w:t beside the run character at index, to anchor an insertion there.
+std::size_t DocxStory::emptyTextBeside(std::size_t index, bool before) {
+    Piece rc = pieces_[index];
+    Piece t;
+    t.kind = PieceKind::Text;
+    t.run = rc.run;
+    t.paragraph = rc.paragraph;
+    t.start = before ? rc.start : rc.start + rc.text.size();
+    t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
+                    : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
+    return insertPiece(before ? index : index + 1, std::move(t));
+}
+
+// A new run with an empty w:t in front of the structural piece at hostIndex (at the end of an
+// empty paragraph, or before an object), formatted as the paragraph mark.
+std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
+    Piece host = pieces_[hostIndex];
+    pugi::xml_node run;
+    const std::string r = names_.w("r");
+    if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
+        if (!host.paragraph)
+            throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table cell.");
+        run = host.paragraph.append_child(r.c_str());
+    } else if (host.kind == PieceKind::Object) {
+        pugi::xml_node at = host.run ? host.run : host.node;
+        run = at.parent().insert_child_before(r.c_str(), at);
+    } else {
+        throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
+    }
+    forgetRun(run);
+    const pugi::xml_node markProps =
+        host.paragraph.child(names_.w("pPr").c_str()).child(names_.w("rPr").c_str());
+    if (markProps) {
+        pugi::xml_node props = run.append_copy(markProps);
+        for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"})
+            props.remove_child(names_.w(revision).c_str());
+    }
+    Piece t;
+    t.kind = PieceKind::Text;
+    t.run = run;
+    t.paragraph = host.paragraph;
+    t.start = host.start;
+    t.node = run.append_child(names_.w("t").c_str());
+    return insertPiece(hostIndex, std::move(t));
+}
+
+// Puts text into run before (or after) ref, or at the run's end when ref is empty, as w:t and
+// run-character elements; their pieces go in at index. Returns the number of pieces made.
+std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
+                                    std::size_t index, std::size_t start, pugi::xml_node paragraph) {
+    std::size_t made = 0;
+    pugi::xml_node previous;
+    auto make = [&](const std::string& name) {
+        pugi::xml_node n;
+        if (previous)
+            n = run.insert_child_after(name.c_str(), previous);
+        else if (!ref)
+            n = run.append_child(name.c_str());
+        else if (beforeRef)
+            n = run.insert_child_before(name.c_str(), ref);
+        else
+            n = run.insert_child_after(name.c_str(), ref);
+        previous = n;
+        return n;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        Piece p;
+        p.run = run;
+        p.paragraph = paragraph;
+        p.start = start + i;
+        if (classify(text[i]) == CharClass::RunChar) {
+            const char16_t ch = text[i++];
+            const char* element = ch == u'\t'    ? "tab"
+                                  : ch == 0x001E ? "noBreakHyphen"
+                                  : ch == 0x001F ? "softHyphen"
+                                                 : "br";
+            p.kind = PieceKind::RunChar;
+            p.text = Text{ch};
+            p.node = make(names_.w(element));
+            if (ch == u'\f') p.node.append_attribute(names_.w("type").c_str()).set_value("page");
+        } else {
+            std::size_t j = i;
+            while (j < text.size() && classify(text[j]) != CharClass::RunChar)
+                ++j;
+            p.kind = PieceKind::Text;
+            p.text = Text(text.substr(i, j - i));
+            p.node = make(names_.w("t"));
+            p.dirty = true;
+            i = j;
+        }
+        insertPiece(index + made++, std::move(p));
+    }
+    return made;
+}
+
+void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+    // 1. An anchor: a text piece ai in which offset k stands at position a.
+    std::size_t ai = 0, k = 0;
+    if (a < b) {
+        ai = pieceIndexAt(a);
+        if (pieces_[ai].kind == PieceKind::Text)
+            k = a - pieces_[ai].start;
+        else
+            ai = emptyTextBeside(ai, true);
+    } else {
+        const std::size_t prev = a > 0 ? pieceIndexAt(a - 1) : pieces_.size();
+        const std::size_t next = a < length() ? pieceIndexAt(a) : pieces_.size();
+        if (prev < pieces_.size() && !pieces_[prev].structural()) {
+            if (pieces_[prev].kind == PieceKind::Text)
+                ai = prev, k = a - pieces_[prev].start;
+            else
+                ai = emptyTextBeside(prev, false);
+        } else if (next < pieces_.size() && !pieces_[next].structural()) {
+            ai = pieces_[next].kind == PieceKind::Text ? next : emptyTextBeside(next, true);
+        } else if (next < pieces_.size() && pieces_[next].start == a) {
+            ai = newRunAt(next);
+        } else {
+            throwWordError(word_error::NotAvailable, u"Text cannot be put at this place of the document.");
+        }
+    }
+    // 2. The old characters go, the anchor's last.
+    if (a < b) {
+        const std::size_t last = pieceIndexAt(b - 1);
+        for (std::size_t i = last; i > ai; --i) {
+            Piece& p = pieces_[i];
+            const std::size_t from = std::max(a, p.start) - p.start;
+            const std::size_t to = std::min(b, p.start + p.text.size()) - p.start;
+            if (p.kind == PieceKind::Text && (from > 0 || to < p.text.size())) {
+                p.text.erase(from, to - from);
+                p.dirty = true;
+            } else {
+                removePiece(i, pieces_[ai].run);
+            }
+        }
+        Piece& an = pieces_[ai];
+        const std::size_t to = std::min(b, an.start + an.text.size()) - an.start;
+        an.text.erase(k, to - k);
+        an.dirty = true;
+    }
+    // 3. The new text goes in at the anchor.
+    const pugi::xml_node anchorNode = pieces_[ai].node;
+    bool hasRunChars = false;
+    for (char16_t c : text)
+        hasRunChars = hasRunChars || classify(c) == CharClass::RunChar;
+    if (!text.empty() && change.empty()) {
+        Piece& an = pieces_[ai];
+        if (!hasRunChars) {
+            an.text.insert(k, text);
+            an.dirty = true;
+        } else {
+            if (k > 0 && k < an.text.size()) splitText(ai, k);
+            const Piece& at = pieces_[ai];
+            placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph);
+        }
+    } else if (!text.empty()) {
+        if (k > 0 && k < pieces_[ai].text.size()) splitText(ai, k);
+        const Piece an = pieces_[ai];
+        pugi::xml_node run = an.run;
+        // Split the run at the insertion point; the new run goes between the halves.
+        const pugi::xml_node rightStart = k == 0 ? an.node : an.node.next_sibling();
+        const std::size_t insertAt = k == 0 ? ai : ai + 1;
+        pugi::xml_node right;
+        if (rightStart) right = splitRunBefore(run, rightStart, insertAt);
+        pugi::xml_node formatted = run.parent().insert_copy_after(run, run);
+        forgetRun(formatted);
+        for (pugi::xml_node c = formatted.first_child(); c;) {
+            pugi::xml_node next = c.next_sibling();
+            const char* l = names_.local(c);
+            if (!(l && !std::strcmp(l, "rPr"))) formatted.remove_child(c);
+            c = next;
+        }
+        applyChange(formatted, change, names_);
+        // Beside a run formatted the same (the text converted just before), the text joins it.
+        auto props = [&](pugi::xml_node r) {
+            std::ostringstream out;
+            r.child(names_.w("rPr").c_str()).print(out, "", pugi::format_raw);
+            return out.str();
+        };
+        const bool joinLeft = !hasRunChars && insertAt > 0 && pieces_[insertAt - 1].run == run &&
+                              pieces_[insertAt - 1].kind == PieceKind::Text &&
+                              pieces_[insertAt - 1].node == run.last_child() &&
+                              props(run) == props(formatted);
+        if (joinLeft) {
+            pieces_[insertAt - 1].text.append(text);
+            pieces_[insertAt - 1].dirty = true;
+            formatted.parent().remove_child(formatted);
+        } else {
+            placeContent(formatted, {}, false, text, insertAt, a, an.paragraph);
+        }
+        for (pugi::xml_node half : {right, run}) {
+            if (half && runIsEmpty(half)) {
+                forgetRun(half);
+                half.parent().remove_child(half);
+            }
+        }
+    }
+    // 4. An anchor left empty goes, with its run when that is empty too.
+    for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
+        if (pieces_[i].node == anchorNode) {
+            if (pieces_[i].text.empty()) removePiece(i);
+            break;
+        }
+    }
+}
+
+void DocxStory::ensureRunBoundary(std::size_t pos) {
+    if (pos == 0 || pos >= length()) return;
+    std::size_t i = pieceIndexAt(pos);
+    if (pieces_[i].kind == PieceKind::Text && pos > pieces_[i].start)
+        i = splitText(i, pos - pieces_[i].start);
+    const Piece& p = pieces_[i];
+    if (!p.run) return;
+    bool contentBefore = false;
+    for (pugi::xml_node c = p.node.previous_sibling(); c && !contentBefore; c = c.previous_sibling()) {
+        const char* l = names_.local(c);
+        contentBefore = c.type() == pugi::node_element && !(l && !std::strcmp(l, "rPr"));
+    }
+    if (contentBefore) splitRunBefore(p.run, p.node, i);
+}
+
+void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& change) {
+    if (a >= b || change.empty()) return;
+    ensureRunBoundary(b);
+    ensureRunBoundary(a);
+    pugi::xml_node lastRun;
+    for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_[i].start < b; ++i) {
+        const pugi::xml_node run = pieces_[i].run;
+        if (!run || run == lastRun) continue;
+        applyChange(run, change, names_);
+        forgetRun(run);
+        lastRun = run;
+    }
+}
+
+void DocxStory::finishEdits() {
+    std::size_t total = 0;
+    for (const Piece& p : pieces_)
+        total += p.text.size();
+    text_.clear();
+    text_.reserve(total);
+    for (Piece& p : pieces_) {
+        p.start = text_.size();
+        text_ += p.text;
+    }
+}
+
+void DocxStory::flush() {
+    for (Piece& p : pieces_) {
+        if (!p.dirty || p.kind != PieceKind::Text) continue;
+        p.dirty = false;
+        while (p.node.first_child())
+            p.node.remove_child(p.node.first_child());
+        p.node.append_child(pugi::node_pcdata).set_value(toUtf8(p.text).c_str());
+        const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
+                                                   p.text.find(u"  ") != Text::npos);
+        if (edgeSpace && !p.node.attribute("xml:space"))
+            p.node.append_attribute("xml:space").set_value("preserve");
+    }
+}
+
+} // namespace kv::word

@@ -1,0 +1,92 @@
+// The main story of a document as the character stream Word shows for it, kept as pieces that
+// each point at the XML they come from, and edited by surgery on runs. The note
+// docx_story.md says which XML gives which characters.
+#pragma once
+
+#include "platform/word/character_format.h"
+#include "platform/word/docx_styles.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace kv::word {
+
+enum class PieceKind : std::uint8_t { Text, RunChar, Object, ParagraphEnd, CellEnd, RowEnd };
+
+struct Piece {
+    PieceKind kind = PieceKind::Text;
+    Text text;                // the piece's characters
+    pugi::xml_node node;      // w:t, the run character's element, the object, w:p, w:tc or w:tr
+    pugi::xml_node run;       // the w:r holding node, when node lies in a run
+    pugi::xml_node paragraph; // the w:p the characters belong to
+    std::size_t start = 0;    // position in the story
+    bool dirty = false;       // text changed since it was last written into node
+    bool structural() const { return kind >= PieceKind::Object; }
+};
+
+inline constexpr char16_t ParagraphMark = u'\r';
+inline constexpr char16_t CellMark = 0x0007;
+inline constexpr char16_t ObjectMark = 0x0001;
+
+enum class CharClass { Plain, RunChar, Structural, Unstorable };
+CharClass classify(char16_t c);
+
+class DocxStory {
+  public:
+    // Throws a Word failure when the body nests deeper than the model follows.
+    void build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles);
+
+    const Text& text() const { return text_; }
+    std::size_t length() const { return text_.size(); }
+    const std::vector<Piece>& pieces() const { return pieces_; }
+    // The piece holding position pos (pos < length()).
+    std::size_t pieceIndexAt(std::size_t pos) const;
+    bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)].structural(); }
+    CharacterFormat formatOf(std::size_t pieceIndex) const;
+
+    // Replaces [a, b), which holds no structural character, by text holding none either; the
+    // new text takes the format of the first replaced character (or its neighbour) plus change.
+    // Pieces after the edit keep stale positions until finishEdits(), so several edits run from
+    // the last to the first.
+    void replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
+    // Applies change to every run character in [a, b), splitting runs at the ends.
+    void applyFormat(std::size_t a, std::size_t b, const FormatChange& change);
+    // Recomputes the text and the positions after edits.
+    void finishEdits();
+    // Writes changed texts into the XML.
+    void flush();
+
+  private:
+    void walkBlocks(pugi::xml_node parent, int depth);
+    void walkTable(pugi::xml_node parent, int depth);
+    void walkRow(pugi::xml_node parent, int depth);
+    void walkParagraph(pugi::xml_node p, int depth);
+    void walkInline(pugi::xml_node parent, int depth);
+    void walkRun(pugi::xml_node r);
+    void emit(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
+
+    std::size_t insertPiece(std::size_t index, Piece piece);
+    void removePiece(std::size_t index, pugi::xml_node keepRun = {});
+    std::size_t splitText(std::size_t index, std::size_t offset);
+    pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
+    std::size_t emptyTextBeside(std::size_t index, bool before);
+    std::size_t newRunAt(std::size_t hostIndex);
+    std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
+                             std::size_t index, std::size_t start, pugi::xml_node paragraph);
+    void ensureRunBoundary(std::size_t pos);
+    void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
+    bool runIsEmpty(pugi::xml_node run) const;
+
+    std::vector<Piece> pieces_;
+    Text text_;
+    WordNames names_;
+    const StyleSheet* styles_ = nullptr;
+    pugi::xml_node paragraph_;      // while building
+    std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
+    mutable std::unordered_map<const void*, CharacterFormat> formatCache_;
+};
+
+} // namespace kv::word

@@ -1,0 +1,277 @@
+#include "platform/word/docx_styles.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+namespace kv::word {
+
+namespace {
+
+constexpr const char* MainNs = "http://schemas.openxmlformats.org/wordprocessingml/2006/main";
+constexpr const char* MainNsStrict = "http://purl.oclc.org/ooxml/wordprocessingml/main";
+constexpr const char* DrawingNs = "http://schemas.openxmlformats.org/drawingml/2006/main";
+constexpr const char* DrawingNsStrict = "http://purl.oclc.org/ooxml/drawingml/main";
+
+// The order the schema gives the children of run properties.
+constexpr std::array<const char*, 40> RunPropertyOrder = {"rStyle",
+                                                          "rFonts",
+                                                          "b",
+                                                          "bCs",
+                                                          "i",
+                                                          "iCs",
+                                                          "caps",
+                                                          "smallCaps",
+                                                          "strike",
+                                                          "dstrike",
+                                                          "outline",
+                                                          "shadow",
+                                                          "emboss",
+                                                          "imprint",
+                                                          "noProof",
+                                                          "snapToGrid",
+                                                          "vanish",
+                                                          "webHidden",
+                                                          "color",
+                                                          "spacing",
+                                                          "w",
+                                                          "kern",
+                                                          "position",
+                                                          "sz",
+                                                          "szCs",
+                                                          "highlight",
+                                                          "u",
+                                                          "effect",
+                                                          "bdr",
+                                                          "shd",
+                                                          "fitText",
+                                                          "vertAlign",
+                                                          "rtl",
+                                                          "cs",
+                                                          "em",
+                                                          "lang",
+                                                          "eastAsianLayout",
+                                                          "specVanish",
+                                                          "oMath",
+                                                          "rPrChange"};
+
+int rankOf(const char* local) {
+    for (std::size_t i = 0; i < RunPropertyOrder.size(); ++i)
+        if (std::strcmp(RunPropertyOrder[i], local) == 0) return static_cast<int>(i);
+    return -1;
+}
+
+bool onOff(pugi::xml_node n, const WordNames& names) {
+    const pugi::xml_attribute v = n.attribute(names.w("val").c_str());
+    if (!v) return true;
+    const std::string s = v.value();
+    return !(s == "0" || s == "false" || s == "off");
+}
+
+long parseColor(const char* hex) {
+    if (std::strcmp(hex, "auto") == 0 || std::strlen(hex) != 6) return ColorAutomatic;
+    unsigned r = 0, g = 0, b = 0;
+    if (std::sscanf(hex, "%2x%2x%2x", &r, &g, &b) != 3) return ColorAutomatic;
+    return static_cast<long>(r + 256 * g + 65536 * b);
+}
+
+std::string colorText(long color) {
+    if (color < 0 || color > 0xFFFFFF) return "auto";
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", static_cast<unsigned>(color & 0xFF),
+                  static_cast<unsigned>((color >> 8) & 0xFF), static_cast<unsigned>((color >> 16) & 0xFF));
+    return buf;
+}
+
+struct Partial {
+    std::optional<Text> name, nameBi, language;
+    std::optional<bool> bold, boldBi;
+    std::optional<long> color;
+};
+
+} // namespace
+
+std::string prefixBoundTo(pugi::xml_node root, const char* uri, const char* uri2,
+                          const std::string& fallback) {
+    for (pugi::xml_attribute a : root.attributes()) {
+        const std::string n = a.name();
+        if (std::strcmp(a.value(), uri) != 0 && std::strcmp(a.value(), uri2) != 0) continue;
+        if (n == "xmlns") return "";
+        if (n.rfind("xmlns:", 0) == 0) return n.substr(6) + ":";
+    }
+    return fallback;
+}
+
+WordNames::WordNames(pugi::xml_node root) : prefix_(prefixBoundTo(root, MainNs, MainNsStrict, "w:")) {}
+
+const char* WordNames::local(pugi::xml_node n) const {
+    const char* name = n.name();
+    if (prefix_.empty()) return std::strchr(name, ':') ? nullptr : name;
+    return std::strncmp(name, prefix_.c_str(), prefix_.size()) == 0 ? name + prefix_.size() : nullptr;
+}
+
+void StyleSheet::load(const pugi::xml_document& styles, const pugi::xml_document& theme) {
+    styles_.clear();
+    themeFonts_.clear();
+    defaultParagraphStyle_.clear();
+    const pugi::xml_node root = styles.document_element();
+    names_ = WordNames(root);
+    const auto w = [this](const char* l) { return names_.w(l); };
+    defaults_ = root.child(w("docDefaults").c_str()).child(w("rPrDefault").c_str()).child(w("rPr").c_str());
+    const std::string styleName = w("style");
+    for (pugi::xml_node s : root.children(styleName.c_str())) {
+        const std::string id = s.attribute(w("styleId").c_str()).value();
+        styles_[id] = Style{s.child(w("basedOn").c_str()).attribute(w("val").c_str()).value(),
+                            s.child(w("rPr").c_str())};
+        const std::string type = s.attribute(w("type").c_str()).value();
+        const std::string isDefault = s.attribute(w("default").c_str()).value();
+        if (type == "paragraph" && (isDefault == "1" || isDefault == "true" || isDefault == "on"))
+            defaultParagraphStyle_ = id;
+    }
+    const pugi::xml_node themeRoot = theme.document_element();
+    const std::string a = prefixBoundTo(themeRoot, DrawingNs, DrawingNsStrict, "a:");
+    const pugi::xml_node scheme =
+        themeRoot.child((a + "themeElements").c_str()).child((a + "fontScheme").c_str());
+    for (const char* major : {"major", "minor"}) {
+        const pugi::xml_node fonts = scheme.child((a + major + "Font").c_str());
+        const std::string latin = fonts.child((a + "latin").c_str()).attribute("typeface").value();
+        themeFonts_[std::string(major) + "Ascii"] = fromUtf8(latin);
+        themeFonts_[std::string(major) + "HAnsi"] = fromUtf8(latin);
+        themeFonts_[std::string(major) + "EastAsia"] =
+            fromUtf8(fonts.child((a + "ea").c_str()).attribute("typeface").value());
+        themeFonts_[std::string(major) + "Bidi"] =
+            fromUtf8(fonts.child((a + "cs").c_str()).attribute("typeface").value());
+    }
+}
+
+void StyleSheet::chain(const std::string& id, std::vector<pugi::xml_node>& out) const {
+    std::string cur = id;
+    for (int depth = 0; depth < 32 && !cur.empty(); ++depth) { // a style loop ends here
+        auto it = styles_.find(cur);
+        if (it == styles_.end()) return;
+        if (it->second.rPr) out.push_back(it->second.rPr);
+        cur = it->second.basedOn;
+    }
+}
+
+CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node paragraphProps,
+                                    const WordNames& names) const {
+    // Document nodes use the document's prefix, style nodes the style part's.
+    std::vector<std::pair<pugi::xml_node, const WordNames*>> levels;
+    if (runProps) levels.push_back({runProps, &names});
+    std::vector<pugi::xml_node> styleNodes;
+    chain(runProps.child(names.w("rStyle").c_str()).attribute(names.w("val").c_str()).value(), styleNodes);
+    const pugi::xml_attribute pStyle =
+        paragraphProps.child(names.w("pStyle").c_str()).attribute(names.w("val").c_str());
+    chain(pStyle ? pStyle.value() : defaultParagraphStyle_, styleNodes);
+    for (pugi::xml_node n : styleNodes)
+        levels.push_back({n, &names_});
+    if (defaults_) levels.push_back({defaults_, &names_});
+
+    Partial p;
+    for (const auto& [node, nm] : levels) {
+        const auto w = [nm](const char* l) { return nm->w(l); };
+        if (pugi::xml_node fonts = node.child(w("rFonts").c_str())) {
+            auto slot = [&](std::optional<Text>& into, const char* themeAttr, const char* attr) {
+                if (into) return;
+                if (pugi::xml_attribute t = fonts.attribute(w(themeAttr).c_str())) {
+                    auto it = themeFonts_.find(t.value());
+                    into = it == themeFonts_.end() ? Text() : it->second;
+                } else if (pugi::xml_attribute f = fonts.attribute(w(attr).c_str())) {
+                    into = fromUtf8(f.value());
+                }
+            };
+            slot(p.name, "asciiTheme", "ascii");
+            slot(p.nameBi, "cstheme", "cs");
+        }
+        if (!p.bold)
+            if (pugi::xml_node b = node.child(w("b").c_str())) p.bold = onOff(b, *nm);
+        if (!p.boldBi)
+            if (pugi::xml_node b = node.child(w("bCs").c_str())) p.boldBi = onOff(b, *nm);
+        if (!p.color)
+            if (pugi::xml_node c = node.child(w("color").c_str()))
+                p.color = parseColor(c.attribute(w("val").c_str()).value());
+        if (!p.language)
+            if (pugi::xml_node l = node.child(w("lang").c_str()))
+                if (pugi::xml_attribute v = l.attribute(w("val").c_str())) p.language = fromUtf8(v.value());
+    }
+    CharacterFormat f;
+    f.name = p.name.value_or(Text());
+    f.nameBi = p.nameBi.value_or(Text());
+    f.bold = p.bold.value_or(false);
+    f.boldBi = p.boldBi.value_or(false);
+    f.color = p.color.value_or(ColorAutomatic);
+    f.language = p.language.value_or(Text());
+    return f;
+}
+
+namespace {
+
+pugi::xml_node ensureChild(pugi::xml_node parent, const char* local, const WordNames& names) {
+    const std::string qname = names.w(local);
+    if (pugi::xml_node existing = parent.child(qname.c_str())) return existing;
+    const int rank = rankOf(local);
+    for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling()) {
+        const char* l = names.local(c);
+        if (l && rankOf(l) > rank) return parent.insert_child_before(qname.c_str(), c);
+    }
+    return parent.append_child(qname.c_str());
+}
+
+void setAttr(pugi::xml_node n, const std::string& name, const std::string& value) {
+    pugi::xml_attribute a = n.attribute(name.c_str());
+    if (!a) a = n.append_attribute(name.c_str());
+    a.set_value(value.c_str());
+}
+
+void setOnOff(pugi::xml_node n, bool on, const WordNames& names) {
+    if (on)
+        n.remove_attribute(names.w("val").c_str());
+    else
+        setAttr(n, names.w("val"), "0");
+}
+
+} // namespace
+
+void applyChange(pugi::xml_node run, const FormatChange& change, const WordNames& names) {
+    if (change.empty()) return;
+    const std::string rPrName = names.w("rPr");
+    pugi::xml_node rPr = run.child(rPrName.c_str());
+    if (!rPr) rPr = run.prepend_child(rPrName.c_str());
+    const auto w = [&](const char* l) { return names.w(l); };
+    if (change.name && !change.name->empty()) {
+        pugi::xml_node f = ensureChild(rPr, "rFonts", names);
+        setAttr(f, w("ascii"), toUtf8(*change.name));
+        setAttr(f, w("hAnsi"), toUtf8(*change.name));
+        f.remove_attribute(w("asciiTheme").c_str());
+        f.remove_attribute(w("hAnsiTheme").c_str());
+    }
+    if (change.nameBi && !change.nameBi->empty()) {
+        pugi::xml_node f = ensureChild(rPr, "rFonts", names);
+        setAttr(f, w("cs"), toUtf8(*change.nameBi));
+        f.remove_attribute(w("cstheme").c_str());
+    }
+    if (change.bold) setOnOff(ensureChild(rPr, "b", names), *change.bold, names);
+    if (change.boldBi) setOnOff(ensureChild(rPr, "bCs", names), *change.boldBi, names);
+    if (change.color) {
+        pugi::xml_node c = ensureChild(rPr, "color", names);
+        setAttr(c, w("val"), colorText(*change.color));
+        for (const char* a : {"themeColor", "themeTint", "themeShade"})
+            c.remove_attribute(w(a).c_str());
+    }
+    if (change.language && !change.language->empty())
+        setAttr(ensureChild(rPr, "lang", names), w("val"), toUtf8(*change.language));
+}
+
+Text languageTag(long languageId) {
+    switch (languageId) {
+    case 1033:
+        return u"en-US";
+    case 1097:
+        return u"ta-IN";
+    default:
+        return {};
+    }
+}
+
+} // namespace kv::word
