@@ -1,5 +1,7 @@
 #include "word/docx_fixture.h"
 
+#include "base/failure.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -98,6 +100,15 @@ std::string docxWithBody(const std::string& body) {
 std::string run(const std::string& text, const std::string& props) {
     return "<w:r>" + (props.empty() ? std::string() : "<w:rPr>" + props + "</w:rPr>") +
            "<w:t xml:space=\"preserve\">" + text + "</w:t></w:r>";
+}
+
+long failureOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const FailureError& e) {
+        return e.failure().number;
+    }
+    return 0;
 }
 
 TempDir::TempDir() {

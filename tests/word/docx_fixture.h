@@ -4,6 +4,7 @@
 #include "platform/word/docx_package.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace kv::word::test {
@@ -33,6 +34,9 @@ std::string run(const std::string& text, const std::string& props = "");
 
 // Canonical text of an XML document: elements, attributes sorted, text; for equivalence.
 std::string canonicalXml(const std::string& xml);
+
+// The number of the failure f throws (0 when it throws none).
+long failureOf(const std::function<void()>& f);
 
 // A temporary folder, removed with everything in it.
 class TempDir {

@@ -11,6 +11,7 @@ namespace kv::word {
 namespace {
 
 using test::docxWithBody;
+using test::failureOf;
 using test::run;
 
 std::shared_ptr<DocxDocument> openBody(const std::string& body) {
@@ -19,15 +20,6 @@ std::shared_ptr<DocxDocument> openBody(const std::string& body) {
 
 std::string para(const std::string& inner) {
     return "<w:p>" + inner + "</w:p>";
-}
-
-long failureNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const FailureError& e) {
-        return e.failure().number;
-    }
-    return 0;
 }
 
 TEST(DocxModel, CharacterStreamOfTheMainStory) {
@@ -175,12 +167,12 @@ TEST(DocxModel, TextOverStructureIsRefusedUnlessTheStructureStays) {
     auto doc = openBody(para(run("ab")) + para(run("cd")) + "<w:tbl><w:tr><w:tc>" + para(run("x")) +
                         "</w:tc></w:tr></w:tbl>" + para(""));
     const Text before = doc->text();
-    EXPECT_EQ(failureNumber([&] { doc->setText(1, 4, u"Z"); }), word_error::NotAvailable);
-    EXPECT_EQ(failureNumber([&] { doc->setText(6, 8, u"y"); }), word_error::NotAvailable); // a cell mark
+    EXPECT_EQ(failureOf([&] { doc->setText(1, 4, u"Z"); }), word_error::NotAvailable);
+    EXPECT_EQ(failureOf([&] { doc->setText(6, 8, u"y"); }), word_error::NotAvailable); // a cell mark
     EXPECT_EQ(doc->text(), before);
     doc->setText(1, 4, u"B\rC"); // the paragraph mark kept
     EXPECT_EQ(doc->text().substr(0, 6), u"aB\rCd\r");
-    EXPECT_EQ(failureNumber([&] { doc->setText(0, 1, u"\x02"); }), word_error::BadValue);
+    EXPECT_EQ(failureOf([&] { doc->setText(0, 1, u"\x02"); }), word_error::BadValue);
 }
 
 TEST(DocxModel, TextGoesIntoAnEmptyParagraphAsANewRun) {

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::size_t NoPos = static_cast<std::size_t>(-1);
 constexpr char16_t WordClass[] = u"[\\p{L}\\p{N}\\p{M}]";
+// "Any character" stops at paragraph, cell and object marks, so a match stays inside its paragraph
+// unless the text names a mark itself.
+constexpr char16_t AnyCharClass[] = u"[^\\r\\x{7}\\x{1}]";
+constexpr char16_t NoMarks[] = u"\\r\\x{7}\\x{1}";
 
 [[noreturn]] void bad(const Text& why) {
     throwWordError(word_error::BadPattern, why);
@@ -86,7 +90,7 @@ Text translatePlain(TextView text) {
                 out += escaped(ch);
                 break;
             case Caret::AnyChar:
-                out += u"(?s:.)";
+                out += AnyCharClass;
                 break;
             case Caret::AnyDigit:
                 out += u"[0-9]";
@@ -147,7 +151,7 @@ Text translateClass(TextView text, std::size_t& i) {
     if (i >= text.size()) bad(u"A \"[\" has no closing \"]\".");
     if (count == 0) bad(u"\"[]\" holds no character.");
     ++i; // "]"
-    return (negate ? u"[^" : u"[") + items + u"]";
+    return negate ? u"[^" + items + NoMarks + u"]" : u"[" + items + u"]";
 }
 
 Text translateWildcards(TextView text) {
@@ -162,10 +166,10 @@ Text translateWildcards(TextView text) {
             canRepeat = true;
             break;
         case u'?':
-            ++i, out += u"(?s:.)", canRepeat = true;
+            ++i, out += AnyCharClass, canRepeat = true;
             break;
         case u'*':
-            ++i, out += u"(?s:.*?)", canRepeat = false;
+            ++i, out += AnyCharClass + Text(u"*?"), canRepeat = false;
             break;
         case u'@':
             if (!canRepeat) bad(u"\"@\" must follow a character, a \"[ ]\" or a group.");
