@@ -1,4 +1,5 @@
 #include "app/program_main.h"
+#include "core/ui/beloved_mirel_cosmic.h"
 #include "platform/qt/single_instance.h"
 
 #include <QApplication>
@@ -7,5 +8,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
     QApplication::setApplicationVersion(QStringLiteral(KAVIREL_VERSION_TEXT));
+    // The start window's font as the default: a text box lays out its empty text in the default font
+    // as it is made, and that font would otherwise be loaded for nothing on the way to the window.
+    QApplication::setFont(kv::startWindowFont());
     return kv::Main(kv::platform::SingleInstance::defaultServerName());
 }

@@ -69,7 +69,8 @@ QFont arial(double points, bool bold = false) {
     return f;
 }
 
-QPixmap korvelPicture() {
+// The letter is drawn in the boxes' font, which the window loads anyway.
+QPixmap korvelPicture(const QFont& font) {
     QPixmap pm(39, 27);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -78,8 +79,7 @@ QPixmap korvelPicture() {
     p.setPen(Qt::NoPen);
     p.drawRoundedRect(QRectF(1, 1, 37, 25), 6, 6);
     p.setPen(Qt::white);
-    QFont f = arial(11, true);
-    p.setFont(f);
+    p.setFont(font);
     p.drawText(pm.rect(), Qt::AlignCenter, toQ(fromCodePoints({0x0B95})));
     return pm;
 }
@@ -102,12 +102,16 @@ class ExactCopyBox : public widgets::RichTextBox {
 
 } // namespace
 
+QFont startWindowFont() {
+    return arial(9);
+}
+
 BelovedMirelCosmic::BelovedMirelCosmic() {
     setObjectName(QStringLiteral("BelovedMirelCosmic"));
     setWindowTitle(QStringLiteral("Kavirel Converter"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    setFont(arial(9));
+    setFont(startWindowFont());
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -168,7 +172,7 @@ BelovedMirelCosmic::BelovedMirelCosmic() {
 
     picKorvel = new widgets::ClickLabel(client);
     picKorvel->setObjectName(QStringLiteral("picKorvel"));
-    picKorvel->setPixmap(korvelPicture());
+    picKorvel->setPixmap(korvelPicture(boxFont));
     place(picKorvel, 352, 496, 39, 27);
 
     lblLove2 = new widgets::ClickLabel(QStringLiteral("Humility is God . Love is Power"), client);

@@ -21,6 +21,9 @@ Text tamilMotto();
 // The About message text.
 Text aboutText(TextView tamilName);
 
+// The start window's own font (Arial 9 pt).
+QFont startWindowFont();
+
 // Puts `text` on `window` as its own caption, every Unicode character kept. Reports "b-Uc".
 void SetUnicodeCaption(QWidget* window, TextView text);
 

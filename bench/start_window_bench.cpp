@@ -1,0 +1,171 @@
+// The start window as a user meets it.
+// - Cold start: the program file started afresh until its start window is on the screen, against an
+//   empty Qt window of the same size started the same way (the goal: within 1.15 times it). Each run
+//   is a whole process that the first-frame plugin built beside this benchmark ends at its first
+//   painted window; the two programs run in turn and the ratio is taken pair by pair. Needs a
+//   display: run it as `xvfb-run -a build/bench/start_window_bench` where there is none.
+// - At rest with one 2 MB paragraph: what one blink of the caret costs.
+#include "core/ui/beloved_mirel_cosmic.h"
+#include "core/ui/forms.h"
+
+#include <QApplication>
+#include <QTextCursor>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The environment the measured programs start with: this process's own, plus the plugin and a
+// private temporary folder (the program's single-instance socket lives there, away from a running
+// copy).
+std::vector<std::string> childEnvironment(const fs::path& tempDir) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry(*e);
+        if (entry.rfind("QT_PLUGIN_PATH=", 0) != 0 && entry.rfind("QT_QPA_GENERIC_PLUGINS=", 0) != 0 &&
+            entry.rfind("TMPDIR=", 0) != 0)
+            env.push_back(entry);
+    }
+    env.push_back("QT_PLUGIN_PATH=" KAVIREL_BENCH_PLUGINS);
+    env.push_back("QT_QPA_GENERIC_PLUGINS=firstframeexit");
+    env.push_back("TMPDIR=" + tempDir.string());
+    // Without a session bus the toolkit tries to start one on every run, which is slow and uneven
+    // and the same for both programs; they then find none at once instead.
+    if (!std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+        env.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + (tempDir / "no-bus").string());
+    return env;
+}
+
+struct Run {
+    double wall = -1; // seconds from starting the program to the end of its process
+    double cpu = -1;  // its user and system seconds
+};
+
+// One start of `program` to its first window; negative figures when it did not end cleanly (the
+// plugin ends it with status 0 at its first window).
+Run runToFirstWindow(const char* program, std::vector<std::string>& env, const fs::path& tempDir) {
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    char* const argv[] = {const_cast<char*>(program), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, STDOUT_FILENO);
+        dup2(devnull, STDERR_FILENO);
+        alarm(30); // a program that never shows a window must not hang the benchmark
+        execve(program, argv, envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    for (const auto& leftover : fs::directory_iterator(tempDir))
+        fs::remove_all(leftover.path());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {elapsed.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void BM_ColdStartToStartWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run it as xvfb-run -a build/bench/start_window_bench");
+        return;
+    }
+    const fs::path tempDir = fs::temp_directory_path() / ("kavirel-cold-start-" + std::to_string(getpid()));
+    fs::create_directories(tempDir);
+    std::vector<std::string> env = childEnvironment(tempDir);
+    auto run = [&](const char* program) { return runToFirstWindow(program, env, tempDir); };
+
+    if (run(KAVIREL_PROGRAM).wall < 0 || run(KAVIREL_EMPTY_WINDOW).wall < 0) { // also warms the file cache
+        fs::remove_all(tempDir);
+        state.SkipWithError("a program did not reach its first window");
+        return;
+    }
+    std::vector<double> wall, emptyWall, wallRatio, cpu, emptyCpu, cpuRatio;
+    for (auto _ : state) {
+        // Alternate which goes first, so that neither always inherits the other's traces.
+        const bool programFirst = wall.size() % 2 == 0;
+        Run b = programFirst ? Run{} : run(KAVIREL_EMPTY_WINDOW);
+        const Run a = run(KAVIREL_PROGRAM);
+        if (programFirst) b = run(KAVIREL_EMPTY_WINDOW);
+        if (a.wall < 0 || b.wall < 0) {
+            state.SkipWithError("a program did not reach its first window");
+            break;
+        }
+        state.SetIterationTime(a.wall);
+        wall.push_back(a.wall);
+        emptyWall.push_back(b.wall);
+        wallRatio.push_back(a.wall / b.wall);
+        cpu.push_back(a.cpu);
+        emptyCpu.push_back(b.cpu);
+        cpuRatio.push_back(a.cpu / b.cpu);
+    }
+    fs::remove_all(tempDir);
+    if (wall.empty()) return;
+    state.counters["program_ms"] = median(wall) * 1000;
+    state.counters["empty_window_ms"] = median(emptyWall) * 1000;
+    state.counters["ratio"] = median(wallRatio);
+    // Processor time is steadier than wall time on a busy machine.
+    state.counters["program_cpu_ms"] = median(cpu) * 1000;
+    state.counters["empty_window_cpu_ms"] = median(emptyCpu) * 1000;
+    state.counters["cpu_ratio"] = median(cpuRatio);
+}
+BENCHMARK(BM_ColdStartToStartWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+void BM_CaretBlinkInLongParagraph(benchmark::State& state) {
+    auto& window = kv::forms::instance<kv::BelovedMirelCosmic>();
+    window.show();
+    kv::Text paragraph; // 2 MB of Tanglish and Tamil without a line break
+    while (paragraph.size() < 1000000)
+        paragraph += u"thamiz \u0BA4\u0BAE\u0BBF\u0BB4\u0BCD ";
+    window.rtb1->setText(paragraph);
+    window.rtb1->moveCursor(QTextCursor::End);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        // One blink: find the caret and redraw its rectangle.
+        window.rtb1->viewport()->repaint(window.rtb1->cursorRect());
+    }
+    kv::forms::unload<kv::BelovedMirelCosmic>();
+}
+BENCHMARK(BM_CaretBlinkInLongParagraph)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The in-process window draws offscreen; the programs started for the cold start keep the display.
+    int qtArgc = 3;
+    char platformFlag[] = "-platform";
+    char offscreen[] = "offscreen";
+    char* qtArgv[] = {argv[0], platformFlag, offscreen, nullptr};
+    QApplication app(qtArgc, qtArgv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
