@@ -4,6 +4,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/vb_controls.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 
@@ -161,13 +162,12 @@ class FontListTest : public ::testing::Test {
         forms::unload<allTheFonts>();
         forms::unload<frmAbout>();
     }
-    struct Families : FontFamilySource {
-        std::vector<Text> families() override {
-            return {u"Lohit Tamil", u"@Vertical Font", u"DejaVu Sans", u"DEJAVU SANS",
-                    u"A Font Family Name Longer Than Thirty One Letters"};
-        }
-    } fonts;
-    ScopedService<FontFamilySource> installed{setFontFamilySource, &fonts};
+    FontListTest() {
+        for (const char16_t* name : {u"Lohit Tamil", u"@Vertical Font", u"DejaVu Sans", u"DEJAVU SANS",
+                                     u"A Font Family Name Longer Than Thirty One Letters"})
+            fonts.add(name, name);
+    }
+    platform::FakeFontSystem fonts;
 };
 
 TEST_F(FontListTest, PickersCopyTheProgramWideList) {

@@ -1,6 +1,8 @@
 #include "platform/qt/qt_services.h"
 
 #include "platform/cursor.h"
+#include "platform/fontconfig/fontconfig_fonts.h"
+#include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
@@ -110,9 +112,11 @@ void installQtServices() {
     static QtMessageBoxes boxes;
     static QtShell shell;
     static QtCursor cursor;
+    static FontconfigFontSystem fonts;
     setMessageBoxService(&boxes);
     setShellService(&shell);
     setCursorService(&cursor);
+    setFontSystem(&fonts);
 }
 
 } // namespace kv::platform

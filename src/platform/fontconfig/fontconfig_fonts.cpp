@@ -1,0 +1,141 @@
+#include "platform/fontconfig/fontconfig_fonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+namespace kv::platform {
+
+namespace {
+
+// The pattern's value of `object` in English where the font names it in several languages, else
+// its first value.
+Text englishValue(FcPattern* p, const char* object, const char* langObject) {
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(p, object, i, &value) == FcResultMatch; ++i) {
+        FcChar8* lang = nullptr;
+        if (FcPatternGetString(p, langObject, i, &lang) == FcResultMatch &&
+            std::string_view(reinterpret_cast<const char*>(lang)) == "en")
+            return fromUtf8(reinterpret_cast<const char*>(value));
+    }
+    if (FcPatternGetString(p, object, 0, &value) == FcResultMatch)
+        return fromUtf8(reinterpret_cast<const char*>(value));
+    return {};
+}
+
+Text stringValue(FcPattern* p, const char* object) {
+    FcChar8* value = nullptr;
+    return FcPatternGetString(p, object, 0, &value) == FcResultMatch
+               ? fromUtf8(reinterpret_cast<const char*>(value))
+               : Text();
+}
+
+int intValue(FcPattern* p, const char* object, int fallback) {
+    int value = 0;
+    return FcPatternGetInteger(p, object, 0, &value) == FcResultMatch ? value : fallback;
+}
+
+// How far a style is from the family's regular one: upright before slanted, then the nearest width
+// and weight.
+int distanceFromRegular(FcPattern* p) {
+    const int slant = intValue(p, FC_SLANT, FC_SLANT_ROMAN) == FC_SLANT_ROMAN ? 0 : 10000;
+    return slant + std::abs(intValue(p, FC_WIDTH, FC_WIDTH_NORMAL) - FC_WIDTH_NORMAL) * 10 +
+           std::abs(intValue(p, FC_WEIGHT, FC_WEIGHT_REGULAR) - FC_WEIGHT_REGULAR);
+}
+
+struct Font {
+    FontRecord record;
+    Text sortKey;
+    int distance = 0;
+    FcCharSet* charset = nullptr; // a reference of our own
+};
+
+} // namespace
+
+struct FontconfigFontSystem::Snapshot {
+    std::vector<Font> fonts; // by family, then the most regular style first
+
+    ~Snapshot() {
+        for (Font& f : fonts)
+            if (f.charset) FcCharSetDestroy(f.charset);
+    }
+    void add(FcFontSet* set) {
+        if (!set) return;
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* p = set->fonts[i];
+            Font f;
+            f.record.family = englishValue(p, FC_FAMILY, FC_FAMILYLANG);
+            if (f.record.family.empty()) continue;
+            f.record.style = englishValue(p, FC_STYLE, FC_STYLELANG);
+            f.record.fullName = englishValue(p, FC_FULLNAME, FC_FULLNAMELANG);
+            if (f.record.fullName.empty())
+                f.record.fullName = f.record.style.empty() || f.record.style == u"Regular"
+                                        ? f.record.family
+                                        : f.record.family + u" " + f.record.style;
+            f.record.file = stringValue(p, FC_FILE);
+            f.record.format = stringValue(p, FC_FONTFORMAT);
+            f.sortKey = toLowerAscii(f.record.family);
+            f.distance = distanceFromRegular(p);
+            FcCharSet* cs = nullptr;
+            if (FcPatternGetCharSet(p, FC_CHARSET, 0, &cs) == FcResultMatch && cs)
+                f.charset = FcCharSetCopy(cs);
+            fonts.push_back(std::move(f));
+        }
+    }
+};
+
+FontconfigFontSystem::FontconfigFontSystem() = default;
+FontconfigFontSystem::~FontconfigFontSystem() = default;
+
+void FontconfigFontSystem::reload() {
+    FcInitBringUptoDate();
+    auto snapshot = std::make_unique<Snapshot>();
+    FcConfig* config = FcConfigGetCurrent();
+    snapshot->add(FcConfigGetFonts(config, FcSetSystem));
+    snapshot->add(FcConfigGetFonts(config, FcSetApplication));
+    std::stable_sort(snapshot->fonts.begin(), snapshot->fonts.end(), [](const Font& a, const Font& b) {
+        if (a.sortKey != b.sortKey) return a.sortKey < b.sortKey;
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.record.fullName < b.record.fullName;
+    });
+    snapshot_ = std::move(snapshot);
+}
+
+std::vector<FontRecord> FontconfigFontSystem::enumerateFonts(TextView faceName) {
+    if (faceName.empty() || !snapshot_) reload();
+    std::vector<FontRecord> out;
+    const Text* lastFamily = nullptr;
+    for (const Font& f : snapshot_->fonts) {
+        if (faceName.empty()) {
+            if (lastFamily && *lastFamily == f.record.family) continue;
+            lastFamily = &f.record.family;
+            out.push_back(f.record);
+        } else if (isFaceOf(faceName, f.record)) {
+            out.push_back(f.record);
+        }
+    }
+    return out;
+}
+
+std::vector<CodeRange> FontconfigFontSystem::unicodeRanges(TextView faceName) {
+    if (!snapshot_) reload();
+    const auto it = std::find_if(snapshot_->fonts.begin(), snapshot_->fonts.end(),
+                                 [&](const Font& f) { return isFaceOf(faceName, f.record); });
+    std::vector<CodeRange> ranges;
+    if (it == snapshot_->fonts.end() || !it->charset) return ranges;
+    // The charset comes in pages of 256 code points, a bit per code point.
+    FcChar32 map[FC_CHARSET_MAP_SIZE];
+    FcChar32 next = 0;
+    for (FcChar32 base = FcCharSetFirstPage(it->charset, map, &next);
+         base != FC_CHARSET_DONE && base <= 0xFFFF; base = FcCharSetNextPage(it->charset, map, &next)) {
+        for (unsigned w = 0; w < FC_CHARSET_MAP_SIZE; ++w) {
+            for (unsigned bit = 0; bit < 32; ++bit)
+                if (map[w] & (1u << bit)) appendCodePoint(ranges, base + w * 32 + bit);
+        }
+    }
+    return ranges;
+}
+
+} // namespace kv::platform
