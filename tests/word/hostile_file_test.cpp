@@ -58,7 +58,7 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
         std::string bytes;
         const char* says;
     } cases[] = {
-        {"zip bomb", bomb.toBytes(), "zip bomb"},
+        {"zip bomb", bomb.toBytes(9), "zip bomb"},
         {"huge entry count", crowd.toBytes(), "10001 parts"},
         {"truncated archive", good.substr(0, good.size() / 2), "no complete zip package"},
         {"entity declaration", withDocument(entity), "declares a document type"},

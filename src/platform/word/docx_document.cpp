@@ -253,6 +253,8 @@ void DocxDocument::applyEdits(std::vector<Edit> edits) {
                             : planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text));
     }
     beforeChange();
+    story_.beginEdits();
+    std::vector<DocxStory::TextChange> changes;
     for (std::size_t i = edits.size(); i-- > 0;) {
         if (edits[i].formatOnly) {
             story_.applyFormat(edits[i].start, edits[i].end, edits[i].change);
@@ -261,9 +263,11 @@ void DocxDocument::applyEdits(std::vector<Edit> edits) {
         for (const auto& [span, part] : plans[i]) {
             story_.replaceFlow(span.first, span.second, part, edits[i].change);
             shiftSpans(span.first, span.second, part.size());
+            changes.push_back({span.first, span.second, part});
         }
     }
-    story_.finishEdits();
+    std::reverse(changes.begin(), changes.end());
+    story_.finishEdits(changes);
 }
 
 void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {

@@ -136,7 +136,7 @@ PackageEntry* DocxPackage::find(const std::string& name) {
     return nullptr;
 }
 
-std::string DocxPackage::toBytes() const {
+std::string DocxPackage::toBytes(int level) const {
     auto fail = [](const std::string& why) {
         throwWordError(word_error::FileNotSaved, u"The document could not be packed: " + fromUtf8(why));
     };
@@ -161,7 +161,8 @@ std::string DocxPackage::toBytes() const {
             fail(why);
         }
         const auto u = static_cast<zip_uint64_t>(idx);
-        zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
+        zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(level));
         if (e.mtime > 0) zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
     if (zip_close(za) != 0) {

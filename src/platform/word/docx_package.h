@@ -35,8 +35,9 @@ class DocxPackage {
     static DocxPackage fromBytes(const std::string& bytes, const PackageLimits& limits = {});
     static DocxPackage fromFile(const std::string& path, const PackageLimits& limits = {});
 
-    // The whole package as zip bytes, entries in their original order.
-    std::string toBytes() const;
+    // The whole package as zip bytes, entries in their original order, deflated at the given
+    // level (1 fastest to 9 smallest): a converted document is saved often and compresses well.
+    std::string toBytes(int level = 1) const;
 
     const PackageEntry* find(const std::string& name) const;
     PackageEntry* find(const std::string& name);

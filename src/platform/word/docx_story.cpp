@@ -275,16 +275,19 @@ std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
     return insertPiece(index + 1, std::move(tail));
 }
 
+// A run after run with its attributes and properties but no content.
+pugi::xml_node DocxStory::emptyRunAfter(pugi::xml_node run) {
+    pugi::xml_node copy = run.parent().insert_child_after(run.name(), run);
+    for (pugi::xml_attribute a : run.attributes())
+        copy.append_attribute(a.name()).set_value(a.value());
+    if (pugi::xml_node props = run.child(names_.w("rPr").c_str())) copy.append_copy(props);
+    forgetRun(copy);
+    return copy;
+}
+
 pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
-    pugi::xml_node right = run.parent().insert_copy_after(run, run);
-    forgetRun(right);
-    // The copy keeps the properties; the content after the split point moves into it.
-    for (pugi::xml_node c = right.first_child(); c;) {
-        pugi::xml_node next = c.next_sibling();
-        const char* l = names_.local(c);
-        if (!(l && !std::strcmp(l, "rPr"))) right.remove_child(c);
-        c = next;
-    }
+    pugi::xml_node right = emptyRunAfter(run);
+    // The new run has the same properties; the content after the split point moves into it.
     for (pugi::xml_node c = child; c;) {
         pugi::xml_node next = c.next_sibling();
         right.append_move(c);
@@ -391,7 +394,15 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
     return made;
 }
 
+void DocxStory::setAsideAfter(std::size_t pos) {
+    while (pieces_.size() > 1 && pieces_.back().start > pos) {
+        aside_.push_back(std::move(pieces_.back()));
+        pieces_.pop_back();
+    }
+}
+
 void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+    if (batch_) setAsideAfter(b);
     // 1. An anchor: a text piece ai in which offset k stands at position a.
     std::size_t ai = 0, k = 0;
     if (a < b) {
@@ -459,14 +470,7 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         const std::size_t insertAt = k == 0 ? ai : ai + 1;
         pugi::xml_node right;
         if (rightStart) right = splitRunBefore(run, rightStart, insertAt);
-        pugi::xml_node formatted = run.parent().insert_copy_after(run, run);
-        forgetRun(formatted);
-        for (pugi::xml_node c = formatted.first_child(); c;) {
-            pugi::xml_node next = c.next_sibling();
-            const char* l = names_.local(c);
-            if (!(l && !std::strcmp(l, "rPr"))) formatted.remove_child(c);
-            c = next;
-        }
+        pugi::xml_node formatted = emptyRunAfter(run);
         applyChange(formatted, change, names_);
         // Beside a run formatted the same (the text converted just before), the text joins it.
         auto props = [&](pugi::xml_node r) {
@@ -518,6 +522,7 @@ void DocxStory::ensureRunBoundary(std::size_t pos) {
 
 void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& change) {
     if (a >= b || change.empty()) return;
+    if (batch_) setAsideAfter(b);
     ensureRunBoundary(b);
     ensureRunBoundary(a);
     pugi::xml_node lastRun;
@@ -531,6 +536,11 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
 }
 
 void DocxStory::finishEdits() {
+    batch_ = false;
+    while (!aside_.empty()) {
+        pieces_.push_back(std::move(aside_.back()));
+        aside_.pop_back();
+    }
     std::size_t total = 0;
     for (const Piece& p : pieces_)
         total += p.text.size();
@@ -539,6 +549,32 @@ void DocxStory::finishEdits() {
     for (Piece& p : pieces_) {
         p.start = text_.size();
         text_ += p.text;
+    }
+}
+
+void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
+    Text patched;
+    std::size_t grow = 0;
+    for (const auto& c : changes)
+        grow += c.text.size();
+    patched.reserve(text_.size() + grow);
+    std::size_t from = 0;
+    for (const auto& c : changes) {
+        patched.append(text_, from, c.start - from);
+        patched += c.text;
+        from = c.end;
+    }
+    patched.append(text_, from);
+    text_ = std::move(patched);
+    batch_ = false;
+    while (!aside_.empty()) {
+        pieces_.push_back(std::move(aside_.back()));
+        aside_.pop_back();
+    }
+    std::size_t pos = 0;
+    for (Piece& p : pieces_) {
+        p.start = pos;
+        pos += p.text.size();
     }
 }
 

@@ -54,8 +54,21 @@ class DocxStory {
     void replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
     // Applies change to every run character in [a, b), splitting runs at the ends.
     void applyFormat(std::size_t a, std::size_t b, const FormatChange& change);
+    // Several edits from the last to the first: pieces after the one being edited wait aside, so
+    // that each edit costs as much as the pieces it touches.
+    void beginEdits() {
+        batch_ = true;
+        aside_.reserve(pieces_.size());
+    }
     // Recomputes the text and the positions after edits.
     void finishEdits();
+    // The same, when the text changed exactly by these replacements of [start, end), given in
+    // order: the text is patched in long copies instead of rebuilt piece by piece.
+    struct TextChange {
+        std::size_t start, end;
+        Text text;
+    };
+    void finishEdits(const std::vector<TextChange>& changes);
     // Writes changed texts into the XML.
     void flush();
 
@@ -71,6 +84,7 @@ class DocxStory {
     std::size_t insertPiece(std::size_t index, Piece piece);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
+    pugi::xml_node emptyRunAfter(pugi::xml_node run);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
     std::size_t emptyTextBeside(std::size_t index, bool before);
     std::size_t newRunAt(std::size_t hostIndex);
@@ -80,7 +94,11 @@ class DocxStory {
     void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
     bool runIsEmpty(pugi::xml_node run) const;
 
+    void setAsideAfter(std::size_t pos);
+
     std::vector<Piece> pieces_;
+    std::vector<Piece> aside_; // while editing from the end: the pieces after the edit, last first
+    bool batch_ = false;
     Text text_;
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
