@@ -1,0 +1,273 @@
+#include "platform/word/ui/word_document_window.h"
+
+#include "base/failure.h"
+#include "platform/message_box.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTimer>
+
+namespace kv::word {
+
+namespace {
+
+WordDocumentWindow* theWindow = nullptr;
+
+constexpr char16_t CellEndMark = 0x00A4;     // "¤", as word processors show an end-of-cell mark
+constexpr char16_t ObjectMarkShown = 0x25A1; // a white square where a drawing, field or symbol stands
+
+QString qt(const Text& t) {
+    return QString::fromStdU16String(t);
+}
+
+// Complex scripts take the complex-script font and bold.
+bool isComplexScript(char16_t c) {
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0EFF);
+}
+
+// Letters of the Latin, Greek and Cyrillic scripts; digits, spaces, punctuation and the like
+// stay with the script before them, so that a syllable and its marker are drawn together.
+bool isLatinLetter(char16_t c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+           (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0370 && c <= 0x04FF);
+}
+
+QTextCharFormat charFormat(const CharacterFormat& f, bool complex) {
+    QTextCharFormat out;
+    const Text& family = complex ? f.nameBi : f.name;
+    const Text& other = complex ? f.name : f.nameBi;
+    QStringList families;
+    if (!family.empty()) families << qt(family);
+    if (!other.empty()) families << qt(other);
+    if (!families.isEmpty()) out.setFontFamilies(families);
+    out.setFontWeight((complex ? f.boldBi : f.bold) ? QFont::Bold : QFont::Normal);
+    if (f.color != ColorAutomatic)
+        out.setForeground(
+            QColor(int(f.color & 0xFF), int((f.color >> 8) & 0xFF), int((f.color >> 16) & 0xFF)));
+    return out;
+}
+
+QTextCharFormat markFormat() {
+    QTextCharFormat out;
+    out.setForeground(QColor(128, 128, 128));
+    return out;
+}
+
+} // namespace
+
+WordDocumentWindow::WordDocumentWindow(QWidget* parent) : QMainWindow(parent) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    view_ = new QTextEdit(this);
+    view_->setReadOnly(true);
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view_->setUndoRedoEnabled(false);
+    view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    setCentralWidget(view_);
+    status_ = new QLabel(this);
+    statusBar()->addWidget(status_);
+    buildMenus();
+    connect(view_, &QTextEdit::selectionChanged, this, &WordDocumentWindow::takeSelectionFromView);
+    connect(view_, &QTextEdit::cursorPositionChanged, this, &WordDocumentWindow::takeSelectionFromView);
+    host_.setView(this);
+    host_.setWindowId(static_cast<long long>(winId()));
+    setRunningWord(&host_);
+    theWindow = this;
+    resize(900, 640);
+    updateCaption();
+}
+
+WordDocumentWindow::~WordDocumentWindow() {
+    host_.setView(nullptr);
+    if (theWindow == this) theWindow = nullptr;
+    // The host closes with the window: the running-Word lookup fails again, and links made to
+    // this Word fail from now on.
+}
+
+WordDocumentWindow& WordDocumentWindow::showHost() {
+    if (!theWindow) new WordDocumentWindow();
+    theWindow->show();
+    theWindow->raise();
+    theWindow->activateWindow();
+    return *theWindow;
+}
+
+WordDocumentWindow* WordDocumentWindow::current() {
+    return theWindow;
+}
+
+void WordDocumentWindow::buildMenus() {
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    file->addAction(tr("&Open..."), QKeySequence::Open, this, &WordDocumentWindow::chooseAndOpen);
+    file->addAction(tr("&Save As..."), QKeySequence::Save, this, &WordDocumentWindow::chooseAndSave);
+    file->addSeparator();
+    file->addAction(tr("&Close"), QKeySequence::Close, this, &QWidget::close);
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    undoAction_ = edit->addAction(tr("&Undo"), QKeySequence::Undo, this, &WordDocumentWindow::undo);
+    edit->addAction(tr("&Copy"), QKeySequence::Copy, view_, &QTextEdit::copy);
+    edit->addAction(tr("Select &All"), QKeySequence::SelectAll, view_, &QTextEdit::selectAll);
+    undoAction_->setEnabled(false);
+}
+
+bool WordDocumentWindow::openFile(const QString& path) {
+    try {
+        host_.open(path.toStdString());
+    } catch (const FailureError& e) {
+        platform::showMessageBox(e.failure().description, u"Word", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Critical);
+        return false;
+    }
+    repaintDocument();
+    return true;
+}
+
+bool WordDocumentWindow::saveAs(const QString& path, bool replaceExisting) {
+    auto doc = host_.document();
+    if (!doc) return false;
+    try {
+        doc->saveAs(path.toStdString(), replaceExisting);
+    } catch (const FailureError& e) {
+        platform::showMessageBox(e.failure().description, u"Word", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Critical);
+        return false;
+    }
+    updateCaption();
+    return true;
+}
+
+QString WordDocumentWindow::proposedSaveName() const {
+    const auto doc = host_.document();
+    if (!doc) return {};
+    const QFileInfo info(QString::fromStdString(doc->path()));
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral("-converted.docx"));
+}
+
+void WordDocumentWindow::chooseAndOpen() {
+    const QString path =
+        QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Word documents (*.docx)"));
+    if (!path.isEmpty()) openFile(path);
+}
+
+void WordDocumentWindow::chooseAndSave() {
+    if (!host_.document()) return;
+    // The dialog asks before it names an existing file, so a name it returns may be replaced.
+    const QString path =
+        QFileDialog::getSaveFileName(this, tr("Save As"), proposedSaveName(), tr("Word documents (*.docx)"));
+    if (!path.isEmpty()) saveAs(path, true);
+}
+
+void WordDocumentWindow::undo() {
+    auto doc = host_.document();
+    if (doc && doc->undo()) repaintDocument();
+}
+
+void WordDocumentWindow::documentChanged() {
+    if (!host_.screenUpdating() || refreshQueued_) return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, &WordDocumentWindow::refresh);
+}
+
+void WordDocumentWindow::screenUpdatingChanged(bool on) {
+    if (on) documentChanged();
+}
+
+// Back in the event loop: what was edited since is one step of undo, and the view shows it.
+void WordDocumentWindow::refresh() {
+    refreshQueued_ = false;
+    if (!host_.screenUpdating()) return;
+    if (auto doc = host_.document()) doc->closeUndoBatch();
+    repaintDocument();
+}
+
+void WordDocumentWindow::repaintDocument() {
+    settingView_ = true;
+    const int scroll = view_->verticalScrollBar()->value();
+    view_->clear();
+    auto doc = host_.document();
+    if (doc) {
+        // One view position per document position, so the two selections map one to one.
+        QTextCursor c(view_->document());
+        c.beginEditBlock();
+        const DocxStory& story = doc->story();
+        const QTextCharFormat marks = markFormat();
+        bool complexBefore = false;
+        for (std::size_t i = 0; i < story.pieces().size(); ++i) {
+            const Piece& p = story.pieces()[i];
+            if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd ||
+                p.kind == PieceKind::RowEnd) {
+                // A cell's mark shows before the break that ends its paragraph.
+                if (p.text.size() > 1) c.insertText(QString(QChar(CellEndMark)), marks);
+                c.insertBlock();
+                continue;
+            }
+            if (p.kind == PieceKind::Object) {
+                c.insertText(QString(QChar(ObjectMarkShown)), marks);
+                continue;
+            }
+            const CharacterFormat f = story.formatOf(i);
+            std::size_t from = 0;
+            while (from < p.text.size()) {
+                const bool complex =
+                    isComplexScript(p.text[from]) || (!isLatinLetter(p.text[from]) && complexBefore);
+                std::size_t to = from + 1;
+                while (to < p.text.size() &&
+                       (complex ? !isLatinLetter(p.text[to]) : !isComplexScript(p.text[to])))
+                    ++to;
+                complexBefore = complex;
+                QString shown = qt(p.text.substr(from, to - from));
+                for (QChar& ch : shown) {
+                    if (ch == QChar(u'\v') || ch == QChar(u'\f'))
+                        ch = QChar::LineSeparator;
+                    else if (ch == QChar(0x1E))
+                        ch = QChar(u'-');
+                    else if (ch == QChar(0x1F))
+                        ch = QChar(0x00AD);
+                }
+                c.insertText(shown, charFormat(f, complex));
+                from = to;
+            }
+        }
+        c.endEditBlock();
+    }
+    view_->verticalScrollBar()->setValue(scroll);
+    showSelection();
+    settingView_ = false;
+    undoAction_->setEnabled(doc && doc->undoCount() > 0);
+    updateCaption();
+}
+
+void WordDocumentWindow::showSelection() {
+    const Span s = host_.selection();
+    QTextCursor c(view_->document());
+    const int last = view_->document()->characterCount() - 1;
+    c.setPosition(std::min(static_cast<int>(s.start), last));
+    c.setPosition(std::min(static_cast<int>(s.end), last), QTextCursor::KeepAnchor);
+    view_->setTextCursor(c);
+}
+
+void WordDocumentWindow::takeSelectionFromView() {
+    if (settingView_) return;
+    const QTextCursor c = view_->textCursor();
+    host_.select(static_cast<std::size_t>(c.selectionStart()), static_cast<std::size_t>(c.selectionEnd()));
+}
+
+void WordDocumentWindow::updateCaption() {
+    const auto doc = host_.document();
+    if (!doc) {
+        setWindowTitle(QStringLiteral("Word"));
+        status_->clear();
+        return;
+    }
+    const QFileInfo info(QString::fromStdString(doc->path()));
+    setWindowTitle(info.fileName() + QStringLiteral(" - Word"));
+    status_->setText(tr("%n characters", nullptr, static_cast<int>(doc->length())));
+}
+
+} // namespace kv::word
