@@ -40,6 +40,10 @@ QString typingMainWindowTag() {
     return g_typingMainWindow ? g_typingMainWindow->tag() : toQ(TypingMainWindowTag);
 }
 
+bool typingMainWindowClosing() {
+    return g_typingMainWindow && g_typingMainWindow->closingProcessStarted();
+}
+
 void SetUpForm(QWidget* window, bool withIcon, bool withCaption) {
     reportOnFailure(u"b-Ssie", [&] { setUpSteps(window, withIcon, withCaption); });
 }

@@ -21,11 +21,14 @@ class TypingMainWindowAccess {
     virtual ~TypingMainWindowAccess() = default;
     virtual QIcon icon() = 0;
     virtual QString tag() = 0;
+    // True once the real shutdown has begun; the windows that hide instead of closing close then.
+    virtual bool closingProcessStarted() { return false; }
 };
 // Returns the previous one.
 TypingMainWindowAccess* setTypingMainWindowAccess(TypingMainWindowAccess* access);
 QIcon typingMainWindowIcon();
 QString typingMainWindowTag();
+bool typingMainWindowClosing();
 
 // Reports "b-Ssie"; a failure leaves what was done so far.
 void SetUpForm(QWidget* window, bool withIcon, bool withCaption);
