@@ -1,6 +1,7 @@
 # Helpers shared by every folder's CMakeLists.
 
 function(kavirel_warnings target)
+  set_property(TARGET ${target} PROPERTY KAVIREL_WARNINGS ON)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
                                            -Wno-missing-field-initializers)
   if(KAVIREL_WERROR)
@@ -43,19 +44,12 @@ endfunction()
 # entry, and the tests, tools and benchmarks. Paths are relative to the source tree.
 set(KAVIREL_QT_FOLDERS "(^|/)(ui|qt)(/|$)|^src/(widgets|app)(/|$)|^(tests|tools|bench)(/|$)")
 
-# Every library target defined in DIR and the folders below it.
-function(kavirel_libraries_below dir out)
-  set(found "")
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  foreach(t IN LISTS targets)
-    get_target_property(type ${t} TYPE)
-    if(type MATCHES "LIBRARY$")
-      list(APPEND found ${t})
-    endif()
-  endforeach()
+# Every target defined in DIR and the folders below it.
+function(kavirel_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
   foreach(sub IN LISTS subdirs)
-    kavirel_libraries_below(${sub} below)
+    kavirel_targets_below(${sub} below)
     list(APPEND found ${below})
   endforeach()
   set(${out} ${found} PARENT_SCOPE)
@@ -134,11 +128,14 @@ endfunction()
 # those made with kavirel_logic_library and every other library not built wholly in a Qt folder.
 function(kavirel_check_logic_targets)
   get_property(logic GLOBAL PROPERTY KAVIREL_LOGIC_TARGETS)
-  kavirel_libraries_below(${PROJECT_SOURCE_DIR} libraries)
-  foreach(t IN LISTS libraries)
-    kavirel_built_in_qt_folders(${t} qt_allowed)
-    if(NOT qt_allowed)
-      list(APPEND logic ${t})
+  kavirel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "LIBRARY$")
+      kavirel_built_in_qt_folders(${t} qt_allowed)
+      if(NOT qt_allowed)
+        list(APPEND logic ${t})
+      endif()
     endif()
   endforeach()
   list(REMOVE_DUPLICATES logic)
@@ -151,6 +148,19 @@ function(kavirel_check_logic_targets)
   endforeach()
   list(LENGTH logic count)
   message(STATUS "Qt-free logic libraries checked: ${count}")
+endfunction()
+
+# Fails the configuration when a target that compiles our code skips kavirel_warnings (and so would
+# escape the warning flags and -Werror).
+function(kavirel_check_warning_flags)
+  kavirel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    get_target_property(warned ${t} KAVIREL_WARNINGS)
+    if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$" AND NOT warned)
+      message(FATAL_ERROR "Target '${t}' compiles without our warning flags: call kavirel_warnings(${t}).")
+    endif()
+  endforeach()
 endfunction()
 
 # Golden runs of the type-keys tool: each RUN is "name|flags"; the tool types data/NAME.txt of the
