@@ -24,8 +24,10 @@ Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool det
 // Convenience: the content as the result (the common " " call).
 Text readTextFile(TextView path, bool detectUtf8 = false, bool fixNewlines = false, long* encoding = nullptr);
 
-// Writes the whole file atomically (temporary file and rename). An unknown code reports "WT-File"
-// and leaves the file untouched; a failed write never leaves an emptied or half-written file.
+// Writes the whole file atomically: a temporary file beside it, flushed to disk, then renamed over
+// it. A symbolic link is written through to the file it names. A file that a direct write could
+// not change (read-only, or no regular file) is refused. Every failure, an unknown code included,
+// reports "WT-File" and leaves the old file as it was and no temporary file behind.
 void WriteTextFileInEncoding(TextView path, TextView text, long encoding);
 // Same, returning false on failure (already reported).
 bool writeTextFile(TextView path, TextView text, long encoding);

@@ -61,7 +61,8 @@ int hexValue(char16_t c) {
     return -1;
 }
 
-Text unescape(TextView s) {
+// `lineNumber` (from 1, counting every line of the source) names the line in a refusal.
+Text unescape(TextView s, std::size_t lineNumber) {
     Text out;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if (s[i] == u'\\' && i + 1 < s.size()) {
@@ -73,9 +74,20 @@ Text unescape(TextView s) {
             if (s[i + 1] == u'u' && i + 2 < s.size() && s[i + 2] == u'{') {
                 std::size_t j = i + 3;
                 char32_t cp = 0;
-                while (j < s.size() && hexValue(s[j]) >= 0)
+                bool tooLarge = false;
+                while (j < s.size() && hexValue(s[j]) >= 0) {
                     cp = cp * 16 + char32_t(hexValue(s[j++]));
+                    // Stops the value from wrapping round into a valid one.
+                    if (cp > 0x10FFFF) {
+                        tooLarge = true;
+                        cp = 0x110000;
+                    }
+                }
                 if (j < s.size() && s[j] == u'}' && j > i + 3) {
+                    if (tooLarge || (cp >= 0xD800 && cp <= 0xDFFF))
+                        throw FailureError(failure_no::InvalidCall, u"Line " + numberText(long(lineNumber)) +
+                                                                        u": " + Text(s.substr(i, j + 1 - i)) +
+                                                                        u" is no character");
                     out += fromCodePoints({cp});
                     i = j;
                     continue;
@@ -93,9 +105,10 @@ Text readableTableSource(std::string_view utf8) {
     if (startsWith(src, u"\uFEFF")) src.erase(0, 1);
     src = replaceAll(src, u"\r\n", u"\n");
     std::vector<Text> kept;
-    for (auto& line : split(src, u"\n")) {
-        if (line.empty() || line[0] == u'#') continue;
-        kept.push_back(unescape(line));
+    const std::vector<Text> lines = split(src, u"\n");
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        if (lines[n].empty() || lines[n][0] == u'#') continue;
+        kept.push_back(unescape(lines[n], n + 1));
     }
     return join(kept, u"\r\n");
 }

@@ -23,7 +23,9 @@ bool LoadResourceText(long id, TextView type, Text& text);
 long AscWUnsigned(TextView text);
 
 // A readable table source (UTF-8; lines "find<TAB>replacement"; "#" comment lines and empty lines
-// dropped; \u{XXXX} and \\ escapes) as table text: the kept lines joined with CR LF.
+// dropped; \u{XXXX} and \\ escapes) as table text: the kept lines joined with CR LF. An escape
+// that names no character (a surrogate, or beyond U+10FFFF) throws a FailureError whose text
+// begins with "Line n:", n counting every line of the source from 1.
 Text readableTableSource(std::string_view utf8);
 
 struct TableLine {

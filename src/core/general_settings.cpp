@@ -34,22 +34,6 @@ std::filesystem::path fsPath(TextView path) {
     return std::filesystem::path(toUtf8(path));
 }
 
-// Writes a small file silently: a temporary beside it, then renamed over it.
-bool writeQuietly(TextView path, const std::string& bytes) {
-    const std::filesystem::path target = fsPath(path);
-    const std::filesystem::path temp = target.string() + ".kvtmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!out.flush()) return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) std::filesystem::remove(temp, ec);
-    return !ec;
-}
-
 std::string readQuietly(TextView path) {
     std::ifstream in(fsPath(path), std::ios::binary);
     return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
@@ -175,10 +159,12 @@ void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSe
         std::size_t j = 1;
         while (j < lines.size() && lines[j] != keyLine)
             ++j;
-        if (j + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        if (!hasValueLine(lines, j)) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
         if (row < 1 || row >= cells.rowCount())
             fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        lines[j + 1] = trimSpaces(cells.choiceText(row).substr(0, 2));
+        const Text value = trimSpaces(cells.choiceText(row).substr(0, 2));
+        if (!fitsValueLine(value)) fail(failure_no::InvalidCall, u"Invalid procedure call or argument");
+        lines[j + 1] = value;
         writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
     });
 }
@@ -194,7 +180,8 @@ void GeneralSettingsStore::WriteSettingsGeneralDirect(TextView header, TextView 
         while (k < lines.size() && lines[k] != keyLine)
             ++k;
         if (k >= lines.size()) return; // no such key: nothing is written
-        if (k + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        if (!hasValueLine(lines, k)) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+        if (!fitsValueLine(value)) fail(failure_no::InvalidCall, u"Invalid procedure call or argument");
         lines[k + 1] = Text(value);
         writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
     });
@@ -294,7 +281,7 @@ void CreateStartupLink() {
         std::filesystem::create_directories(fsPath(folder), ec);
         const Text path = folder + Text(StartupLinkName);
         const Text existing = fromUtf8(readQuietly(path));
-        writeQuietly(path, toUtf8(startupLinkContent(existing, programFilePath())));
+        writeTextFile(path, startupLinkContent(existing, programFilePath()), EncodingUtf8);
     });
 }
 

@@ -55,10 +55,10 @@ class GeneralSettingsStore {
     // header names is passed over. Setting 2 creates the startup link for 1 and 2, deletes it else.
     void LoadSettingsGeneral(GeneralSettingsCells& cells);
     // Writes the first two characters of the grid row's choice as the value of header's key line.
-    // Reports "GENL - WrS" (missing key line, no line after it) and writes nothing then.
+    // Reports "GENL - WrS" (missing key line, no value line after it) and writes nothing then.
     void WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells);
     // Writes `value` after the line that is exactly five backquotes and header; nothing when there is
-    // none. Reports "GENLD - WrS".
+    // none. Reports "GENLD - WrS" (no value line after it, a value that cannot stand on one).
     void WriteSettingsGeneralDirect(TextView header, TextView value);
 
     // The "|"-joined choices of a header's block; "" when none. A block that runs to the file's end
@@ -120,7 +120,8 @@ class FixedStartupFolder : public StartupFolderSource {
   private:
     ScopedService<StartupFolderSource> installed_{setStartupFolderSource, this};
 };
-// Writes the link; with no folder shows StartupLinkMessage and writes nothing. Other failures are
+// Writes the link; with no folder shows StartupLinkMessage and writes nothing. A failed write is
+// reported by the text-file writer ("WT-File") and leaves nothing behind; other failures are
 // passed over silently.
 void CreateStartupLink();
 void DeleteStartupLink();

@@ -33,12 +33,24 @@ void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
     skipOnFailure([&] { out = markedValuesOf(readTextFile(path), keysToo); });
 }
 
+bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine) {
+    return keyLine + 1 < lines.size() && !startsWith(lines[keyLine + 1], KeyMarker);
+}
+
+bool fitsValueLine(TextView value) {
+    return value.find(u"\r\n") == TextView::npos && !startsWith(value, KeyMarker);
+}
+
 Text withMarkedValues(TextView content, const std::vector<Text>& values) {
+    const auto first = content.find(KeyMarker);
+    if (first == TextView::npos) return Text(content);
     std::vector<Text> lines = splitLines(content);
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!startsWith(lines[i], KeyMarker)) continue;
-        if (k < values.size() && i + 1 < lines.size()) lines[i + 1] = values[k];
+    // The same key lines the reader sees, so the k-th value goes back where it was read from: the
+    // line holding the first marker (even after other text), then every line that begins with one.
+    std::size_t i = splitLines(content.substr(0, first)).size() - 1;
+    for (std::size_t k = 0; i < lines.size() && k < values.size(); ++i) {
+        if (k > 0 && !startsWith(lines[i], KeyMarker)) continue;
+        if (hasValueLine(lines, i) && fitsValueLine(values[k])) lines[i + 1] = values[k];
         ++k;
     }
     return join(lines, u"\r\n");
@@ -47,7 +59,8 @@ Text withMarkedValues(TextView content, const std::vector<Text>& values) {
 bool readForRewrite(TextView path, Text& content) {
     content.clear();
     long encoding = 0;
-    ReadTextFileAnyEncoding(path, content, encoding, false, false);
+    // Bytes that are no UTF-8 are read one per character, so the rewrite keeps them as they were.
+    ReadTextFileAnyEncoding(path, content, encoding, true, false);
     // An empty file reads without an encoding; anything else without one could not be read.
     std::error_code ec;
     return encoding != 0 || std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec) == 0;

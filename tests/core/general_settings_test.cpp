@@ -2,6 +2,7 @@
 #include "core/app_paths.h"
 #include "core/general_settings.h"
 #include "core/keyed_settings.h"
+#include "file_size_limit.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -181,6 +182,34 @@ TEST_F(GeneralSettingsTest, WritingFromTheGridAndDirectly) {
     EXPECT_EQ(reportedTags(boxes), (std::vector<Text>{u"GENL - WrS", u"GENL - WrS", u"GENLD - WrS"}));
     EXPECT_EQ(read("Settings.txt"), u"Header\r\n`````Notices");
     EXPECT_NE(before, u"");
+}
+
+TEST_F(GeneralSettingsTest, WritersNeverOverwriteAKeyLine) {
+    putSmallSet(u"");
+    // Notices has no value line: the next line is the key line of another setting.
+    const Text adjacent = u"Header\r\n`````Notices\r\n`````TopTool Fixed\r\n1";
+    put("Settings.txt", adjacent);
+    MemoryCells cells(4);
+    cells.texts[3] = u"1 - On";
+    store.WriteSettingsGeneral(u"Notices", cells);
+    store.WriteSettingsGeneralDirect(u"Notices", u"1");
+    EXPECT_EQ(read("Settings.txt"), adjacent);
+    // A value that would be a key line or a line of its own is not written.
+    store.WriteSettingsGeneralDirect(u"TopTool Fixed", u"`````Notices");
+    store.WriteSettingsGeneralDirect(u"TopTool Fixed", u"0\r\n`````Notices");
+    EXPECT_EQ(read("Settings.txt"), adjacent);
+    EXPECT_EQ(reportedTags(boxes),
+              (std::vector<Text>{u"GENL - WrS", u"GENLD - WrS", u"GENLD - WrS", u"GENLD - WrS"}));
+}
+
+TEST_F(GeneralSettingsTest, StartupLinkOnAFullDiskIsReportedAndLeavesNothing) {
+    std::filesystem::create_directories(startupDir);
+    {
+        test::FileSizeLimit fullAfter(8);
+        CreateStartupLink();
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(startupDir));
+    EXPECT_EQ(reportedTags(boxes), (std::vector<Text>{u"WT-File"}));
 }
 
 TEST_F(GeneralSettingsTest, UnreadableSettingsFileIsNeverRewritten) {

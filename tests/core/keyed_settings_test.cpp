@@ -72,6 +72,57 @@ TEST_F(KeyedSettingsTest, WritesValuesInPlaceAsUtf16) {
               test::utf16leBytes(u"h\r\n`````A\r\nx\r\n; note\r\n`````B\r\ny"));
 }
 
+TEST_F(KeyedSettingsTest, WritersNeverRemoveOrDuplicateAKeyLine) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<Text> values;
+        Text expected;
+    };
+    const Case cases[] = {
+        // B has no value line of its own: A gets none, and B's key line stays.
+        {"adjacent keys", "h\r\n`````A\r\n`````B\r\n2", {u"7", u"8"}, u"h\r\n`````A\r\n`````B\r\n8"},
+        // The header's marker makes X the first key, as the reader counts: A's value stays A's.
+        {"marker in the header",
+         "head `````X\r\nx\r\n`````A\r\n1",
+         {u"y", u"2"},
+         u"head `````X\r\ny\r\n`````A\r\n2"},
+        {"marker in the header before a key",
+         "head `````X\r\n`````A\r\n1",
+         {u"`````A", u"2"},
+         u"head `````X\r\n`````A\r\n2"},
+        // A value that would be a key line or more than one line is not written.
+        {"value looks like a key", F, {u"`````C", u"8"}, u"header\r\n`````A\r\n1\r\n`````B\r\n8"},
+        {"value holds a line break", F, {u"7", u"8\r\n`````C"}, u"header\r\n`````A\r\n7\r\n`````B\r\n2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(write(c.file, c.values), test::utf16leBytes(c.expected));
+    }
+}
+
+TEST_F(KeyedSettingsTest, WritingBackWhatWasReadChangesNothing) {
+    const std::string files[] = {
+        F,
+        "h\r\n`````A\r\n`````B\r\n2",
+        "head `````X\r\n`````A\r\n1\r\n`````B",
+        "; `````in a comment\r\n`````A\r\n\r\n`````B\r\n`````C\r\n`````D\r\n4\r\n",
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file);
+        const Text values = read(file, false);
+        std::vector<Text> list = splitLines(values);
+        list.pop_back(); // after the last CR LF
+        EXPECT_EQ(write(file, list), test::utf16leBytes(fromUtf8(file)));
+    }
+}
+
+TEST_F(KeyedSettingsTest, ByteThatIsNoUtf8SurvivesARewrite) {
+    // Hand-edited in a one-byte code page: "café" in a comment.
+    EXPECT_EQ(write("h\r\n; caf\xE9\r\n`````A\r\n1", {u"7"}),
+              test::utf16leBytes(u"h\r\n; caf\u00E9\r\n`````A\r\n7"));
+}
+
 TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {
     WriteMarkedValues(folder.rizuPath("missing.txt"), {u"7"});
     EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));

@@ -1,5 +1,7 @@
 #include "core/legacy_ini.h"
 #include "core/list_search.h"
+#include "platform/message_box.h"
+#include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,20 @@ TEST(LegacyIniTest, PreferenceLines) {
     EXPECT_EQ(lines, (std::vector<Text>{u"A = 1", u"B = 1", u"A = 1"}));
     EXPECT_FALSE(replacePreferenceLine(lines, u"B = 1"));
     EXPECT_FALSE(replacePreferenceLine(lines, u"C = 1"));
+}
+
+TEST(LegacyIniTest, RewriteKeepsTheTextOfAFileThatIsNoUtf8) {
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    // Hand-edited in a one-byte code page: the comment's "é" is the lone byte E9.
+    folder.writeBytes("ko-settings.ini", "; r\xE9glages\r\n[General]\r\nExcludeH=0");
+    std::vector<Text> lines;
+    ASSERT_TRUE(readLegacyLines(folder.rizuPath("ko-settings.ini"), lines));
+    ASSERT_TRUE(replaceIniLine(lines, u"ExcludeH", u"1"));
+    ASSERT_TRUE(writeLegacyLines(folder.rizuPath("ko-settings.ini"), lines));
+    // Written back as UTF-8, as the reader reads it: the same text, never U+FFFD.
+    EXPECT_EQ(folder.readBytes("ko-settings.ini"), "; r\xC3\xA9glages\r\n[General]\r\nExcludeH=1");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(ListSearchTest, FindsIgnoringCase) {

@@ -1,10 +1,13 @@
 #include "base/text_file.h"
+#include "file_size_limit.h"
 #include "platform/message_box.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace kv;
 using test::TempProgramFolder;
@@ -19,8 +22,17 @@ struct ReadCase {
     long encoding; // 0: left as it was
 };
 
+namespace fs = std::filesystem;
+
 class TextFileTest : public ::testing::Test {
   protected:
+    // The names in a folder, so a stray temporary file shows up.
+    std::set<std::string> namesIn(const fs::path& dir) const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.insert(e.path().filename().string());
+        return names;
+    }
     TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
 };
@@ -160,7 +172,6 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
     EXPECT_NE(boxes.shown[0].text.find(u"'WT-File'"), Text::npos);
 
     // A file that cannot be replaced (read-only folder) keeps its content.
-    namespace fs = std::filesystem;
     if (::geteuid() != 0) {
         fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_FALSE(writeTextFile(folder.rizuPath("keep.txt"), u"new", 3));
@@ -179,6 +190,77 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
     for (auto& e : fs::directory_iterator(folder.rizu()))
         entries += e.is_regular_file();
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(TextFileTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    folder.writeBytes("keep.txt", "old");
+    {
+        test::FileSizeLimit fullAfter(4);
+        EXPECT_FALSE(writeTextFile(folder.rizuPath("keep.txt"), u"a longer new text", EncodingUtf8));
+        EXPECT_FALSE(writeTextFile(folder.rizuPath("new.txt"), u"a longer new text", EncodingUtf8));
+    }
+    EXPECT_EQ(folder.readBytes("keep.txt"), "old");
+    EXPECT_EQ(namesIn(folder.rizu()), (std::set<std::string>{"keep.txt"}));
+    EXPECT_EQ(test::reportedTags(boxes), (std::vector<Text>{u"WT-File", u"WT-File"}));
+    EXPECT_NE(boxes.shown[0].text.find(u"Disk full"), Text::npos);
+}
+
+TEST_F(TextFileTest, WhatADirectWriteCouldNotChangeIsRefused) {
+    folder.writeBytes("locked.txt", "old");
+    fs::permissions(folder.rizu() / "locked.txt", fs::perms::owner_read | fs::perms::group_read);
+    // Refused by its mode bits even for the superuser, whom the system lets write anything.
+    EXPECT_FALSE(writeTextFile(folder.rizuPath("locked.txt"), u"new", EncodingUtf8));
+    EXPECT_EQ(folder.readBytes("locked.txt"), "old");
+    EXPECT_EQ(fs::status(folder.rizu() / "locked.txt").permissions(),
+              fs::perms::owner_read | fs::perms::group_read);
+
+    // A folder where the file should be stays a folder.
+    fs::create_directory(folder.rizu() / "dir.txt");
+    EXPECT_FALSE(writeTextFile(folder.rizuPath("dir.txt"), u"new", EncodingUtf8));
+    EXPECT_TRUE(fs::is_directory(folder.rizu() / "dir.txt"));
+
+    EXPECT_EQ(test::reportedTags(boxes), (std::vector<Text>{u"WT-File", u"WT-File"}));
+    EXPECT_EQ(namesIn(folder.rizu()), (std::set<std::string>{"locked.txt", "dir.txt"}));
+}
+
+TEST_F(TextFileTest, ReplacedFileKeepsItsMode) {
+    folder.writeBytes("mode.txt", "old");
+    const auto mode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read;
+    fs::permissions(folder.rizu() / "mode.txt", mode);
+    ASSERT_TRUE(writeTextFile(folder.rizuPath("mode.txt"), u"new", EncodingUtf8));
+    EXPECT_EQ(folder.readBytes("mode.txt"), "new");
+    EXPECT_EQ(fs::status(folder.rizu() / "mode.txt").permissions(), mode);
+}
+
+TEST_F(TextFileTest, SymbolicLinksAreWrittenThrough) {
+    const fs::path dir = folder.rizu();
+    folder.writeBytes("real/target.txt", "old");
+    fs::create_symlink(dir / "real" / "target.txt", dir / "absolute.txt");
+    fs::create_symlink("real/target.txt", dir / "relative.txt");
+    fs::create_symlink("relative.txt", dir / "chain.txt");
+    fs::create_symlink("real/later.txt", dir / "dangling.txt");
+
+    const std::pair<const char*, const char*> cases[] = {{"absolute.txt", "real/target.txt"},
+                                                         {"relative.txt", "real/target.txt"},
+                                                         {"chain.txt", "real/target.txt"},
+                                                         {"dangling.txt", "real/later.txt"}};
+    for (const auto& [link, target] : cases) {
+        SCOPED_TRACE(link);
+        const Text text = u"written through " + fromUtf8(link);
+        ASSERT_TRUE(writeTextFile(folder.rizuPath(link), text, EncodingUtf8));
+        EXPECT_TRUE(fs::is_symlink(dir / link));
+        EXPECT_EQ(folder.readBytes(target), toUtf8(text));
+    }
+    EXPECT_EQ(namesIn(dir / "real"), (std::set<std::string>{"target.txt", "later.txt"}));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(TextFileTest, NamesUpToTheLengthLimitCanBeSaved) {
+    const std::string longest(255, 'n');
+    folder.writeBytes(longest, "old");
+    ASSERT_TRUE(writeTextFile(folder.rizuPath(longest), u"new", EncodingUtf8));
+    EXPECT_EQ(folder.readBytes(longest), "new");
+    EXPECT_EQ(namesIn(folder.rizu()), (std::set<std::string>{longest}));
 }
 
 TEST(Utf8Test, Validity) {

@@ -3,6 +3,7 @@
 #include "core/embedded_table.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -42,7 +43,13 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string utf8((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        auto bytes = kv::packTableText(kv::readableTableSource(utf8));
+        kv::platform::Bytes bytes;
+        try {
+            bytes = kv::packTableText(kv::readableTableSource(utf8));
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "pack-resources: %s: %s\n", argv[a], e.what());
+            return 1;
+        }
         src << "static const unsigned char res" << index << "[] = {";
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             if (i % 24 == 0) src << "\n";
