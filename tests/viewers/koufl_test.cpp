@@ -3,6 +3,7 @@
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/vb_controls.h"
+#include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -226,6 +228,33 @@ TEST_F(KouflTest, RefreshAndLanguageClicksDoNothingWhileTheFamilyScanRuns) {
     EXPECT_EQ(w.Label1[1]->text(), QStringLiteral("Tamil Unicode fonts = 3"));
     EXPECT_EQ(w.lLang->currentRow(), 0);
     EXPECT_TRUE(boxes.shown.empty()) << toUtf8(boxes.shown.front().text);
+}
+
+// The real font files: the set-up installs fonts-dejavu-core and fonts-lohit-taml.
+TEST_F(KouflTest, AFontWithoutTheLettersDoesNotDrawTheSampleInAnotherFont) {
+    platform::FontconfigFontSystem real;
+    platform::FakeFontSystem claimed; // both listed as Tamil fonts, drawn from their own files
+    for (const char16_t* family : {u"DejaVu Sans", u"Lohit Tamil"}) {
+        const auto styles = real.enumerateFonts(family);
+        ASSERT_FALSE(styles.empty());
+        const std::vector<CodeRange> ranges =
+            family == Text(u"Lohit Tamil") ? real.unicodeRanges(family) : tamilRanges(60);
+        claimed.add(family, family, ranges).file = styles.front().file;
+    }
+    claimed.add(u"Zeta Tamil", u"Zeta Tamil", tamilRanges(60)); // its row holds the selection
+    koufl& w = forms::instance<koufl>();
+    w.show();
+    ASSERT_EQ(w.flxFonts->Rows(), 3);
+    auto sampleCell = [&](int row) {
+        const QRect cell = w.flxFonts->visualRect(w.flxFonts->model()->index(row, 1));
+        return w.flxFonts->viewport()->grab(cell).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    w.flxFonts->Select(2, 0);
+    w.flxFonts->setRowHeight(0, w.flxFonts->RowHeight(1));
+    const QImage dejavu = sampleCell(0);
+    const QImage lohit = sampleCell(1);
+    ASSERT_EQ(dejavu.size(), lohit.size());
+    EXPECT_NE(dejavu, lohit);
 }
 
 } // namespace

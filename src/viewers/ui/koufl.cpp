@@ -6,6 +6,7 @@
 #include "platform/cursor.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_text.h"
+#include "viewers/ui/font_sample_delegate.h"
 #include "viewers/ui/viewer_controls.h"
 #include "viewers/uni_fonts.h"
 
@@ -64,6 +65,8 @@ koufl::koufl() : styles_(std::make_unique<StyleList>()) {
     QFont gridFont = namedFont("Arial", 9);
     gridFont.setStyleStrategy(QFont::NoFontMerging);
     flxFonts->setFont(gridFont);
+    sampleDelegate_ = new FontSampleDelegate(flxFonts);
+    flxFonts->setItemDelegateForColumn(1, sampleDelegate_);
     flxFonts->setFixedRows(0);
     flxFonts->setFixedCols(0);
     flxFonts->setCols(2);
@@ -121,6 +124,7 @@ void koufl::LoadUniFontsLister() {
         lwFonts1->clear();
         lwFonts2->clear();
         styles_->clear();
+        sampleDelegate_->clear();
         justFonts = 1;
         prbLoadUniFonts->setValue(prbLoadUniFonts->minimum());
         {

@@ -17,6 +17,7 @@
 
 namespace kv::viewers {
 
+class FontSampleDelegate;
 class StyleList;
 
 // Two Tamil words drawn in each listed font.
@@ -66,6 +67,7 @@ class koufl : public QMainWindow {
 
     bool scanning_ = false;
     std::unique_ptr<StyleList> styles_;
+    FontSampleDelegate* sampleDelegate_;
 };
 
 } // namespace kv::viewers
