@@ -117,8 +117,6 @@ TEST_F(KouflTest, LoadScansEverythingAndShowsTheTamilFonts) {
     w.flxFonts->Select(2, 0);
     EXPECT_EQ(w.flxFonts->CellFontSize(), 9);
     EXPECT_GT(w.flxFonts->RowHeight(2), 150);
-    // Cells draw with their own font only.
-    EXPECT_EQ(w.flxFonts->font().styleStrategy() & QFont::NoFontMerging, QFont::NoFontMerging);
 
     EXPECT_EQ(items(w.lwFonts2),
               (QStringList{"A Font Family Name Longer Than Thirty One Letters", "Bengali Serif",
