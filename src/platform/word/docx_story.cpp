@@ -293,8 +293,13 @@ pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node chil
         right.append_move(c);
         c = next;
     }
-    for (std::size_t i = firstPiece; i < pieces_.size() && pieces_[i].run == run; ++i)
+    std::size_t i = firstPiece;
+    for (; i < pieces_.size() && pieces_[i].run == run; ++i)
         pieces_[i].run = right;
+    // Pieces set aside by a run of edits continue where pieces_ ends, nearest first.
+    if (i == pieces_.size())
+        for (auto it = aside_.rbegin(); it != aside_.rend() && it->run == run; ++it)
+            it->run = right;
     return right;
 }
 
