@@ -11,6 +11,8 @@
 
 namespace kv::engine {
 
+// "Nu" is the system's prefix for the legacy-font Tamil scheme: its tables, routines and word state.
+
 inline constexpr int NuVowelCount = 12; // அ ஆ இ ஈ உ ஊ எ ஏ ஐ ஒ ஓ ஔ
 inline constexpr int NuConsonantCount = 24; // க ங ச ஞ ட ண த ந ப ம ய ர ல வ ழ ள ற ன ஜ ஷ ஸ ஹ க்ஷ ஶ
 inline constexpr int NuDigitCount = 10;

@@ -14,7 +14,10 @@ class TransliterationEngine;
 inline constexpr TextView NuSchemeTag = u"Indian Languages - Tamil NU - All";
 inline constexpr TextView FindLastGlyphTag = u"FT-Lasts";
 
-// Context codes: the word ends in a consonant with pulli, in the Sri ligature, or nothing known.
+// Context codes: what the glyph at the end of the word stands for. Vowels and syllables give the
+// Unicode character of their vowel or sign (the engine's code tables), a bare consonant U+0B95,
+// a consonant with pulli the pulli U+0BCD; the Sri ligature has a code of its own.
+inline constexpr int NuBareConsonantContext = 2965;
 inline constexpr int NuPulliContext = 3021;
 inline constexpr int NuSriContext = 12021;
 

@@ -7,6 +7,7 @@ namespace kv::engine {
 namespace {
 
 using namespace std::literals;
+using namespace rows;
 
 // clang-format off
 // Consonant slots.
@@ -54,22 +55,6 @@ const Text SriSha = u"\u0BB6\u0BCD\u0BB0\u0BC0"; // ஶ்ரீ
 
 // clang-format off
 // The table reads best one row to a line, as the scheme's own rows are written.
-Condition virama() { return {Test::LastIsVirama}; }
-Condition consonant() { return {Test::LastIsConsonant}; }
-Condition last(std::u16string_view cs) { return {Test::LastIn, cs}; }
-Condition base(std::u16string_view cs) { return {Test::BaseIn, cs}; }
-Condition k1(std::u16string_view keys) { return {Test::Key1In, keys}; }
-Condition k2(std::u16string_view keys) { return {Test::Key2In, keys}; }
-Condition k3(std::u16string_view keys) { return {Test::Key3In, keys}; }
-Condition k1Digit() { return {Test::Key1IsDigit}; }
-Condition lastKeys(int n, std::u16string_view alternatives) { return {Test::LastKeysAre, alternatives, n}; }
-Condition countAbove2() { return {Test::CountAbove2}; }
-Condition option(int n) { return {Test::OptionOn, {}, n}; }
-Condition numerals() { return {Test::TamilNumeralsOn}; }
-Condition silentH() { return {Test::SilentHOn}; }
-Condition nh() { return {Test::PrecededByNH}; }
-Condition rewritten() { return {Test::SignRewritten}; }
-
 Action cons(int n) { return {Step::AddConsonant, n}; }
 Action vowel(int n) { return {Step::AddVowel, n}; }
 Action sign(int n) { return {Step::AddSign, n}; }

@@ -5,36 +5,13 @@
 #pragma once
 
 #include "base/text.h"
+#include "engine/key_conditions.h"
 
 #include <array>
 #include <string_view>
 #include <vector>
 
 namespace kv::engine {
-
-enum class Test : unsigned char {
-    LastIsVirama,    // the word ends with the virama
-    LastIsConsonant, // the word ends with a consonant carrying its inherent vowel
-    LastIn,          // the last character is one of `chars`
-    BaseIn,          // the word ends with the virama after one of `chars`
-    Key1In,          // the key before the current one is one of `chars` (NUL: no key)
-    Key2In,
-    Key3In,
-    Key1IsDigit,
-    LastKeysAre, // the last `n` keys are one of the '|'-separated `chars`
-    CountAbove2, // the current key is the third or later of the word
-    OptionOn,    // scheme option `n`
-    TamilNumeralsOn,
-    SilentHOn,
-    PrecededByNH,
-    SignRewritten,
-};
-
-struct Condition {
-    Test test;
-    std::u16string_view chars = {};
-    int n = 0;
-};
 
 enum class Step : unsigned char {
     AddConsonant, // + consonant n

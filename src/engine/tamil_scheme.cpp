@@ -18,24 +18,8 @@ const Text ShaWithVirama = u"\u0BB6\u0BCD"; // ஶ்
 
 enum class Variant { Plain, Spreadsheet };
 
-char16_t keyAt(const TransliterationEngine& e, int slot) {
-    const Text& k = e.word.PhoneticKeys.at(slot);
-    return k.empty() ? 0 : k.front();
-}
-
 bool contains(std::u16string_view chars, char16_t c) {
     return chars.find(c) != std::u16string_view::npos;
-}
-
-bool lastKeysAre(const TransliterationEngine& e, int n, std::u16string_view alternatives) {
-    const Text keys = LastKeys(e, n);
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t bar = alternatives.find(u'|', start);
-        if (alternatives.substr(start, bar - start) == keys) return true;
-        if (bar == std::u16string_view::npos) return false;
-        start = bar + 1;
-    }
 }
 
 bool holds(const TransliterationEngine& e, const Condition& c, const KeyContext& ctx) {
@@ -48,32 +32,11 @@ bool holds(const TransliterationEngine& e, const Condition& c, const KeyContext&
         return ctx.last != 0 && contains(c.chars, ctx.last);
     case Test::BaseIn:
         return ctx.base != 0 && contains(c.chars, ctx.base);
-    case Test::Key1In:
-        return contains(c.chars, keyAt(e, ctx.count - 1));
-    case Test::Key2In:
-        return contains(c.chars, keyAt(e, ctx.count - 2));
-    case Test::Key3In:
-        return contains(c.chars, keyAt(e, ctx.count - 3));
-    case Test::Key1IsDigit: {
-        const char16_t k = keyAt(e, ctx.count - 1);
-        return k >= u'0' && k <= u'9';
+    case Test::LastIsSri:
+        return false;
+    default:
+        return keyTestHolds(e, c, ctx.count);
     }
-    case Test::LastKeysAre:
-        return lastKeysAre(e, c.n, c.chars);
-    case Test::CountAbove2:
-        return ctx.count > 2;
-    case Test::OptionOn:
-        return e.options.IsSchemeOptionOn(c.n) == 1;
-    case Test::TamilNumeralsOn:
-        return e.options.tamilNumeralsOn();
-    case Test::SilentHOn:
-        return e.options.silentHOn();
-    case Test::PrecededByNH:
-        return PrecededByNH(e);
-    case Test::SignRewritten:
-        return e.word.SignRewrittenFlag != 0;
-    }
-    return false;
 }
 
 const Text& bareConsonant(const TransliterationEngine& e, int slot) {
@@ -348,17 +311,6 @@ void ProcessTamilKeyExcel(TransliterationEngine& e, char16_t key) {
 void processTamilKeyVariant(TransliterationEngine& e, char16_t key, TamilSchemeVariant& variant,
                             TextView tag) {
     processKey(e, key, Variant::Plain, &variant, tag);
-}
-
-Text LastKeys(const TransliterationEngine& e, int n) {
-    Text keys;
-    for (int slot = e.word.PhoneticKeyCount - n; slot <= e.word.PhoneticKeyCount - 1; ++slot)
-        keys += e.word.PhoneticKeys.at(slot);
-    return keys;
-}
-
-bool PrecededByNH(const TransliterationEngine& e) {
-    return keyAt(e, e.word.PhoneticKeyCount - 3) == u'n' && keyAt(e, e.word.PhoneticKeyCount - 2) == u'H';
 }
 
 void MatchAltMappings(TransliterationEngine& e) {

@@ -46,10 +46,6 @@ class TamilSchemeVariant {
 void processTamilKeyVariant(TransliterationEngine& e, char16_t key, TamilSchemeVariant& variant,
                             TextView tag);
 
-// The n keys typed before the current one, oldest first.
-Text LastKeys(const TransliterationEngine& e, int n);
-// True when the key before the previous one closed an "nH".
-bool PrecededByNH(const TransliterationEngine& e);
 // Retypes the ச் of a preceding s as ஸ் (by screen units in spreadsheet mode).
 void MatchAltMappings(TransliterationEngine& e);
 // The middle step of the Sri sequence: ZWNJ with option 11, else ஶ் for ஸ் with option 14.

@@ -9,12 +9,10 @@ namespace kv::engine {
 namespace {
 
 using namespace slot;
+using rows::last;
 
 Row row(std::vector<Condition> when, std::vector<Action> then) {
     return {std::move(when), std::move(then)};
-}
-Condition last(std::u16string_view chars) {
-    return {Test::LastIn, chars};
 }
 Action mark(int sign) {
     return {Step::ReplaceMark, sign, 1};
