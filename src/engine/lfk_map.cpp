@@ -2,8 +2,10 @@
 
 #include "base/failure.h"
 #include "base/text_file.h"
+#include "core/app_info.h"
 #include "core/data_folders.h"
 #include "engine/transliteration_engine.h"
+#include "platform/message_box.h"
 
 #include <filesystem>
 #include <random>
@@ -60,6 +62,14 @@ Text findMapFile(TextView lfk) {
     return Text();
 }
 
+// True when the file holds no byte: an empty file loads as a map without entries, while a file the
+// reader could not read (and has reported) leaves the map in force.
+bool isEmptyFile(TextView path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec);
+    return !ec && size == 0;
+}
+
 void buildFirstIndex(LfkMap& map) {
     for (auto& row : map.MapFirstIndex)
         row = {0, 0};
@@ -104,9 +114,17 @@ void TransliterationEngine::LoadLfkMapXml(TextView lfk) {
     loadLfkMapFile(path);
 }
 
+Text tooManyMapEntriesMessage(TextView path) {
+    return u"The map file '" + Text(path) + u"' holds more than " + numberText(MaxMapEntries) +
+           u" entries, more than a map can hold. Hence, it is not loaded, and typing goes on with the map "
+           u"loaded before.";
+}
+
 void TransliterationEngine::loadLfkMapFile(TextView path) {
     Text text;
-    skipOnFailure([&] { text = readTextFile(path, false, false); });
+    long encoding = 0;
+    skipOnFailure([&] { ReadTextFileAnyEncoding(path, text, encoding, false, false); });
+    if (encoding == 0 && !isEmptyFile(path)) return;
     const std::vector<Text> pieces = splitLines(text);
     std::vector<Text> keys(1, Text(u" "));
     std::vector<Text> values(1, Text(u" "));
@@ -119,6 +137,13 @@ void TransliterationEngine::loadLfkMapFile(TextView path) {
         const std::size_t close = line.find(EntryClose, from);
         // A closing mark only before the opening one leaves an empty content: an entry never found.
         const TextView content = close == Text::npos ? TextView() : TextView(line).substr(from, close - from);
+        if (static_cast<std::int32_t>(keys.size()) > MaxMapEntries) {
+            skipOnFailure([&] {
+                platform::showMessageBox(tooManyMapEntriesMessage(path), AppTitle, platform::MsgButtons::Ok,
+                                         platform::MsgIcon::Information);
+            });
+            return;
+        }
         Text key, value;
         parseEntryContent(content, key, value);
         keys.push_back(std::move(key));

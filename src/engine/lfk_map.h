@@ -12,6 +12,10 @@
 
 namespace kv::engine {
 
+// The most entries a map file may hold: far beyond any real map, and a file with more is refused
+// whole, so a damaged or runaway file never takes the memory or the map in force.
+inline constexpr std::int32_t MaxMapEntries = 100000;
+
 // Rows 1..140 stand for the first characters of codes 33..172 of the system code page (row c - 32).
 inline constexpr int MapIndexRows = 140;
 
@@ -34,6 +38,9 @@ inline bool holdsViramaBack(std::int16_t language) {
 
 // "KorvelPlus-" + the key + ".xml".
 Text lfkMapFileName(TextView lfk);
+
+// The message that refuses a map file with more than MaxMapEntries entries.
+Text tooManyMapEntriesMessage(TextView path);
 
 // Sorts the keys ascending by UTF-16 code unit and moves the values along; high = 0 sorts the
 // whole arrays.

@@ -28,7 +28,7 @@ char16_t keyCharacter(std::uint16_t code) {
 // The slot whose key equals s among the keys that begin with s's first character (from the
 // remembered slot on when s starts where the last match started). Keys that begin with s and are
 // longer are counted in `longer`. 0 when none.
-std::int16_t findKey(const TransliterationEngine& e, TextView s, int start, int& longer) {
+std::int32_t findKey(const TransliterationEngine& e, TextView s, int start, int& longer) {
     const int row = mapIndexRowOf(s[0]);
     if (row == 0) return 0;
     const LfkMap& map = e.lfkMap;
@@ -46,7 +46,7 @@ std::int16_t findKey(const TransliterationEngine& e, TextView s, int start, int&
     const auto from = map.MapKeys.begin() + first;
     const auto to = map.MapKeys.begin() + last + 1;
     auto it = std::lower_bound(from, to, s, [](const Text& key, TextView v) { return TextView(key) < v; });
-    if (it != to && *it == s) return static_cast<std::int16_t>(it - map.MapKeys.begin());
+    if (it != to && *it == s) return static_cast<std::int32_t>(it - map.MapKeys.begin());
     for (; it != to && startsWith(*it, s); ++it)
         ++longer;
     return 0;
@@ -102,7 +102,7 @@ void typeMapKey(TransliterationEngine& e, std::uint16_t code) {
     int length = static_cast<int>(w.MapKeyBuffer.size());
     int longer = 0;
     int start = 1;
-    std::int16_t slot = 0;
+    std::int32_t slot = 0;
     while (start <= length) {
         slot = findKey(e, TextView(w.MapKeyBuffer).substr(start - 1), start, longer);
         if (slot != 0) break;

@@ -47,7 +47,7 @@ struct WordState {
     // virama was dropped after an output that ended in a symbol which begins a consonant key.
     Text MapKeyBuffer;
     std::int16_t RememberedStart = 0;
-    std::int16_t RememberedIndex = 0;
+    std::int32_t RememberedIndex = 0;
     int SymbolPrefixPending = 0;
     // The screen text for the first k keys of the map word is needed whole only for the newest k;
     // of the others only their lengths. Keeping just those makes a long word cost memory in

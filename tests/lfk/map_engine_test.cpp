@@ -1,7 +1,11 @@
 // Reading map files and typing through them key by key.
 #include "lfk/map_fixture.h"
 
+#include "platform/message_box.h"
+#include "support/reported_tags.h"
 #include "support/utf16le_bytes.h"
+
+#include <cstdio>
 
 namespace kv::lfk::test {
 namespace {
@@ -61,6 +65,46 @@ TEST_F(MapTest, AMissingFileKeepsThePreviousMap) {
     engine.LoadLfkMapXml(u"Hindi-Unicode-Never");
     engine.LoadLfkMapXml(u"../koLFKs-txts-xmls/KorvelPlus-Hindi-Unicode-A");
     EXPECT_EQ(keysText(lfkMap), "k=क्");
+}
+
+// The entries q00000 -> v00000 .. in key order, so that an entry's slot is its number plus one.
+std::vector<std::string> numberedEntries(int count) {
+    std::vector<std::string> entries;
+    entries.reserve(static_cast<std::size_t>(count));
+    char line[32];
+    for (int i = 0; i < count; ++i) {
+        std::snprintf(line, sizeof line, "<om>q%05d v%05d</om>", i, i);
+        entries.push_back(line);
+    }
+    return entries;
+}
+
+TEST_F(MapTest, AFailedLoadKeepsTheMapInForce) {
+    platform::ScriptedMessageBoxes boxes;
+    writeMap("Hindi-Unicode-A", {"<om>k क्</om>"});
+    loadMap(1, "Hindi-Unicode-A");
+
+    // One stray byte after the UTF-16 text: the reader refuses the whole file and says so.
+    writeMapBytes("Hindi-Unicode-A", kv::test::utf16leBytes(u"head\r\n<om>g ग</om>\r\nend\r\n") + "\x0A");
+    engine.LoadLfkMapXml(u"Hindi-Unicode-A");
+    EXPECT_EQ(keysText(lfkMap), "k=क्");
+    ASSERT_EQ(kv::test::reportedTags(boxes).size(), 1u);
+    EXPECT_TRUE(kv::test::reportedTags(boxes)[0].starts_with(u"RFF"));
+
+    // One entry more than a map may hold: refused whole, with a message naming the file.
+    writeMap("Hindi-Unicode-A", numberedEntries(MaxMapEntries + 1));
+    engine.LoadLfkMapXml(u"Hindi-Unicode-A");
+    ASSERT_EQ(lfkMap.MapKeys.size(), 2u);
+    EXPECT_EQ(keysText(lfkMap), "k=क्");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(boxes.shown[1].text.find(u"KorvelPlus-Hindi-Unicode-A.xml' holds more than 100000 entries"),
+              Text::npos);
+
+    // An empty file is read in order: it loads a map without entries.
+    writeMapBytes("Hindi-Unicode-A", "");
+    engine.LoadLfkMapXml(u"Hindi-Unicode-A");
+    EXPECT_EQ(keysText(lfkMap), "");
+    EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 TEST_F(MapTest, AFileNamedInOtherLetterCaseIsFound) {
@@ -206,6 +250,19 @@ TEST_F(MapWordTest, LongWordsKeepWorking) {
     EXPECT_EQ(word.mapOutputText, expected);
     typeKeys(std::string(70, 'a'));
     EXPECT_EQ(shown(), "long");
+}
+
+TEST_F(MapWordTest, EveryKeyOfTheBiggestMapTypesItsOwnValue) {
+    // Slots past 32,767 and past 65,535 among them.
+    writeMap("Tamil-Unicode-Big", numberedEntries(MaxMapEntries));
+    loadMap(0, "Tamil-Unicode-Big");
+    ASSERT_EQ(lfkMap.MapKeys.size(), static_cast<std::size_t>(MaxMapEntries) + 1);
+    for (const char* key : {"q00000", "q32767", "q40000", "q65535", "q65537", "q99999"}) {
+        engine.ResetMapKeyBuffer();
+        screen.text.clear();
+        typeKeys(key);
+        EXPECT_EQ(shown(), "v" + std::string(key + 1)) << key;
+    }
 }
 
 TEST_F(MapWordTest, ALanguageChangeEndsTheWord) {
