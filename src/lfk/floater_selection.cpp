@@ -20,7 +20,50 @@ class BusyFlag {
     std::function<void(bool)> set_;
 };
 
+// No typing side: typing stays off and nothing is hooked.
+class InertTyping : public FloaterTyping {
+  public:
+    Text currentLfk() override { return current_; }
+    void chooseLfk(TextView lfkKey) override { current_ = Text(lfkKey); }
+    bool singleApplicationMode() override { return false; }
+    bool toggleBusy() override { return false; }
+    bool typingOn() override { return false; }
+    bool hotkeyToggleInProgress() override { return false; }
+    bool selectingStartingRow() override { return false; }
+    void setFloaterClickBusy(bool) override {}
+    void setIndependentClickBusy(bool) override {}
+    bool floaterOrMainGridInFront() override { return false; }
+    void bringTypingTargetToFront() override {}
+    void cancelLfkNumberEntry() override {}
+    void toggleTypingForRow(long) override {}
+    void startTyping() override {}
+    void stopTyping() override {}
+    WindowRef hookCandidateWindow() override { return 0; }
+    void setHookCandidateWindow(WindowRef) override {}
+    void setTypingTarget(WindowRef) override {}
+    WindowRef activateLastWindowGetFocus() override { return 0; }
+    Text windowTitle(WindowRef) override { return {}; }
+    bool mayShowHookedMessage() override { return false; }
+    bool mayShowUnhookedMessage() override { return false; }
+    void minimizeMainWindowUnlessInFront() override {}
+    void setFloaterWindow(WindowRef) override {}
+
+  private:
+    Text current_;
+};
+
+ServiceSlot<FloaterTyping> g_typing;
+
 } // namespace
+
+FloaterTyping* setFloaterTyping(FloaterTyping* typing) {
+    return g_typing.install(typing);
+}
+
+FloaterTyping& floaterTyping() {
+    static InertTyping inert;
+    return g_typing ? *g_typing.get() : inert;
+}
 
 RowColours rowColours(RowLook look) {
     switch (look) {
@@ -50,6 +93,7 @@ void FloaterSelection::HighlightSelectedLfk(long row) {
         looks_[row] = look(row) == RowLook::SwitchedOff ? RowLook::Chosen : RowLook::SwitchedOff;
     }
     rowPrev = currentlySelectedRow;
+    if (painted) skipOnFailure([&] { painted(row); });
 }
 
 void FloaterSelection::CellClick(long row, long column, long) {

@@ -4,6 +4,7 @@
 // reached through FloaterTyping, so the decisions are tested without a window.
 #pragma once
 
+#include "base/service_slot.h"
 #include "base/text.h"
 
 #include <cstdint>
@@ -12,6 +13,9 @@
 #include <optional>
 
 namespace kv::lfk {
+
+// A desktop window as the typing side names it (0: none).
+using WindowRef = std::uintptr_t;
 
 // What the floater asks of the typing side.
 class FloaterTyping {
@@ -36,7 +40,29 @@ class FloaterTyping {
     virtual void toggleTypingForRow(long row) = 0;
     virtual void startTyping() = 0;
     virtual void stopTyping() = 0;
+
+    // Hooking a typing window (the floater's option "Hook the Typing Window"): the last
+    // foreground window of another application, the window typed into, the hooked window's title,
+    // and whether the notices of hooking and unhooking are wanted.
+    virtual WindowRef hookCandidateWindow() = 0;
+    virtual void setHookCandidateWindow(WindowRef window) = 0;
+    virtual void setTypingTarget(WindowRef window) = 0;
+    // Brings the hook candidate to the front; the focus window of its application.
+    virtual WindowRef activateLastWindowGetFocus() = 0;
+    virtual Text windowTitle(WindowRef window) = 0;
+    virtual bool mayShowHookedMessage() = 0;
+    virtual bool mayShowUnhookedMessage() = 0;
+    // The typing main window is minimized when it is visible and not in front.
+    virtual void minimizeMainWindowUnlessInFront() = 0;
+    // The floater's own window, which typing never aims at.
+    virtual void setFloaterWindow(WindowRef window) = 0;
 };
+
+// The typing side the floater's window works with: the program installs it before the floater
+// is created. Returns the previous one.
+FloaterTyping* setFloaterTyping(FloaterTyping* typing);
+// The installed one, or an inert one (typing stays off, nothing is hooked) when none is.
+FloaterTyping& floaterTyping();
 
 enum class RowLook { NoLongerChosen, Chosen, SwitchedOff };
 
@@ -65,6 +91,9 @@ class FloaterSelection {
 
     // The look of a row as both grids show it (rows never painted are white).
     RowLook look(long row) const;
+
+    // Runs after a row was chosen and the looks changed: the grids repaint and scroll to it.
+    std::function<void(long row)> painted;
 
     long currentlySelectedRow = 0;
     long rowPrev = 0;

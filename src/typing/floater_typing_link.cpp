@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "typing/lfk_number_keys.h"
+#include "typing/target_windows.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 
@@ -64,6 +65,39 @@ void FloaterTypingLink::startTyping() {
 
 void FloaterTypingLink::stopTyping() {
     StopTypingGlobal();
+}
+
+lfk::WindowRef FloaterTypingLink::hookCandidateWindow() {
+    return typingState().HookCandidateWindow;
+}
+
+void FloaterTypingLink::setHookCandidateWindow(lfk::WindowRef window) {
+    typingState().HookCandidateWindow = window;
+}
+
+void FloaterTypingLink::setTypingTarget(lfk::WindowRef window) {
+    typingState().TypingTarget = window;
+}
+
+lfk::WindowRef FloaterTypingLink::activateLastWindowGetFocus() {
+    return ActivateLastWindowGetFocus();
+}
+
+Text FloaterTypingLink::windowTitle(lfk::WindowRef window) {
+    const platform::Desktop* d = platform::desktop();
+    return d ? d->windowTitle(window) : Text();
+}
+
+bool FloaterTypingLink::mayShowHookedMessage() {
+    return MayShowHookedMessage();
+}
+
+void FloaterTypingLink::setFloaterWindow(lfk::WindowRef window) {
+    typingState().FloaterWindowHandle = window;
+}
+
+bool FloaterTypingLink::mayShowUnhookedMessage() {
+    return MayShowUnhookedMessage();
 }
 
 } // namespace kv::typing

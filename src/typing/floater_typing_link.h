@@ -24,6 +24,16 @@ class FloaterTypingLink : public lfk::FloaterTyping {
     void toggleTypingForRow(long row) override;
     void startTyping() override;
     void stopTyping() override;
+    lfk::WindowRef hookCandidateWindow() override;
+    void setHookCandidateWindow(lfk::WindowRef window) override;
+    void setTypingTarget(lfk::WindowRef window) override;
+    lfk::WindowRef activateLastWindowGetFocus() override;
+    Text windowTitle(lfk::WindowRef window) override;
+    bool mayShowHookedMessage() override;
+    bool mayShowUnhookedMessage() override;
+    // The main window stands above the typing side; its window link does this.
+    void minimizeMainWindowUnlessInFront() override {}
+    void setFloaterWindow(lfk::WindowRef window) override;
 
     bool settingStartingRow = false;
 };

@@ -18,9 +18,19 @@ namespace kv::typing {
 namespace {
 
 ServiceSlot<TypingWindows> g_windows;
+ServiceSlot<FloaterWindow> g_floater;
 
 TypingWindows* windows() {
     return g_windows.get();
+}
+
+FloaterWindow* floater() {
+    return g_floater.get();
+}
+
+long floaterSelectedRow() {
+    FloaterWindow* f = floater();
+    return f ? f->floaterSelectedRow() : 0;
 }
 
 bool singleApplication() {
@@ -114,6 +124,10 @@ TypingWindows* setTypingWindows(TypingWindows* w) {
     return g_windows.install(w);
 }
 
+FloaterWindow* setFloaterWindow(FloaterWindow* f) {
+    return g_floater.install(f);
+}
+
 Text indicatorImage(long hookingType, long language) {
     const bool single = hookingType == 1;
     if (language == 0) return single ? u"imgTamSingle" : u"imgTamGlobal";
@@ -129,8 +143,7 @@ void StartTypingGlobalSimple() {
 void StartTypingGlobal() {
     reportOnFailure(u"DT-HTI-Global", [] {
         startHooks();
-        TypingWindows* w = windows();
-        engineForLfk(w ? w->floaterSelectedRow() : 0, true);
+        engineForLfk(floaterSelectedRow(), true);
         ShowTypingIndicators();
     });
 }
@@ -189,7 +202,7 @@ void ToggleGlobalTyping() {
             platform::showMessageBox(SingleApplicationToggleMessage, AppTitle);
             return;
         }
-        if (TypingWindows* w = windows()) w->floaterCellClick(w->floaterSelectedRow(), 1, 1);
+        if (FloaterWindow* f = floater()) f->floaterCellClick(f->floaterSelectedRow(), 1, 1);
         setCaption(typingState().TypingHookHandle != 0 ? StopCaption : StartCaption);
     });
 }
@@ -202,15 +215,15 @@ void ToggleTypingForRow(long row, long source) {
             st.LastToggleWindow = d->foregroundWindow();
             st.LastToggleFocus = GetFocusWindowOf(st.LastToggleWindow);
         }
-        TypingWindows* w = windows();
-        if (w && source == FromOutsideFloater) w->setChosenThroughFloater(false);
-        if (w && w->chosenThroughFloater()) {
-            w->setChosenThroughFloater(false);
+        FloaterWindow* f = floater();
+        if (f && source == FromOutsideFloater) f->setChosenThroughFloater(false);
+        if (f && f->chosenThroughFloater()) {
+            f->setChosenThroughFloater(false);
         } else {
             // The floater highlights the row and makes its LFK current without calling back.
             st.HotkeyToggleInProgress = true;
             const bool clicked = skipOnFailure([&] {
-                if (w) w->floaterCellClick(row, 5, 1);
+                if (f) f->floaterCellClick(row, 5, 1);
             });
             st.HotkeyToggleInProgress = false;
             if (!clicked) throw FailureError(failure_no::ObjectRequired, u"Object required");
@@ -250,10 +263,7 @@ bool IsNuTamilLfk() {
 }
 
 void GlobalHotkeyPressed() {
-    reportOnFailure(u"BM - Wphk", [] {
-        TypingWindows* w = windows();
-        ToggleTypingForRow(w ? w->floaterSelectedRow() : 0, FromOutsideFloater);
-    });
+    reportOnFailure(u"BM - Wphk", [] { ToggleTypingForRow(floaterSelectedRow(), FromOutsideFloater); });
 }
 
 bool MayShowHookedMessage() {
@@ -275,13 +285,12 @@ void TypingOnOffSwitch::ToggleTypingForRow(long row, long fromFloater) {
 }
 
 long TypingOnOffSwitch::currentlySelectedRow() {
-    TypingWindows* w = windows();
-    return w ? w->floaterSelectedRow() : 0;
+    return floaterSelectedRow();
 }
 
 bool TypingOnOffSwitch::isFloaterRowHidden(long row) {
-    TypingWindows* w = windows();
-    return w && w->isFloaterRowHidden(row);
+    FloaterWindow* f = floater();
+    return f && f->isFloaterRowHidden(row);
 }
 
 } // namespace kv::typing

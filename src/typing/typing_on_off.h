@@ -11,12 +11,11 @@
 
 namespace kv::typing {
 
-// What typing on and off asks of the windows around it: the floater's selection, the main
-// window's menu caption and shutdown state, the finalizer, the indicator icon and the notices.
-// The program installs the windows' one; with none, those steps are passed over.
-class TypingWindows {
+// The floater's selection as typing on and off reaches it. The program installs the floater
+// window's one; with none, those steps are passed over.
+class FloaterWindow {
   public:
-    virtual ~TypingWindows() = default;
+    virtual ~FloaterWindow() = default;
     // The floater's grid click (highlights the row, makes its LFK current and, unless a toggle is
     // in progress, toggles typing for it).
     virtual void floaterCellClick(long row, long column, long button) = 0;
@@ -25,6 +24,16 @@ class TypingWindows {
     // The floater's mark that the LFK was chosen through the floater.
     virtual bool chosenThroughFloater() = 0;
     virtual void setChosenThroughFloater(bool chosen) = 0;
+};
+
+FloaterWindow* setFloaterWindow(FloaterWindow* floater);
+
+// What typing on and off asks of the other windows around it: the main window's menu caption and
+// shutdown state, the finalizer, the indicator icon and the notices. The program installs the
+// windows' one; with none, those steps are passed over.
+class TypingWindows {
+  public:
+    virtual ~TypingWindows() = default;
     // The engine language of a master-list row.
     virtual long lfkIndexOfRow(long row) = 0;
     virtual bool closingProcessStarted() = 0;

@@ -1,5 +1,6 @@
 // The floater's selection: click gates, the handshake with the hotkey, the row looks and the
 // accessor, with the typing side as a fake that toggles as the typing side does.
+#include "fake_floater_typing.h"
 #include "lfk/floater_selection.h"
 
 #include <gtest/gtest.h>
@@ -9,36 +10,7 @@
 namespace kv::lfk {
 namespace {
 
-class FakeTyping : public FloaterTyping {
-  public:
-    Text currentLfk() override { return current; }
-    void chooseLfk(TextView key) override {
-        previous = current;
-        current = Text(key);
-    }
-    bool singleApplicationMode() override { return single; }
-    bool toggleBusy() override { return busy; }
-    bool typingOn() override { return on; }
-    bool hotkeyToggleInProgress() override { return hotkey; }
-    bool selectingStartingRow() override { return startingRow; }
-    void setFloaterClickBusy(bool b) override { clickBusy = b; }
-    void setIndependentClickBusy(bool b) override { independentBusy = b; }
-    bool floaterOrMainGridInFront() override { return true; }
-    void bringTypingTargetToFront() override { ++targetBroughtToFront; }
-    void cancelLfkNumberEntry() override { ++numberEntriesCancelled; }
-    void toggleTypingForRow(long row) override {
-        toggled.push_back(row);
-        on = !(on && current == previous);
-    }
-    void startTyping() override { on = true; }
-    void stopTyping() override { on = false; }
-
-    Text current, previous;
-    bool single = false, busy = false, on = false, hotkey = false, startingRow = false;
-    bool clickBusy = false, independentBusy = false;
-    int targetBroughtToFront = 0, numberEntriesCancelled = 0;
-    std::vector<long> toggled;
-};
+using test::FakeTyping;
 
 class FloaterSelectionTest : public ::testing::Test {
   protected:

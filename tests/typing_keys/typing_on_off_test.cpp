@@ -21,7 +21,7 @@ struct FixedSettings : GeneralSettingsAccess {
 };
 
 // The floater's own selection over a small master list, and what the windows were asked to show.
-class FakeWindows : public TypingWindows {
+class FakeWindows : public TypingWindows, public FloaterWindow {
   public:
     FakeWindows() { floater.currentlySelectedRow = 1; }
     void floaterCellClick(long row, long column, long button) override {
@@ -51,6 +51,7 @@ class FakeWindows : public TypingWindows {
 
   private:
     ScopedService<TypingWindows> installed_{setTypingWindows, this};
+    ScopedService<FloaterWindow> floaterInstalled_{setFloaterWindow, this};
 };
 
 // Tasks handed to the event loop, kept until the test runs them.
