@@ -17,6 +17,7 @@
 #include "typing/cluster_dictionary.h"
 #include "typing/typing_on_off.h"
 #include "typing/ui/beloved_mirel.h"
+#include "typing/ui/floater_window_link.h"
 #include "typing/ui/typing_lfk_views.h"
 
 namespace kv {
@@ -41,6 +42,7 @@ class ProgramLinks {
     ScopedService<typing::TypingSwitch> typingSwitch_{typing::setTypingSwitch, &typingOnOff_};
     typing::EmbeddedClusterContext clusters_;
     ScopedService<typing::ClusterContext> clusterContext_{typing::setClusterContext, &clusters_};
+    typing::FloaterLinks floater_;
     HiddenTransliterationWindows transliterationWindows_;
     ScopedService<const typing::TransliterationWindowsLoader> transliterationWindowsLoader_{
         typing::setTransliterationWindowsLoader, &transliterationWindows_};
