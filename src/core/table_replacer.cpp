@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
@@ -18,7 +19,9 @@ namespace {
 
 // Pieces longer than this are converted without keeping their result: they rarely repeat.
 constexpr std::size_t MemoPieceLimit = 64;
-constexpr std::size_t MemoEntryLimit = 200000;
+constexpr std::size_t MemoEntryLimit = 32768;
+// Small enough to stay in the cache: a larger memo costs more in misses than its few extra hits save.
+constexpr std::size_t MemoCharacterLimit = std::size_t{1} << 20; // 2 MB of pieces and their conversions
 constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 
@@ -346,30 +349,95 @@ void TableReplacer::applyFast(TextView text, Text& out, bool atStart) {
     }
 }
 
-void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
-    if (piece.empty()) return; // no find text is empty, and the fix-ups leave an empty text empty
-    if (piece.size() <= MemoPieceLimit && memoRest_ == 0) {
-        Memo& memo = memo_[fixUps_ == LineFixUps::LeadingCToS && leading ? 1 : 0];
-        auto it = memo.find(piece);
-        if (it != memo.end()) {
-            out += it->second;
-            ++memoHits_;
-            countMemoLook();
-            return;
-        }
+namespace {
+
+// Pieces are short: a multiply-and-rotate over four code units at a time spreads them well enough.
+std::uint32_t pieceHash(TextView piece) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ piece.size();
+    std::size_t i = 0;
+    for (; i + 4 <= piece.size(); i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, piece.data() + i, sizeof w);
+        h = std::rotl((h ^ w) * 0xBF58476D1CE4E5B9ull, 29);
     }
-    appendNewPiece(out, piece, leading);
+    for (; i < piece.size(); ++i)
+        h = std::rotl((h ^ piece[i]) * 0x94D049BB133111EBull, 23);
+    h ^= h >> 32;
+    return static_cast<std::uint32_t>(h * 0x9E3779B97F4A7C15ull >> 32);
 }
 
-void TableReplacer::appendNewPiece(Text& out, TextView piece, bool leading) {
+} // namespace
+
+const char16_t* TableReplacer::Memo::find(TextView piece, std::uint32_t hash, std::size_t& length) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (slot.pieceLength == 0) return nullptr;
+        if (slot.hash == hash && slot.pieceLength == piece.size() &&
+            std::equal(piece.begin(), piece.end(), chars_.data() + slot.at)) {
+            length = slot.convertedLength;
+            return chars_.data() + slot.at + slot.pieceLength;
+        }
+    }
+}
+
+TextView TableReplacer::Memo::insert(TextView piece, std::uint32_t hash, TextView converted) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t at = chars_.size();
+    chars_.insert(chars_.end(), piece.begin(), piece.end());
+    chars_.insert(chars_.end(), converted.begin(), converted.end());
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].pieceLength != 0)
+        i = (i + 1) & mask;
+    slots_[i] = Slot{hash, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(piece.size()),
+                     static_cast<std::uint32_t>(converted.size())};
+    ++count_;
+    return TextView(chars_.data() + at + piece.size(), converted.size());
+}
+
+void TableReplacer::Memo::grow() {
+    std::vector<Slot> old(std::max<std::size_t>(4096, slots_.size() * 2));
+    old.swap(slots_);
+    const std::size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.pieceLength == 0) continue;
+        std::size_t i = slot.hash & mask;
+        while (slots_[i].pieceLength != 0)
+            i = (i + 1) & mask;
+        slots_[i] = slot;
+    }
+}
+
+void TableReplacer::Memo::clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    chars_.clear();
+    count_ = 0;
+}
+
+void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
+    if (piece.empty()) return; // no find text is empty, and the fix-ups leave an empty text empty
     if (piece.size() > MemoPieceLimit || memoRest_ > 0) {
         if (memoRest_ > 0) --memoRest_;
         out += runLines(piece, leading);
         return;
     }
     Memo& memo = memo_[fixUps_ == LineFixUps::LeadingCToS && leading ? 1 : 0];
-    if (memo.size() >= MemoEntryLimit) memo.clear();
-    out += memo.emplace(Text(piece), runLines(piece, leading)).first->second;
+    const std::uint32_t hash = pieceHash(piece);
+    std::size_t length = 0;
+    if (const char16_t* kept = memo.find(piece, hash, length)) {
+        out.append(kept, length);
+        ++memoHits_;
+        countMemoLook();
+        return;
+    }
+    const Text& converted = runLines(piece, leading);
+    if (memo.size() >= MemoEntryLimit ||
+        memo.characters() + piece.size() + converted.size() > MemoCharacterLimit)
+        memo.clear();
+    if (converted.size() <= MemoPieceLimit * 8) memo.insert(piece, hash, converted);
+    out += converted;
     countMemoLook();
 }
 

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -50,15 +49,33 @@ class TableReplacer {
     struct Matcher; // the compiled table
 
   private:
-    struct ViewHash {
-        using is_transparent = void;
-        std::size_t operator()(TextView v) const noexcept { return std::hash<TextView>{}(v); }
+    // Converted pieces by their text: open addressing over one block of characters, so that a
+    // look-up costs a probe and a compare, and forgetting everything costs nothing.
+    class Memo {
+      public:
+        // The kept conversion of `piece`, or null.
+        const char16_t* find(TextView piece, std::uint32_t hash, std::size_t& length) const;
+        TextView insert(TextView piece, std::uint32_t hash, TextView converted);
+        std::size_t size() const { return count_; }
+        std::size_t characters() const { return chars_.size(); }
+        void clear();
+
+      private:
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t at = 0;          // the piece in chars_, its conversion right after it
+            std::uint32_t pieceLength = 0; // 0: an empty slot (no piece is empty)
+            std::uint32_t convertedLength = 0;
+        };
+        void grow();
+
+        std::vector<Slot> slots_;
+        std::vector<char16_t> chars_;
+        std::size_t count_ = 0;
     };
-    using Memo = std::unordered_map<Text, Text, ViewHash, std::equal_to<>>;
 
     void applyFast(TextView text, Text& out, bool atStart);
     void appendPiece(Text& out, TextView piece, bool leading);
-    void appendNewPiece(Text& out, TextView piece, bool leading); // one not found in the memo
     void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
 
