@@ -165,17 +165,24 @@ void SendBackspacesAndText(std::int16_t count, TextView text) {
     }
 }
 
+// Typing one character goes on whatever the desktop does: a failure loses that character only.
 void SendUnicodeChar(char16_t unit) {
-    auto& pair = injectedInputTables().UnicodePairInputs;
-    pair[0].scan = pair[1].scan = unit;
-    inject(pair, "characters");
+    try {
+        auto& pair = injectedInputTables().UnicodePairInputs;
+        pair[0].scan = pair[1].scan = unit;
+        inject(pair, "characters");
+    } catch (...) {
+    }
 }
 
 void SendAsciiChar(int code) {
     if (code < 0 || code > 255) return;
-    const auto& record = injectedInputTables().CharInputs[std::size_t(code)];
-    if (record[0] == KeyRecord{}) return;
-    inject(record, "characters");
+    try {
+        const auto& record = injectedInputTables().CharInputs[std::size_t(code)];
+        if (record[0] == KeyRecord{}) return;
+        inject(record, "characters");
+    } catch (...) {
+    }
 }
 
 void sendKeyEdits(const engine::KeyEdits& edits) {

@@ -144,6 +144,17 @@ int wideTilde(char16_t c) {
     return c == u'~' ? 300 : windows1252Code(c);
 }
 
+TEST_F(OutputFixture, ACharacterTheDesktopFailsOnIsLostQuietly) {
+    struct FailingInjector : InputInjector {
+        std::size_t inject(std::span<const KeyRecord>) override { throw std::runtime_error("display gone"); }
+        ScopedService<InputInjector> installed{setInputInjector, this};
+    } failing;
+    EXPECT_NO_THROW(SendUnicodeChar(u'y'));
+    EXPECT_NO_THROW(SendAsciiChar(u'1'));
+    EXPECT_NO_THROW(SendBackspacesAndText(2, u"ab"));
+    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"PTekoMsgH - 4 26 2"});
+}
+
 TEST_F(OutputOnDesktop, CodePageWarningAtStartUp) {
     PrepareInjectedInputs(highNotSign);
     ASSERT_EQ(boxes.shown.size(), 1u);
