@@ -17,4 +17,8 @@ void postTask(std::function<void()> task) {
         task();
 }
 
+void serviceEvents() {
+    if (g_poster) g_poster->serviceEvents();
+}
+
 } // namespace kv::platform

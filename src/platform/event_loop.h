@@ -12,11 +12,15 @@ class TaskPoster {
   public:
     virtual ~TaskPoster() = default;
     virtual void post(std::function<void()> task) = 0;
+    // Handles the events that are waiting, then returns.
+    virtual void serviceEvents() {}
 };
 
 // Installs the event loop's poster (nullptr: none). Returns the previous one.
 TaskPoster* setTaskPoster(TaskPoster* poster);
 // Runs the task when the event loop is back; at once when no event loop is installed.
 void postTask(std::function<void()> task);
+// Lets the event loop handle what is waiting (nothing without an event loop).
+void serviceEvents();
 
 } // namespace kv::platform

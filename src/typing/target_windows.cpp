@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "core/word_processes.h"
 #include "platform/desktop.h"
+#include "platform/event_loop.h"
 
 #include <algorithm>
 
@@ -112,11 +113,14 @@ void RefocusTypingTarget() {
     const WindowHandle window = st.LastToggleWindow;
     if (d->windowClient(window) != d->ownClient()) {
         skipOnFailure([&] { d->setForeground(window); });
+        skipOnFailure(platform::serviceEvents);
         skipOnFailure([&] { d->setForeground(window); });
         return;
     }
     skipOnFailure([&] { d->setForeground(window); });
+    skipOnFailure(platform::serviceEvents);
     skipOnFailure([&] { d->setFocus(st.LastToggleFocus); });
+    skipOnFailure(platform::serviceEvents);
     skipOnFailure([&] { d->setFocus(st.LastToggleFocus); });
 }
 

@@ -1,5 +1,6 @@
 // The typing target, the caret and the word processor test on the simulated desktop.
 #include "core/word_processes.h"
+#include "platform/event_loop.h"
 #include "typing/target_windows.h"
 #include "typing_desk.h"
 
@@ -84,7 +85,15 @@ TEST_F(TargetWindows, CaretAndCandidateWindow) {
     EXPECT_EQ(ActivateLastWindowGetFocus(), editor.textBox.id);
     EXPECT_EQ(desk.foregroundWindow(), editor.window.id);
     state.LastToggleWindow = other.window.id;
+    // Between bringing it to the front twice, the window's own events are let through.
+    struct CountingLoop : platform::TaskPoster {
+        void post(std::function<void()> task) override { task(); }
+        void serviceEvents() override { ++serviced; }
+        int serviced = 0;
+        ScopedService<TaskPoster> installed{platform::setTaskPoster, this};
+    } loop;
     RefocusTypingTarget();
+    EXPECT_EQ(loop.serviced, 1);
     EXPECT_EQ(desk.foregroundWindow(), other.window.id);
     EXPECT_EQ(GetWindowClassName(other.window.id), u"Other");
     EXPECT_TRUE(reported().empty());

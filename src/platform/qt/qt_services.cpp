@@ -113,6 +113,7 @@ class QtTaskPoster : public TaskPoster {
     void post(std::function<void()> task) override {
         QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
     }
+    void serviceEvents() override { QCoreApplication::processEvents(); }
 };
 
 } // namespace
