@@ -2,12 +2,10 @@
 // exactly, the Tamil digits, backquoted parts, the main window's boxes, and the scheme's own typing.
 #include "base/failure.h"
 #include "base/service_slot.h"
-#include "engine/fixed_engine_settings.h"
-#include "engine/the_engine.h"
 #include "platform/message_box.h"
+#include "support/fresh_tamil_engine.h"
 #include "support/tamil_word_list.h"
 #include "translit_tools/auto_transliteration.h"
-#include "typing/typing_state.h"
 
 #include <gtest/gtest.h>
 
@@ -31,29 +29,13 @@ class FakeBoxes : public TypingBoxes {
     std::vector<std::pair<TypingBox, int>> changes;
 };
 
-class AutoTransliterationTest : public ::testing::Test {
+class AutoTransliterationTest : public ::testing::Test, protected test::FreshTamilEngine {
   protected:
-    AutoTransliterationTest() {
-        engine.options.setEngineSettings(&settings);
-        engine.InitTransliterator();
-        engine.options.lfkChanged(engine::BuiltInTamilLfk);
-        engine.SetTypingLanguage(0);
-    }
     Text run(TextView text, AutoOptions options = {}) { return autoTransliterate(text, options).output; }
     // One word typed through the engine on its own.
-    Text word(TextView keys) {
-        engine.ResetPhoneticBuffer();
-        for (char16_t c : keys)
-            (void)engine.ProcessPhoneticKey(c);
-        return engine.GetPhoneticBuffer();
-    }
+    Text word(TextView keys) { return typed(keys); }
 
     platform::ScriptedMessageBoxes messages;
-    typing::TypingState state;
-    ScopedService<typing::TypingState> installedState{typing::setTypingState, &state};
-    engine::FixedEngineSettings settings;
-    engine::TransliterationEngine engine;
-    ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
     FakeBoxes boxes;
     ScopedService<TypingBoxes> installedBoxes{setTypingBoxes, &boxes};
 };

@@ -1,16 +1,13 @@
 // The auto transliteration windows: the run from the button, the counts, the sample, the menu
 // commands, and kopat2's methods for the dual screen window.
-#include "base/service_slot.h"
 #include "core/ui/forms.h"
-#include "engine/fixed_engine_settings.h"
-#include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/fresh_tamil_engine.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/kopat.h"
-#include "typing/typing_state.h"
 
 #include <QTest>
 #include <QTimer>
@@ -22,33 +19,17 @@ using platform::fromQ;
 
 namespace {
 
-class KopatTest : public ::testing::Test {
+class KopatTest : public ::testing::Test, protected test::FreshTamilEngine {
   protected:
-    KopatTest() {
-        engine.options.setEngineSettings(&settings);
-        engine.InitTransliterator();
-        engine.options.lfkChanged(engine::BuiltInTamilLfk);
-        engine.SetTypingLanguage(0);
-    }
     void TearDown() override {
         forms::unload<kopat>();
         forms::unload<kopat2>();
     }
-    Text word(TextView keys) {
-        engine.ResetPhoneticBuffer();
-        for (char16_t c : keys)
-            (void)engine.ProcessPhoneticKey(c);
-        return engine.GetPhoneticBuffer();
-    }
+    Text word(TextView keys) { return typed(keys); }
 
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
-    typing::TypingState state;
-    ScopedService<typing::TypingState> installedState{typing::setTypingState, &state};
-    engine::FixedEngineSettings settings;
-    engine::TransliterationEngine engine;
-    ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
 };
 
 TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {

@@ -31,8 +31,7 @@ AutoTransliterationWindow::AutoTransliterationWindow(AutoVariant variant) : vari
         this, variant == AutoVariant::Twin ? QStringLiteral("kopat2") : QStringLiteral("kopat"),
         QStringLiteral("Auto Transliteration - Tanglish to Tamil"));
     const auto place = placeTwips;
-    QFont paneFont = arialFont(9.75);
-    paneFont.setFamilies(tamilBoxFamilies(u"Arial"));
+    const QFont paneFont = tamilPaneFont(9.75);
     teng = new widgets::RichTextBox(client);
     teng->setObjectName(QStringLiteral("teng"));
     teng->setFont(paneFont);

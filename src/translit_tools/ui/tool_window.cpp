@@ -1,6 +1,7 @@
 #include "translit_tools/ui/tool_window.h"
 
 #include "core/ui/form_setup.h"
+#include "core/ui/rich_text_helpers.h"
 #include "core/ui/vb_controls.h"
 
 namespace kv::translit {
@@ -13,6 +14,12 @@ QWidget* setUpToolWindow(QMainWindow* window, const QString& name, const QString
     client->setObjectName(QStringLiteral("client"));
     window->setCentralWidget(client);
     return client;
+}
+
+QFont tamilPaneFont(double points) {
+    QFont font = arialFont(points);
+    font.setFamilies(tamilBoxFamilies(u"Arial"));
+    return font;
 }
 
 void placeTwips(QWidget* control, int left, int top, int width, int height) {

@@ -1,6 +1,7 @@
 // What the transliteration tool windows share when they build their controls.
 #pragma once
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <QWidget>
@@ -10,6 +11,9 @@ namespace kv::translit {
 // Names the window, sets its caption and its font Arial 9, and gives it the client area its controls
 // are placed on.
 QWidget* setUpToolWindow(QMainWindow* window, const QString& name, const QString& caption);
+
+// The panes' font: Arial at that size, with a family that shows Tamil leading.
+QFont tamilPaneFont(double points);
 
 // Places a control at its design position and size in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
