@@ -14,23 +14,45 @@ namespace {
 
 ServiceSlot<TypingBoxes> g_boxes;
 
-// Cuts a piece into runs of letters and of other characters, appended in order.
-void appendRuns(std::vector<Text>& tokens, TextView piece, std::int32_t modifier) {
+// A piece cut at its spaces: each word cut into runs of letters and of other characters, and one
+// " " for each space. The tokens are views of the piece.
+void appendWords(std::vector<TextView>& tokens, TextView piece, std::int32_t modifier) {
     std::size_t start = 0;
-    for (std::size_t i = 1; i <= piece.size(); ++i)
-        if (i == piece.size() || isAutoLetter(piece[i], modifier) != isAutoLetter(piece[i - 1], modifier)) {
-            tokens.emplace_back(piece.substr(start, i - start));
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+        if (piece[i] == u' ') {
+            if (i > start) tokens.push_back(piece.substr(start, i - start));
+            tokens.push_back(piece.substr(i, 1));
+            start = i + 1;
+        } else if (i > start && isAutoLetter(piece[i], modifier) != isAutoLetter(piece[i - 1], modifier)) {
+            tokens.push_back(piece.substr(start, i - start));
             start = i;
         }
+    }
+    if (piece.size() > start) tokens.push_back(piece.substr(start));
 }
 
-// A piece cut at its spaces: each word's runs, and one " " between two words.
-void appendWords(std::vector<Text>& tokens, TextView piece, std::int32_t modifier) {
-    bool first = true;
-    for (const Text& word : split(piece, u" ")) {
-        if (!first) tokens.emplace_back(u" ");
-        first = false;
-        appendRuns(tokens, word, modifier);
+// The tokens as views of the text: a kept part is the text between its backquotes with them, and
+// the word after an unmatched backquote starts at that backquote.
+std::vector<TextView> tokenViews(TextView text, bool backquoted, std::int32_t modifier) {
+    std::vector<TextView> tokens;
+    tokens.reserve(text.size() / 3 + 1);
+    if (!backquoted) {
+        appendWords(tokens, text, modifier);
+        return tokens;
+    }
+    std::size_t start = 0;
+    for (std::size_t i = 0;; ++i) {
+        const std::size_t quote = text.find(u'`', start);
+        const bool last = quote == TextView::npos;
+        const TextView piece = text.substr(start, last ? TextView::npos : quote - start);
+        if (i % 2 == 1 && !last)
+            tokens.push_back(text.substr(start - 1, piece.size() + 2));
+        else if (i % 2 == 1) // after an unmatched backquote, which stays in its place
+            appendWords(tokens, text.substr(start - 1), modifier);
+        else
+            appendWords(tokens, piece, modifier);
+        if (last) return tokens;
+        start = quote + 1;
     }
 }
 
@@ -66,8 +88,8 @@ class BoxesUnticked {
 };
 
 // A word typed key by key into an empty buffer. Output mode 2: the edits go nowhere; the word is
-// read from the buffer.
-Text typedWord(TextView keys, AutoVariant variant, AutoRunView* view = nullptr) {
+// read from the buffer (until the engine's next key).
+const Text& typedWord(TextView keys, AutoVariant variant, AutoRunView* view = nullptr) {
     engine::ResetPhoneticBuffer();
     for (char16_t c : keys) {
         if (view) view->characterStarting();
@@ -95,23 +117,8 @@ std::int32_t modifierAsLetter(std::int32_t modifierChar) {
 }
 
 std::vector<Text> autoTokens(TextView text, bool backquoted, std::int32_t modifier) {
-    std::vector<Text> tokens;
-    if (!backquoted) {
-        appendWords(tokens, text, modifier);
-        return tokens;
-    }
-    const std::vector<Text> pieces = split(text, u"`");
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const bool odd = i % 2 == 1;
-        const bool last = i + 1 == pieces.size();
-        if (odd && !last)
-            tokens.push_back(u"`" + pieces[i] + u"`");
-        else if (odd) // after an unmatched backquote, which stays in its place
-            appendWords(tokens, u"`" + pieces[i], modifier);
-        else
-            appendWords(tokens, pieces[i], modifier);
-    }
-    return tokens;
+    const std::vector<TextView> views = tokenViews(text, backquoted, modifier);
+    return {views.begin(), views.end()};
 }
 
 Text tamilDigitsPostPass(TextView input, Text output, TextView typedX) {
@@ -141,7 +148,7 @@ AutoRunResult autoTransliterate(TextView input, const AutoOptions& options, Auto
         const std::int32_t modifier = options.variant == AutoVariant::Twin
                                           ? modifierAsLetter(engine::theEngine().xmods.ModifierChar)
                                           : 0;
-        const std::vector<Text> tokens = autoTokens(input, backquoted, modifier);
+        const std::vector<TextView> tokens = tokenViews(input, backquoted, modifier);
 
         engine::SetTypingLanguage(0);
         typing::typingState().SetCurrentLfk(engine::BuiltInTamilLfk);
@@ -149,9 +156,10 @@ AutoRunResult autoTransliterate(TextView input, const AutoOptions& options, Auto
         // Tamil digits are written as a digit and "x": the "x" falls into a word of its own.
         const Text typedX = typedWord(u"x", options.variant);
         Text output;
+        output.reserve(input.size() + input.size() / 4);
         for (std::size_t i = 0; i < tokens.size(); ++i) {
             if (view) view->tokenStarting(i + 1, tokens.size());
-            const Text& token = tokens[i];
+            const TextView token = tokens[i];
             if (!isAutoLetter(token[0], modifier)) {
                 engine::ResetPhoneticBuffer();
                 output += token;

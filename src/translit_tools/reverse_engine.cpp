@@ -345,9 +345,13 @@ class Converter {
 
 } // namespace
 
-Text progressText(std::size_t done, std::size_t total) {
+long long progressPercent(std::size_t done, std::size_t total) {
     const double share = total ? double(done) / double(total) * 100.0 : 0.0;
-    return numberText(static_cast<long long>(std::nearbyint(share))) + u"% processed";
+    return static_cast<long long>(std::nearbyint(share));
+}
+
+Text progressText(std::size_t done, std::size_t total) {
+    return numberText(progressPercent(done, total)) + u"% processed";
 }
 
 bool TreverseUnicode(const ReverseTables& tables, ReverseRunState& state, const ReverseOptions& options,

@@ -37,6 +37,7 @@ class ReverseRunView {
 
 // "60% processed" for token 3 of 5: the share rounded to a whole number, halves to even.
 Text progressText(std::size_t done, std::size_t total);
+long long progressPercent(std::size_t done, std::size_t total);
 
 // Converts tokens[0 .. size - 2] (the last token is the closing space, never converted) and puts
 // them, joined, into `output`. A failure (a previous syllable missing from the context table) reports

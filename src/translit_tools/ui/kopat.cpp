@@ -110,13 +110,17 @@ class WindowRunView : public AutoRunView {
     }
     void tokenStarting(std::size_t done, std::size_t total) override {
         if (!w_) throw FailureError(failure_no::ObjectRequired, u"Object required");
-        const QString shown = toQ(progressText(done, total));
-        if (shown != w_->txtPerc->text()) w_->txtPerc->setText(shown);
+        // Written when the share changes, not for every token.
+        if (const long long percent = progressPercent(done, total); percent != shownPercent_) {
+            w_->txtPerc->setText(toQ(progressText(done, total)));
+            shownPercent_ = percent;
+        }
         characterStarting();
     }
     void characterStarting() override {
-        // Serving the message loop for every key would cost more than the conversion.
-        if (clock_.elapsed() < 50) return;
+        // Serving the message loop for every key would cost more than the conversion, and so would
+        // reading the clock.
+        if (++keys_ % 128 != 0 || clock_.elapsed() < 50) return;
         QCoreApplication::processEvents();
         clock_.restart();
     }
@@ -133,6 +137,8 @@ class WindowRunView : public AutoRunView {
 
     QPointer<AutoTransliterationWindow> w_;
     QElapsedTimer clock_;
+    unsigned keys_ = 0;
+    long long shownPercent_ = -1;
     std::optional<platform::BusyCursor> busy_;
 };
 
