@@ -18,6 +18,10 @@ void FloaterTypingLink::chooseLfk(TextView lfkKey) {
     st.SetCurrentLfk(lfkKey);
 }
 
+bool FloaterTypingLink::selectingStartingRow() {
+    return typingState().SelectingStartingRow;
+}
+
 bool FloaterTypingLink::singleApplicationMode() {
     return typingState().HookingType == 1;
 }

@@ -14,8 +14,7 @@ class FloaterTypingLink : public lfk::FloaterTyping {
     bool toggleBusy() override;
     bool typingOn() override;
     bool hotkeyToggleInProgress() override;
-    // The main window's start-up selection sets it while it selects the last used LFK.
-    bool selectingStartingRow() override { return settingStartingRow; }
+    bool selectingStartingRow() override;
     void setFloaterClickBusy(bool busy) override;
     void setIndependentClickBusy(bool busy) override;
     bool floaterOrMainGridInFront() override;
@@ -34,8 +33,6 @@ class FloaterTypingLink : public lfk::FloaterTyping {
     // The main window stands above the typing side; its window link does this.
     void minimizeMainWindowUnlessInFront() override {}
     void setFloaterWindow(lfk::WindowRef window) override;
-
-    bool settingStartingRow = false;
 };
 
 } // namespace kv::typing

@@ -65,6 +65,8 @@ class TypingState {
     bool ToggleBusy = false;
     bool KeyProcessingBusy = false;
     bool HotkeyToggleInProgress = false;
+    // True while the main window selects its start-up row through the floater.
+    bool SelectingStartingRow = false;
 
     std::array<long, 3> LfkSelectKeys{NoLfkSelectKey, NoLfkSelectKey, NoLfkSelectKey};
     // Number entry after an LFK-select key: the digits typed so far, the row of each select digit

@@ -45,6 +45,12 @@ class FloaterInTheProgram : public ::testing::Test {
 TEST_F(FloaterInTheProgram, AClickSwitchesTypingOnAndTheHotkeyOffThroughTheFloater) {
     lfk::BelovedMirelGrace& floater = forms::instance<lfk::BelovedMirelGrace>();
     EXPECT_NE(state.FloaterWindowHandle, 0u);
+    // The main window's start-up selection chooses the row without switching typing.
+    state.SelectingStartingRow = true;
+    floater.flx1_CellClick(2, 1, 1);
+    state.SelectingStartingRow = false;
+    EXPECT_EQ(state.CurrentLfk(), u"Tamil-TSCII-PhoneticTransliteration");
+    EXPECT_EQ(state.TypingHookHandle, 0u);
     floater.flx1_CellClick(1, 1, 1);
     EXPECT_EQ(state.CurrentLfk(), engine::BuiltInTamilLfk);
     EXPECT_NE(state.TypingHookHandle, 0u);
