@@ -2,7 +2,8 @@
 // reads the typing main window's icon and tag, the settings window asks the typing side, the
 // general settings are read from the settings window, the finalizer refreshes the typing side's
 // copies of the master LFK list, the LFK-select keys reach typing on and off, the dispatcher
-// the cluster dictionary, and the typing main window loads the transliteration windows. Nothing is installed
+// the cluster dictionary, the typing main window loads the transliteration windows, and the auto
+// transliteration run unticks and ticks again the main window's boxes. Nothing is installed
 // by being linked: the program's start-up holds one ProgramLinks for its run, and so does a test that brings
 // the typing side up.
 #pragma once
@@ -12,7 +13,10 @@
 #include "core/ui/form_setup.h"
 #include "core/ui/forms.h"
 #include "core/ui/koppset.h"
+#include "core/ui/vb_controls.h"
 #include "lfk/lfk_views.h"
+#include "translit_tools/auto_transliteration.h"
+#include "translit_tools/ui/kopat.h"
 #include "translit_tools/ui/koprt.h"
 #include "typing/cluster_dictionary.h"
 #include "typing/typing_on_off.h"
@@ -22,10 +26,37 @@
 
 namespace kv {
 
-// The typing main window loads the reverse transliteration window hidden among its store windows.
+// The typing main window loads the reverse and the auto transliteration windows and the auto
+// transliterator's hidden twin among its store windows.
 class HiddenTransliterationWindows : public typing::TransliterationWindowsLoader {
   public:
-    void loadHidden() const override { forms::instance<translit::koprt>(); }
+    void loadHidden() const override {
+        forms::instance<translit::koprt>();
+        forms::instance<translit::kopat>();
+        forms::instance<translit::kopat2>();
+    }
+};
+
+// The typing main window's boxes an auto transliteration run unticks and ticks again; reading one
+// creates the window, and a change runs the box's click handler.
+class MainWindowTypingBoxes : public translit::TypingBoxes {
+  public:
+    int value(translit::TypingBox box) override { return checkValue(boxOf(box)); }
+    void setValue(translit::TypingBox box, int value) override { setCheckValue(boxOf(box), value); }
+
+  private:
+    static QCheckBox* boxOf(translit::TypingBox box) {
+        typing::BelovedMirel& w = forms::instance<typing::BelovedMirel>();
+        switch (box) {
+        case translit::TypingBox::ExtendedMappings:
+            return w.chbwExtMaps[1];
+        case translit::TypingBox::AlternateMappings:
+            return w.chbwExtMaps[2];
+        case translit::TypingBox::FastEditing:
+            break;
+        }
+        return w.chbEasy;
+    }
 };
 
 class ProgramLinks {
@@ -46,6 +77,8 @@ class ProgramLinks {
     HiddenTransliterationWindows transliterationWindows_;
     ScopedService<const typing::TransliterationWindowsLoader> transliterationWindowsLoader_{
         typing::setTransliterationWindowsLoader, &transliterationWindows_};
+    MainWindowTypingBoxes typingBoxes_;
+    ScopedService<translit::TypingBoxes> autoTransliterationBoxes_{translit::setTypingBoxes, &typingBoxes_};
 };
 
 } // namespace kv

@@ -1,0 +1,99 @@
+// The program's links between the typing main window and the transliteration windows: the main
+// window loads the auto transliteration windows hidden, and a run unticks its boxes for the run and
+// ticks them again, each change through the box's click handler and so into the settings file.
+#include "app/program_links.h"
+#include "core/ui/all_the_fonts.h"
+#include "core/ui/beloved_mirel_cosmic.h"
+#include "core/ui/forms.h"
+#include "core/ui/koset.h"
+#include "core/ui/koset2.h"
+#include "core/ui/vb_controls.h"
+#include "lfk/ui/ko_all_xmls.h"
+#include "platform/message_box.h"
+#include "support/fresh_tamil_engine.h"
+#include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
+#include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/koprt.h"
+#include "typing/ui/beloved_mirel.h"
+
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+
+using namespace kv;
+using namespace kv::typing;
+
+namespace {
+
+class TransliterationLinksTest : public ::testing::Test, protected test::FreshTamilEngine {
+  protected:
+    void SetUp() override {
+        // The shipped data folder (the Xmods file among it), then the test's typing settings.
+        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+        folder.writeBytes(
+            "Dored Edivuv Edori/Settings.txt",
+            test::utf16leBytes(u"Typing settings\r\n`````Fast Editing\r\n1\r\n"
+                               u"`````Extended Mappings\r\n1\r\n`````Alternate Mappings\r\n1\r\n"
+                               u"`````TopTool Fixed\r\n3"));
+    }
+    void TearDown() override {
+        forms::unload<translit::kopat>();
+        forms::unload<translit::kopat2>();
+        forms::unload<translit::koprt>();
+        forms::unload<BelovedMirel>();
+        forms::unload<BelovedMirelCosmic>();
+        forms::unload<koset>();
+        forms::unload<koset2>();
+        forms::unload<allTheFonts>();
+        forms::unload<koppset>();
+        forms::unload<lfk::koAllXmls>();
+    }
+    std::array<int, 3> boxes(BelovedMirel& w) {
+        return {checkValue(w.chbwExtMaps[1]), checkValue(w.chbwExtMaps[2]), checkValue(w.chbEasy)};
+    }
+
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes messages;
+    ProgramLinks links;
+};
+
+TEST_F(TransliterationLinksTest, TheRunUnticksTheMainWindowsBoxesAndTicksThemAgain) {
+    BelovedMirel& main = forms::instance<BelovedMirel>();
+    EXPECT_TRUE(forms::isLoaded<translit::kopat>());
+    EXPECT_TRUE(forms::isLoaded<translit::kopat2>());
+    EXPECT_FALSE(forms::instance<translit::kopat>().isVisible());
+    ASSERT_EQ(boxes(main), (std::array<int, 3>{1, 1, 1}));
+
+    translit::kopat& w = forms::instance<translit::kopat>();
+    w.teng->setText(u"amma");
+    std::array<int, 3> during{};
+    Text fileDuring;
+    QTimer::singleShot(0, &w, [&] {
+        during = boxes(main);
+        fileDuring = test::textOfUtf16leBytes(folder.readBytes("Dored Edivuv Edori/Settings.txt"));
+    });
+    w.bAT_Click();
+    EXPECT_EQ(during, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_TRUE(contains(fileDuring, u"`````Fast Editing\r\n0\r\n`````Extended Mappings\r\n0\r\n"
+                                     u"`````Alternate Mappings\r\n0"));
+    EXPECT_EQ(boxes(main), (std::array<int, 3>{1, 1, 1}));
+    EXPECT_TRUE(
+        contains(test::textOfUtf16leBytes(folder.readBytes("Dored Edivuv Edori/Settings.txt")),
+                 u"`````Fast Editing\r\n1\r\n`````Extended Mappings\r\n1\r\n`````Alternate Mappings\r\n1"));
+    EXPECT_EQ(w.ttam->text(), typed(u"amma"));
+
+    // The hidden twin of the dual screen window touches only the fast-editing box.
+    QTimer::singleShot(0, &w, [&] { during = boxes(main); });
+    forms::instance<translit::kopat2>().AutoIT(u"appa");
+    EXPECT_EQ(during, (std::array<int, 3>{1, 1, 0}));
+    EXPECT_EQ(boxes(main), (std::array<int, 3>{1, 1, 1}));
+    for (const auto& m : messages.shown)
+        ADD_FAILURE() << toUtf8(m.text);
+}
+
+} // namespace
