@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_process_runner.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_tray.h"
 #include "platform/shell.h"
 
 #include <QApplication>
@@ -125,6 +126,8 @@ void installQtServices() {
     static FontconfigFontSystem fonts;
     static QtTaskPoster poster;
     static QtProcessRunner processes;
+    static QtTray tray;
+    setTrayService(&tray);
     setProcessRunner(&processes);
     setMessageBoxService(&boxes);
     setShellService(&shell);
