@@ -6,6 +6,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_process_runner.h"
+#include "platform/qt/qt_sound.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_tray.h"
 #include "platform/shell.h"
@@ -127,7 +128,9 @@ void installQtServices() {
     static QtTaskPoster poster;
     static QtProcessRunner processes;
     static QtTray tray;
+    static QtSoundPlayer sounds;
     setTrayService(&tray);
+    setSoundPlayer(&sounds);
     setProcessRunner(&processes);
     setMessageBoxService(&boxes);
     setShellService(&shell);

@@ -1,0 +1,216 @@
+#include "typing/ui/beloved_mirel_says.h"
+
+#include "base/failure.h"
+#include "core/app_info.h"
+#include "core/general_settings.h"
+#include "core/twips_cache.h"
+#include "core/ui/form_setup.h"
+#include "core/ui/forms.h"
+#include "core/ui/koppset.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/ui/beloved_mirel_grace.h"
+#include "platform/qt/qt_text.h"
+#include "typing/tray_icons.h"
+#include "typing/typing_state.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextFrame>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace kv::typing {
+
+using platform::toQ;
+
+namespace {
+
+int pixels(double twips, int factor) {
+    return static_cast<int>(std::lround(twips / (factor > 0 ? factor : 15)));
+}
+
+QTimer*& closeTimerSlot() {
+    static QTimer* timer = nullptr;
+    return timer;
+}
+
+QColor qtColour(const NoticeColour& c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+// Position in the box of a position in the notice: the spacer line comes first and each CR LF is one
+// paragraph break there.
+int boxPosition(TextView text, std::size_t at) {
+    int breaks = 0;
+    for (std::size_t i = 0; i + 1 < at; ++i)
+        if (text[i] == u'\r' && text[i + 1] == u'\n') ++breaks;
+    return 1 + static_cast<int>(at) - breaks;
+}
+
+// The box's left and right margins of 90 twips.
+void setSideMargins(QTextEdit* box) {
+    QTextFrameFormat f = box->document()->rootFrame()->frameFormat();
+    f.setLeftMargin(pixels(90, TwipsPerPixelX()));
+    f.setRightMargin(pixels(90, TwipsPerPixelX()));
+    box->document()->rootFrame()->setFrameFormat(f);
+}
+
+Text hotkeyDigit() {
+    Text digit;
+    skipOnFailure([&] {
+        auto& floater = forms::instance<lfk::BelovedMirelGrace>();
+        digit = floater.flx1->TextMatrix(int(floater.currentlySelectedRow()), lfk::HotkeyDigitColumn);
+    });
+    return digit;
+}
+
+void showNotice(long kind, bool highlightsFirst) {
+    const Notice notice =
+        buildNotice(kind, typingState().CurrentLfk(),
+                    kind == NoticeTypingOn || kind == NoticeTypingOff ? hotkeyDigit() : Text(),
+                    trayIcons().NotificationSmiley);
+    skipOnFailure([&] { SetNotificationText(notice.text); });
+    if (highlightsFirst) skipOnFailure([&] { applyNoticeHighlights(notice); });
+    skipOnFailure([] { PlaceNotificationWindow(); });
+    skipOnFailure([] { PlayNotifierSound(); });
+    if (!highlightsFirst) skipOnFailure([&] { applyNoticeHighlights(notice); });
+}
+
+} // namespace
+
+BelovedMirelSays::BelovedMirelSays() {
+    setObjectName("BelovedMirelSays");
+    setWindowTitle("Korvel++ Notification");
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFrameShape(QFrame::Box);
+    QFont arial("Arial", 9);
+    setFont(arial);
+    const int tx = TwipsPerPixelX(), ty = TwipsPerPixelY();
+    setFixedSize(pixels(5445, tx), pixels(2895, ty));
+
+    rtbNote = new QTextEdit(this);
+    rtbNote->setObjectName("rtbNote");
+    rtbNote->setReadOnly(true);
+    rtbNote->setFrameShape(QFrame::NoFrame);
+    rtbNote->setFont(QFont("Arial", 12));
+    rtbNote->setToolTip(toQ(Text(SiteAddress) + u"kopp.php"));
+    rtbNote->setFocusPolicy(Qt::NoFocus);
+    rtbNote->setGeometry(pixels(15, tx), pixels(15, ty), pixels(5415, tx), pixels(2550, ty));
+
+    cmdOptions = new QPushButton("OPTIONS", this);
+    cmdOptions->setObjectName("cmdOptions");
+    QFont bold("Arial", 9);
+    bold.setBold(true);
+    cmdOptions->setFont(bold);
+    cmdOptions->setToolTip("Click here to choose your preferred notifications-related settings");
+    cmdOptions->setFocusPolicy(Qt::NoFocus);
+    cmdOptions->setGeometry(pixels(15, tx), pixels(15 + 2550, ty), pixels(5415, tx), pixels(375, ty));
+    connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+}
+
+void BelovedMirelSays::load() {
+    skipOnFailure([&] { SetUpForm(this, true, false); });
+    QPalette pal = rtbNote->palette();
+    pal.setColor(QPalette::Base, QColor(229, 241, 250));
+    rtbNote->setPalette(pal);
+    setSideMargins(rtbNote);
+    typingState().NotificationWindowHandle = reinterpret_cast<WindowHandle>(this);
+}
+
+void BelovedMirelSays::cmdOptions_Click() {
+    skipOnFailure([] { forms::instance<koppset>().ShowNoticesRow(); });
+}
+
+void SetNotificationText(TextView text) {
+    QTextEdit* box = forms::instance<BelovedMirelSays>().rtbNote;
+    box->setPlainText(toQ(u"\r\n" + Text(text)).replace("\r\n", "\n"));
+    QTextDocument* doc = box->document();
+    setSideMargins(box);
+    QTextCursor all(doc);
+    all.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centred);
+    QTextCharFormat size12;
+    size12.setFontPointSize(12);
+    all.mergeCharFormat(size12);
+    // The empty line and the notice's first line are bold.
+    QTextCursor head(doc);
+    head.setPosition(doc->firstBlock().next().isValid()
+                         ? doc->firstBlock().next().position() + doc->firstBlock().next().length() - 1
+                         : 0,
+                     QTextCursor::KeepAnchor);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    head.mergeCharFormat(bold);
+    // The empty line stays a thin spacer above the notice.
+    QTextCursor spacer(doc);
+    QTextCharFormat size6;
+    size6.setFontPointSize(6);
+    spacer.mergeBlockCharFormat(size6);
+}
+
+void applyNoticeHighlights(const Notice& notice) {
+    QTextDocument* doc = forms::instance<BelovedMirelSays>().rtbNote->document();
+    for (const auto& h : notice.highlights) {
+        QTextCursor c(doc);
+        c.setPosition(boxPosition(notice.text, h.start));
+        c.setPosition(boxPosition(notice.text, h.start + h.length), QTextCursor::KeepAnchor);
+        QTextCharFormat f;
+        if (h.bold) f.setFontWeight(QFont::Bold);
+        if (h.text) f.setForeground(qtColour(*h.text));
+        if (h.background) f.setBackground(qtColour(*h.background));
+        c.mergeCharFormat(f);
+    }
+}
+
+void PlaceNotificationWindow() {
+    long seconds = 0;
+    skipOnFailure([&] { seconds = GetGeneralSetting(15); });
+    StartNotificationTimer(static_cast<int>(std::clamp(seconds, 0L, 86400L) * 1000));
+    auto& w = forms::instance<BelovedMirelSays>();
+    const bool wasShown = w.isVisible();
+    w.show();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        const QRect frame = w.frameGeometry();
+        w.move(w.pos() + QPoint(area.right() - frame.right(), area.bottom() - frame.bottom()));
+    }
+    if (wasShown) w.raise(); // a notice already open comes above the windows opened since
+}
+
+void StartNotificationTimer(int milliseconds) {
+    QTimer*& timer = closeTimerSlot();
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(timer, &QTimer::timeout, [] { CloseNotificationProc(); });
+        QObject::connect(timer, &QObject::destroyed, [] { closeTimerSlot() = nullptr; });
+    }
+    timer->start(milliseconds); // a running timer starts over: the new notice gets its full interval
+}
+
+void CloseNotificationProc() {
+    forms::unload<BelovedMirelSays>();
+}
+
+QTimer* notificationTimer() {
+    return closeTimerSlot();
+}
+
+void ShowNotification(long kind) {
+    if (typingMainWindowClosing()) return;
+    showNotice(kind, true);
+}
+
+void ShowTypingNotification(long kind) {
+    if (kind == 1) showNotice(NoticeTypingOn, false);
+}
+
+} // namespace kv::typing
