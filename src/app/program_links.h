@@ -2,8 +2,9 @@
 // reads the typing main window's icon and tag, the settings window asks the typing side, the
 // general settings are read from the settings window, the finalizer refreshes the typing side's
 // copies of the master LFK list, the LFK-select keys reach typing on and off, the dispatcher
-// the cluster dictionary, the typing main window loads the transliteration windows, and the auto
-// transliteration run unticks and ticks again the main window's boxes. Nothing is installed
+// the cluster dictionary, typing on and off reports to the windows around it, the typing main
+// window loads the transliteration windows, and the auto transliteration run unticks and ticks
+// again the main window's boxes. Nothing is installed
 // by being linked: the program's start-up holds one ProgramLinks for its run, and so does a test that brings
 // the typing side up.
 #pragma once
@@ -22,19 +23,20 @@
 #include "typing/typing_on_off.h"
 #include "typing/ui/beloved_mirel.h"
 #include "typing/ui/floater_window_link.h"
+#include "typing/ui/main_window_floater.h"
 #include "typing/ui/typing_lfk_views.h"
 
 namespace kv {
 
 // The typing main window loads the reverse and the auto transliteration windows and the auto
-// transliterator's hidden twin among its store windows.
+// transliteration window's hidden twin among its store windows.
 class HiddenTransliterationWindows : public typing::TransliterationWindowsLoader {
   public:
-    void loadHidden() const override {
+    void loadReverseAndAuto() const override {
         forms::instance<translit::koprt>();
         forms::instance<translit::kopat>();
-        forms::instance<translit::kopat2>();
     }
+    void loadAutoTwin() const override { forms::instance<translit::kopat2>(); }
 };
 
 // The typing main window's boxes an auto transliteration run unticks and ticks again; reading one
@@ -69,11 +71,16 @@ class ProgramLinks {
     ScopedService<GeneralSettingsAccess> generalSettingsStore_{setGeneralSettingsAccess, &generalSettings_};
     typing::TypingLfkViewsLink lfkViews_;
     ScopedService<lfk::TypingLfkViews> lfkCopies_{lfk::setTypingLfkViews, &lfkViews_};
+    typing::MainTypingWindows typingWindows_;
+    ScopedService<typing::TypingWindows> typingWindowsSlot_{typing::setTypingWindows, &typingWindows_};
     typing::TypingOnOffSwitch typingOnOff_;
     ScopedService<typing::TypingSwitch> typingSwitch_{typing::setTypingSwitch, &typingOnOff_};
     typing::EmbeddedClusterContext clusters_;
     ScopedService<typing::ClusterContext> clusterContext_{typing::setClusterContext, &clusters_};
     typing::FloaterLinks floater_;
+    typing::MainWindowFloaterLink mainWindowFloater_;
+    ScopedService<lfk::MainWindowFloater> mainWindowFloaterSlot_{lfk::setMainWindowFloater,
+                                                                 &mainWindowFloater_};
     HiddenTransliterationWindows transliterationWindows_;
     ScopedService<const typing::TransliterationWindowsLoader> transliterationWindowsLoader_{
         typing::setTransliterationWindowsLoader, &transliterationWindows_};

@@ -56,9 +56,15 @@ long GetLfkIndex(long row, const lfk::LfkMasterList& list) {
     return lfkLanguageIndex(list.flx1.TextMatrix(int(row), lfk::LanguageColumn), list.lbxLangNames);
 }
 
+long mainWindowSelectKeyOfChoice(long row, TextView choice) {
+    // The main window reads row 12 as no key only for "0"; a choice it does not know gives key 0.
+    if (row == 12 && (choice.empty() || choice[0] < u'0' || choice[0] > u'8')) return 0;
+    return lfkSelectKeyOfChoice(row, choice);
+}
+
 void SetLfkSelectKeysFromSettings() {
     for (long row = 10; row <= 12; ++row)
-        SetLfkSelectKey(row - 9, lfkSelectKeyOfChoice(row, generalSettingChoiceText(row)));
+        SetLfkSelectKey(row - 9, mainWindowSelectKeyOfChoice(row, generalSettingChoiceText(row)));
 }
 
 } // namespace kv::typing

@@ -19,6 +19,9 @@ void CancelLfkNumberEntry();
 // The engine language of a master-list row: the position of its language in the language list, 0
 // when it is not there.
 long GetLfkIndex(long row, const lfk::LfkMasterList& list);
+// The key a choice of general setting 10, 11 or 12 gives at the main window's first activation: as
+// the settings window gives it, except that row 12 gives 0 for a choice beyond "0" to "8".
+long mainWindowSelectKeyOfChoice(long row, TextView choice);
 // The three slots from general settings 10 to 12, as the main window's first activation sets them.
 void SetLfkSelectKeysFromSettings();
 

@@ -18,18 +18,26 @@ Text typingSettingsPath() {
     return TypingDataFolder + u"Settings.txt";
 }
 
-std::vector<std::pair<Text, Text>> mainSettingsIn(const std::vector<Text>& lines,
-                                                  const std::vector<Text>& keys) {
-    std::vector<std::pair<Text, Text>> found;
+std::vector<MainSettingLine> mainSettingLines(const std::vector<Text>& lines, const std::vector<Text>& keys) {
+    std::vector<MainSettingLine> found;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         if (!startsWith(lines[i], KeyMarker)) continue;
         const TextView name = TextView(lines[i]).substr(KeyMarker.size());
         for (const Text& key : keys) {
             if (name != key) continue;
-            found.emplace_back(key, i + 1 < lines.size() ? trimWhite(lines[i + 1]) : Text());
+            found.push_back(
+                {key, i + 1 < lines.size() ? std::optional<Text>(trimWhite(lines[i + 1])) : std::nullopt});
             break;
         }
     }
+    return found;
+}
+
+std::vector<std::pair<Text, Text>> mainSettingsIn(const std::vector<Text>& lines,
+                                                  const std::vector<Text>& keys) {
+    std::vector<std::pair<Text, Text>> found;
+    for (const MainSettingLine& s : mainSettingLines(lines, keys))
+        found.emplace_back(s.key, s.value.value_or(Text()));
     return found;
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,12 @@ Text typingSettingsPath();
 // blanks.
 std::vector<std::pair<Text, Text>> mainSettingsIn(const std::vector<Text>& lines,
                                                   const std::vector<Text>& keys);
+// The same, where a key line on the file's last line has no value.
+struct MainSettingLine {
+    Text key;
+    std::optional<Text> value;
+};
+std::vector<MainSettingLine> mainSettingLines(const std::vector<Text>& lines, const std::vector<Text>& keys);
 // Replaces the line after the first key line (from the second line on) of `key`; false when the
 // key is not in the file.
 bool putMainSetting(std::vector<Text>& lines, TextView key, TextView value);

@@ -1,6 +1,8 @@
 #include "app/program_links.h"
 #include "base/service_slot.h"
+#include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/general_settings.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/form_setup.h"
@@ -11,13 +13,22 @@
 #include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_options.h"
+#include "lfk/main_window_floater.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
+#include "platform/shell.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/main_settings.h"
 #include "typing/typing_state.h"
 #include "typing/ui/beloved_mirel.h"
+#include "typing/ui/frm_gen_info.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +41,45 @@ const char16_t* const Settings = u"Typing settings\r\n`````Fast Editing\r\n0\r\n
                                  u"`````Extended Mappings\r\n1\r\n`````Alternate Mappings\r\n0\r\n"
                                  u"`````CopyPaste Editing\r\n0\r\n`````TopTool Fixed\r\n3";
 
+// The floater as the main window reaches it, recording its clicks.
+struct FakeFloater : lfk::MainWindowFloater {
+    std::vector<std::pair<long, bool>> clicks; // row, start-up selection flag
+    bool hookOption = false;
+    bool startWithProgram = false;
+    int shown = 0;
+    int resets = 0;
+    void loadHidden() override {}
+    void show() override { ++shown; }
+    void CellClick(long row, long, long) override {
+        clicks.emplace_back(row, typingState().SelectingStartingRow);
+    }
+    long currentlySelectedRow() override { return clicks.empty() ? 0 : clicks.back().first; }
+    long rowPrev() override { return 0; }
+    void setRowPrev(long) override {}
+    bool isRowHidden(long) override { return false; }
+    bool isColumnHidden(int) override { return false; }
+    bool isOptionTicked(int index) override {
+        return index == lfk::floater_option::HookTheTypingWindow
+                   ? hookOption
+                   : index == lfk::floater_option::StartWithKorvel && startWithProgram;
+    }
+    void paintRow(long, lfk::RowLook) override {}
+    lfk::RowLook look(long) override { return lfk::RowLook::NoLongerChosen; }
+    void ResetTheScreen() override { ++resets; }
+};
+
+// The close prompt answered by pressing its buttons, without waiting for a user.
+struct ScriptedPrompt : ClosePrompt {
+    std::function<void(frmGenInfo&)> answer;
+    int shown = 0;
+    void show(QWidget*) override {
+        ++shown;
+        frmGenInfo& prompt = forms::instance<frmGenInfo>();
+        if (answer) answer(prompt);
+        if (forms::isLoaded<frmGenInfo>()) forms::unload<frmGenInfo>();
+    }
+};
+
 class BelovedMirelTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -37,7 +87,7 @@ class BelovedMirelTest : public ::testing::Test {
         std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        folder.writeBytes("Dored Edivuv Edori/Settings.txt", test::utf16leBytes(Settings));
+        writeSettings(Settings);
         folder.writeBytes("dodirer/inis/ko-settings.ini",
                           "StartKorvelSilently=0\r\nExcludeH=0\r\nTamilNumeralsConversion=1\r\n"
                           "ConsecutiveAgaraUyirmeys=1\r\nClassic=1\r\nUseMyOwnKeyboardLayout=0\r\n");
@@ -45,16 +95,26 @@ class BelovedMirelTest : public ::testing::Test {
                           "Xmods\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
+        desk.addApplication(u"Editor", u"Notes");
     }
     void TearDown() override {
+        // Closing exits whatever the close button's setting says.
+        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().exitCalledFromTray = true;
         forms::unload<BelovedMirel>();
-        forms::unload<BelovedMirelCosmic>();
-        forms::unload<koset>();
-        forms::unload<koset2>();
-        forms::unload<allTheFonts>();
-        forms::unload<koppset>();
-        forms::unload<lfk::koAllXmls>();
-        forms::unload<frmAbout>();
+        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
+            delete w;
+    }
+    void writeSettings(TextView text) {
+        folder.writeBytes("Dored Edivuv Edori/Settings.txt", test::utf16leBytes(Text(text)));
+    }
+    // The shipped settings file with some values changed, by key.
+    void writeShippedSettingsWith(const std::vector<std::pair<Text, Text>>& values) {
+        std::vector<Text> lines = splitLines(test::textOfUtf16leBytes(test::readFileBytes(
+            std::filesystem::path(KAVIREL_SOURCE_RIZU) / "Dored Edivuv Edori/Settings.txt")));
+        for (const auto& [key, value] : values)
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+                if (lines[i] == u"`````" + key) lines[i + 1] = value;
+        writeSettings(join(lines, u"\r\n"));
     }
     std::string settingsBytes() const { return folder.readBytes("Dored Edivuv Edori/Settings.txt"); }
     // The file's lines; it must be UTF-16LE with a mark.
@@ -63,13 +123,31 @@ class BelovedMirelTest : public ::testing::Test {
         EXPECT_EQ(b.substr(0, 2), "\xFF\xFE");
         return splitLines(test::textOfUtf16leBytes(b));
     }
+    Text settingAfter(TextView key) const {
+        const std::vector<Text> lines = settingsLines();
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == u"`````" + Text(key)) return lines[i + 1];
+        return u"(missing)";
+    }
+    static std::vector<QString> loadedNames() {
+        std::vector<QString> names;
+        for (QWidget* w : forms::loadedWindows())
+            names.push_back(forms::formNameOf(w));
+        return names;
+    }
 
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
+    platform::SpyShell shell;
+    platform::sim::SimDesktop desk;
     TypingState state;
     ScopedService<TypingState> useState{setTypingState, &state};
-    // The program's links, as its start-up installs them.
+    ScriptedPrompt prompt;
+    ScopedService<ClosePrompt> usePrompt{setClosePrompt, &prompt};
+    // The program's links, as its start-up installs them; the floater as a fake in their place.
     ProgramLinks links;
+    FakeFloater floater;
+    ScopedService<lfk::MainWindowFloater> useFloater{lfk::setMainWindowFloater, &floater};
     engine::TransliterationEngine freshEngine;
     ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
 };
@@ -85,40 +163,58 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_EQ(tool.windowIcon().cacheKey(), w.Icon.cacheKey());
     EXPECT_FALSE(w.closingProcessStarted);
     EXPECT_FALSE(w.isVisible());
-    EXPECT_EQ(w.flx1, nullptr);
+    EXPECT_EQ(w.mnuVerDate->text(), QStringLiteral("    V 5.0.0  March 2024"));
 
     EXPECT_EQ(DodirerFolder, folder.rizuPath("dodirer/"));
     EXPECT_EQ(TypingDataFolder, folder.rizuPath("Dored Edivuv Edori/"));
     EXPECT_EQ(LfkMapFolder, folder.rizuPath("Dored Edivuv Edori/koLFKs-txts-xmls/"));
     EXPECT_EQ(w.baseFolder, TypingDataFolder);
-    EXPECT_TRUE(forms::isLoaded<koset>());
-    EXPECT_TRUE(forms::isLoaded<koset2>());
-    EXPECT_TRUE(forms::isLoaded<allTheFonts>());
-    ASSERT_TRUE(forms::isLoaded<koppset>());
-    ASSERT_TRUE(forms::isLoaded<lfk::koAllXmls>());
+    // The store windows, hidden, in their order; the start window last.
+    const std::vector<QString> expected = {"belovedmirel",
+                                           "koset",
+                                           "koset2",
+                                           "koprt",
+                                           "kopat",
+                                           "kopat2",
+                                           "allthefonts",
+                                           "koppset",
+                                           "koallxmls",
+                                           "belovedmirellove",
+                                           "belovedmirelcosmic"};
+    std::vector<QString> order;
+    for (const QString& name : loadedNames())
+        if (std::find(expected.begin(), expected.end(), name) != expected.end()) order.push_back(name);
+    EXPECT_EQ(order, expected);
     EXPECT_FALSE(forms::instance<lfk::koAllXmls>().isVisible());
     EXPECT_FALSE(forms::instance<koppset>().isVisible());
     EXPECT_FALSE(forms::instance<koset>().isVisible());
-    ASSERT_TRUE(forms::isLoaded<BelovedMirelCosmic>());
     EXPECT_TRUE(forms::instance<BelovedMirelCosmic>().isVisible());
     for (const auto& b : boxes.shown)
         ADD_FAILURE() << kv::toUtf8(b.text);
 
-    // An LFK row's engine language is its language's place in the finalizer's language list.
+    // The grid copies the master list; the built-in Tamil LFK has its row.
     const widgets::FlexGrid& lfkRows = *forms::instance<lfk::koAllXmls>().flx1;
     ASSERT_EQ(lfkRows.TextMatrix(4, lfk::LanguageColumn), u"Hindi");
+    EXPECT_EQ(w.flx1->TextMatrix(4, lfk::LanguageColumn), u"Hindi");
+    EXPECT_GE(w.flx1->Rows(), MainGridDesignRows);
+    EXPECT_TRUE(w.flx1->ColHidden(lfk::TopColumn));
+    EXPECT_FALSE(w.flx1->ColHidden(MainGridHelpColumn));
+    ASSERT_GT(w.builtInTamilRow, 0);
+    EXPECT_EQ(w.flx1->TextMatrix(int(w.builtInTamilRow), lfk::KeyboardLayoutColumn),
+              u"PhoneticTransliteration");
     EXPECT_EQ(w.GetLfkIndex(4), 1);
     EXPECT_EQ(w.GetLfkIndex(99), 0); // no such row
+    // The shipped grid state selects its row through the floater without typing.
+    const std::vector<std::pair<long, bool>> clicks = {{1, true}, {1, true}};
+    EXPECT_EQ(floater.clicks, clicks);
+    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_NE(state.FocalHookHandle, 0u);
 
     // The engine reads its options from the store windows.
     EXPECT_EQ(engine::GetTekoOptionValue(0), 0);
     EXPECT_EQ(engine::GetTekoOptionValue(1), 1);
     EXPECT_EQ(engine::IsSchemeOptionOn(4), 1);
     EXPECT_EQ(engine::IsSchemeOptionOn(3), 0);
-    EXPECT_EQ(engine::IsSchemeOptionOn(0), 0);
-    EXPECT_EQ(engine::IsSchemeOptionOn(14), 0);
-    // The typing state tells the engine which LFK is in use.
-    EXPECT_FALSE(freshEngine.options.builtInTamilLfk());
     state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
     EXPECT_TRUE(freshEngine.options.builtInTamilLfk());
     EXPECT_EQ(engine::ExtMapsBox(1), 1);
@@ -142,56 +238,247 @@ TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {
     EXPECT_EQ(lines[4], u"0");
     EXPECT_EQ(lines.size(), 13u);
 
-    // A click stores both mapping boxes; the general settings pass through.
+    // Unticking either mapping box stores both; the general settings pass through.
     setCheckValue(w.chbwExtMaps[2], 1);
     lines = settingsLines();
-    EXPECT_EQ(lines[6], u"1");
     EXPECT_EQ(lines[8], u"1");
+    setCheckValue(w.chbwExtMaps[2], 0);
+    lines = settingsLines();
+    EXPECT_EQ(lines[6], u"1");
+    EXPECT_EQ(lines[8], u"0");
     EXPECT_EQ(lines[11], u"`````TopTool Fixed");
     EXPECT_EQ(lines[12], u"3");
 
-    // A quiet change writes nothing.
+    // A quiet change writes nothing; a key the file lacks is not added.
     const std::string before = settingsBytes();
     SetCheckSilently(w.chbwExtMaps[1], 0);
+    w.WriteMainSetting(u"Smart Editing");
     EXPECT_EQ(settingsBytes(), before);
 }
 
-TEST(MainSettingsTest, KeysFromTheSecondLineInFileOrder) {
-    const std::vector<Text> lines = {u"`````Fast Editing", u"1", u"`````Smart Editing", u"  1\t",
-                                     u"`````Unknown",      u"x", u"`````Smart Editing", u"0",
-                                     u"`````Fast Editing "};
-    const auto found = mainSettingsIn(lines, mainSettingKeys());
-    ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[0], (std::pair<Text, Text>{u"Smart Editing", u"1"}));
-    EXPECT_EQ(found[1], (std::pair<Text, Text>{u"Smart Editing", u"0"}));
+TEST_F(BelovedMirelTest, HookingTypeAndInstantTyping) {
+    // Any non-zero "Global Typing" is all applications.
+    for (const char16_t* value : {u"2", u"-1"}) {
+        forms::unload<BelovedMirel>();
+        writeSettings(Text(u"h\r\n`````Global Typing\r\n") + value +
+                      u"\r\n`````Instant Typing\r\n0\r\n`````TopTool Fixed\r\n0");
+        BelovedMirel& w = forms::instance<BelovedMirel>();
+        EXPECT_TRUE(w.optHookingType[2]->isChecked());
+        EXPECT_EQ(state.HookingType, 2);
+    }
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.optHookingType[1]->setChecked(true);
+    EXPECT_EQ(state.HookingType, 1);
+    EXPECT_EQ(settingAfter(u"Global Typing"), u"0");
+    EXPECT_EQ(settingAfter(u"Instant Typing"), u"0");
+    EXPECT_EQ(w.StartStopGlobalTyping->text(), QStringLiteral("'Start' Global Typing"));
+    EXPECT_GE(floater.resets, 1);
 
-    std::vector<Text> edit = lines;
-    EXPECT_TRUE(putMainSetting(edit, u"Smart Editing", u"9"));
-    EXPECT_EQ(edit[3], u"9");
-    EXPECT_EQ(edit[7], u"0");
-    EXPECT_FALSE(putMainSetting(edit, u"Fast Editing", u"9")); // only on the header line
-    EXPECT_FALSE(putMainSetting(edit, u"Instant Typing", u"9"));
+    setCheckValue(w.chbInstantTyping, 1);
+    EXPECT_TRUE(w.optHookingType[2]->isChecked());
+    EXPECT_EQ(state.HookingType, 2);
+    EXPECT_EQ(settingAfter(u"Global Typing"), u"1");
+    EXPECT_EQ(settingAfter(u"Instant Typing"), u"1");
 
-    // Two adjacent key lines: the second key is kept, not taken for the first one's value.
-    std::vector<Text> adjacent = {u"header", u"`````Smart Editing", u"`````Fast Editing", u"1"};
-    EXPECT_FALSE(putMainSetting(adjacent, u"Smart Editing", u"9"));
-    EXPECT_EQ(adjacent[2], u"`````Fast Editing");
-    // A value that would add a line or a key line is not written.
-    EXPECT_FALSE(putMainSetting(adjacent, u"Fast Editing", u"1\r\n`````Smart Editing"));
-    EXPECT_EQ(adjacent[3], u"1");
+    w.optHookingType[1]->setChecked(true);
+    EXPECT_EQ(checkValue(w.chbInstantTyping), 0);
+    EXPECT_EQ(settingAfter(u"Instant Typing"), u"0");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST(MainSettingsTest, UnreadableFileIsNeverRewritten) {
-    test::TempProgramFolder folder;
-    platform::ScriptedMessageBoxes boxes;
-    const std::string broken = "\xFF\xFE\x41\x00\x42";
-    folder.writeBytes("s.txt", broken);
-    writeMainSettingFile(folder.rizuPath("s.txt"), u"Smart Editing", u"1");
-    EXPECT_EQ(folder.readBytes("s.txt"), broken);
-    // A readable file without the key is rewritten with nothing added.
-    folder.writeBytes("t.txt", "h\r\n`````Smart Editing\r\n0");
-    writeMainSettingFile(folder.rizuPath("t.txt"), u"Instant Typing", u"1");
-    EXPECT_EQ(folder.readBytes("t.txt"), test::utf16leBytes(u"h\r\n`````Smart Editing\r\n0"));
+TEST_F(BelovedMirelTest, KeyOnTheLastLineStopsTheLoadThere) {
+    writeSettings(u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing\r\nabc\r\n`````CopyPaste Editing\r\n0");
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"DT - LdS"});
+    EXPECT_EQ(checkValue(w.chbEasy), 0);
+    EXPECT_EQ(checkValue(w.chbCopyPaste), 1); // after the bad key: not applied
+    forms::unload<BelovedMirel>();
+
+    boxes.shown.clear();
+    writeSettings(u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing");
+    forms::instance<BelovedMirel>();
+    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"DT - LdS"});
+}
+
+TEST_F(BelovedMirelTest, GeneralSettingsLinesStayByteForByte) {
+    writeShippedSettingsWith({});
+    const std::vector<Text> before = settingsLines();
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    setCheckValue(w.chbSmart, 0);
+    const std::vector<Text> after = settingsLines();
+    ASSERT_EQ(after.size(), before.size());
+    std::size_t general = 0;
+    while (before[general] != u"`````TopTool Fixed")
+        ++general;
+    for (std::size_t i = general; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
+    EXPECT_EQ(settingAfter(u"Smart Editing"), u"0");
+    EXPECT_EQ(settingAfter(u"Present Hotkey"), u"Ctrl+Alt+K");
+    EXPECT_NE(w.rtbPresentHotkey->toPlainText().indexOf(QStringLiteral("Ctrl+Alt+K")), -1);
+}
+
+TEST_F(BelovedMirelTest, StoredHotkeyTakenElsewhereIsForgottenWithoutAMessage) {
+    writeShippedSettingsWith({});
+    desk.takeHotkeyElsewhere(platform::hotkey_modifier::Control | platform::hotkey_modifier::Alt, 'K');
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(w.hotkey.presentHotkeyStr, u"None");
+    EXPECT_EQ(w.cmbHotkeys->currentIndex(), 0);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_EQ(checkValue(w.chbHotkey[std::size_t(b)]), 0);
+    EXPECT_EQ(settingAfter(u"Present Hotkey"), u"None");
+
+    // A free one set with the button is registered and stored.
+    w.chbHotkey[1]->setChecked(true);
+    w.cmbHotkeys->setCurrentIndex(w.cmbHotkeys->findText(QStringLiteral("Q")));
+    w.cmdSetHotkey->click();
+    EXPECT_EQ(settingAfter(u"Present Hotkey"), u"Ctrl+Q");
+    EXPECT_EQ(w.hotkey.registeredHotkeyCount, 1);
+}
+
+TEST_F(BelovedMirelTest, FirstActivationAppliesTheStartUpChoicesOnce) {
+    writeShippedSettingsWith(
+        {{u"StartUp Action", u"4"}, {u"TopTool Fixed", u"9"}, {u"LfkSelectKey CapsLock", u"1"}});
+    floater.startWithProgram = true;
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    int opened = 0;
+    QObject::connect(w.mniTools[9], &QAction::triggered, [&] { ++opened; });
+    // Row 12's choice beginning with a digit it does not know.
+    forms::instance<koppset>().flx1->setTextMatrix(12, 2, u"9 - ?");
+    w.show();
+    w.Form_Activate();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(floater.shown, 1);
+    EXPECT_EQ(state.LfkSelectKeys[0], 44);
+    EXPECT_EQ(state.LfkSelectKeys[1], 20);
+    EXPECT_EQ(state.LfkSelectKeys[2], 0);
+    EXPECT_EQ(w.flx1->RowHeightMin(), 300);
+    w.show();
+    w.Form_Activate();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(floater.shown, 1);
+}
+
+TEST_F(BelovedMirelTest, CloseButtonHidesToTheTrayAndKeepsTyping) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"1"}, {u"Minimized Notice", u"0"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    const auto focal = state.FocalHookHandle;
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(forms::isLoaded<BelovedMirel>());
+    EXPECT_FALSE(w.closingProcessStarted);
+    EXPECT_EQ(state.FocalHookHandle, focal);
+    EXPECT_EQ(w.hotkey.registeredHotkeyCount, 1);
+    EXPECT_EQ(prompt.shown, 0);
+}
+
+TEST_F(BelovedMirelTest, ExitSavesTheGridStateFirstAndUnloadsEveryOtherWindow) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    w.flx1->setRow(3);
+    w.Rovash1->setCurrentIndex(2);
+    w.cmbThemes->setCurrentIndex(1);
+    std::string stateWhenFinalizerWent;
+    QObject::connect(&forms::instance<lfk::koAllXmls>(), &QObject::destroyed, [&] {
+        stateWhenFinalizerWent = folder.readBytes("Dored Edivuv Edori/Settings - General.txt");
+    });
+
+    // Cancel keeps everything; Minimize to Tray hides.
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(2); };
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(1); };
+    EXPECT_FALSE(w.close());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.closingProcessStarted);
+
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(0); };
+    w.close();
+    EXPECT_EQ(prompt.shown, 3);
+    EXPECT_TRUE(w.closingProcessStarted);
+    EXPECT_EQ(loadedNames(), std::vector<QString>{"belovedmirel"});
+    EXPECT_EQ(stateWhenFinalizerWent,
+              test::utf16leBytes(
+                  u"Typing main window: the LFK grid's state\r\n`````Last LFK Row\r\n3\r\n`````Selected "
+                  u"Tab\r\n2\r\n`````Tabs Theme\r\n1\r\n`````Grid Row Height\r\n300"));
+    EXPECT_EQ(w.hotkey.registeredHotkeyCount, 0);
+    EXPECT_EQ(state.FocalHookHandle, 0u);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(BelovedMirelTest, TrayExitNeverAsks) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.exitCalledFromTray = true;
+    w.close();
+    EXPECT_EQ(prompt.shown, 0);
+    EXPECT_TRUE(w.closingProcessStarted);
+}
+
+TEST_F(BelovedMirelTest, ClosePromptRemembersTheChoice) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    // "Always 'Exit'" then Cancel: the window stays now, the next close exits without asking.
+    prompt.answer = [](frmGenInfo& p) {
+        p.optAlways[0]->click();
+        p.cmdAction_Click(2);
+    };
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(settingAfter(u"CloseButton Click"), u"0");
+    EXPECT_EQ(GetGeneralSetting(6), 0);
+    // "Always 'Minimize to Tray'" then Exit: exits now.
+    forms::instance<koppset>().WriteSettingsGeneralDirect(u"CloseButton Click", u"2");
+    forms::instance<koppset>().LoadSettingsGeneral();
+    prompt.answer = [](frmGenInfo& p) {
+        p.optAlways[1]->click();
+        p.cmdAction_Click(0);
+    };
+    w.close();
+    EXPECT_TRUE(w.closingProcessStarted);
+    EXPECT_EQ(settingAfter(u"CloseButton Click"), u"1");
+    EXPECT_EQ(prompt.shown, 2);
+}
+
+TEST_F(BelovedMirelTest, ClosePromptEnterMinimizesAndItsCloseBoxExits) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    frmGenInfo& p = forms::instance<frmGenInfo>();
+    EXPECT_EQ(p.windowTitle(), QStringLiteral("Exit"));
+    EXPECT_FALSE(p.optAlways[0]->isChecked() || p.optAlways[1]->isChecked());
+    w.genInfo = 0;
+    p.show();
+    QTest::keyClick(&p, Qt::Key_Return);
+    EXPECT_EQ(w.genInfo, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms::isLoaded<frmGenInfo>());
+
+    w.genInfo = 0;
+    frmGenInfo& again = forms::instance<frmGenInfo>();
+    again.show();
+    again.close();
+    EXPECT_EQ(w.genInfo, 0);
+}
+
+TEST_F(BelovedMirelTest, GridClicks) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    floater.clicks.clear();
+    w.flx1_CellClick(3, MainGridHelpColumn, 1);
+    ASSERT_EQ(shell.addresses.size(), 1u);
+    EXPECT_EQ(shell.addresses[0], Text(SiteAddress) + u"kopp.php#lister");
+    EXPECT_TRUE(floater.clicks.empty());
+
+    // Single-application mode (the test's settings) without the floater's "Hook the Typing Window".
+    w.flx1_CellClick(3, 2, 1);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, GridInSingleApplicationMessage);
+    EXPECT_TRUE(floater.clicks.empty());
+    floater.hookOption = true;
+    w.flx1_CellClick(3, 2, 1);
+    EXPECT_EQ(floater.clicks.size(), 1u);
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "core/ui/koppset.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
+#include "platform/sim/sim_desktop.h"
 #include "support/temp_program_folder.h"
 #include "typing/typing_state.h"
+#include "typing/ui/beloved_mirel.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@ TEST(TypingLfkViews, FinalizingTheListRebuildsTheHooksNumberTable) {
     std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
     SetTypingDataFolders();
     platform::ScriptedMessageBoxes boxes;
+    // Refreshing the list's copies creates the typing main window, which registers its hotkey.
+    platform::sim::SimDesktop desk;
     TypingState state;
     ScopedService<TypingState> useState{setTypingState, &state};
     {
@@ -36,8 +40,10 @@ TEST(TypingLfkViews, FinalizingTheListRebuildsTheHooksNumberTable) {
         EXPECT_EQ(state.LfkNumberMap[3], 1);
         EXPECT_EQ(state.LfkNumberMap[2], 2);
         EXPECT_EQ(state.MaxLfkNumber, 16);
-        forms::unload<lfk::koAllXmls>();
-        forms::unload<koppset>();
+        forms::instance<BelovedMirel>().exitCalledFromTray = true;
+        forms::unload<BelovedMirel>();
+        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
+            delete w;
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

@@ -105,7 +105,8 @@ TEST_F(NumberKeysTest, SelectKeysFromSettingsTenToTwelve) {
         {u"1 - yes", u"1 - yes", u"2 - Left Alt", {44, 20, 164}},
         {u"0 - no", u"0 - no", u"0 - none", {NoLfkSelectKey, NoLfkSelectKey, NoLfkSelectKey}},
         {u"", u"2", u"8 - Right Win", {NoLfkSelectKey, NoLfkSelectKey, 92}},
-        {u"1", u"0", u"9", {44, NoLfkSelectKey, NoLfkSelectKey}},
+        // The main window gives key 0 for a row-12 choice beyond "0" to "8".
+        {u"1", u"0", u"9", {44, NoLfkSelectKey, 0}},
     };
     for (const Case& c : cases) {
         settings.choices = {{10, c.ten}, {11, c.eleven}, {12, c.twelve}};

@@ -7,7 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 namespace kv::forms {
 
@@ -24,6 +26,12 @@ template <class T> bool isLoaded() {
 inline std::map<QString, int>& loadedNames() {
     static std::map<QString, int> names;
     return names;
+}
+
+// The windows that exist now, in the order they were created.
+inline std::vector<QWidget*>& loadedWindows() {
+    static std::vector<QWidget*> windows;
+    return windows;
 }
 
 // The form name of a window class: its class name without namespace, in lower case.
@@ -48,8 +56,12 @@ template <class T> T& instance() {
         w->setAttribute(Qt::WA_DeleteOnClose, !w->hidesOnClose());
         const QString name = formNameOf(w);
         ++loadedNames()[name];
-        QObject::connect(w, &QObject::destroyed, [w, name] {
+        QWidget* const widget = w;
+        loadedWindows().push_back(widget);
+        QObject::connect(w, &QObject::destroyed, [w, widget, name] {
             if (slot<T>() == w) slot<T>() = nullptr;
+            auto& all = loadedWindows();
+            all.erase(std::remove(all.begin(), all.end(), widget), all.end());
             if (--loadedNames()[name] <= 0) loadedNames().erase(name);
         });
         w->load();
@@ -57,11 +69,12 @@ template <class T> T& instance() {
     return *s;
 }
 
-// Destroys the window (its unload step runs through its close handling).
+// Destroys the window (its unload step runs through its close handling). The window stays the
+// instance while its unload step runs, so what that step reaches does not create it afresh.
 template <class T> void unload() {
     if (T* w = slot<T>()) {
-        slot<T>() = nullptr;
         w->close();
+        if (slot<T>() == w) slot<T>() = nullptr;
         delete w;
     }
 }

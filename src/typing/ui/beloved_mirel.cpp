@@ -3,8 +3,11 @@
 #include "base/failure.h"
 #include "base/service_slot.h"
 #include "base/text_file.h"
+#include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/general_settings.h"
 #include "core/legacy_ini.h"
+#include "core/shell_open.h"
 #include "core/ui/all_the_fonts.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/form_setup.h"
@@ -12,11 +15,16 @@
 #include "core/ui/koppset.h"
 #include "core/ui/koset.h"
 #include "core/ui/koset2.h"
+#include "core/ui/rich_text_helpers.h"
 #include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_options.h"
+#include "lfk/main_window_floater.h"
 #include "lfk/ui/ko_all_xmls.h"
+#include "platform/global_hooks.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "samples/ui/beloved_mirel_love.h"
 #include "typing/lfk_number_keys.h"
@@ -24,10 +32,13 @@
 #include "typing/output_primitive.h"
 #include "typing/target_windows.h"
 #include "typing/typing_state.h"
+#include "typing/ui/frm_gen_info.h"
 
-#include <QPainter>
-#include <QPixmap>
-#include <QVBoxLayout>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QTabBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace kv::typing {
 
@@ -52,25 +63,47 @@ class StoreWindowSettings : public engine::EngineSettings {
     bool isMsWordActive() override { return IsMsWordActive(); }
 };
 
-// A round red mark with the Tamil letter KA.
-QIcon mainIcon() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(178, 34, 52));
-    p.drawEllipse(QRectF(1, 1, 30, 30));
-    p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, toQ(fromCodePoints({0x0B95})));
-    return QIcon(pm);
+ServiceSlot<const TransliterationWindowsLoader>& transliterationWindowsSlot() {
+    static ServiceSlot<const TransliterationWindowsLoader> slot;
+    return slot;
 }
 
-QCheckBox* box(QWidget* parent, QLayout* layout, const char* caption, bool ticked) {
-    auto* b = new QCheckBox(QString::fromUtf8(caption), parent);
-    b->setChecked(ticked);
-    layout->addWidget(b);
-    return b;
+ServiceSlot<ClosePrompt>& closePromptSlot() {
+    static ServiceSlot<ClosePrompt> slot;
+    return slot;
 }
+
+// The Tamil texts of the window, built from code points.
+Text mottoWords(bool lovingFirst) {
+    const Text love = fromCodePoints({0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7});
+    const Text shiva = fromCodePoints({0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE, 0x0BCD});
+    const Text humility = fromCodePoints({0x0BAA, 0x0BA3, 0x0BBF, 0x0BB5, 0x0BC7});
+    const Text shakti = fromCodePoints({0x0B9A, 0x0B95, 0x0BCD, 0x0BA4, 0x0BBF});
+    return lovingFirst ? u" " + love + u" " + shiva + u" . " + humility + u" " + shakti
+                       : humility + u" " + shiva + u" . " + love + u" " + shakti + u" ";
+}
+
+QColor rgbColour(std::uint32_t rgb) {
+    return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+}
+
+// The tab themes: the tab bar's colours by name.
+struct TabTheme {
+    const char* name;
+    const char* styleSheet;
+};
+constexpr TabTheme TabThemes[] = {
+    {"Classic", ""},
+    {"Soft Green", "QTabBar::tab { background: rgb(232,248,232); padding: 4px 8px; } "
+                   "QTabBar::tab:selected { background: rgb(190,235,190); font-weight: bold; }"},
+    {"Soft Rose", "QTabBar::tab { background: rgb(255,239,239); padding: 4px 8px; } "
+                  "QTabBar::tab:selected { background: rgb(250,200,200); font-weight: bold; }"},
+    {"Steel", "QTabBar::tab { background: rgb(225,230,240); padding: 4px 8px; } "
+              "QTabBar::tab:selected { background: rgb(170,185,215); color: white; font-weight: bold; }"},
+    {"Flat", "QTabBar::tab { background: transparent; border: none; padding: 4px 8px; } "
+             "QTabBar::tab:selected { border-bottom: 2px solid rgb(0,120,215); }"},
+};
+
 } // namespace
 
 QIcon MainWindowAccess::icon() {
@@ -89,36 +122,55 @@ bool MainWindowAccess::closingProcessStarted() {
     return forms::isLoaded<BelovedMirel>() && forms::instance<BelovedMirel>().closingProcessStarted;
 }
 
-void MainWindowAccess::setMainGridRowSizingMode(int) {}
+void MainWindowAccess::setMainGridRowSizingMode(int mode) {
+    forms::instance<BelovedMirel>().flx1->setRowSizingMode(mode);
+}
+
+long MainTypingWindows::lfkIndexOfRow(long row) {
+    return forms::instance<BelovedMirel>().GetLfkIndex(row);
+}
+
+bool MainTypingWindows::closingProcessStarted() {
+    return forms::isLoaded<BelovedMirel>() && forms::instance<BelovedMirel>().closingProcessStarted;
+}
+
+bool MainTypingWindows::isFinalizerInFront() {
+    return forms::isLoaded<lfk::koAllXmls>() && forms::instance<lfk::koAllXmls>().isActiveWindow();
+}
+
+void MainTypingWindows::setStartStopCaption(TextView caption) {
+    forms::instance<BelovedMirel>().StartStopGlobalTyping->setText(toQ(caption));
+}
+
+const TransliterationWindowsLoader*
+setTransliterationWindowsLoader(const TransliterationWindowsLoader* loader) {
+    return transliterationWindowsSlot().install(loader);
+}
+
+ClosePrompt* setClosePrompt(ClosePrompt* prompt) {
+    return closePromptSlot().install(prompt);
+}
 
 BelovedMirel::BelovedMirel() {
-    setWindowTitle(QStringLiteral("Korvel++"));
-    Icon = mainIcon();
-    setWindowIcon(Icon);
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    setCentralWidget(central);
-
-    chbEasy = box(central, layout, "Super-Fast, Easy editing in MS-Word", true);
-    chbInstantTyping = box(central, layout,
-                           "As soon as Korvel++ is started, enable Indic typing, in all the applications, "
-                           "automatically. That is to say, even without pressing any hotkey",
-                           false);
-    optHookingType[1] = new QRadioButton(QStringLiteral("Enable typing in that application alone"), central);
-    optHookingType[2] = new QRadioButton(QStringLiteral("Enable typing in all the applications"), central);
-    optHookingType[2]->setChecked(true);
-    layout->addWidget(optHookingType[1]);
-    layout->addWidget(optHookingType[2]);
-    chbwExtMaps[1] = box(central, layout, "Use extended mappings (Lx, rx, nx, etc.)", false);
-    chbwExtMaps[2] = box(central, layout, "Use alternate mappings", false);
-    chbSmart = box(central, layout, "Smart Editing ON", true);
+    setWindowTitle(
+        QStringLiteral("Korvel++ (anbe sivam) . Direct Tamil Typing (in a sole application even) . A "
+                       "potpourri of nifty Tools"));
+    buildMenus();
+    buildControls();
+    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(twips(11565), twips(8385));
     typingState().SmartEditing = true; // the dispatcher reads the box through the typing state
-    chbCopyPaste =
-        box(central, layout, "Enable correct editing for 'copy pasted' external Tamil texts also", true);
-
-    rtbAssist = new widgets::RichTextBox(central);
-    rtbAssist->setReadOnly(true);
-    rtbAssist->hide();
+    gridCells_ = std::make_unique<lfk::FlexLfkGrid>(*flx1);
+    flx1->setRows(2);
+    flx1->setCols(MainGridColumns);
+    flx1->setFixedRows(1);
+    flx1->setFixedCols(0);
+    flx1->setAllowUserResizing(3);
+    flx1->setFillStyle(1);
+    flx1->setWordWrap(true);
+    flx1->setExtendLastCol(true);
+    flx1->setMouseTracking(true);
 
     onCheckClick(chbwExtMaps[1], [this] { chbwExtMaps_Click(1); });
     onCheckClick(chbwExtMaps[2], [this] { chbwExtMaps_Click(2); });
@@ -126,47 +178,105 @@ BelovedMirel::BelovedMirel() {
     onCheckClick(chbInstantTyping, [this] { chbInstantTyping_Click(); });
     onCheckClick(chbSmart, [this] { chbSmart_Click(); });
     onCheckClick(chbCopyPaste, [this] { chbCopyPaste_Click(); });
+    onCheckClick(chbAplusHkeys, [this] { chbAplusHkeys_Click(); });
     for (int i = 1; i <= 2; ++i)
         connect(optHookingType[std::size_t(i)], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on) optHookingType_Click(i);
         });
+    connect(cmdSetHotkey, &QPushButton::clicked, this, [this] { cmdSetHotkey_Click(); });
+    connect(cmbThemes, &QComboBox::currentIndexChanged, this, [this](int) { cmbThemes_Click(); });
+    connect(flx1, &widgets::FlexGrid::CellClick, this,
+            [this](int r, int c, int b) { flx1_CellClick(r, c, b); });
+    connect(flx1, &widgets::FlexGrid::MouseMove, this,
+            [this](int b, int s, int x, int y) { flx1_MouseMove(b, s, x, y); });
 }
 
-namespace {
-ServiceSlot<const TransliterationWindowsLoader>& transliterationWindowsSlot() {
-    static ServiceSlot<const TransliterationWindowsLoader> slot;
-    return slot;
-}
-} // namespace
+BelovedMirel::~BelovedMirel() = default;
 
-const TransliterationWindowsLoader*
-setTransliterationWindowsLoader(const TransliterationWindowsLoader* loader) {
-    return transliterationWindowsSlot().install(loader);
+void BelovedMirel::loadStoreWindows() {
+    forms::instance<koset>();
+    forms::instance<koset2>();
+    const TransliterationWindowsLoader* tools = transliterationWindowsSlot().get();
+    if (tools) tools->loadReverseAndAuto();
+    // The cluster dictionary is no window: it is read on first use.
+    if (tools) tools->loadAutoTwin();
+    forms::instance<allTheFonts>();
+    forms::instance<koppset>();
+    forms::instance<lfk::koAllXmls>();
+    forms::instance<samples::BelovedMirelLove>();
+    if (lfk::hasMainWindowFloater()) lfk::mainWindowFloater().loadHidden();
 }
 
 void BelovedMirel::load() {
-    reportOnFailure(u"DT-Load", [&] {
+    const bool loaded = reportOnFailure(u"dt-load", [&] {
         SetUpForm(this, false, false);
+        CacheTwipsPerPixel();
+        // The notification window joins with the tray.
         SetTypingDataFolders();
         baseFolder = TypingDataFolder;
-        CacheTwipsPerPixel();
-        WordProcessIds = {-1};
-        FindProcessIds(WordExeName);
+        FillTopToolsCombo();
+        hotkey.FillHotkeyCombo();
         LoadMainSettings();
-        // The store windows, hidden, in their order; the later ones join as their windows come.
-        forms::instance<koset>();
-        forms::instance<koset2>();
-        if (const auto* tools = transliterationWindowsSlot().get()) tools->loadHidden();
-        forms::instance<allTheFonts>();
-        forms::instance<koppset>();
-        // The finalizer holds the master LFK list; it stays hidden.
-        forms::instance<lfk::koAllXmls>();
-        forms::instance<samples::BelovedMirelLove>();
+        if (hotkey.registerAtStartUp()) WriteMainSetting(u"Present Hotkey");
+        // The hotkey's presses reach typing on and off through its registration.
+        loadStoreWindows();
         static StoreWindowSettings settings;
         engine::setEngineSettings(&settings);
         InitTyping();
-        forms::instance<BelovedMirelCosmic>().show();
+        ShowAltMapsExample();
+        ShowSmartEditingExample();
+        lblwAnbeSivam[1]->setText(toQ(mottoWords(true)));
+        lblwAnbeSivam[2]->setText(toQ(mottoWords(false)));
+        WordProcessIds = {-1};
+        FindProcessIds(WordExeName);
+        mnuVerDate->setText(QStringLiteral("    V ") + toQ(versionText()) + QStringLiteral("  ") + Tag);
+        // The tray icon and the start-up notice join with the tray.
+        SetUpGrid();
+        const long fixedTool = GetGeneralSetting(1);
+        labwTopTool->setText(toolCaption(fixedTool != 0 ? fixedTool : cmbTopTools->currentIndex() + 1));
+        const QString inTamil = toQ(fromCodePoints({0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BBF, 0x0BB2, 0x0BCD}));
+        Rovash1->setTabText(11, inTamil);
+        Rovash1->setTabToolTip(11, inTamil);
+        auto background = [](QLabel* l, QColor c) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::Window, c);
+            l->setPalette(p);
+        };
+        background(labwForTabs[7], QColor(239, 255, 239));
+        background(labwForTabs[9], QColor(239, 255, 239));
+        background(labwForTabs[8], QColor(255, 239, 239));
+        labwForTabs[7]->setText(QStringLiteral("Tamil, Hindi, Kannada, etc."));
+        labwForTabs[8]->setText(toQ(u"ee=" + fromCodePoints({0x0B88}) + u", oo=" + fromCodePoints({0x0B8A}) +
+                                    u", na=" + fromCodePoints({0x0BA8}) + u", etc."));
+        labwForTabs[9]->setText(toQ(u"ee=" + fromCodePoints({0x0B8F}) + u", oo=" + fromCodePoints({0x0B93}) +
+                                    u", wa=" + fromCodePoints({0x0BA8}) + u", etc."));
+        labwForTabs[18]->setText(toQ(fromCodePoints({0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD,
+                                                     0x0020, 0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF})));
+        typingState().TypingHookHandle = 0;
+        // Without global hooks on this desktop there is nothing to watch the LFK-select keys with.
+        if (platform::globalHooks()) InstallFocalHook();
+        const MainGridState state = ReadMainGridState();
+        SetTheStartingRowForLFKs(state.lastLfkRow, -1);
+        for (const QString& name : tabThemeNames())
+            cmbThemes->addItem(name);
+        cmbThemes->setCurrentIndex(int(state.theme));
+        Rovash1->setCurrentIndex(int(state.tab));
+        // No stored height (no file) leaves the rows as they are rather than folding them away.
+        if (state.rowHeight > 0) flx1->setRowHeight(-1, int(state.rowHeight));
+        if (GetGeneralSetting(20) == 1)
+            // Passed over until the floater is there.
+            skipOnFailure([&] {
+                for (int c : {1, 2, 3, 10, 9})
+                    flx1->setColHidden(c, lfk::mainWindowFloater().isColumnHidden(c));
+            });
+        if (GetGeneralSetting(21) == 1) flx1->setColHidden(MainGridHelpColumn, true);
     });
+    // A failed load still shows the start window: otherwise the process would run on with no
+    // window the user could close.
+    if (!loaded)
+        skipOnFailure([] { forms::instance<BelovedMirelCosmic>().show(); });
+    else
+        forms::instance<BelovedMirelCosmic>().show();
 }
 
 void BelovedMirel::InitTyping() {
@@ -179,13 +289,129 @@ void BelovedMirel::InitTyping() {
     PrepareInjectedInputs();
 }
 
+void BelovedMirel::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void BelovedMirel::Form_Activate() {
+    if (activatedOnce_) return;
+    skipOnFailure([&] {
+        switch (GetGeneralSetting(3)) {
+        case 0:
+            hide();
+            break;
+        case 2:
+            OpenStartupTool(u"f");
+            break;
+        case 3:
+            OpenStartupTool(u"s");
+            break;
+        case 4:
+            hide();
+            OpenStartupTool(u"f");
+            break;
+        case 5:
+            hide();
+            OpenStartupTool(u"s");
+            break;
+        default:
+            break;
+        }
+    });
+    skipOnFailure([] { RefreshLfkNumberKeys(1, forms::instance<lfk::koAllXmls>().masterList()); });
+    skipOnFailure([] {
+        if (lfk::mainWindowFloater().isOptionTicked(lfk::floater_option::StartWithKorvel))
+            lfk::mainWindowFloater().show();
+    });
+    skipOnFailure([] { SetLfkSelectKeysFromSettings(); });
+    skipOnFailure([&] {
+        flx1->setRowHeightMin(300);
+        flx1->setRowSizingMode(GetGeneralSetting(22) == 1 ? 1 : 0);
+    });
+    activatedOnce_ = true;
+}
+
+void BelovedMirel::OpenStartupTool(TextView kind) {
+    // The tools open through the Tools menu, which joins with the menus.
+    skipOnFailure([&] {
+        const long tool = kind == u"f" ? GetGeneralSetting(1) : cmbTopTools->currentIndex() + 1;
+        if (tool > 0 && mniTools[std::size_t(tool)]) mniTools[std::size_t(tool)]->trigger();
+    });
+}
+
+void BelovedMirel::FillTopToolsCombo() {
+    skipOnFailure([&] {
+        for (std::size_t i = 1; i <= 15; ++i)
+            cmbTopTools->addItem(mniTools[i]->text());
+        FitComboDropWidth(cmbTopTools);
+        ComboSetCurSel(cmbTopTools, 0);
+        cmdTopTool->setToolTip(toolCaption(cmbTopTools->currentIndex() + 1));
+    });
+}
+
+QString BelovedMirel::toolCaption(long tool) const {
+    if (tool < 1 || tool > 15) return {};
+    return mniTools[std::size_t(tool)]->text();
+}
+
+namespace {
+// The example's Tamil parts in the system's Tamil font, as the fonts at hand allow.
+void formatExample(QTextEdit* box, const std::vector<Text>& tamilParts) {
+    const Text systemFont = GetSystemTamilFontName();
+    const bool nirmala = IsValidFontName(u"Nirmala UI");
+    if (systemFont == u"Nirmala UI") return;
+    const bool oldFont = systemFont == u"Vijaya" || systemFont == u"Arial Unicode MS";
+    if (!nirmala) {
+        if (oldFont)
+            for (const Text& part : tamilParts)
+                FormatRichTextMatch(box, part, u"fs", u"11");
+        return;
+    }
+    FormatRichTextMatch(box, u"", u"all");
+    FormatRichTextMatch(box, u"", u"fn", u"Arial");
+    for (const Text& part : tamilParts) {
+        FormatRichTextMatch(box, part, u"fn", u"Nirmala UI");
+        FormatRichTextMatch(box, part, u"fs", u"9");
+    }
+}
+} // namespace
+
+void BelovedMirel::ShowAltMapsExample() {
+    skipOnFailure([&] {
+        const Text ee = fromCodePoints({0x0B8F}), oo = fromCodePoints({0x0B93}),
+                   wa = fromCodePoints({0x0BA8});
+        rtbAltMaps->setPlainText(toQ(u" i.e. ee=" + ee + u", oo=" + oo + u", wa=" + wa));
+        formatExample(rtbAltMaps, {ee, oo, wa});
+    });
+}
+
+void BelovedMirel::ShowSmartEditingExample() {
+    skipOnFailure([&] {
+        const Text ka = fromCodePoints({0x0B95}), ko = fromCodePoints({0x0B95, 0x0BCA}),
+                   tta = fromCodePoints({0x0B9F}), ttu = fromCodePoints({0x0B9F, 0x0BC1});
+        rtbSmart->setPlainText(
+            toQ(u" i.e. " + ka + u"+o = " + ko + u", " + tta + u"+u = " + ttu + u", etc., etc., etc."));
+        formatExample(rtbSmart, {ka, ko, tta, ttu});
+    });
+}
+
+// The typing settings file.
+
 void BelovedMirel::applyMainSetting(TextView key, TextView value) {
+    const bool numeric = key != u"Present Hotkey";
     const auto n = parseWholeNumber(value);
+    if (numeric && !n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
     const int v = n ? *n : 0;
     auto quiet = [&](QCheckBox* b) { SetCheckSilently(b, v); };
     if (key == u"Fast Editing") {
         quiet(chbEasy);
         typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+    } else if (key == u"Present Hotkey") {
+        hotkey.SetHotkey(value);
+    } else if (key == u"Include Hotkeys") {
+        setCheckValue(chbAplusHkeys, v);
+        if (checkValue(chbAplusHkeys) == 1) hotkey.ToggleExtraHotkeyKeys();
     } else if (key == u"Global Typing") {
         optHookingType[v != 0 ? 2 : 1]->setChecked(true);
         typingState().HookingType = v != 0 ? 2 : 1;
@@ -204,25 +430,31 @@ void BelovedMirel::applyMainSetting(TextView key, TextView value) {
         typingState().SmartEditing = checkValue(chbSmart) == 1;
     } else if (key == u"CopyPaste Editing") {
         quiet(chbCopyPaste);
+    } else if (key == u"TopTool Selected") {
+        ComboSetCurSel(cmbTopTools, v - 1);
+        cmdTopTool->setToolTip(toolCaption(cmbTopTools->currentIndex() + 1));
     }
-    // "Present Hotkey", "Include Hotkeys" and "TopTool Selected" come with the hotkey and tool
-    // controls.
 }
 
 void BelovedMirel::LoadMainSettings() {
-    reportOnFailure(u"DT-LdS", [&] {
-        const auto settings =
-            mainSettingsIn(splitLines(readTextFile(typingSettingsPath())), mainSettingKeys());
-        for (const auto& [key, value] : settings)
-            applyMainSetting(key, value);
+    reportOnFailure(u"DT - LdS", [&] {
+        for (const MainSettingLine& s :
+             mainSettingLines(splitLines(readTextFile(typingSettingsPath())), mainSettingKeys())) {
+            if (!s.value) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+            applyMainSetting(s.key, *s.value);
+        }
     });
 }
 
 void BelovedMirel::WriteMainSetting(TextView key) {
-    reportOnFailure(u"DT-WrS", [&] {
+    reportOnFailure(u"DT - WrS", [&] {
         Text value;
         if (key == u"Fast Editing")
             value = numberText(checkValue(chbEasy));
+        else if (key == u"Present Hotkey")
+            value = hotkey.GetHotkeyStr();
+        else if (key == u"Include Hotkeys")
+            value = numberText(checkValue(chbAplusHkeys));
         else if (key == u"Global Typing")
             value = optHookingType[1]->isChecked() ? u"0" : u"1";
         else if (key == u"Instant Typing")
@@ -235,6 +467,8 @@ void BelovedMirel::WriteMainSetting(TextView key) {
             value = numberText(checkValue(chbSmart));
         else if (key == u"CopyPaste Editing")
             value = numberText(checkValue(chbCopyPaste));
+        else if (key == u"TopTool Selected")
+            value = numberText(cmbTopTools->currentIndex() + 1);
         else
             return;
         writeMainSettingFile(typingSettingsPath(), key, value);
@@ -269,6 +503,12 @@ void BelovedMirel::chbEasy_Click() {
 
 void BelovedMirel::chbInstantTyping_Click() {
     if (isTaggedIgnore(chbInstantTyping)) return;
+    skipOnFailure([&] {
+        if (checkValue(chbInstantTyping) == 1) {
+            optHookingType[2]->setChecked(true);
+            typingState().HookingType = 2;
+        }
+    });
     WriteMainSetting(u"Instant Typing");
 }
 
@@ -284,8 +524,315 @@ void BelovedMirel::chbCopyPaste_Click() {
 }
 
 void BelovedMirel::optHookingType_Click(int index) {
+    skipOnFailure([] { lfk::mainWindowFloater().ResetTheScreen(); });
     typingState().HookingType = index == 1 ? 1 : 2;
+    typingState().TypingTarget = 0;
+    if (index == 1) {
+        SetCheckSilently(chbInstantTyping, 0);
+        WriteMainSetting(u"Instant Typing");
+        StartStopGlobalTyping->setText(toQ(StartCaption));
+    }
     WriteMainSetting(u"Global Typing");
+    if (isVisible()) skipOnFailure([&] { flx1->setFocus(); });
+}
+
+const std::vector<QString>& BelovedMirel::tabThemeNames() {
+    static const std::vector<QString> names = [] {
+        std::vector<QString> n;
+        for (const TabTheme& t : TabThemes)
+            n.push_back(QString::fromLatin1(t.name));
+        return n;
+    }();
+    return names;
+}
+
+void BelovedMirel::applyTabTheme(int index) {
+    if (index < 0 || std::size_t(index) >= std::size(TabThemes)) return;
+    Rovash1->tabBar()->setStyleSheet(QString::fromLatin1(TabThemes[index].styleSheet));
+}
+
+void BelovedMirel::cmbThemes_Click() {
+    skipOnFailure([&] {
+        const auto& names = tabThemeNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == cmbThemes->currentText()) applyTabTheme(int(i));
+    });
+}
+
+// The global hotkey.
+
+void BelovedMirel::chbAplusHkeys_Click() {
+    if (isTaggedIgnore(chbAplusHkeys)) return;
+    if (hotkey.extraKeysBoxClicked()) WriteMainSetting(u"Include Hotkeys");
+}
+
+void BelovedMirel::cmdSetHotkey_Click() {
+    hotkey.RegisterMainHotkey();
+    WriteMainSetting(u"Present Hotkey");
+}
+
+bool BelovedMirel::modifierTicked(int box) const {
+    return checkValue(chbHotkey[std::size_t(box)]) == 1;
+}
+
+void BelovedMirel::setModifierQuietly(int box, bool ticked) {
+    SetCheckSilently(chbHotkey[std::size_t(box)], ticked ? 1 : 0);
+}
+
+int BelovedMirel::keyCount() const {
+    return cmbHotkeys->count();
+}
+
+Text BelovedMirel::keyText(int index) const {
+    return cmbHotkeys->itemText(index).toStdU16String();
+}
+
+std::uint16_t BelovedMirel::keyCode(int index) const {
+    return std::uint16_t(cmbHotkeys->itemData(index).toUInt());
+}
+
+int BelovedMirel::selectedKey() const {
+    return cmbHotkeys->currentIndex();
+}
+
+void BelovedMirel::selectKeyQuietly(int index) {
+    ComboSetCurSel(cmbHotkeys, index);
+}
+
+void BelovedMirel::addKey(const HotkeyKey& key) {
+    cmbHotkeys->addItem(toQ(key.text), QVariant(uint(key.code)));
+}
+
+void BelovedMirel::removeLastKey() {
+    cmbHotkeys->removeItem(cmbHotkeys->count() - 1);
+}
+
+bool BelovedMirel::extraKeysTicked() const {
+    return checkValue(chbAplusHkeys) == 1;
+}
+
+void BelovedMirel::tickExtraKeysQuietly() {
+    SetCheckSilently(chbAplusHkeys, 1);
+}
+
+void BelovedMirel::showPresentHotkey(TextView text) {
+    rtbPresentHotkey->setPlainText(toQ(text));
+    QTextCursor all(rtbPresentHotkey->document());
+    all.select(QTextCursor::Document);
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    all.mergeBlockFormat(centred);
+    const auto cr = text.find(u'\r');
+    if (cr == TextView::npos) return;
+    QTextCursor tail(rtbPresentHotkey->document());
+    tail.setPosition(int(cr) + 1);
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    QTextCharFormat big;
+    big.setFontWeight(QFont::Bold);
+    big.setFontPointSize(16);
+    tail.mergeCharFormat(big);
+}
+
+// The LFK grid.
+
+void BelovedMirel::SetUpGrid() {
+    const bool first = gridSetUpCount_ == 0;
+    skipOnFailure([&] {
+        const lfk::LfkGrid& master = forms::instance<lfk::koAllXmls>().masterList().flx1;
+        if (first) {
+            flx1->setRows(std::max(MainGridDesignRows, master.Rows()));
+            flx1->setMergeCells(1);
+            for (int c = lfk::MoveToColumn; c <= lfk::DownColumn; ++c)
+                flx1->setColHidden(c, true);
+            const widgets::FlexGrid& masterGrid = *forms::instance<lfk::koAllXmls>().flx1;
+            for (int c = 0; c < MainGridColumns && c < masterGrid.Cols(); ++c)
+                flx1->setColWidth(c, masterGrid.ColWidth(c));
+            const char16_t* headers[MainGridColumns] = {
+                u"No.",     u"Language", u"Font Encoding", u"Keyboard Layout", u"",       u"Top?",
+                u"Bottom?", u"Up",       u"Down",          u"HotKey",          u"HotKey", u"HELP"};
+            for (int c = 0; c < MainGridColumns; ++c)
+                flx1->setTextMatrix(0, c, headers[c]);
+            flx1->setMergeRow(0, true);
+            for (int c = 9; c <= MainGridHelpColumn; ++c)
+                flx1->setColAlignment(c, widgets::flex_align::CenterCenter);
+            flx1->setColResizable(MainGridHelpColumn, false);
+            flx1->setColResizable(0, false);
+        }
+        copyMasterListToMainGrid(master, *gridCells_, first);
+        flx1->setRedraw(false);
+        flx1->setCellFontBoldAt(0, MainGridHelpColumn, true);
+        for (int r = 1; r <= 2 && r < flx1->Rows(); ++r) {
+            flx1->setCellFontBoldAt(r, MainGridHelpColumn, true);
+            flx1->setCellForeColorAt(r, MainGridHelpColumn, QColor(192, 0, 0));
+            flx1->setCellBackColorAt(r, MainGridHelpColumn, QColor(255, 239, 239));
+        }
+        if (flx1->Rows() > 12) {
+            flx1->setCellFontBoldAt(12, MainGridHelpColumn, true);
+            flx1->setCellForeColorAt(12, MainGridHelpColumn, QColor(0, 132, 0));
+            flx1->setCellBackColorAt(12, MainGridHelpColumn, QColor(239, 255, 239));
+        }
+        if (first) flx1->setMergeCol(MainGridHelpColumn, true);
+        flx1->setRedraw(true);
+    });
+    gridSetUpCount_ = 1;
+    builtInTamilRow = findBuiltInTamilRow(*gridCells_);
+}
+
+Text BelovedMirel::rowKey(long row) {
+    return flx1->TextMatrix(int(row), lfk::LanguageColumn) + u"-" +
+           flx1->TextMatrix(int(row), lfk::FontEncodingColumn) + u"-" +
+           flx1->TextMatrix(int(row), lfk::KeyboardLayoutColumn);
+}
+
+bool BelovedMirel::instantTypingTicked() {
+    return checkValue(chbInstantTyping) == 1;
+}
+
+void BelovedMirel::paintRow(long row, lfk::RowLook look) {
+    paintGridRow(row, lfk::rowColours(look).background);
+}
+
+void BelovedMirel::floaterSelectionPainted(long row) {
+    skipOnFailure([&] {
+        lfk::MainWindowFloater& floater = lfk::mainWindowFloater();
+        for (int r = flx1->FixedRows(); r < flx1->Rows(); ++r)
+            paintGridRow(r, lfk::rowColours(floater.look(r)).background);
+        if (row >= flx1->FixedRows() && row < flx1->Rows()) {
+            flx1->setRow(int(row));
+            flx1->CellEnsureVisible();
+        }
+    });
+}
+
+void BelovedMirel::paintGridRow(long row, std::uint32_t rgb) {
+    if (row < flx1->FixedRows() || row >= flx1->Rows()) return;
+    for (int c = flx1->FixedCols(); c <= flx1->Cols() - 2; ++c)
+        flx1->setCellBackColorAt(int(row), c, rgbColour(rgb));
+}
+
+void BelovedMirel::SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag) {
+    typing::SetTheStartingRowForLFKs(lastUsedLfkRow, startFlag, *this);
+}
+
+std::optional<bool> BelovedMirel::GetMeThatVVG_FrmBelovedMirel(long number) const {
+    if (number == 1) return typingState().SelectingStartingRow;
+    return std::nullopt;
+}
+
+void BelovedMirel::SetMeThatVVG_FrmBelovedMirel(long number, bool value) {
+    if (number == 1) typingState().SelectingStartingRow = value;
+}
+
+MainGridState BelovedMirel::ReadMainGridState() {
+    MainGridState state;
+    typing::ReadMainGridState(mainGridStatePath(), state);
+    return state;
+}
+
+void BelovedMirel::WriteMainGridState() {
+    skipOnFailure([&] {
+        MainGridState state;
+        state.lastLfkRow = flx1->Row();
+        state.tab = Rovash1->currentIndex();
+        state.theme = cmbThemes->currentIndex();
+        state.rowHeight = flx1->Rows() > 1 ? flx1->RowHeight(1) : 0;
+        typing::WriteMainGridState(mainGridStatePath(), state);
+    });
+}
+
+void BelovedMirel::flx1_CellClick(int row, int col, int button) {
+    skipOnFailure([&] {
+        bool hookOption = false;
+        skipOnFailure([&] {
+            hookOption = lfk::mainWindowFloater().isOptionTicked(lfk::floater_option::HookTheTypingWindow);
+        });
+        switch (mainGridClickAction(col, typingState().HookingType, hookOption)) {
+        case MainGridClick::OpenHelpPage:
+            OpenUrl(Text(SiteAddress) + Text(MainGridHelpPage));
+            break;
+        case MainGridClick::ShowSingleApplicationMessage:
+            platform::showMessageBox(GridInSingleApplicationMessage, AppTitle, platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Information);
+            break;
+        case MainGridClick::PassToFloater:
+            lfk::mainWindowFloater().CellClick(row, col, button);
+            break;
+        }
+    });
+}
+
+void BelovedMirel::flx1_MouseMove(int, int, int, int) {
+    skipOnFailure([&] {
+        const bool overHelp = flx1->MouseCol() == MainGridHelpColumn;
+        flx1->setCursor(overHelp ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        flx1->setToolTip(overHelp ? toQ(Text(SiteAddress) + Text(MainGridHelpPage)) : QString());
+    });
+}
+
+// Shutdown.
+
+void BelovedMirel::hideToTray() {
+    hide();
+    // The notice that the window went to the tray joins with the notification window.
+}
+
+void BelovedMirel::closeEvent(QCloseEvent* e) {
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        e->ignore();
+    else
+        e->accept();
+}
+
+void BelovedMirel::Form_Unload(bool& cancel) {
+    const bool done = reportOnFailure(u"dt-unld", [&] {
+        if (!exitCalledFromTray) {
+            const long closeButton = GetGeneralSetting(6);
+            if (closeButton == 1) {
+                cancel = true;
+                hideToTray();
+                return;
+            }
+            if (closeButton == 2) {
+                genInfo = 0;
+                if (ClosePrompt* prompt = closePromptSlot().get())
+                    prompt->show(this);
+                else
+                    frmGenInfo::askModally(this);
+                if (genInfo == 2) {
+                    cancel = true;
+                    return;
+                }
+                if (genInfo == 1) {
+                    cancel = true;
+                    hideToTray();
+                    return;
+                }
+            }
+        }
+        closingProcessStarted = true;
+        // The tray icon leaves with the tray; the timers stop with them.
+        StopTypingGlobal();
+        hotkey.unregisterAll();
+        RemoveFocalHook();
+        WriteMainGridState();
+    });
+    if (!done || cancel) return;
+    unloadOtherWindows();
+}
+
+void BelovedMirel::unloadOtherWindows() {
+    const std::vector<QWidget*> windows = forms::loadedWindows();
+    for (QWidget* w : windows) {
+        if (w == this) continue;
+        skipOnFailure([&] {
+            const auto& still = forms::loadedWindows();
+            if (std::find(still.begin(), still.end(), w) == still.end()) return;
+            w->close();
+            delete w;
+        });
+    }
 }
 
 } // namespace kv::typing

@@ -1,30 +1,22 @@
 #include "typing/ui/typing_lfk_views.h"
 
-#include "base/failure.h"
 #include "core/ui/forms.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "typing/lfk_number_keys.h"
+#include "typing/ui/beloved_mirel.h"
 
 namespace kv::typing {
 
-namespace {
-
-[[noreturn]] void noLfkGrid() {
-    throw FailureError(failure_no::ObjectRequired, u"Object required");
-}
-
-} // namespace
-
 void TypingLfkViewsLink::SetUpGrid() {
-    noLfkGrid();
+    forms::instance<BelovedMirel>().SetUpGrid();
 }
 
 void TypingLfkViewsLink::RefreshLfkNumberKeys(int mode) {
     typing::RefreshLfkNumberKeys(mode, forms::instance<lfk::koAllXmls>().masterList());
 }
 
-void TypingLfkViewsLink::SetTheStartingRowForLFKs(int, int) {
-    noLfkGrid();
+void TypingLfkViewsLink::SetTheStartingRowForLFKs(int row, int mode) {
+    forms::instance<BelovedMirel>().SetTheStartingRowForLFKs(row, mode);
 }
 
 } // namespace kv::typing

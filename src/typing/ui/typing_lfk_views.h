@@ -1,6 +1,6 @@
-// The typing side's part of the master LFK list's copies, as the finalizer reaches it: the keyboard
-// hook's LFK-number table. The main window's LFK grid and its starting row come with that grid;
-// until then those steps fail and the finalizer passes over them.
+// The typing side's part of the master LFK list's copies, as the finalizer and the floater reach
+// it: the main window's LFK grid, the keyboard hook's LFK-number table and the row selected after
+// a reorder. Reaching the grid creates the main window.
 #pragma once
 
 #include "lfk/lfk_views.h"

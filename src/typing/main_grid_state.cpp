@@ -1,0 +1,32 @@
+#include "typing/main_grid_state.h"
+
+#include "base/failure.h"
+#include "base/whole_number.h"
+#include "core/data_folders.h"
+#include "core/keyed_settings.h"
+
+namespace kv::typing {
+
+Text mainGridStatePath() {
+    return TypingDataFolder + Text(MainGridStateFileName);
+}
+
+void ReadMainGridState(TextView path, MainGridState& state) {
+    skipOnFailure([&] {
+        Text values;
+        ReadMarkedValues(path, values, false);
+        const std::vector<Text> lines = splitLines(values);
+        long* const members[4] = {&state.lastLfkRow, &state.tab, &state.theme, &state.rowHeight};
+        for (std::size_t i = 0; i < 4 && i < lines.size(); ++i)
+            if (long n = 0; wholeNumberOf(lines[i], n)) *members[i] = n;
+    });
+}
+
+void WriteMainGridState(TextView path, const MainGridState& state) {
+    skipOnFailure([&] {
+        WriteMarkedValues(path, {numberText(state.lastLfkRow), numberText(state.tab), numberText(state.theme),
+                                 numberText(state.rowHeight)});
+    });
+}
+
+} // namespace kv::typing

@@ -1,0 +1,96 @@
+#include "typing/ui/frm_gen_info.h"
+
+#include "base/failure.h"
+#include "core/ui/form_setup.h"
+#include "core/ui/forms.h"
+#include "core/ui/koppset.h"
+#include "core/ui/vb_controls.h"
+
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+namespace kv::typing {
+
+frmGenInfo::frmGenInfo() {
+    setWindowTitle(QStringLiteral("Exit"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(arialFont(9));
+    auto* layout = new QVBoxLayout(this);
+    LabelW[1] = new QLabel(
+        QStringLiteral(
+            "To keep typing in Tamil in ANY application, Korvel++ needs to be running in the background. "),
+        this);
+    LabelW[1]->setFont(arialFont(9, true));
+    LabelW[0] =
+        new QLabel(QStringLiteral("For this, either you need to click 'Minimize to Tray' or click 'Cancel'. "
+                                  "To exit now, anyway, click 'Exit'."),
+                   this);
+    for (QLabel* l : LabelW) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setWordWrap(true);
+        layout->addWidget(l);
+    }
+    auto* buttons = new QHBoxLayout;
+    const char* captions[3] = {"Exit", "Minimize to Tray", "Cancel"};
+    for (std::size_t i = 0; i < cmdAction.size(); ++i) {
+        cmdAction[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
+        cmdAction[i]->setAutoDefault(false);
+        buttons->addWidget(cmdAction[i]);
+        connect(cmdAction[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(int(i)); });
+    }
+    cmdAction[1]->setDefault(true);
+    layout->addLayout(buttons);
+    fra1 = new QFrame(this);
+    fra1->setFrameShape(QFrame::NoFrame);
+    auto* options = new QVBoxLayout(fra1);
+    optAlways[1] = new QRadioButton(
+        QStringLiteral(
+            " Do not show this info again. Always 'Minimize to Tray' when I click the Close(X) button."),
+        fra1);
+    optAlways[1]->setFont(arialFont(9, true));
+    optAlways[0] = new QRadioButton(
+        QStringLiteral(
+            " Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) button."),
+        fra1);
+    options->addWidget(optAlways[1]);
+    options->addWidget(optAlways[0]);
+    for (std::size_t i = 0; i < optAlways.size(); ++i)
+        connect(optAlways[i], &QRadioButton::clicked, this, [this, i] { optAlways_Click(int(i)); });
+    layout->addWidget(fra1);
+    setFixedWidth(twips(7200));
+}
+
+void frmGenInfo::load() {
+    SetUpForm(this, false, false);
+}
+
+void frmGenInfo::askModally(QWidget* owner) {
+    frmGenInfo& prompt = forms::instance<frmGenInfo>();
+    prompt.setParent(owner, prompt.windowFlags());
+    prompt.adjustSize();
+    centreOnOwner(&prompt);
+    prompt.exec();
+}
+
+void frmGenInfo::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    cmdAction[1]->setFocus();
+}
+
+void frmGenInfo::cmdAction_Click(int index) {
+    if (index < 0 || index > 2) return;
+    skipOnFailure([&] { forms::instance<BelovedMirel>().genInfo = index; });
+    close();
+}
+
+void frmGenInfo::optAlways_Click(int index) {
+    if (index < 0 || index > 1) return;
+    koppset* settings = nullptr;
+    skipOnFailure([&] { settings = &forms::instance<koppset>(); });
+    if (!settings) return;
+    skipOnFailure([&] { settings->WriteSettingsGeneralDirect(u"CloseButton Click", numberText(index)); });
+    skipOnFailure([&] { settings->LoadSettingsGeneral(); });
+}
+
+} // namespace kv::typing

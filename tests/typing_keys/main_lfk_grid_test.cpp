@@ -1,0 +1,216 @@
+// The typing main window's LFK grid without a window: the copy of the master list, the built-in
+// Tamil row, what a click does, the LFK selected at start-up and after a reorder, and the grid
+// state file.
+#include "base/service_slot.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/main_window_floater.h"
+#include "platform/message_box.h"
+#include "platform/sim/sim_desktop.h"
+#include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
+#include "typing/main_grid_state.h"
+#include "typing/main_lfk_grid.h"
+#include "typing/typing_state.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::typing {
+namespace {
+
+lfk::PlainLfkGrid masterOf(const std::vector<std::array<const char16_t*, 3>>& rows) {
+    lfk::PlainLfkGrid master;
+    master.setRows(int(rows.size()) + 1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int r = int(i) + 1;
+        master.setTextMatrix(r, lfk::NoColumn, numberText(r));
+        master.setTextMatrix(r, lfk::LanguageColumn, rows[i][0]);
+        master.setTextMatrix(r, lfk::FontEncodingColumn, rows[i][1]);
+        master.setTextMatrix(r, lfk::KeyboardLayoutColumn, rows[i][2]);
+        master.setTextMatrix(r, lfk::TopColumn, u"top");
+        master.setTextMatrix(r, lfk::HotkeyDigitColumn, numberText(r));
+        master.setTextMatrix(r, lfk::HelpColumn, u"master help");
+    }
+    return master;
+}
+
+TEST(MainLfkGridTest, CopiesTheListGrowsAndKeepsRedrawingOn) {
+    lfk::PlainLfkGrid master = masterOf({{u"Hindi", u"Unicode", u"KavirelPhonetic"},
+                                         {u"Tamil", u"Unicode", u"PhoneticTransliteration"},
+                                         {u"Tamil", u"TSCII", u"PhoneticTransliteration"}});
+    master.setRowHidden(3, true);
+    lfk::PlainLfkGrid grid;
+    grid.setRows(3); // shorter than the list: it grows
+    copyMasterListToMainGrid(master, grid, true);
+    EXPECT_TRUE(grid.redraw);
+    ASSERT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(grid.TextMatrix(2, lfk::LanguageColumn), u"Tamil");
+    EXPECT_EQ(grid.TextMatrix(3, lfk::HotkeyDigitColumn), u"3");
+    EXPECT_EQ(grid.TextMatrix(1, lfk::TopColumn), u"");
+    EXPECT_TRUE(grid.RowHidden(3));
+    EXPECT_EQ(grid.TextMatrix(1, MainGridHelpColumn), u"Important Note");
+    EXPECT_EQ(grid.TextMatrix(3, MainGridHelpColumn),
+              u"If your hotkey is \r\n''PrtScr' and '1', then,\r\npress ''PrtScr' first, \r\nthen press "
+              u"'1'.\r\n\r\nDo not press '1'\r\neven while holding ''PrtScr'.\r\n\r\nSame is the case with "
+              u"\r\nall the other hotkeys");
+    EXPECT_EQ(mainGridHelpText(12), u"For more help,\r\nplease click here.");
+    EXPECT_EQ(findBuiltInTamilRow(grid), 2);
+
+    // A later set-up keeps the help texts and refreshes the rows.
+    grid.setTextMatrix(2, MainGridHelpColumn, u"kept");
+    master.setRowHidden(3, false);
+    master.setTextMatrix(2, lfk::FontEncodingColumn, u"Other");
+    copyMasterListToMainGrid(master, grid, false);
+    EXPECT_EQ(grid.TextMatrix(2, MainGridHelpColumn), u"Important Note");
+    EXPECT_EQ(grid.TextMatrix(3, MainGridHelpColumn).substr(0, 17), u"If your hotkey is");
+    EXPECT_FALSE(grid.RowHidden(3));
+    EXPECT_EQ(findBuiltInTamilRow(grid), -1);
+
+    // A failure half way leaves redrawing on.
+    struct Failing : lfk::PlainLfkGrid {
+        void setTextMatrix(int row, int col, const Text& text) override {
+            if (row == 2) throw std::runtime_error("cell");
+            lfk::PlainLfkGrid::setTextMatrix(row, col, text);
+        }
+    } failing;
+    EXPECT_ANY_THROW(copyMasterListToMainGrid(master, failing, true));
+    EXPECT_TRUE(failing.redraw);
+}
+
+TEST(MainLfkGridTest, ClickActions) {
+    EXPECT_EQ(mainGridClickAction(11, 2, false), MainGridClick::OpenHelpPage);
+    EXPECT_EQ(mainGridClickAction(11, 1, true), MainGridClick::OpenHelpPage);
+    EXPECT_EQ(mainGridClickAction(2, 2, false), MainGridClick::PassToFloater);
+    EXPECT_EQ(mainGridClickAction(2, 1, true), MainGridClick::PassToFloater);
+    EXPECT_EQ(mainGridClickAction(2, 1, false), MainGridClick::ShowSingleApplicationMessage);
+}
+
+// The floater as the main window reaches it: its clicks are recorded with the start-up flag.
+struct FakeFloater : lfk::MainWindowFloater {
+    struct Click {
+        long row;
+        bool settingStartingRow;
+    };
+    std::vector<Click> clicks;
+    std::vector<std::pair<long, lfk::RowLook>> painted;
+    long previous = 4;
+    // Typing goes on at a click when this is set.
+    std::function<void()> onClick;
+
+    void loadHidden() override {}
+    void show() override {}
+    void CellClick(long row, long, long) override {
+        clicks.push_back({row, typingState().SelectingStartingRow});
+        if (onClick) onClick();
+    }
+    long currentlySelectedRow() override { return clicks.empty() ? 0 : clicks.back().row; }
+    long rowPrev() override { return previous; }
+    void setRowPrev(long row) override { previous = row; }
+    bool isRowHidden(long) override { return false; }
+    bool isColumnHidden(int) override { return false; }
+    bool isOptionTicked(int) override { return false; }
+    void paintRow(long row, lfk::RowLook look) override { painted.emplace_back(row, look); }
+    lfk::RowLook look(long) override { return lfk::RowLook::NoLongerChosen; }
+    void ResetTheScreen() override {}
+};
+
+struct FakeMainWindow : StartingRowWindow {
+    bool instant = false;
+    std::vector<std::pair<long, lfk::RowLook>> painted;
+    Text rowKey(long row) override { return u"Lang" + numberText(row) + u"-Unicode-Layout"; }
+    bool instantTypingTicked() override { return instant; }
+    void paintRow(long row, lfk::RowLook look) override { painted.emplace_back(row, look); }
+};
+
+class StartingRowTest : public ::testing::Test {
+  protected:
+    TypingState state;
+    ScopedService<TypingState> useState{setTypingState, &state};
+    FakeFloater floater;
+    ScopedService<lfk::MainWindowFloater> useFloater{lfk::setMainWindowFloater, &floater};
+    FakeMainWindow window;
+};
+
+TEST_F(StartingRowTest, StartUpSelectsTheLastRowAndTypesAtOnceOnlyWhenInstant) {
+    struct Case {
+        long hookingType;
+        bool instant;
+        std::size_t clicks;
+        bool flagDuringClicks;
+    };
+    for (const Case c : {Case{2, false, 2, true}, Case{1, true, 2, true}, Case{2, true, 1, false}}) {
+        floater.clicks.clear();
+        state.HookingType = c.hookingType;
+        window.instant = c.instant;
+        SetTheStartingRowForLFKs(7, -1, window);
+        ASSERT_EQ(floater.clicks.size(), c.clicks);
+        for (const auto& click : floater.clicks) {
+            EXPECT_EQ(click.row, 7);
+            EXPECT_EQ(click.settingStartingRow, c.flagDuringClicks);
+        }
+        EXPECT_FALSE(state.SelectingStartingRow);
+        EXPECT_EQ(floater.previous, 4); // a start-up leaves the previous row alone
+    }
+}
+
+TEST_F(StartingRowTest, ReorderWhileTypingIsOffSelectsRowOne) {
+    state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
+    for (bool instant : {false, true}) {
+        floater.clicks.clear();
+        window.painted.clear();
+        floater.previous = 4;
+        window.instant = instant;
+        SetTheStartingRowForLFKs(1, 0, window);
+        EXPECT_EQ(state.CurrentLfk(), u"Lang1-Unicode-Layout");
+        const std::vector<std::pair<long, lfk::RowLook>> expected = {{4, lfk::RowLook::NoLongerChosen},
+                                                                     {1, lfk::RowLook::SwitchedOff}};
+        EXPECT_EQ(window.painted, expected);
+        EXPECT_EQ(floater.painted.back(), (std::pair<long, lfk::RowLook>{1, lfk::RowLook::SwitchedOff}));
+        EXPECT_EQ(floater.previous, 1);
+        ASSERT_EQ(floater.clicks.size(), instant ? 1u : 2u);
+        EXPECT_EQ(floater.clicks[0].row, 1);
+        EXPECT_FALSE(floater.clicks[0].settingStartingRow);
+    }
+}
+
+TEST_F(StartingRowTest, ReorderWhileTypingIsOnClicksRowOneAgainWhileTypingStaysOn) {
+    state.TypingHookHandle = 9;
+    SetTheStartingRowForLFKs(5, 0, window);
+    ASSERT_EQ(floater.clicks.size(), 2u);
+    EXPECT_EQ(floater.clicks[1].row, 1);
+    EXPECT_EQ(window.painted.size(), 1u); // only the old row is whitened
+
+    // A click that switches typing off is not followed by another.
+    floater.clicks.clear();
+    floater.onClick = [this] { state.TypingHookHandle = 0; };
+    SetTheStartingRowForLFKs(5, 0, window);
+    EXPECT_EQ(floater.clicks.size(), 1u);
+}
+
+TEST(MainGridStateTest, RoundTripChangesOnlyTheFirstFourValues) {
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    const Text content =
+        u"Grid\r\n`````Row\r\n3\r\n`````Tab\r\n x\r\n`````Theme\r\n2\r\n`````Height\r\n410\r\n"
+        u"`````Other\r\nkeep me";
+    folder.writeBytes("g.txt", test::utf16leBytes(content));
+    MainGridState state;
+    state.tab = 5;
+    ReadMainGridState(folder.rizuPath("g.txt"), state);
+    EXPECT_EQ(state.lastLfkRow, 3);
+    EXPECT_EQ(state.tab, 5); // no number: left as it was
+    EXPECT_EQ(state.theme, 2);
+    EXPECT_EQ(state.rowHeight, 410);
+    WriteMainGridState(folder.rizuPath("g.txt"), {12, 3, 1, 300});
+    EXPECT_EQ(folder.readBytes("g.txt"),
+              test::utf16leBytes(
+                  u"Grid\r\n`````Row\r\n12\r\n`````Tab\r\n3\r\n`````Theme\r\n1\r\n`````Height\r\n300\r\n"
+                  u"`````Other\r\nkeep me"));
+
+    MainGridState missing;
+    ReadMainGridState(folder.rizuPath("none.txt"), missing);
+    EXPECT_EQ(missing.lastLfkRow, 0);
+    EXPECT_EQ(missing.rowHeight, 0);
+}
+
+} // namespace
+} // namespace kv::typing
