@@ -23,12 +23,15 @@ TEST(LfkGlyphs, EverySyllableTypedReadsBackThroughTheConverter) {
         engine::NuGlyphTables glyphs;
         engine::loadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + lfk.file, glyphs);
         ASSERT_FALSE(glyphs.NuSyllableGlyphs[1][1].empty()) << toUtf8(lfk.file);
+        PlainRuleRun reader(ParseRuleTable(shippedTable(towardUnicodeTableId(lfk.encoding, true)),
+                                           RuleSide::TowardUnicode, RuleMode::Plain, true));
         for (std::size_t c = 0; c < consonants.size(); ++c)
             for (std::size_t v = 0; v < std::size(signs); ++v) {
                 const Text& typed = glyphs.NuSyllableGlyphs[c + 1][v + 1];
                 if (typed.empty()) continue;
                 const Text expected = consonants[c] + signs[v];
-                Text read = fromLegacy(lfk.encoding, typed);
+                Text read(typed);
+                reader.apply(read);
                 // TSCII keeps AU's length mark apart.
                 read = replaceAll(read, u"\u0BC6\u0BD7", u"\u0BCC");
                 EXPECT_EQ(toUtf8(read), toUtf8(expected)) << toUtf8(lfk.file) << ": " << toUtf8(typed);
