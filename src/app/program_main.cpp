@@ -13,7 +13,7 @@
 
 namespace kv {
 
-int Main(const QString& instanceName) {
+int Main(const QString& instanceName, FirstWindow first) {
     platform::SingleInstance instance(instanceName);
     if (instance.handOverToRunning()) return 0;
     if (!instance.listen()) {
@@ -27,6 +27,21 @@ int Main(const QString& instanceName) {
     const auto desktop = platform::x11::openProgramX11Desktop();
     const ProgramLinks links;
 
+    if (first == FirstWindow::TypingMainWindow) {
+        // The typing application lives while its main window does, hidden in the tray or not.
+        QApplication::setQuitOnLastWindowClosed(false);
+        auto& main = forms::instance<typing::BelovedMirel>();
+        QObject::connect(&main, &QObject::destroyed, [] { QCoreApplication::quit(); });
+        QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {
+            if (!forms::isLoaded<typing::BelovedMirel>()) return;
+            auto& w = forms::instance<typing::BelovedMirel>();
+            w.showNormal();
+            w.raise();
+            w.activateWindow();
+        });
+        main.show();
+        return QApplication::exec();
+    }
     auto& window = forms::instance<BelovedMirelCosmic>();
     QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {
         // Nothing to restore when the start window is gone.

@@ -211,6 +211,7 @@ void BelovedMirel::load() {
     const bool loaded = reportOnFailure(u"dt-load", [&] {
         SetUpForm(this, false, false);
         CacheTwipsPerPixel();
+        centreOnOwner(this);
         // The notification window joins with the tray.
         SetTypingDataFolders();
         baseFolder = TypingDataFolder;

@@ -218,35 +218,33 @@ void BelovedMirel::buildControls() {
     optHookingType[2]->setChecked(true);
     place(optHookingType[2], 90, 900, 3765, 330);
 
-    chbInstantTyping =
-        box(central,
-            QStringLiteral("As soon as Korvel++ is started, enable Indic typing, in all the "
-                           "applications, automatically. That is to say, even without pressing "
-                           "any hotkey"),
-            false);
-    place(chbInstantTyping, 7500, 2400, 3945, 300);
-    chbInstantTyping->setToolTip(chbInstantTyping->text());
+    // A check box does not wrap its caption: the long ones are broken into lines here.
+    chbInstantTyping = box(central,
+                           QStringLiteral("As soon as Korvel++ is started, enable Indic\ntyping, in all the "
+                                          "applications, automatically.\nThat is to say, even without "
+                                          "pressing\nany hotkey"),
+                           false);
+    place(chbInstantTyping, 7500, 2400, 3945, 960);
 
     lblwExtMaps = new QLabel(QStringLiteral("While translterating in Tamil:"), central);
     lblwExtMaps->setFont(arialFont(9, true));
-    place(lblwExtMaps, 7500, 2820, 3945, 285);
+    place(lblwExtMaps, 7500, 3420, 3945, 285);
     chbwExtMaps[1] = box(central, QStringLiteral("Use extended mappings (Lx, rx, nx, etc.)"), false);
-    place(chbwExtMaps[1], 7620, 3120, 3825, 300);
+    place(chbwExtMaps[1], 7620, 3720, 3825, 300);
     chbwExtMaps[2] = box(central, QStringLiteral("Use alternate mappings"), false);
-    place(chbwExtMaps[2], 7620, 3420, 2160, 300);
+    place(chbwExtMaps[2], 7620, 4020, 3825, 300);
     rtbAltMaps = exampleBox(central);
-    place(rtbAltMaps, 7860, 3705, 3585, 360);
+    place(rtbAltMaps, 7860, 4305, 3585, 360);
 
     chbSmart = box(central, QStringLiteral("Smart Editing ON"), true);
-    place(chbSmart, 7500, 4140, 3945, 300);
+    place(chbSmart, 7500, 4740, 3945, 300);
     rtbSmart = exampleBox(central);
-    place(rtbSmart, 7740, 4425, 3705, 360);
+    place(rtbSmart, 7740, 5025, 3705, 360);
     chbCopyPaste = box(
-        central, QStringLiteral("Enable correct editing for 'copy pasted' external Tamil texts also"), true);
-    place(chbCopyPaste, 7500, 4860, 3945, 300);
-    chbCopyPaste->setToolTip(chbCopyPaste->text());
+        central, QStringLiteral("Enable correct editing for 'copy pasted'\nexternal Tamil texts also"), true);
+    place(chbCopyPaste, 7500, 5445, 3945, 480);
     chbEasy = box(central, QStringLiteral("Super-Fast, Easy editing in MS-Word"), true);
-    place(chbEasy, 7500, 5220, 3945, 300);
+    place(chbEasy, 7500, 5970, 3945, 300);
 
     rtbAssist = new widgets::RichTextBox(central);
     rtbAssist->setReadOnly(true);
@@ -256,11 +254,11 @@ void BelovedMirel::buildControls() {
     labwTopTool = new QLabel(central);
     labwTopTool->setAlignment(Qt::AlignCenter);
     labwTopTool->setFont(arialFont(9, true));
-    place(labwTopTool, 7500, 5640, 3945, 300);
+    place(labwTopTool, 7500, 6390, 3945, 300);
     cmbTopTools = new QComboBox(central);
-    place(cmbTopTools, 7500, 5985, 2625, 345);
+    place(cmbTopTools, 7500, 6720, 2625, 345);
     cmdTopTool = new QPushButton(QStringLiteral("Top Tool"), central);
-    place(cmdTopTool, 10200, 5970, 1245, 375);
+    place(cmdTopTool, 10200, 6705, 1245, 375);
     for (std::size_t i = 1; i <= 2; ++i) {
         lblwAnbeSivam[i] = new widgets::ClickLabel(central);
         lblwAnbeSivam[i]->setFont(arialFont(11, true));

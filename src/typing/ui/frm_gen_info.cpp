@@ -26,7 +26,7 @@ frmGenInfo::frmGenInfo() {
         new QLabel(QStringLiteral("For this, either you need to click 'Minimize to Tray' or click 'Cancel'. "
                                   "To exit now, anyway, click 'Exit'."),
                    this);
-    for (QLabel* l : LabelW) {
+    for (QLabel* l : {LabelW[1], LabelW[0]}) {
         l->setAlignment(Qt::AlignCenter);
         l->setWordWrap(true);
         layout->addWidget(l);
@@ -46,12 +46,12 @@ frmGenInfo::frmGenInfo() {
     auto* options = new QVBoxLayout(fra1);
     optAlways[1] = new QRadioButton(
         QStringLiteral(
-            " Do not show this info again. Always 'Minimize to Tray' when I click the Close(X) button."),
+            " Do not show this info again.\n Always 'Minimize to Tray' when I click the Close(X) button."),
         fra1);
     optAlways[1]->setFont(arialFont(9, true));
     optAlways[0] = new QRadioButton(
         QStringLiteral(
-            " Do not ahow this info again. Always 'Exit the Application' when I click the Close(X) button."),
+            " Do not ahow this info again.\n Always 'Exit the Application' when I click the Close(X) button."),
         fra1);
     options->addWidget(optAlways[1]);
     options->addWidget(optAlways[0]);
@@ -59,6 +59,8 @@ frmGenInfo::frmGenInfo() {
         connect(optAlways[i], &QRadioButton::clicked, this, [this, i] { optAlways_Click(int(i)); });
     layout->addWidget(fra1);
     setFixedWidth(twips(7200));
+    // The wrapped labels' height at this width.
+    setFixedHeight(layout->totalHeightForWidth(width()));
 }
 
 void frmGenInfo::load() {
@@ -68,7 +70,6 @@ void frmGenInfo::load() {
 void frmGenInfo::askModally(QWidget* owner) {
     frmGenInfo& prompt = forms::instance<frmGenInfo>();
     prompt.setParent(owner, prompt.windowFlags());
-    prompt.adjustSize();
     centreOnOwner(&prompt);
     prompt.exec();
 }
