@@ -49,10 +49,9 @@ frmGenInfo::frmGenInfo() {
             " Do not show this info again.\n Always 'Minimize to Tray' when I click the Close(X) button."),
         fra1);
     optAlways[1]->setFont(arialFont(9, true));
-    optAlways[0] = new QRadioButton(
-        QStringLiteral(
-            " Do not ahow this info again.\n Always 'Exit the Application' when I click the Close(X) button."),
-        fra1);
+    optAlways[0] = new QRadioButton(QStringLiteral(" Do not ahow this info again.\n Always 'Exit the "
+                                                   "Application' when I click the Close(X) button."),
+                                    fra1);
     options->addWidget(optAlways[1]);
     options->addWidget(optAlways[0]);
     for (std::size_t i = 0; i < optAlways.size(); ++i)
