@@ -4,6 +4,8 @@
 //   is a whole process that the first-frame plugin built beside this benchmark ends at its first
 //   painted window; the two programs run in turn and the ratio is taken pair by pair. Needs a
 //   display: run it as `xvfb-run -a build/bench/start_window_bench` where there is none.
+// - Cold start of the typing application: the developers' launcher started afresh until its windows
+//   are on the screen, with every hidden store window loaded on the way (the goal: under 500 ms).
 // - At rest with one 2 MB paragraph: what one blink of the caret costs.
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
@@ -137,6 +139,37 @@ void BM_ColdStartToStartWindow(benchmark::State& state) {
     state.counters["cpu_ratio"] = median(cpuRatio);
 }
 BENCHMARK(BM_ColdStartToStartWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+void BM_ColdStartToTypingMainWindow(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display: run it as xvfb-run -a build/bench/start_window_bench");
+        return;
+    }
+    const fs::path tempDir = fs::temp_directory_path() / ("kavirel-typing-start-" + std::to_string(getpid()));
+    fs::create_directories(tempDir);
+    std::vector<std::string> env = childEnvironment(tempDir);
+    if (runToFirstWindow(KAVIREL_TYPING_MAIN, env, tempDir).wall < 0) { // also warms the file cache
+        fs::remove_all(tempDir);
+        state.SkipWithError("the launcher did not reach its first window");
+        return;
+    }
+    std::vector<double> wall, cpu;
+    for (auto _ : state) {
+        const Run r = runToFirstWindow(KAVIREL_TYPING_MAIN, env, tempDir);
+        if (r.wall < 0) {
+            state.SkipWithError("the launcher did not reach its first window");
+            break;
+        }
+        state.SetIterationTime(r.wall);
+        wall.push_back(r.wall);
+        cpu.push_back(r.cpu);
+    }
+    fs::remove_all(tempDir);
+    if (wall.empty()) return;
+    state.counters["launcher_ms"] = median(wall) * 1000;
+    state.counters["launcher_cpu_ms"] = median(cpu) * 1000;
+}
+BENCHMARK(BM_ColdStartToTypingMainWindow)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 void BM_CaretBlinkInLongParagraph(benchmark::State& state) {
     auto& window = kv::forms::instance<kv::BelovedMirelCosmic>();
