@@ -17,46 +17,6 @@ namespace {
                        u"Either BOF or EOF is True, or the current record has been deleted");
 }
 
-Variant columnValue(sqlite3_stmt* stmt, int col) {
-    switch (sqlite3_column_type(stmt, col)) {
-    case SQLITE_INTEGER:
-        return static_cast<std::int64_t>(sqlite3_column_int64(stmt, col));
-    case SQLITE_FLOAT:
-        return sqlite3_column_double(stmt, col);
-    case SQLITE_NULL:
-        return Null{};
-    default: {
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, col));
-        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes16(stmt, col));
-        return text ? Text(text, bytes / sizeof(char16_t)) : Text();
-    }
-    }
-}
-
-void bindValue(sqlite3* db, sqlite3_stmt* stmt, int index, const Variant& v) {
-    int rc;
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        rc = sqlite3_bind_int64(stmt, index, *i);
-    else if (const auto* d = std::get_if<double>(&v))
-        rc = sqlite3_bind_double(stmt, index, *d);
-    else if (const auto* t = std::get_if<Text>(&v))
-        rc = sqlite3_bind_text16(stmt, index, t->data(), static_cast<int>(t->size() * sizeof(char16_t)),
-                                 SQLITE_STATIC);
-    else
-        rc = sqlite3_bind_null(stmt, index);
-    if (rc != SQLITE_OK) throwSqlFailure(db, rc);
-}
-
-// Whether two values are the same identity: numbers by value, anything else by its text.
-bool sameIdentity(const Variant& a, const Variant& b) {
-    if (isEmpty(a) || isNull(a) || isEmpty(b) || isNull(b)) return false;
-    if (isNumber(a) && isNumber(b)) return compareVariants(a, b) == 0;
-    const auto* ta = std::get_if<Text>(&a);
-    const auto* tb = std::get_if<Text>(&b);
-    if (ta && tb) return *ta == *tb;
-    return variantText(a) == variantText(b);
-}
-
 bool endsWithNoCase(TextView text, TextView suffix) {
     return text.size() >= suffix.size() && equalsIgnoreCase(text.substr(text.size() - suffix.size()), suffix);
 }
@@ -69,10 +29,14 @@ Recordset::Recordset(SqlConnection& connection, TextView table) : connection_(co
 
 void Recordset::load() {
     sqlite3* db = connection_.handle();
+    const std::string stamp = connection_.changeStamp();
     const std::string from = " FROM " + quoteIdentifier(table_);
     std::vector<Text> fields;
     {
         SqlStatement probe(db, "SELECT *" + from);
+        // A step first, so that a schema changed by another connection is read before the names.
+        if (const int rc = sqlite3_step(probe.get()); rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throwSqlFailure(db, rc);
         const int n = sqlite3_column_count(probe.get());
         for (int c = 0; c < n; ++c)
             fields.push_back(fromUtf8(sqlite3_column_name(probe.get(), c)));
@@ -88,22 +52,66 @@ void Recordset::load() {
     if (rowidName.empty()) throw FailureError(failure_no::InvalidCall, u"The table hides its rowid");
 
     SqlStatement select(db, "SELECT " + rowidName + ", *" + from);
+    sqlite3_stmt* stmt = select.get();
     std::vector<Record> records;
+    std::vector<Value> values;
+    Text texts;
     const int n = static_cast<int>(fields.size());
     int rc;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        Record r;
-        r.rowid = sqlite3_column_int64(select.get(), 0);
-        r.values.reserve(fields.size());
-        for (int c = 0; c < n; ++c)
-            r.values.push_back(columnValue(select.get(), c + 1));
-        records.push_back(std::move(r));
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        records.push_back({sqlite3_column_int64(stmt, 0)});
+        for (int c = 1; c <= n; ++c) {
+            Value v;
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                v.kind = Value::Integer;
+                v.integer = sqlite3_column_int64(stmt, c);
+                break;
+            case SQLITE_FLOAT:
+                v.kind = Value::Real;
+                v.real = sqlite3_column_double(stmt, c);
+                break;
+            case SQLITE_NULL:
+                v.kind = Value::Null;
+                break;
+            default: {
+                const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(stmt, c));
+                const auto length = text ? static_cast<std::size_t>(sqlite3_column_bytes16(stmt, c)) / 2 : 0;
+                v.kind = Value::String;
+                v.offset = texts.size();
+                v.length = static_cast<std::uint32_t>(length);
+                texts.append(text ? text : u"", length);
+            }
+            }
+            values.push_back(v);
+        }
     }
     if (rc != SQLITE_DONE) throwSqlFailure(db, rc);
 
     fields_ = std::move(fields);
     records_ = std::move(records);
+    values_ = std::move(values);
+    texts_ = std::move(texts);
     rowidName_ = rowidName;
+    loadedRecords_ = records_.size();
+    loadedTexts_ = texts_.size();
+    loadedStamp_ = stamp;
+    loadedIntact_ = true;
+    undo_.clear();
+    restoreLoaded();
+}
+
+// The state right after the read: the edits undone, the appended records and their texts gone,
+// the removed records back, no sort, the first record current.
+void Recordset::restoreLoaded() {
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it)
+        values_[it->first] = it->second;
+    undo_.clear();
+    records_.resize(loadedRecords_);
+    values_.resize(loadedRecords_ * fields_.size());
+    texts_.resize(loadedTexts_);
+    for (Record& r : records_)
+        r.removed = r.changed = false;
     removedRowids_.clear();
     sort_.clear();
     sortField_ = -1;
@@ -115,16 +123,57 @@ void Recordset::load() {
 }
 
 void Recordset::ReQuery() {
-    load();
+    if (loadedIntact_ && connection_.changeStamp() == loadedStamp_)
+        restoreLoaded();
+    else
+        load();
 }
 
-Recordset::Record& Recordset::at(int record) {
+std::size_t Recordset::recordIndex(int record) const {
     if (record < 0 || record >= RecordCount()) noSuchRecord();
-    return records_[order_[static_cast<std::size_t>(record)]];
+    return order_[static_cast<std::size_t>(record)];
 }
-const Recordset::Record& Recordset::at(int record) const {
-    if (record < 0 || record >= RecordCount()) noSuchRecord();
-    return records_[order_[static_cast<std::size_t>(record)]];
+
+const Recordset::Value& Recordset::valueAt(std::size_t index, int field) const {
+    return values_[index * fields_.size() + static_cast<std::size_t>(field)];
+}
+
+TextView Recordset::textOf(const Value& v) const {
+    return TextView(texts_).substr(v.offset, v.length);
+}
+
+Variant Recordset::toVariant(const Value& v) const {
+    switch (v.kind) {
+    case Value::Null:
+        return Null{};
+    case Value::Integer:
+        return v.integer;
+    case Value::Real:
+        return v.real;
+    case Value::String:
+        return Text(textOf(v));
+    default:
+        return Empty{};
+    }
+}
+
+Recordset::Value Recordset::store(const Variant& v) {
+    Value out;
+    if (const auto* i = std::get_if<std::int64_t>(&v)) {
+        out.kind = Value::Integer;
+        out.integer = *i;
+    } else if (const auto* d = std::get_if<double>(&v)) {
+        out.kind = Value::Real;
+        out.real = *d;
+    } else if (const auto* t = std::get_if<Text>(&v)) {
+        out.kind = Value::String;
+        out.offset = texts_.size();
+        out.length = static_cast<std::uint32_t>(t->size());
+        texts_ += *t;
+    } else if (isNull(v)) {
+        out.kind = Value::Null;
+    }
+    return out;
 }
 
 void Recordset::setAbsolutePosition(int position) {
@@ -148,30 +197,43 @@ int Recordset::fieldIndex(TextView name) const {
     return -1;
 }
 
-const Variant& Recordset::FieldValue(int field) const {
-    FieldName(field);
-    return at(position_ - 1).values[static_cast<std::size_t>(field)];
+Variant Recordset::FieldValue(int field) const {
+    return ValueMatrix(position_ - 1, field);
 }
 
-const Variant& Recordset::ValueMatrix(int record, int field) const {
+Variant Recordset::ValueMatrix(int record, int field) const {
     FieldName(field);
-    return at(record).values[static_cast<std::size_t>(field)];
+    return toVariant(valueAt(recordIndex(record), field));
+}
+
+Text Recordset::valueText(int record, int field) const {
+    FieldName(field);
+    const Value& v = valueAt(recordIndex(record), field);
+    switch (v.kind) {
+    case Value::Integer:
+        return numberText(v.integer);
+    case Value::Real:
+        return variantText(v.real);
+    case Value::String:
+        return Text(textOf(v));
+    default:
+        return {};
+    }
 }
 
 void Recordset::setValueMatrix(int record, int field, Variant value) {
     FieldName(field);
-    Record& r = at(record);
-    const auto f = static_cast<std::size_t>(field);
-    r.values[f] = std::move(value);
-    if (r.changed.empty()) r.changed.assign(fields_.size(), false);
-    r.changed[f] = true;
+    const std::size_t r = recordIndex(record);
+    const std::size_t at = r * fields_.size() + static_cast<std::size_t>(field);
+    if (loadedIntact_ && r < loadedRecords_) undo_.emplace_back(at, values_[at]);
+    values_[at] = store(value);
+    values_[at].changed = true;
+    records_[r].changed = true;
 }
 
 void Recordset::AddNew() {
-    Record r;
-    r.values.assign(fields_.size(), Empty{});
-    r.added = true;
-    records_.push_back(std::move(r));
+    records_.push_back({0, true});
+    values_.resize(values_.size() + fields_.size());
     order_.push_back(records_.size() - 1);
     position_ = RecordCount();
 }
@@ -202,7 +264,21 @@ void Recordset::UpdateBatch() {
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) throwSqlFailure(db, rc);
         sqlite3_reset(stmt);
     };
+    auto bind = [&](sqlite3_stmt* stmt, int index, const Value& v) {
+        int rc;
+        if (v.kind == Value::Integer)
+            rc = sqlite3_bind_int64(stmt, index, v.integer);
+        else if (v.kind == Value::Real)
+            rc = sqlite3_bind_double(stmt, index, v.real);
+        else if (v.kind == Value::String)
+            rc = sqlite3_bind_text16(stmt, index, texts_.data() + v.offset,
+                                     static_cast<int>(v.length * sizeof(char16_t)), SQLITE_STATIC);
+        else
+            rc = sqlite3_bind_null(stmt, index);
+        if (rc != SQLITE_OK) throwSqlFailure(db, rc);
+    };
     std::vector<std::pair<std::size_t, std::int64_t>> inserted;
+    bool wrote = false;
 
     connection_.execute("SAVEPOINT recordset_write");
     try {
@@ -210,13 +286,16 @@ void Recordset::UpdateBatch() {
             sqlite3_stmt* s = statement("DELETE FROM " + table + " WHERE " + rowidName_ + " = ?");
             if (int rc = sqlite3_bind_int64(s, 1, rowid); rc != SQLITE_OK) throwSqlFailure(db, rc);
             step(s);
+            wrote = true;
         }
         for (std::size_t i = 0; i < records_.size(); ++i) {
             const Record& r = records_[i];
-            if (r.removed) continue;
+            if (r.removed || !(r.added || r.changed)) continue;
             std::vector<std::size_t> cols;
-            for (std::size_t f = 0; f < fields_.size(); ++f)
-                if (r.added ? !isEmpty(r.values[f]) : (!r.changed.empty() && r.changed[f])) cols.push_back(f);
+            for (std::size_t f = 0; f < fields_.size(); ++f) {
+                const Value& v = values_[i * fields_.size() + f];
+                if (r.added ? v.kind != Value::Empty : v.changed) cols.push_back(f);
+            }
             if (!r.added && cols.empty()) continue;
             std::string sql;
             if (r.added && cols.empty()) {
@@ -237,10 +316,11 @@ void Recordset::UpdateBatch() {
             sqlite3_stmt* s = statement(sql);
             int index = 1;
             for (std::size_t f : cols)
-                bindValue(db, s, index++, r.values[f]);
+                bind(s, index++, values_[i * fields_.size() + f]);
             if (!r.added)
                 if (int rc = sqlite3_bind_int64(s, index, r.rowid); rc != SQLITE_OK) throwSqlFailure(db, rc);
             step(s);
+            wrote = true;
             if (r.added) inserted.emplace_back(i, sqlite3_last_insert_rowid(db));
         }
         statements.clear();
@@ -251,9 +331,13 @@ void Recordset::UpdateBatch() {
         throw;
     }
 
+    // What was read no longer matches the database once anything went out.
+    if (wrote) loadedIntact_ = false;
     removedRowids_.clear();
     for (Record& r : records_)
-        r.changed.clear();
+        r.changed = false;
+    for (Value& v : values_)
+        v.changed = false;
     for (const auto& [i, rowid] : inserted) {
         records_[i].added = false;
         records_[i].rowid = rowid;
@@ -283,6 +367,21 @@ void Recordset::setSort(TextView sort) {
     applySort();
 }
 
+// SQL's order of values (compareVariants) on the stored values.
+int Recordset::compareValues(const Value& a, const Value& b) const {
+    auto rank = [](const Value& v) {
+        return v.kind == Value::Empty || v.kind == Value::Null ? 0 : (v.kind == Value::String ? 2 : 1);
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 0) return 0;
+    if (ra == 2) return compareTexts(textOf(a), textOf(b));
+    if (a.kind == Value::Integer && b.kind == Value::Integer) return compareNumbers(a.integer, b.integer);
+    const double da = a.kind == Value::Integer ? static_cast<double>(a.integer) : a.real;
+    const double db = b.kind == Value::Integer ? static_cast<double>(b.integer) : b.real;
+    return compareNumbers(da, db);
+}
+
 void Recordset::applySort() {
     const std::size_t current =
         position_ > 0 ? order_[static_cast<std::size_t>(position_ - 1)] : records_.size();
@@ -293,10 +392,9 @@ void Recordset::applySort() {
         (records_[i].added ? appended : order_).push_back(i);
     }
     if (sortField_ >= 0) {
-        const auto f = static_cast<std::size_t>(sortField_);
         const bool desc = sortDescending_;
         std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-            const int c = compareVariants(records_[a].values[f], records_[b].values[f]);
+            const int c = compareValues(valueAt(a, sortField_), valueAt(b, sortField_));
             return desc ? c > 0 : c < 0;
         });
     }
@@ -306,11 +404,24 @@ void Recordset::applySort() {
         if (order_[i] == current) position_ = static_cast<int>(i) + 1;
 }
 
+// Whether the value is that identity: numbers by value, anything else by its text (`idText`).
+bool Recordset::holdsIdentity(const Value& v, const Variant& id, const Text& idText) const {
+    if (v.kind == Value::Empty || v.kind == Value::Null || isEmpty(id) || isNull(id)) return false;
+    if (v.kind == Value::String) return textOf(v) == idText;
+    if (const auto* i = std::get_if<std::int64_t>(&id)) {
+        if (v.kind == Value::Integer) return v.integer == *i;
+        return compareNumbers(v.real, static_cast<double>(*i)) == 0;
+    }
+    if (const auto* d = std::get_if<double>(&id))
+        return compareNumbers(v.kind == Value::Integer ? static_cast<double>(v.integer) : v.real, *d) == 0;
+    return variantText(toVariant(v)) == idText;
+}
+
 bool Recordset::FindFirst(int field, const Variant& value) {
     FieldName(field);
-    const auto f = static_cast<std::size_t>(field);
+    const Text idText = variantText(value);
     for (std::size_t i = 0; i < order_.size(); ++i)
-        if (sameIdentity(records_[order_[i]].values[f], value)) {
+        if (holdsIdentity(valueAt(order_[i], field), value, idText)) {
             position_ = static_cast<int>(i) + 1;
             return true;
         }

@@ -3,6 +3,9 @@
 //
 // Positions are 1-based in the present sort order (0: no current record); record indexes of
 // ValueMatrix are 0-based in the same order. Appended records stay at the end whatever the sort.
+//
+// Values are kept compactly, sixteen bytes each with the texts in one shared buffer, since a table
+// of a hundred thousand records would otherwise cost an allocation per value to read and to drop.
 #pragma once
 
 #include "base/text.h"
@@ -11,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace kv::samples {
@@ -29,11 +33,13 @@ class Recordset {
     int FieldCount() const { return static_cast<int>(fields_.size()); }
     const Text& FieldName(int field) const;
     // The field of the current record (fails without one).
-    const Variant& FieldValue(int field) const;
+    Variant FieldValue(int field) const;
     // The field with that name, or -1.
     int fieldIndex(TextView name) const;
 
-    const Variant& ValueMatrix(int record, int field) const;
+    Variant ValueMatrix(int record, int field) const;
+    // The same value as text (variantText), without making a Variant of it.
+    Text valueText(int record, int field) const;
     // Changes the record in memory; the database sees it at the next UpdateBatch.
     void setValueMatrix(int record, int field, Variant value);
 
@@ -56,7 +62,8 @@ class Recordset {
     bool sortDescending() const { return sortDescending_; }
 
     // Reads the records anew; pending changes are dropped, the sort is cleared, the first record is
-    // current.
+    // current. While the database shows no change since the last read, the records read then are
+    // taken back instead.
     void ReQuery();
 
     // Makes the first record whose field holds that value's text current; false (and no current
@@ -66,16 +73,32 @@ class Recordset {
     bool findRowid(std::int64_t rowid);
 
   private:
+    struct Value {
+        enum Kind : std::uint8_t { Empty, Null, Integer, Real, String };
+        Kind kind = Empty;
+        bool changed = false;
+        std::uint32_t length = 0; // of a String, in code units
+        union {
+            std::int64_t integer = 0;
+            double real;
+            std::size_t offset; // of a String in texts_
+        };
+    };
     struct Record {
         std::int64_t rowid = 0;
-        std::vector<Variant> values;
-        std::vector<bool> changed; // empty while nothing changed
         bool added = false;
         bool removed = false;
+        bool changed = false;
     };
-    Record& at(int record);
-    const Record& at(int record) const;
+    std::size_t recordIndex(int record) const;
+    const Value& valueAt(std::size_t index, int field) const;
+    TextView textOf(const Value& v) const;
+    Variant toVariant(const Value& v) const;
+    Value store(const Variant& v);
+    int compareValues(const Value& a, const Value& b) const;
+    bool holdsIdentity(const Value& v, const Variant& id, const Text& idText) const;
     void load();
+    void restoreLoaded();
     void applySort();
 
     SqlConnection& connection_;
@@ -83,6 +106,8 @@ class Recordset {
     std::string rowidName_;
     std::vector<Text> fields_;
     std::vector<Record> records_;
+    std::vector<Value> values_;      // records_.size() rows of fields_.size() values
+    Text texts_;                     // the String values, one after another
     std::vector<std::size_t> order_; // indexes into records_, in the sort order
     std::vector<std::int64_t> removedRowids_;
     int position_ = 0;
@@ -90,6 +115,12 @@ class Recordset {
     int sortField_ = -1;
     bool sortDescending_ = false;
     std::optional<std::int64_t> insertedRowid_;
+    // What the last read left, so that a re-query of an unchanged database restores it: the
+    // sizes then, the database's change stamp then, and the old value of each edit since.
+    std::size_t loadedRecords_ = 0, loadedTexts_ = 0;
+    std::string loadedStamp_;
+    bool loadedIntact_ = false; // false once a write went out
+    std::vector<std::pair<std::size_t, Value>> undo_;
 };
 
 } // namespace kv::samples

@@ -118,6 +118,27 @@ std::int64_t SqlConnection::lastInsertRowid() const {
     return sqlite3_last_insert_rowid(db_);
 }
 
+std::string SqlConnection::changeStamp() const {
+    std::string stamp = std::to_string(sqlite3_total_changes64(db_));
+    std::vector<std::string> names;
+    {
+        SqlStatement list(db_, "PRAGMA database_list");
+        while (sqlite3_step(list.get()) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 1));
+            const auto* file = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 2));
+            names.emplace_back(name ? name : "");
+            stamp += '|' + names.back() + '|' + (file ? file : "");
+        }
+    }
+    for (const std::string& name : names)
+        for (const char* pragma : {".data_version", ".schema_version"}) {
+            SqlStatement read(db_, "PRAGMA " + quoteIdentifier(fromUtf8(name)) + pragma);
+            if (sqlite3_step(read.get()) == SQLITE_ROW)
+                stamp += ':' + std::to_string(sqlite3_column_int64(read.get(), 0));
+        }
+    return stamp;
+}
+
 void SqlConnection::addFunction(std::shared_ptr<IFunction> function) {
     const std::vector<Text> names = split(function->DefinedNames(), u",");
     for (std::size_t i = 0; i < names.size(); ++i) {

@@ -46,6 +46,10 @@ class SqlConnection {
     void execute(const std::string& sql);
     // The rowid that the connection's last INSERT gave.
     std::int64_t lastInsertRowid() const;
+    // A text that stays the same only while no query could read anything new: it changes with
+    // every row this connection writes, every commit of another connection, every schema change
+    // and every database attached or detached.
+    std::string changeStamp() const;
     // Makes each of the function's defined names callable from SQL with any number of arguments;
     // the connection keeps the object alive.
     void addFunction(std::shared_ptr<IFunction> function);

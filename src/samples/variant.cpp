@@ -35,6 +35,8 @@ int codePointOrder(char16_t c) {
     return c;
 }
 
+} // namespace
+
 int compareTexts(TextView a, TextView b) {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i)
@@ -42,7 +44,13 @@ int compareTexts(TextView a, TextView b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-} // namespace
+int compareNumbers(std::int64_t a, std::int64_t b) {
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
+
+int compareNumbers(double a, double b) {
+    return a == b ? 0 : (a < b ? -1 : 1);
+}
 
 int compareVariants(const Variant& a, const Variant& b) {
     const int ra = rank(a), rb = rank(b);
@@ -51,9 +59,8 @@ int compareVariants(const Variant& a, const Variant& b) {
     if (ra == 2) return compareTexts(std::get<Text>(a), std::get<Text>(b));
     const auto* ia = std::get_if<std::int64_t>(&a);
     const auto* ib = std::get_if<std::int64_t>(&b);
-    if (ia && ib) return *ia == *ib ? 0 : (*ia < *ib ? -1 : 1);
-    const double da = asDouble(a), db = asDouble(b);
-    return da == db ? 0 : (da < db ? -1 : 1);
+    if (ia && ib) return compareNumbers(*ia, *ib);
+    return compareNumbers(asDouble(a), asDouble(b));
 }
 
 } // namespace kv::samples

@@ -34,5 +34,10 @@ Text variantText(const Variant& v);
 
 // SQL's order of values: Empty and Null first, then numbers by size, then texts by code point.
 int compareVariants(const Variant& a, const Variant& b);
+// The order of two texts by code point (<0, 0, >0), as SQLite orders UTF-8 texts.
+int compareTexts(TextView a, TextView b);
+// The order of two numbers: whole numbers exactly, otherwise as reals.
+int compareNumbers(std::int64_t a, std::int64_t b);
+int compareNumbers(double a, double b);
 
 } // namespace kv::samples

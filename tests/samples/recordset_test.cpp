@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
 using namespace kv::samples;
 using kv::Text;
 
@@ -107,11 +111,73 @@ TEST_F(RecordsetTest, ReQueryDropsPendingChanges) {
     Recordset rs(db, u"T");
     rs.setSort(u"Name");
     rs.setValueMatrix(0, 1, Text(u"x"));
+    rs.setValueMatrix(0, 1, std::int64_t{7});
+    rs.setValueMatrix(1, 2, Null{});
+    rs.setAbsolutePosition(3);
+    rs.Delete();
     rs.AddNew();
+    rs.setValueMatrix(2, 1, Text(u"new"));
     rs.ReQuery();
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.Sort(), u"");
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
     EXPECT_EQ(column(rs, 1), (std::vector<Text>{u"Mala", u"Kumar", u"Arul"}));
+    EXPECT_EQ(column(rs, 2), (std::vector<Text>{u"Chennai", u"", u"Madurai"}));
+    rs.UpdateBatch(); // nothing left to write
+    EXPECT_EQ(stored("SELECT Name || ifnull(City, '-') FROM T ORDER BY ID"),
+              (std::vector<Text>{u"MalaChennai", u"Kumar-", u"ArulMadurai"}));
+}
+
+TEST(RecordsetReQuery, ReadsAgainWhateverChangedTheDatabase) {
+    std::string dir = (std::filesystem::temp_directory_path() / "kavirel-recordset-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(dir.data()));
+    {
+        SqlConnection db(dir + "/t.db"), other(dir + "/t.db");
+        db.execute(
+            "CREATE TABLE T(ID INTEGER PRIMARY KEY, Name); INSERT INTO T VALUES (1, 'Mala'), (2, 'Kumar');");
+        Recordset rs(db, u"T");
+        struct Case {
+            const char* what;
+            SqlConnection& on;
+            std::string sql;
+            std::vector<Text> names;
+            int fields;
+        };
+        const Case cases[] = {
+            {"a write through the same connection",
+             db,
+             "UPDATE T SET Name = 'Arul' WHERE ID = 1",
+             {u"Arul", u"Kumar"},
+             2},
+            {"a commit of another connection",
+             other,
+             "INSERT INTO T VALUES (3, 'Selvi')",
+             {u"Arul", u"Kumar", u"Selvi"},
+             2},
+            {"a new field", db, "ALTER TABLE T ADD COLUMN City", {u"Arul", u"Kumar", u"Selvi"}, 3},
+            {"a table made anew elsewhere",
+             other,
+             "DROP TABLE T; CREATE TABLE T(ID INTEGER PRIMARY KEY, Name); INSERT INTO T VALUES (9, 'Vani')",
+             {u"Vani"},
+             2},
+            {"an attached database's table",
+             db,
+             "ATTACH '" + dir +
+                 "/u.db' AS u; CREATE TABLE u.U(X); INSERT INTO u.U VALUES (1); DROP TABLE T; "
+                 "CREATE TEMP TABLE T(ID, Name); INSERT INTO temp.T VALUES (5, 'Kavi')",
+             {u"Kavi"},
+             2},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            rs.setValueMatrix(0, 1, Text(u"pending"));
+            c.on.execute(c.sql);
+            rs.ReQuery();
+            EXPECT_EQ(RecordsetTest::column(rs, 1), c.names);
+            EXPECT_EQ(rs.FieldCount(), c.fields);
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(RecordsetTest, FindsByFieldValueOrRowid) {

@@ -130,7 +130,7 @@ Text cFlexSQLiteDS::GetFieldName(int field) {
 Text cFlexSQLiteDS::GetData(int field, int record) {
     const Recordset& r = rs();
     if (record >= r.RecordCount()) return {};
-    Text text = variantText(r.ValueMatrix(record, field));
+    Text text = r.valueText(record, field);
     if (text.empty() && field == 0) return u"New...";
     return text;
 }
