@@ -180,7 +180,10 @@ class FlexGrid : public QTableView {
 
     // Sizes columns (mode 0) or rows (mode 1) `first` to `last` to their texts; scope 0 every
     // cell, 1 fixed cells only, 2 data cells only; `equal` gives all the largest size;
-    // `extraSpace` in twips; `excludeHidden` leaves hidden cells out of the measurement.
+    // `extraSpace` in twips; `excludeHidden` leaves hidden cells out of the measurement. A header
+    // cell with a sort arrow also holds the arrow. The columns of a data source of thousands of
+    // records are measured on the texts that look widest by their letters' own widths, which
+    // finds the widest text without shaping every one.
     void AutoSize(int first, int last = -1, int mode = 0, int scope = 0, bool equal = false,
                   int extraSpace = 0, bool excludeHidden = false);
 
@@ -199,7 +202,7 @@ class FlexGrid : public QTableView {
     void setCustomCompare(std::function<int(int row1, int row2)> compare) {
         customCompare_ = std::move(compare);
     }
-    // Sort-arrow state of a column's header: 0 none, 1 up, 2 down.
+    // Sort-arrow state of a column's header: 0 none, 1 up, 2 down; drawn at the right of the cell.
     int ColSortArrow(int col) const;
     void setColSortArrow(int col, int state);
 

@@ -36,6 +36,10 @@ namespace kv::widgets {
 namespace flex_grid_detail {
 
 inline constexpr int DefaultColWidthPx = 64;
+// The header's sort arrow, drawn at the right of its cell with a margin on either side.
+inline constexpr int SortArrowWidthPx = 9;
+inline constexpr int SortArrowHeightPx = 6;
+inline constexpr int SortArrowMarginPx = 4;
 
 // Failures of a bad row index (381) and of a bad property value (380).
 [[noreturn]] void badIndex();
@@ -123,6 +127,9 @@ using flex_grid_detail::DefaultColWidthPx;
 using flex_grid_detail::RowData;
 using flex_grid_detail::RowExtra;
 using flex_grid_detail::shownText;
+using flex_grid_detail::SortArrowHeightPx;
+using flex_grid_detail::SortArrowMarginPx;
+using flex_grid_detail::SortArrowWidthPx;
 using flex_grid_detail::view16;
 
 struct FlexGrid::Impl {

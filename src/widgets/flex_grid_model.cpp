@@ -5,8 +5,6 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFontMetrics>
-#include <QPainter>
-#include <QPolygonF>
 
 namespace kv::widgets {
 
@@ -40,24 +38,6 @@ Qt::Alignment qtAlignment(int code, bool numeric) {
     }
 }
 
-// The header's sort arrow: up or down.
-QPixmap sortArrowIcon(bool up) {
-    static QPixmap cache[2];
-    QPixmap& pm = cache[up ? 1 : 0];
-    if (pm.isNull()) {
-        pm = QPixmap(9, 6);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x40, 0x40, 0x40));
-        const QPolygonF tri = up ? QPolygonF({QPointF(0, 6), QPointF(9, 6), QPointF(4.5, 0)})
-                                 : QPolygonF({QPointF(0, 0), QPointF(9, 0), QPointF(4.5, 6)});
-        p.drawPolygon(tri);
-    }
-    return pm;
-}
-
 } // namespace
 
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
@@ -69,10 +49,6 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation o, int role) con
     auto& d = *g_->d;
     if (o == Qt::Horizontal) {
         if (d.fixedRows == 0 || section + d.hc() >= d.nCols()) return {};
-        if (role == Qt::DecorationRole) {
-            const int arrow = d.C(section + d.hc()).sortArrow;
-            if (arrow != 0) return sortArrowIcon(arrow == 1);
-        }
         return cellData(0, section + d.hc(), role);
     }
     if (d.fixedCols == 0 || section + d.hr() >= d.nRows()) return {};

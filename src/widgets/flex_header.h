@@ -1,5 +1,6 @@
 // The flex grid's column header: header cells that merge (equal neighbours in a merging header row)
-// are painted as one cell, each section drawing its own part of it.
+// are painted as one cell, each section drawing its own part of it; a column's sort arrow is drawn
+// at the right of its cell.
 #pragma once
 
 #include "widgets/flex_grid_internal.h"
@@ -16,6 +17,7 @@ class FlexHeader : public QHeaderView {
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
 
   private:
+    void paintCell(QPainter* painter, const QRect& rect, int logicalIndex) const;
     FlexGrid* g_;
 };
 

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -446,6 +447,73 @@ TEST_F(FlexGridTest, AutoSizeMeasuresTheTexts) {
     g.setTextMatrix(3, 1, u"two\nlines");
     g.AutoSize(3, 3, 1, 0, false, 0, false);
     EXPECT_GT(g.RowHeight(3), g.RowHeight(1));
+}
+
+TEST_F(FlexGridTest, TheSortArrowIsDrawnAtTheRightOfItsHeaderCellWithRoomLeftByAutoSize) {
+    g.setCols(3);
+    g.setTextMatrix(0, 1, u"Language");
+    g.setTextMatrix(1, 1, u"x");
+    g.setColSortArrow(1, 1);
+    g.AutoSize(0, 2);
+    g.show();
+    QHeaderView* header = g.horizontalHeader();
+    const QImage with = header->viewport()->grab().toImage();
+    g.setColSortArrow(1, 0);
+    const QImage without = header->viewport()->grab().toImage();
+    QRect arrow;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) arrow |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(arrow.isNull());
+    const int left = header->sectionViewportPosition(1), right = left + header->sectionSize(1);
+    const int textRight = left + 4 + g.TextWidth(u"Language") / g.twipsPerPixel();
+    EXPECT_GT(arrow.left(), textRight); // clear of the text
+    EXPECT_LT(arrow.right(), right - 1);
+    EXPECT_GT(arrow.left(), (left + right) / 2);
+}
+
+namespace {
+// Five thousand records whose names are Tamil letters, unassigned code points among them (a vowel
+// sign after one is drawn on a dotted circle), and a number; one record far down holds vowel signs
+// alone, narrow letter by letter but the widest text once drawn.
+struct LargeSource : kv::widgets::FlexDataSource {
+    static constexpr int Widest = 4321;
+    int GetFieldCount() override { return 2; }
+    int GetRecordCount() override { return 5000; }
+    Text GetFieldName(int field) override { return field == 0 ? u"Name" : u"City"; }
+    Text GetData(int field, int record) override {
+        const int i = record + 1;
+        if (field == 1) return u"City " + kv::numberText(i * 31 % 487);
+        if (record == Widest)
+            return u"\u0BBE\u0BC6\u0BBE\u0BC6\u0BBE\u0BC6\u0BBE\u0BC6\u0BBE\u0BC6\u0BBE\u0BC6";
+        return Text{static_cast<char16_t>(0x0B95 + i * 7919 % 37),
+                    static_cast<char16_t>(0x0B95 + i * 104729 % 37), static_cast<char16_t>(0x0BBE + i % 11),
+                    u' '} +
+               kv::numberText(i * 7919 % 100000);
+    }
+    void SetData(int, int, const Text&) override {}
+};
+} // namespace
+
+TEST_F(FlexGridTest, AutoSizeOfALargeSourceFindsItsWidestTexts) {
+    LargeSource source;
+    g.setFlexDataSource(&source);
+    g.AutoSize(0, 1);
+    // The same texts in the grid's own cells, every one measured.
+    FlexGrid own;
+    own.setFixedCols(0);
+    own.setRows(g.Rows());
+    own.setCols(2);
+    for (int r = 0; r < g.Rows(); ++r)
+        for (int c = 0; c < 2; ++c)
+            own.setTextMatrix(r, c, g.TextMatrix(r, c));
+    own.AutoSize(0, 1);
+    EXPECT_EQ(g.ColWidth(0), own.ColWidth(0));
+    EXPECT_EQ(g.ColWidth(1), own.ColWidth(1));
+    own.setTextMatrix(LargeSource::Widest + 1, 0, u"");
+    own.AutoSize(0, 0);
+    EXPECT_LT(own.ColWidth(0), g.ColWidth(0)); // that record is the widest
+    g.setFlexDataSource(nullptr);
 }
 
 TEST_F(FlexGridTest, CheckBoxCellsReportTheirClicks) {

@@ -10,7 +10,6 @@ namespace kv::lfk {
 namespace {
 
 const QColor PureBlue(0, 0, 255);
-constexpr int SortArrowRoomPx = 18;
 
 } // namespace
 
@@ -47,9 +46,6 @@ void FlexLfkGrid::finishLoadLayout() {
     grid_.setMergeCol(HelpColumn, true);
     styleDataRows(1, grid_.Rows() - 1);
     grid_.AutoSize(0, grid_.Cols() - 1);
-    // The sortable headers also hold their sort arrow.
-    grid_.AutoSize(LanguageColumn, KeyboardLayoutColumn, 0, 0, false,
-                   SortArrowRoomPx * grid_.twipsPerPixel());
 }
 
 void FlexLfkGrid::styleRows(int first, int last) {
