@@ -1,0 +1,110 @@
+// The typing main window's timers as plain logic: the 100 ms tick that follows the caret with the
+// floater, reads the word processor's context around the caret, feeds an outside words window and
+// suspends and resumes single-application typing, and the 10 s tick that alternates the version
+// caption and the mottos. The window only owns the timers and calls these ticks.
+#pragma once
+
+#include "base/service_slot.h"
+#include "base/text.h"
+#include "platform/desktop.h"
+#include "typing/typing_state.h"
+
+#include <set>
+#include <vector>
+
+namespace kv::typing {
+
+// What the ticks ask of the main window and the floater. The program's links install the windows'
+// one; with none, the tick has nothing to place or to switch.
+class TimerWindows {
+  public:
+    virtual ~TimerWindows() = default;
+    virtual bool mainWindowLoaded() = 0;
+    // The main window as the desktop knows it, and its selected tab.
+    virtual WindowHandle mainWindow() = 0;
+    virtual int mainTab() = 0;
+    virtual bool floaterLoadedAndVisible() = 0;
+    virtual bool floaterMinimized() = 0;
+    virtual bool floaterOptionTicked(int index) = 0;
+    // Moves the floater's top-left corner there (size unchanged) and shows it.
+    virtual void placeFloater(int x, int y, bool topMost) = 0;
+    virtual void setFloaterTopMost(bool topMost) = 0;
+    // The floater's independent click on its row in use: typing stops when on, starts when off.
+    virtual void floaterIndependentClick() = 0;
+};
+TimerWindows* setTimerWindows(TimerWindows* windows);
+
+// Windows of other programs that the tick places and writes to by handle: the outside
+// word-suggestion program's words window. Desktops without such a program install none, and the
+// words window steps are passed over.
+class OutsideWindows {
+  public:
+    virtual ~OutsideWindows() = default;
+    virtual bool isWindow(WindowHandle window) = 0;
+    // The top-level window with that title, or 0.
+    virtual WindowHandle findTopLevelWindow(TextView title) = 0;
+    virtual void placeWindow(WindowHandle window, int x, int y, int width, int height, bool topMost) = 0;
+    virtual void setTopMost(WindowHandle window, bool topMost) = 0;
+    virtual void setWindowText(WindowHandle window, TextView text) = 0;
+};
+OutsideWindows* setOutsideWindows(OutsideWindows* windows);
+
+// The floater's options the tick reads.
+inline constexpr int FollowTheTypingOption = 0;
+inline constexpr int AlwaysOnTopOption = 1;
+inline constexpr int HookTheTypingWindowOption = 6;
+
+// The main window's tabs the tick tells apart.
+inline constexpr int LfksTab = 0;
+inline constexpr int EditorTab = 2;
+
+// The words window file and the words settings file, in the typing data folder.
+inline constexpr char16_t WordsWindowFile[] = u"inps/!!Love-IS-God.txt";
+inline constexpr char16_t WordsSettingsFile[] = u"Settings - Words.txt";
+
+inline constexpr char16_t LoveIsGodCaption[] = u"      Love is God";
+inline constexpr char16_t EnglishMotto1[] = u"  Love is Power . Humility is God";
+inline constexpr char16_t EnglishMotto2[] = u"Humility is Power . Love is God ";
+
+// "1" places the words window at the caret (value 1), keeps it topmost (value 2).
+bool IsWordsHelperOn();
+std::vector<Text> ReadWordsSettings();
+// Remembers the foreground window as HookCandidateWindow unless it is one of the program's
+// notices, the floater or the taskbar, or its application has no focus window.
+void TrackTypingTarget();
+
+// What the version caption shows after the second timer's tick.
+struct Alternation {
+    bool loveIsGod = false; // the Tamil mottos and the pictures; else the version and English mottos
+};
+
+class MainTimers {
+  public:
+    void Timer1_Timer();
+    // Alternates the stored caption and refreshes the word processor's process list.
+    Alternation Timer2_Timer();
+
+    // The menu item's stored caption; the load step leaves one beginning with "V".
+    Text verDateCaption = u"V";
+
+    // The words window, as the tick last found it.
+    WindowHandle wordsWindowHandle = 0;
+    int wordsWindowWidth = 0;
+    int wordsWindowHeight = 0;
+    WindowHandle wordsTextHandle = 0;
+    long wordsWindowFound = 0;
+    Text lastWordSent;
+
+  private:
+    void placeFloater(TimerWindows& windows);
+    // Returns false when the tick is to end.
+    bool readWordContext(int& step);
+    void readWordsWindowFile(OutsideWindows& outside);
+    void allApplicationsStep(platform::Desktop& d, TimerWindows* windows);
+    void singleApplicationStep(platform::Desktop& d, TimerWindows* windows, int& step);
+
+    // Tags reported since the last tick that went through: a failure that lasts is reported once.
+    std::set<Text> reportedTags_;
+};
+
+} // namespace kv::typing
