@@ -1,0 +1,150 @@
+#include "typing/ui/frm_tm.h"
+
+#include "base/failure.h"
+#include "core/app_info.h"
+#include "core/general_settings.h"
+#include "core/ui/forms.h"
+#include "platform/message_box.h"
+#include "platform/qt/qt_text.h"
+#include "typing/tool_launcher.h"
+#include "typing/tray_icons.h"
+#include "typing/typing_on_off.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+
+namespace kv::typing {
+
+using platform::toQ;
+
+namespace {
+
+ServiceSlot<TrayMainWindow> g_main;
+
+// Start/Stop from the tray: the main window's command, which refuses in single-application mode.
+void startStop() {
+    ToggleGlobalTyping();
+}
+
+Text settingNineFirst() {
+    return generalSettingChoiceText(9).substr(0, 1);
+}
+
+} // namespace
+
+TrayMainWindow* setTrayMainWindow(TrayMainWindow* window) {
+    return g_main.install(window);
+}
+
+frmTm::frmTm() {
+    setObjectName("frmTm");
+    setWindowTitle("Korvel++ System Tray");
+    mnuTools = new QMenu("Tools", this);
+    mnuTools->setObjectName("mnuTools");
+    for (long i = 1; i <= 15; ++i) {
+        if (isToolSeparator(i)) {
+            mniTools[std::size_t(i)] = mnuTools->addSeparator();
+            continue;
+        }
+        mniTools[std::size_t(i)] =
+            mnuTools->addAction(toQ(toolCaption(i)), this, [this, i] { mniTools_Click(i); });
+    }
+    mnuTechnical = mnuTools->addAction("Technical");
+    mnuTechnical->setVisible(false);
+    mnuTools->addSeparator();
+    mniCloseMenu = mnuTools->addAction("Close this menu");
+    mniTrayHide = mnuTools->addAction("Hide / Show", this, [this] { mniTrayHide_Click(); });
+    mnuTools->addSeparator();
+    mniAbout = mnuTools->addAction("About", this, [] {
+        if (auto* m = g_main.get()) skipOnFailure([m] { m->showAbout(); });
+    });
+    mniSettings = mnuTools->addAction("Settings", this, [] {
+        if (auto* m = g_main.get()) skipOnFailure([m] { m->showSettings(); });
+    });
+    mnuTools->addSeparator();
+    mniStartStopGlobalTyping = mnuTools->addAction("Start/Stop Global Typing", this, [] { startStop(); });
+    mnuTools->addSeparator();
+    mniExit = mnuTools->addAction("Exit", this, [this] { mniExit_Click(); });
+}
+
+void frmTm::load() {}
+
+void frmTm::trayMessage(long message) {
+    skipOnFailure([&] {
+        TrayMainWindow* m = g_main.get();
+        if (m && m->closePromptVisible()) return;
+        switch (message) {
+        case 514:
+            if (settingNineFirst() == u"1")
+                startStop();
+            else
+                mniTrayHide_Click();
+            break;
+        case 519:
+            if (settingNineFirst() == u"0")
+                startStop();
+            else
+                mniTrayHide_Click();
+            break;
+        case 515: {
+            const long choice = GetGeneralSetting(5);
+            if (!m) break;
+            if (choice == 1) {
+                const long n = GetGeneralSetting(1);
+                if (n > 0) m->openTool(n);
+            } else if (choice == 2) {
+                m->openTool(m->topToolIndex() + 1);
+            }
+            break;
+        }
+        case 517:
+            mnuTools->popup(QCursor::pos());
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void frmTm::mniTrayHide_Click() {
+    TrayMainWindow* m = g_main.get();
+    QWidget* w = m ? m->window() : nullptr;
+    if (!w) return;
+    skipOnFailure([w] {
+        if (w->isVisible()) {
+            w->hide();
+            return;
+        }
+        if (!w->isMaximized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
+}
+
+void frmTm::mniExit_Click() {
+    TrayMainWindow* m = g_main.get();
+    if (!m || m->closePromptVisible()) return;
+    if (GetGeneralSetting(8) == 1 &&
+        platform::showMessageBox(ExitQuestion, AppTitle, platform::MsgButtons::YesNoCancel) !=
+            platform::MsgResult::Yes)
+        return;
+    // The main window's unload runs the real shutdown, which removes the tray icons.
+    skipOnFailure([m] { m->exitFromTray(); });
+    // This window may be inside its own menu's handler: it goes once the handler has returned.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [] { forms::unload<frmTm>(); }, Qt::QueuedConnection);
+}
+
+void frmTm::mniTools_Click(long index) {
+    if (auto* m = g_main.get()) skipOnFailure([m, index] { m->openTool(index); });
+}
+
+void AddAppTrayIconWithMenu() {
+    forms::instance<frmTm>();
+    trayIcons().AddAppTrayIcon([](long message) {
+        if (forms::isLoaded<frmTm>()) forms::instance<frmTm>().trayMessage(message);
+    });
+}
+
+} // namespace kv::typing
