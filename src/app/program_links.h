@@ -17,14 +17,27 @@
 #include "core/ui/vb_controls.h"
 #include "lfk/lfk_views.h"
 #include "translit_tools/auto_transliteration.h"
+#include "translit_tools/ui/ko_url_normal.h"
+#include "translit_tools/ui/kobest.h"
 #include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/kopdst.h"
 #include "translit_tools/ui/koprt.h"
 #include "typing/cluster_dictionary.h"
+#include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
 #include "typing/ui/beloved_mirel.h"
 #include "typing/ui/floater_window_link.h"
 #include "typing/ui/main_window_floater.h"
+#include "typing/ui/main_window_tray.h"
 #include "typing/ui/typing_lfk_views.h"
+#include "viewers/ui/all_unicode_window.h"
+#include "viewers/ui/kopviewer.h"
+#include "viewers/ui/kostylish.h"
+#include "viewers/ui/kotv.h"
+#include "viewers/ui/koufl.h"
+#include "viewers/ui/zireru_win1252.h"
+#include "word_tools/ui/frm_colorizer.h"
+#include "word_tools/ui/frm_converter.h"
 
 namespace kv {
 
@@ -61,6 +74,48 @@ class MainWindowTypingBoxes : public translit::TypingBoxes {
     }
 };
 
+// The tools the typing main window and the tray open by number, each shown modeless.
+class ProgramToolWindows : public typing::ToolWindows {
+  public:
+    bool showTool(long toolNumber) override {
+        switch (toolNumber) {
+        case 1:
+            return show<wordtools::frmConverter>();
+        case 2:
+            return show<wordtools::frmColorizer>();
+        case 4:
+            return show<translit::kobest>();
+        case 5:
+            return show<translit::kopat>();
+        case 6:
+            return show<translit::koprt>();
+        case 7:
+            return show<translit::kopdst>();
+        case 9:
+            return show<viewers::kopviewer>();
+        case 10:
+            return show<viewers::kotv>();
+        case 11:
+            return show<viewers::kostylish>();
+        case 12:
+            return show<viewers::koufl>();
+        case 13:
+            return show<viewers::allUnicode>();
+        case 15:
+            return show<translit::koUrlNormal>();
+        default:
+            return false;
+        }
+    }
+    void showWin1252Table() override { show<viewers::zireruWin1252>(); }
+
+  private:
+    template <class T> static bool show() {
+        forms::instance<T>().show();
+        return true;
+    }
+};
+
 class ProgramLinks {
   private:
     typing::MainWindowAccess typingMainWindow_;
@@ -86,6 +141,10 @@ class ProgramLinks {
         typing::setTransliterationWindowsLoader, &transliterationWindows_};
     MainWindowTypingBoxes typingBoxes_;
     ScopedService<translit::TypingBoxes> autoTransliterationBoxes_{translit::setTypingBoxes, &typingBoxes_};
+    ProgramToolWindows toolWindows_;
+    ScopedService<typing::ToolWindows> toolWindowsSlot_{typing::setToolWindows, &toolWindows_};
+    typing::MainWindowTray tray_;
+    ScopedService<typing::TrayMainWindow> traySlot_{typing::setTrayMainWindow, &tray_};
 };
 
 } // namespace kv

@@ -29,10 +29,15 @@
 #include "samples/ui/beloved_mirel_love.h"
 #include "typing/lfk_number_keys.h"
 #include "typing/main_settings.h"
+#include "typing/notifications.h"
 #include "typing/output_primitive.h"
 #include "typing/target_windows.h"
+#include "typing/tray_icons.h"
 #include "typing/typing_state.h"
+#include "typing/ui/beloved_mirel_says.h"
 #include "typing/ui/frm_gen_info.h"
+#include "typing/ui/frm_tm.h"
+#include "typing/ui/main_window_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -189,6 +194,7 @@ BelovedMirel::BelovedMirel() {
             [this](int r, int c, int b) { flx1_CellClick(r, c, b); });
     connect(flx1, &widgets::FlexGrid::MouseMove, this,
             [this](int b, int s, int x, int y) { flx1_MouseMove(b, s, x, y); });
+    connectMainWindowCommands(*this);
 }
 
 BelovedMirel::~BelovedMirel() = default;
@@ -212,7 +218,7 @@ void BelovedMirel::load() {
         SetUpForm(this, false, false);
         CacheTwipsPerPixel();
         centreOnOwner(this);
-        // The notification window joins with the tray.
+        forms::instance<BelovedMirelSays>(); // hidden until the first notice
         SetTypingDataFolders();
         baseFolder = TypingDataFolder;
         FillTopToolsCombo();
@@ -231,7 +237,8 @@ void BelovedMirel::load() {
         WordProcessIds = {-1};
         FindProcessIds(WordExeName);
         mnuVerDate->setText(QStringLiteral("    V ") + toQ(versionText()) + QStringLiteral("  ") + Tag);
-        // The tray icon and the start-up notice join with the tray.
+        AddAppTrayIconWithMenu();
+        ShowNotification(NoticeStartUp);
         SetUpGrid();
         const long fixedTool = GetGeneralSetting(1);
         labwTopTool->setText(toolCaption(fixedTool != 0 ? fixedTool : cmbTopTools->currentIndex() + 1));
@@ -774,7 +781,7 @@ void BelovedMirel::flx1_MouseMove(int, int, int, int) {
 
 void BelovedMirel::hideToTray() {
     hide();
-    // The notice that the window went to the tray joins with the notification window.
+    if (GetGeneralSetting(7) == 1) ShowNotification(NoticeMinimized);
 }
 
 void BelovedMirel::closeEvent(QCloseEvent* e) {
@@ -813,8 +820,10 @@ void BelovedMirel::Form_Unload(bool& cancel) {
             }
         }
         closingProcessStarted = true;
-        // The tray icon leaves with the tray; the timers stop with them.
         StopTypingGlobal();
+        trayIcons().RemoveIndicatorIcon();
+        trayIcons().RemoveAppTrayIcon();
+        StopNotifierSound();
         hotkey.unregisterAll();
         RemoveFocalHook();
         WriteMainGridState();

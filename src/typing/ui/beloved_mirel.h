@@ -46,16 +46,16 @@ class MainWindowAccess : public TypingMainWindowAccess, public SettingsWindowTyp
 };
 
 // The windows typing on and off reports to besides the floater: the main window's menu caption and
-// shutdown state, the finalizer. The tray's indicator and notices join with the tray.
+// shutdown state, the finalizer, the tray's indicator and the notices (main_window_tray.cpp).
 class MainTypingWindows : public TypingWindows {
   public:
     long lfkIndexOfRow(long row) override;
     bool closingProcessStarted() override;
     bool isFinalizerInFront() override;
     void setStartStopCaption(TextView caption) override;
-    void showIndicator(TextView) override {}
-    void removeIndicator() override {}
-    void showNotification(int) override {}
+    void showIndicator(TextView image) override;
+    void removeIndicator() override;
+    void showNotification(int kind) override;
 };
 
 // The hidden transliteration tool windows the typing main window loads among its store windows;

@@ -1,0 +1,75 @@
+#include "typing/ui/main_window_tray.h"
+
+#include "base/failure.h"
+#include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
+#include "core/ui/koppset.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/ui/beloved_mirel_grace.h"
+#include "platform/desktop.h"
+#include "typing/tray_icons.h"
+#include "typing/typing_state.h"
+#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/beloved_mirel_says.h"
+#include "typing/ui/frm_gen_info.h"
+#include "typing/ui/main_window_commands.h"
+
+namespace kv::typing {
+
+QWidget* MainWindowTray::window() {
+    return &forms::instance<BelovedMirel>();
+}
+
+bool MainWindowTray::closePromptVisible() {
+    return forms::isLoaded<frmGenInfo>() && forms::instance<frmGenInfo>().isVisible();
+}
+
+void MainWindowTray::openTool(long toolNumber) {
+    mniTools_Click(toolNumber);
+}
+
+long MainWindowTray::topToolIndex() {
+    return forms::instance<BelovedMirel>().cmbTopTools->currentIndex();
+}
+
+void MainWindowTray::exitFromTray() {
+    forms::instance<BelovedMirel>().exitCalledFromTray = true;
+    forms::unload<BelovedMirel>();
+}
+
+void MainWindowTray::showAbout() {
+    forms::instance<frmAbout>().show();
+}
+
+void MainWindowTray::showSettings() {
+    forms::instance<koppset>().show();
+}
+
+// The indicator and the notices of typing on and off.
+
+void MainTypingWindows::showIndicator(TextView image) {
+    trayIcons().ShowIndicatorIcon(image);
+    Text digit, title;
+    skipOnFailure([&] {
+        auto& floater = forms::instance<lfk::BelovedMirelGrace>();
+        digit = floater.flx1->TextMatrix(int(floater.currentlySelectedRow()), lfk::HotkeyDigitColumn);
+    });
+    skipOnFailure([&] {
+        if (platform::Desktop* d = platform::desktop()) title = d->windowTitle(d->foregroundWindow());
+    });
+    const TypingState& st = typingState();
+    trayIcons().UpdateIndicatorTip(IndicatorTipText(st.HookingType, digit, title, st.CurrentLfk()));
+}
+
+void MainTypingWindows::removeIndicator() {
+    trayIcons().RemoveIndicatorIcon();
+}
+
+void MainTypingWindows::showNotification(int kind) {
+    if (kind == 1)
+        ShowTypingNotification(1);
+    else
+        ShowNotification(kind);
+}
+
+} // namespace kv::typing

@@ -1,0 +1,19 @@
+// The typing main window as the tray menu window sees it.
+#pragma once
+
+#include "typing/ui/frm_tm.h"
+
+namespace kv::typing {
+
+class MainWindowTray : public TrayMainWindow {
+  public:
+    QWidget* window() override;
+    bool closePromptVisible() override;
+    void openTool(long toolNumber) override;
+    long topToolIndex() override;
+    void exitFromTray() override;
+    void showAbout() override;
+    void showSettings() override;
+};
+
+} // namespace kv::typing
