@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace kv::typing {
 namespace {
@@ -155,6 +156,22 @@ TEST_F(NotifierSounds, PlayAndStopGoToThePlayer) {
     EXPECT_EQ(player.played, (std::vector<Text>{theme()}));
     EXPECT_EQ(player.stops, 1);
     TypingDataFolder = saved;
+}
+
+} // namespace
+} // namespace kv::typing
+
+namespace kv::typing {
+namespace {
+
+TEST(ShippedNotifierSounds, TheListAndTheDataFoldersSoundNameShippedFiles) {
+    const Text typing = fromUtf8(KAVIREL_SOURCE_DIR "/data/Rizu/Dored Edivuv Edori/");
+    const Text sound = typing + u"Notifier Sounds/! ! NotifierSound.wav";
+    EXPECT_EQ(NotifierSoundPath(2, typing), sound);
+    EXPECT_EQ(NotifierSoundPath(3, typing), sound);
+    const std::string wav = test::readFileBytes(std::filesystem::path(toUtf8(sound)));
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
 }
 
 } // namespace
