@@ -2,19 +2,13 @@
 // window loads the auto transliteration windows hidden, and a run unticks its boxes for the run and
 // ticks them again, each change through the box's click handler and so into the settings file.
 #include "app/program_links.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
-#include "core/ui/koset.h"
-#include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
-#include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/kopat.h"
-#include "translit_tools/ui/koprt.h"
 #include "typing/ui/beloved_mirel.h"
 
 #include <QTimer>
@@ -22,6 +16,7 @@
 
 #include <array>
 #include <filesystem>
+#include <vector>
 
 using namespace kv;
 using namespace kv::typing;
@@ -35,6 +30,10 @@ class TransliterationLinksTest : public ::testing::Test, protected test::FreshTa
         std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
+        // A main window another test left loaded holds that test's settings; what its unload
+        // reports of that test's folder is not this test's.
+        TearDown();
+        messages.shown.clear();
         folder.writeBytes(
             "Dored Edivuv Edori/Settings.txt",
             test::utf16leBytes(u"Typing settings\r\n`````Fast Editing\r\n1\r\n"
@@ -42,16 +41,11 @@ class TransliterationLinksTest : public ::testing::Test, protected test::FreshTa
                                u"`````TopTool Fixed\r\n3"));
     }
     void TearDown() override {
-        forms::unload<translit::kopat>();
-        forms::unload<translit::kopat2>();
-        forms::unload<translit::koprt>();
+        // Closing exits whatever the close button's setting says.
+        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().exitCalledFromTray = true;
         forms::unload<BelovedMirel>();
-        forms::unload<BelovedMirelCosmic>();
-        forms::unload<koset>();
-        forms::unload<koset2>();
-        forms::unload<allTheFonts>();
-        forms::unload<koppset>();
-        forms::unload<lfk::koAllXmls>();
+        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
+            delete w;
     }
     std::array<int, 3> boxes(BelovedMirel& w) {
         return {checkValue(w.chbwExtMaps[1]), checkValue(w.chbwExtMaps[2]), checkValue(w.chbEasy)};
