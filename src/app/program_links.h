@@ -27,6 +27,7 @@
 #include "typing/typing_on_off.h"
 #include "typing/ui/beloved_mirel.h"
 #include "typing/ui/floater_window_link.h"
+#include "typing/ui/main_timer_windows.h"
 #include "typing/ui/main_window_floater.h"
 #include "typing/ui/main_window_tray.h"
 #include "typing/ui/typing_lfk_views.h"
@@ -136,6 +137,8 @@ class ProgramLinks {
     typing::MainWindowFloaterLink mainWindowFloater_;
     ScopedService<lfk::MainWindowFloater> mainWindowFloaterSlot_{lfk::setMainWindowFloater,
                                                                  &mainWindowFloater_};
+    typing::MainTimerWindows timerWindows_;
+    ScopedService<typing::TimerWindows> timerWindowsSlot_{typing::setTimerWindows, &timerWindows_};
     HiddenTransliterationWindows transliterationWindows_;
     ScopedService<const typing::TransliterationWindowsLoader> transliterationWindowsLoader_{
         typing::setTransliterationWindowsLoader, &transliterationWindows_};

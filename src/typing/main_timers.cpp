@@ -59,6 +59,15 @@ OutsideWindows* setOutsideWindows(OutsideWindows* windows) {
     return outsideWindowsSlot().install(windows);
 }
 
+Text TamilMotto(int label) {
+    const Text love = fromCodePoints({0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7});
+    const Text shiva = fromCodePoints({0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE, 0x0BCD});
+    const Text humility = fromCodePoints({0x0BAA, 0x0BA3, 0x0BBF, 0x0BB5, 0x0BC7});
+    const Text shakti = fromCodePoints({0x0B9A, 0x0B95, 0x0BCD, 0x0BA4, 0x0BBF});
+    return label == 1 ? u" " + love + u" " + shiva + u" . " + humility + u" " + shakti
+                      : humility + u" " + shiva + u" . " + love + u" " + shakti + u" ";
+}
+
 std::vector<Text> ReadWordsSettings() {
     std::vector<Text> values;
     skipOnFailure([&] {

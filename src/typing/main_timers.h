@@ -62,6 +62,9 @@ inline constexpr int EditorTab = 2;
 inline constexpr char16_t WordsWindowFile[] = u"inps/!!Love-IS-God.txt";
 inline constexpr char16_t WordsSettingsFile[] = u"Settings - Words.txt";
 
+// The Tamil mottos of the labels 1 and 2.
+Text TamilMotto(int label);
+
 inline constexpr char16_t LoveIsGodCaption[] = u"      Love is God";
 inline constexpr char16_t EnglishMotto1[] = u"  Love is Power . Humility is God";
 inline constexpr char16_t EnglishMotto2[] = u"Humility is Power . Love is God ";

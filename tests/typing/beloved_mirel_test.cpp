@@ -419,6 +419,31 @@ TEST_F(BelovedMirelTest, TrayExitNeverAsks) {
     EXPECT_TRUE(w.closingProcessStarted);
 }
 
+TEST_F(BelovedMirelTest, TimersRunUntilTheShutdownAndAlternateTheCaptions) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_EQ(w.Timer1->interval(), 100);
+    EXPECT_TRUE(w.Timer2->isActive());
+    EXPECT_EQ(w.Timer2->interval(), 10000);
+    const QString version = w.mnuVerDate->text();
+    for (bool loveIsGod : {true, false, true}) {
+        w.Timer2_Timer();
+        EXPECT_EQ(w.mnuVerDate->text(), loveIsGod ? QStringLiteral("      Love is God") : version);
+        EXPECT_EQ(w.lblwAnbeSivam[1]->text(),
+                  QString::fromStdU16String(loveIsGod ? TamilMotto(1) : Text(EnglishMotto1)));
+        EXPECT_EQ(w.lblwAnbeSivam[2]->text(),
+                  QString::fromStdU16String(loveIsGod ? TamilMotto(2) : Text(EnglishMotto2)));
+    }
+    // A tick through the program's links: with fast editing off there is no word processor context.
+    state.ContextBefore = u"x";
+    w.timers.Timer1_Timer();
+    EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext));
+    w.exitCalledFromTray = true;
+    w.close();
+    EXPECT_FALSE(w.Timer1->isActive());
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(BelovedMirelTest, ClosePromptRemembersTheChoice) {
     writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
     BelovedMirel& w = forms::instance<BelovedMirel>();

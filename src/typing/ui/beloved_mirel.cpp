@@ -78,16 +78,6 @@ ServiceSlot<ClosePrompt>& closePromptSlot() {
     return slot;
 }
 
-// The Tamil texts of the window, built from code points.
-Text mottoWords(bool lovingFirst) {
-    const Text love = fromCodePoints({0x0B85, 0x0BA9, 0x0BCD, 0x0BAA, 0x0BC7});
-    const Text shiva = fromCodePoints({0x0B9A, 0x0BBF, 0x0BB5, 0x0BAE, 0x0BCD});
-    const Text humility = fromCodePoints({0x0BAA, 0x0BA3, 0x0BBF, 0x0BB5, 0x0BC7});
-    const Text shakti = fromCodePoints({0x0B9A, 0x0B95, 0x0BCD, 0x0BA4, 0x0BBF});
-    return lovingFirst ? u" " + love + u" " + shiva + u" . " + humility + u" " + shakti
-                       : humility + u" " + shiva + u" . " + love + u" " + shakti + u" ";
-}
-
 QColor rgbColour(std::uint32_t rgb) {
     return QColor(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
 }
@@ -195,6 +185,9 @@ BelovedMirel::BelovedMirel() {
     connect(flx1, &widgets::FlexGrid::MouseMove, this,
             [this](int b, int s, int x, int y) { flx1_MouseMove(b, s, x, y); });
     connectMainWindowCommands(*this);
+    connect(Timer1, &QTimer::timeout, this, [this] { timers.Timer1_Timer(); });
+    connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
+    Timer2->start(10000);
 }
 
 BelovedMirel::~BelovedMirel() = default;
@@ -230,13 +223,15 @@ void BelovedMirel::load() {
         static StoreWindowSettings settings;
         engine::setEngineSettings(&settings);
         InitTyping();
+        Timer1->start(100);
         ShowAltMapsExample();
         ShowSmartEditingExample();
-        lblwAnbeSivam[1]->setText(toQ(mottoWords(true)));
-        lblwAnbeSivam[2]->setText(toQ(mottoWords(false)));
+        lblwAnbeSivam[1]->setText(toQ(TamilMotto(1)));
+        lblwAnbeSivam[2]->setText(toQ(TamilMotto(2)));
         WordProcessIds = {-1};
         FindProcessIds(WordExeName);
-        mnuVerDate->setText(QStringLiteral("    V ") + toQ(versionText()) + QStringLiteral("  ") + Tag);
+        mnuVerDate->setText(versionCaption());
+        timers.verDateCaption = mnuVerDate->text().toStdU16String();
         AddAppTrayIconWithMenu();
         ShowNotification(NoticeStartUp);
         SetUpGrid();
@@ -820,6 +815,7 @@ void BelovedMirel::Form_Unload(bool& cancel) {
             }
         }
         closingProcessStarted = true;
+        Timer1->stop();
         StopTypingGlobal();
         trayIcons().RemoveIndicatorIcon();
         trayIcons().RemoveAppTrayIcon();

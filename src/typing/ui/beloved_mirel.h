@@ -11,6 +11,7 @@
 #include "typing/main_grid_state.h"
 #include "typing/main_hotkey.h"
 #include "typing/main_lfk_grid.h"
+#include "typing/main_timers.h"
 #include "typing/typing_on_off.h"
 #include "widgets/controls.h"
 #include "widgets/flex_grid.h"
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -142,6 +144,15 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     QPushButton* cmdTopTool;
     QLabel* labwTopTool;
     std::array<widgets::ClickLabel*, 3> lblwAnbeSivam{}; // indexes 1 and 2
+
+    // The timers: Timer1 follows the caret from the typing initialisation to the shutdown, Timer2
+    // alternates the version caption and the mottos.
+    QTimer* Timer1 = new QTimer(this);
+    QTimer* Timer2 = new QTimer(this);
+    MainTimers timers;
+    void Timer2_Timer();
+    // "    V major.minor.revision  Tag", as the load step shows it.
+    QString versionCaption() const;
 
     // Start-up and shutdown.
     void Form_Activate();

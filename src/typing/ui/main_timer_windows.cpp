@@ -1,0 +1,78 @@
+#include "typing/ui/main_timer_windows.h"
+
+#include "base/failure.h"
+#include "core/app_info.h"
+#include "core/ui/forms.h"
+#include "core/ui/screen_metrics.h"
+#include "lfk/main_window_floater.h"
+#include "lfk/ui/beloved_mirel_grace.h"
+#include "platform/qt/qt_text.h"
+#include "typing/ui/beloved_mirel.h"
+
+namespace kv::typing {
+
+namespace {
+
+lfk::BelovedMirelGrace& floater() {
+    return forms::instance<lfk::BelovedMirelGrace>();
+}
+
+} // namespace
+
+bool MainTimerWindows::mainWindowLoaded() {
+    return forms::isLoaded<BelovedMirel>();
+}
+
+WindowHandle MainTimerWindows::mainWindow() {
+    // Without a native window yet the desktop cannot have it in front.
+    return forms::isLoaded<BelovedMirel>() ? WindowHandle(forms::instance<BelovedMirel>().internalWinId())
+                                           : 0;
+}
+
+int MainTimerWindows::mainTab() {
+    return forms::instance<BelovedMirel>().Rovash1->currentIndex();
+}
+
+bool MainTimerWindows::floaterLoadedAndVisible() {
+    return forms::isLoaded<lfk::BelovedMirelGrace>() && floater().isVisible();
+}
+
+bool MainTimerWindows::floaterMinimized() {
+    return floater().isMinimized();
+}
+
+bool MainTimerWindows::floaterOptionTicked(int index) {
+    return lfk::mainWindowFloater().isOptionTicked(index);
+}
+
+void MainTimerWindows::placeFloater(int x, int y, bool topMost) {
+    lfk::BelovedMirelGrace& f = floater();
+    PlaceWindow(&f, x, y, f.width(), f.height(), topMost ? PlaceTopMost : PlaceNotTopMost);
+}
+
+void MainTimerWindows::setFloaterTopMost(bool topMost) {
+    if (topMost)
+        SetTopMost(&floater());
+    else
+        SetNotTopMost(&floater());
+}
+
+void MainTimerWindows::floaterIndependentClick() {
+    lfk::BelovedMirelGrace& f = floater();
+    f.flx1_CellClick_Independent(f.currentlySelectedRow(), 1, 1, false);
+}
+
+QString BelovedMirel::versionCaption() const {
+    return QStringLiteral("    V ") + platform::toQ(versionText()) + QStringLiteral("  ") + Tag;
+}
+
+void BelovedMirel::Timer2_Timer() {
+    const Alternation next = timers.Timer2_Timer();
+    skipOnFailure([&] {
+        mnuVerDate->setText(next.loveIsGod ? platform::toQ(LoveIsGodCaption) : versionCaption());
+        lblwAnbeSivam[1]->setText(platform::toQ(next.loveIsGod ? TamilMotto(1) : Text(EnglishMotto1)));
+        lblwAnbeSivam[2]->setText(platform::toQ(next.loveIsGod ? TamilMotto(2) : Text(EnglishMotto2)));
+    });
+}
+
+} // namespace kv::typing
