@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 
 #include <iconv.h>
@@ -54,13 +55,14 @@ wt::PlainRuleRun& toTscii() {
 
 const std::string& tsciiBytes() {
     static const std::string bytes = [] {
-        const auto path = std::filesystem::path(__FILE__).parent_path() / ".." / "tests" / "tables" / "data" /
-                          "tamil-prose.txt";
+        const auto path =
+            std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / "tamil-prose.txt";
         std::ifstream in(path, std::ios::binary);
         kv::Text prose =
             kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
         toTscii().apply(prose);
         const std::string unit = wt::textToLegacyBytes(prose);
+        if (unit.empty()) throw std::runtime_error("the prose fixture cannot be read: " + path.string());
         std::string out;
         while (out.size() < MegaByte)
             out += unit;

@@ -62,6 +62,7 @@ CharClass classify(char16_t c) {
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     pieces_.clear();
     formatCache_.clear();
+    paragraphProps_.clear();
     names_ = names;
     styles_ = styles;
     fieldInCode_.clear();
@@ -224,10 +225,13 @@ std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
 CharacterFormat DocxStory::formatOf(std::size_t index) const {
     const Piece& p = pieces_[index];
     if (!styles_) return {};
-    const pugi::xml_node pPr = p.paragraph.child(names_.w("pPr").c_str());
     if (p.run) {
+        // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
         auto it = formatCache_.find(p.run.internal_object());
         if (it != formatCache_.end()) return it->second;
+    }
+    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+    if (p.run) {
         CharacterFormat f = styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_);
         formatCache_.emplace(p.run.internal_object(), f);
         return f;
@@ -235,6 +239,13 @@ CharacterFormat DocxStory::formatOf(std::size_t index) const {
     if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
         return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
     return styles_->resolve({}, pPr, names_);
+}
+
+pugi::xml_node DocxStory::paragraphProperties(pugi::xml_node paragraph) const {
+    // Edits never add or remove paragraph properties, and a paragraph may hold thousands of runs.
+    auto [it, added] = paragraphProps_.try_emplace(paragraph.internal_object());
+    if (added) it->second = paragraph.child(names_.w("pPr").c_str());
+    return it->second;
 }
 
 // ---- surgery --------------------------------------------------------------------------------
@@ -333,8 +344,7 @@ std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
         throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
     }
     forgetRun(run);
-    const pugi::xml_node markProps =
-        host.paragraph.child(names_.w("pPr").c_str()).child(names_.w("rPr").c_str());
+    const pugi::xml_node markProps = paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
     if (markProps) {
         pugi::xml_node props = run.append_copy(markProps);
         for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"})

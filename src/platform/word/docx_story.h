@@ -93,6 +93,7 @@ class DocxStory {
     void ensureRunBoundary(std::size_t pos);
     void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
     bool runIsEmpty(pugi::xml_node run) const;
+    pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
 
     void setAsideAfter(std::size_t pos);
 
@@ -105,6 +106,7 @@ class DocxStory {
     pugi::xml_node paragraph_;      // while building
     std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
     mutable std::unordered_map<const void*, CharacterFormat> formatCache_;
+    mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
 };
 
 } // namespace kv::word
