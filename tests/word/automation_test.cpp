@@ -87,6 +87,22 @@ TEST(Automation, RangeFontReadsUniformOrUndefined) {
     EXPECT_EQ(r->Font().Color(), Undefined);
     r->Font().SetBoldBi(true);
     EXPECT_EQ(r->Font().BoldBi(), True);
+    EXPECT_EQ(r->Font().Bold(), Undefined); // complex-script bold alone
+}
+
+TEST(Automation, BoldIsLatinAndComplexScriptBoldAsWordsBoldCommand) {
+    HostedWord word;
+    word.adopt(DocxDocument::fromBytes(test::docxWithBody("<w:p>" +
+                                                          test::run("\xE0\xAE\x95"
+                                                                    "a") +
+                                                          "</w:p>")));
+    auto r = word.application()->ActiveDocument()->Content();
+    r->Font().SetBold(true);
+    EXPECT_EQ(r->Font().Bold(), True);
+    EXPECT_EQ(r->Font().BoldBi(), True); // what shows Tamil text bold
+    r->Font().SetBold(false);
+    EXPECT_EQ(r->Font().Bold(), False);
+    EXPECT_EQ(r->Font().BoldBi(), False);
 }
 
 TEST(Automation, WithoutARunningWordBothWaysInFail) {

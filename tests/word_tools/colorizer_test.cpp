@@ -84,11 +84,11 @@ class Colorizer : public ::testing::Test {
             char m = '?';
             if (!f.bold && !f.boldBi && f.color == word::ColorAutomatic)
                 m = '.';
-            else if (f.bold && !f.boldBi && f.color == word::ColorAutomatic)
+            else if (f.bold && f.boldBi && f.color == word::ColorAutomatic)
                 m = 'B';
             else if (!f.bold && f.boldBi && f.color == word::ColorAutomatic)
                 m = 'S';
-            else if (f.bold && !f.boldBi)
+            else if (f.bold && f.boldBi)
                 for (int n = 2; n <= 4; ++n)
                     if (f.color == colours.of[std::size_t(n)]) m = char('0' + n);
             out += m;

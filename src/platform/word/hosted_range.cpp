@@ -167,7 +167,8 @@ class RangeFont : public WordFont {
     kv::Text NameBi() const override { return stretch().nameBi.value_or(kv::Text()); }
     void SetNameBi(TextView name) override { apply(FormatChange{.nameBi = kv::Text(name)}); }
     long Bold() const override { return onOff(stretch().bold); }
-    void SetBold(bool on) override { apply(FormatChange{.bold = on}); }
+    // As Word's bold command: Latin and complex-script text alike (w:b and w:bCs).
+    void SetBold(bool on) override { apply(FormatChange{.bold = on, .boldBi = on}); }
     long BoldBi() const override { return onOff(stretch().boldBi); }
     void SetBoldBi(bool on) override { apply(FormatChange{.boldBi = on}); }
     long Color() const override { return stretch().color.value_or(Undefined); }
