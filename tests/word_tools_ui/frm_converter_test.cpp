@@ -1,19 +1,29 @@
-// The Tamil fonts converter window: its lists and settings file, and Convert on a document in the
-// Word stand-in.
+// The Tamil fonts converter window: its lists and settings file, Convert and CQ on a document in
+// the Word stand-in (also when the window or the document goes during a yield), and its menus,
+// pictures and mottos with what they open.
 
 // The document model before Qt's headers, whose "emit" keyword it would meet.
 #include "platform/word/hosted_word.h"
 #include "word/docx_fixture.h"
 
+#include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/shell.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "word_tools/ui/frm_converter.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 namespace kv::wordtools {
 namespace {
@@ -48,9 +58,36 @@ class FrmConverterTest : public ::testing::Test {
         return out;
     }
 
+    ~FrmConverterTest() override {
+        forms::unload<frmConverter>();
+        word::setRunningWord(previous);
+    }
+
+    // "தமிழ்" in TSCII, typed in a TSCII font, in the running Word.
+    void openTsciiDocument() {
+        host.emplace();
+        word::setRunningWord(&*host);
+        host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
+            "<w:p>" +
+            word::test::run("\xC2\xBE\xC3\x81\xC2\xA2\xC3\xBA",
+                            "<w:rFonts w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>") +
+            "</w:p>")));
+    }
+    // The converter from the window accessor, set for TSCII to Unicode in TSCu_Paranar.
+    frmConverter& tsciiToUnicode() {
+        frmConverter& w = forms::instance<frmConverter>();
+        w.lbxFrom->setCurrentRow(1);
+        w.lbxNonUniFonts->setCurrentRow(2);
+        return w;
+    }
+    Text documentText() { return host->application()->ActiveDocument()->Content()->Text(); }
+
     test::TempProgramFolder folder;
     platform::FakeFontSystem fonts;
     platform::ScriptedMessageBoxes boxes;
+    platform::SpyShell shell;
+    std::optional<word::HostedWord> host;
+    word::HostedWord* previous = word::runningWord();
 };
 
 TEST_F(FrmConverterTest, LoadListsTheEncodingsAndWritesTheFontsList) {
@@ -80,9 +117,7 @@ TEST_F(FrmConverterTest, LoadListsTheEncodingsAndWritesTheFontsList) {
 }
 
 TEST_F(FrmConverterTest, ConvertRefusesTheSameEncodingAfterTheBackupQuestion) {
-    word::HostedWord host;
-    word::HostedWord* previous = word::setRunningWord(&host);
-    host.adopt(word::DocxDocument::fromBytes(word::test::docxWithBody("<w:p/>")));
+    openTsciiDocument();
     frmConverter w;
     w.load();
     boxes.answer(MsgResult::Yes);
@@ -90,18 +125,10 @@ TEST_F(FrmConverterTest, ConvertRefusesTheSameEncodingAfterTheBackupQuestion) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_NE(boxes.shown[0].text.find(u"BACKUP"), Text::npos);
     EXPECT_EQ(boxes.shown[1].text, u"Same encoding chosen for 'From' and 'To' encodings");
-    word::setRunningWord(previous);
 }
 
 TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
-    word::HostedWord host;
-    word::HostedWord* previous = word::setRunningWord(&host);
-    // "தமிழ்" in TSCII, typed in a TSCII font.
-    host.adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
-        "<w:p>" +
-        word::test::run("\xC2\xBE\xC3\x81\xC2\xA2\xC3\xBA",
-                        "<w:rFonts w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>") +
-        "</w:p>")));
+    openTsciiDocument();
     frmConverter w;
     w.load();
     w.lbxFrom->setCurrentRow(1);
@@ -109,10 +136,9 @@ TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
     w.lbxNonUniFonts->setCurrentRow(2);
     boxes.answer(MsgResult::Yes);
     w.cmdConvert_Click();
-    EXPECT_EQ(host.application()->ActiveDocument()->Content()->Text(), u"தமிழ்\r");
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
     EXPECT_TRUE(w.lblPerc->text().startsWith(QStringLiteral("100% Completed. Time taken = ")));
     EXPECT_EQ(boxes.shown.size(), 1u); // the backup question only
-    word::setRunningWord(previous);
 }
 
 TEST_F(FrmConverterTest, WithoutWordConvertGivesTheAdvice) {
@@ -195,6 +221,118 @@ TEST_F(FrmConverterTest, SwapExchangesTheEncodingsAndKeepsAFontIndexThatStillExi
     w.lbxTo->setCurrentRow(2);
     EXPECT_EQ(w.lbxNonUniFonts->count(), 3);
     EXPECT_EQ(w.lbxNonUniFonts->currentRow(), 0);
+}
+
+TEST_F(FrmConverterTest, AConvertRunsOnWhenTheWindowIsClosedDuringAYieldAndAClickMeanwhileIsRefused) {
+    openTsciiDocument();
+    frmConverter& w = tsciiToUnicode();
+    boxes.answer(MsgResult::Yes);
+    bool busyDuringYield = false;
+    QTimer::singleShot(0, [&] {
+        busyDuringYield = w.converting();
+        w.cmdConvert_Click();       // refused: no second backup question
+        w.cmdConvertQuotes_Click(); // refused too
+        forms::unload<frmConverter>();
+    });
+    w.cmdConvert_Click();
+    EXPECT_TRUE(busyDuringYield);
+    EXPECT_FALSE(forms::isLoaded<frmConverter>());
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
+    EXPECT_EQ(boxes.shown.size(), 1u); // the backup question only
+    EXPECT_TRUE(host->screenUpdating());
+
+    // The next opening is a fresh window that converts again.
+    openTsciiDocument();
+    boxes.answer(MsgResult::Yes);
+    tsciiToUnicode().cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
+}
+
+TEST_F(FrmConverterTest, ADocumentClosedDuringAYieldEndsTheConvertWithTheAdvice) {
+    openTsciiDocument();
+    frmConverter& w = tsciiToUnicode();
+    boxes.answer(MsgResult::Yes);
+    QTimer::singleShot(0, [&] {
+        word::setRunningWord(nullptr);
+        host.reset();
+    });
+    w.cmdConvert_Click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[1].text.substr(0, 36), u"It seems like you have not started M");
+    EXPECT_FALSE(w.converting());
+}
+
+TEST_F(FrmConverterTest, ConvertQuotesRefusesOrRunsTheRuleOfTheDropDowns) {
+    frmConverter& w = forms::instance<frmConverter>();
+    w.cmdConvertQuotes_Click(); // no Word at all: the failure is CQ's own
+    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"CQ1"});
+    boxes.shown.clear();
+
+    openTsciiDocument();
+    w.lbxFrom->setCurrentRow(1); // From a NonUnicode encoding, whatever the quotes
+    w.cmdConvertQuotes_Click();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text.substr(0, 34), u"To be used only when you wish to c");
+
+    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody("<w:p>" +
+                                                                       word::test::run("a\xE2\x80\x9C"
+                                                                                       "b") +
+                                                                       "</w:p>")));
+    w.lbxFrom->setCurrentRow(0);
+    w.lbxTo->setCurrentRow(1);
+    w.lbxNonUniFonts->setCurrentRow(2);
+    ASSERT_GT(w.cmbToQuote->count(), 4);
+    w.cmbFromQuote->setCurrentIndex(4); // the left double quote
+    w.cmbToQuote->setCurrentIndex(0);
+    const Text glyph = platform::fromQ(w.cmbToQuote->currentText());
+    w.cmdConvertQuotes_Click();
+    EXPECT_EQ(documentText(), u"a" + glyph + u"b\r");
+    EXPECT_EQ(boxes.shown.size(), 1u); // no backup question for CQ
+    EXPECT_TRUE(w.lblPerc->text().startsWith(QStringLiteral("100% Completed.")));
+}
+
+TEST_F(FrmConverterTest, MenusPicturesAndMottosOpenTheirPages) {
+    frmConverter& w = forms::instance<frmConverter>();
+    std::vector<QString> shown;
+    for (QAction* a : w.menuBar->actions())
+        if (a->isVisible()) shown.push_back(a->text());
+    EXPECT_EQ(shown, (std::vector<QString>{
+                         QStringLiteral("Korvel (kavirel.example)"), QStringLiteral("Unique . Since 2000"),
+                         QStringLiteral("FeatureRich . PowerPacked . Easy . Swift . Simple . "
+                                        "UserFriendly . Innovative"),
+                         QStringLiteral("A Saga of Love")}));
+    EXPECT_EQ(w.menuBar->actions().size(), 13); // nine hidden
+    EXPECT_EQ(platform::fromQ(w.lblwAnbeSivam->text()),
+              u"அன்பே சிவம் . பணிவே சக்தி     (௨)     பணிவே சிவம் . அன்பே சக்தி");
+    EXPECT_TRUE(w.picKorvel[2]->toolTip().startsWith(QStringLiteral("Korvel - A MultiLingual")));
+
+    w.mnuUniqueSince2K->trigger();
+    w.mnuAll->trigger();
+    w.mnuLasa->trigger();
+    emit w.lblLove[2]->clicked();
+    emit w.lblwAnbeSivam->clicked();
+    const Text motto = u"https://kavirel.example/motto#love-all-serve-all";
+    EXPECT_EQ(shell.addresses,
+              (std::vector<Text>{u"https://kavirel.example/unique", u"https://kavirel.example/story",
+                                 u"https://kavirel.example/plus", motto, motto, motto}));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w.lblwAnbeSivam, &enter);
+    EXPECT_EQ(w.lblwAnbeSivam->cursor().shape(), Qt::PointingHandCursor);
+
+    // The About window comes first, modal; the home page after it closes.
+    shell.addresses.clear();
+    std::size_t whileShown = 99;
+    QTimer::singleShot(0, [&] {
+        whileShown = shell.addresses.size();
+        if (forms::isLoaded<frmAbout>()) forms::instance<frmAbout>().close();
+    });
+    w.mnuKorvel->trigger();
+    EXPECT_EQ(whileShown, 0u);
+    EXPECT_EQ(shell.addresses, std::vector<Text>{u"https://kavirel.example/"});
+
+    w.cmdAboutHelp_Click(0);
+    EXPECT_EQ(shell.files, std::vector<Text>{folder.rizuPath("License/License.txt")});
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

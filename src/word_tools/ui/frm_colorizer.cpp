@@ -1,17 +1,15 @@
 #include "word_tools/ui/frm_colorizer.h"
 
 #include "base/failure.h"
-#include "core/app_info.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
 #include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
 #include "core/ui/screen_metrics.h"
 #include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
 #include "word_tools/colorizer_passes.h"
 #include "word_tools/colorizer_settings.h"
+#include "word_tools/ui/tool_links.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -164,20 +162,7 @@ void frmColorizer::cmdColorize_Click() {
 }
 
 void frmColorizer::cmdAboutHelp_Click(int index) {
-    reportOnFailure(u"Ahc", [&] {
-        if (index == 0) {
-            long result = 0;
-            OpenFileWithShell(RizuFolder + u"License/License.txt", result);
-            return;
-        }
-        forms::instance<frmAbout>().showModalOver(this);
-        if (index == 1) {
-            OpenUrl(sitePage(u"contacts"));
-        } else if (index == 2) {
-            OpenUrl(sitePage(u"join-group"));
-            OpenUrl(UserGroupAddress);
-        }
-    });
+    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, RizuFolder, index); });
 }
 
 void frmColorizer::lblLove_Click(int) {

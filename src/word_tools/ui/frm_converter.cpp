@@ -2,8 +2,12 @@
 
 #include "base/failure.h"
 #include "base/text_file.h"
+#include "core/app_info.h"
 #include "core/keyed_settings.h"
+#include "core/shell_open.h"
 #include "core/ui/form_setup.h"
+#include "core/ui/forms.h"
+#include "core/ui/frm_about.h"
 #include "core/ui/vb_controls.h"
 #include "platform/cursor.h"
 #include "platform/fonts.h"
@@ -13,10 +17,13 @@
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
 #include "word_tools/encoding_list.h"
+#include "word_tools/ui/tool_links.h"
 #include "word_tools/word_conversions.h"
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QMenuBar>
+#include <QPointer>
 #include <QSignalBlocker>
 
 namespace kv::wordtools {
@@ -49,6 +56,29 @@ void selectRow(QListWidget* list, int row) {
     list->setCurrentRow(row);
 }
 
+constexpr char16_t Motto[] =
+    u"Korvel - A MultiLingual, MultiFont, MultiKeyboard Typing App - An ExtraOrdinary Tamil Fonts "
+    u"Converter - AND, much much more.....";
+
+// What a conversion writes into the window. A yield may see the window closed; the conversion then
+// goes on to its end without it.
+class WindowConverterView : public ConverterView {
+  public:
+    explicit WindowConverterView(frmConverter& w) : w_(&w) {}
+    void setProgress(TextView caption) override {
+        if (w_) w_->setProgress(caption);
+    }
+    void yield() override {
+        if (w_)
+            w_->yield();
+        else
+            QApplication::processEvents();
+    }
+
+  private:
+    QPointer<frmConverter> w_;
+};
+
 } // namespace
 
 frmConverter::frmConverter() {
@@ -57,7 +87,6 @@ frmConverter::frmConverter() {
     setFont(arialFont(9));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowTitleHint);
-    setFixedSize(760, 430);
 
     auto* all =
         new QLabel(QStringLiteral("Unicode-to-NonUnicode     |     NonUnicode-to-NonUnicode     |     "
@@ -65,7 +94,15 @@ frmConverter::frmConverter() {
                    this);
     all->setObjectName(QStringLiteral("lblAll"));
     all->setAlignment(Qt::AlignCenter);
-    all->setGeometry(10, 8, 740, 18);
+    all->setGeometry(44, 8, 672, 18);
+    for (int i = 1; i <= 2; ++i) {
+        auto* pic = new widgets::ClickLabel(this);
+        pic->setObjectName(QStringLiteral("picKorvel_%1").arg(i));
+        pic->setPixmap(productLogo(24));
+        pic->setGeometry(i == 1 ? 10 : 726, 4, 24, 24);
+        picKorvel[std::size_t(i)] = pic;
+        connect(pic, &widgets::ClickLabel::clicked, this, [this, i] { picKorvel_Click(i); });
+    }
 
     auto list = [&](const char* name, const char* head, int x, int w) {
         auto* l = new QLabel(QString::fromLatin1(head), this);
@@ -99,6 +136,14 @@ frmConverter::frmConverter() {
     cmdGenFontsList = new widgets::CommandButton(QStringLiteral("Regenerate Fonts List"), this);
     cmdGenFontsList->setObjectName(QStringLiteral("cmdGenFontsList"));
     cmdGenFontsList->setGeometry(390, 262, 160, 28);
+    const char* aboutHelp[3] = {"License", "About", "Help"};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new widgets::CommandButton(QString::fromLatin1(aboutHelp[i]), this);
+        b->setObjectName(QStringLiteral("cmdAboutHelp_%1").arg(i));
+        b->setGeometry(560 + i * 64, 262, 60, 28);
+        cmdAboutHelp[std::size_t(i)] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { cmdAboutHelp_Click(i); });
+    }
 
     auto* quotes = new QGroupBox(QStringLiteral("Quotes"), this);
     quotes->setObjectName(QStringLiteral("fraQuotes"));
@@ -142,6 +187,77 @@ frmConverter::frmConverter() {
     chbVowelSigns = box("chbVowelSigns", "Convert vowel signs", 324);
     chbConvertAsPlainText = box("chbConvertAsPlainText", "Convert As Plain Text", 348);
 
+    lblLove[1] = new widgets::ClickLabel(QStringLiteral("Love is God . Humility is Power"), this);
+    lblLove[1]->setGeometry(10, 376, 300, 20);
+    lblLove[2] = new widgets::ClickLabel(QStringLiteral("Humility is God . Love is Power"), this);
+    lblLove[2]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblLove[2]->setGeometry(450, 376, 300, 20);
+    picWhitener = new QLabel(this);
+    picWhitener->setObjectName(QStringLiteral("picWhitener"));
+    picWhitener->setStyleSheet(QStringLiteral("background: white; border: none;"));
+    picWhitener->setGeometry(340, 374, 80, 24);
+    picKorvel1 = new widgets::ClickLabel(this);
+    picKorvel1->setObjectName(QStringLiteral("picKorvel1"));
+    picKorvel1->setPixmap(productLogo(22));
+    picKorvel1->setAlignment(Qt::AlignCenter);
+    picKorvel1->setGeometry(340, 375, 80, 22);
+    lblwAnbeSivam = new widgets::ClickLabel(QStringLiteral("Love . Love . Love"), this);
+    lblwAnbeSivam->setObjectName(QStringLiteral("lblwAnbeSivam"));
+    lblwAnbeSivam->setAlignment(Qt::AlignCenter);
+    lblwAnbeSivam->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    lblwAnbeSivam->setGeometry(10, 402, 740, 22);
+    lblwAnbeSivam->installEventFilter(this);
+    for (int i = 1; i <= 2; ++i) {
+        lblLove[std::size_t(i)]->setObjectName(QStringLiteral("lblLove_%1").arg(i));
+        lblLove[std::size_t(i)]->installEventFilter(this);
+        connect(lblLove[std::size_t(i)], &widgets::ClickLabel::clicked, this,
+                [this, i] { lblLove_Click(i); });
+    }
+    connect(lblwAnbeSivam, &widgets::ClickLabel::clicked, this, [this] { lblwAnbeSivam_Click(); });
+    connect(picKorvel1, &widgets::ClickLabel::clicked, this, [this] { picKorvel1_Click(); });
+
+    // The menu bar stands above the controls placed so far.
+    menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("menuBar"));
+    // A size smaller than the controls', so that the four shown captions fit the window's width.
+    menuBar->setFont(arialFont(8));
+    auto item = [&](const char* name, const QString& caption, bool visible, void (frmConverter::*handler)()) {
+        QAction* a = menuBar->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setVisible(visible);
+        if (handler) connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    mnuKorvel = item("mnuKorvel", QStringLiteral("Korvel (") + toQ(SiteHost) + QStringLiteral(")"), true,
+                     &frmConverter::mnuKorvel_Click);
+    mnuUniqueSince2K = item("mnuUniqueSince2K", QStringLiteral("Unique . Since 2000"), true,
+                            &frmConverter::mnuUniqueSince2K_Click);
+    mnuTrailblazing = item("mnuTrailblazing", QStringLiteral("Unique"), false, nullptr);
+    mnuSince2K = item("mnuSince2K", QStringLiteral("Since 2000"), false, &frmConverter::mnuSince2K_Click);
+    mnuAll =
+        item("mnuAll",
+             QStringLiteral("FeatureRich . PowerPacked . Easy . Swift . Simple . UserFriendly . Innovative"),
+             true, &frmConverter::mnuAll_Click);
+    mnuLasa = item("mnuLasa", QStringLiteral("A Saga of Love"), true, &frmConverter::mnuLasa_Click);
+    mnuFriend = item("mnuFriend", QStringLiteral("UserFriendly"), false, nullptr);
+    mnuRich = item("mnuRich", QStringLiteral("Feature Rich"), false, nullptr);
+    mnuPower = item("mnuPower", QStringLiteral("Power Packed"), false, nullptr);
+    mnuInno = item("mnuInno", QStringLiteral("Innovative"), false, nullptr);
+    mnuUnique = item("mnuUnique", QStringLiteral("Unique"), false, nullptr);
+    mnuAbout = item("mnuAbout", QStringLiteral("About"), false, nullptr);
+    QMenu* help = menuBar->addMenu(QStringLiteral("Help"));
+    mnuHelp = help->menuAction();
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelp->setVisible(false);
+    mniAbout = help->addAction(QStringLiteral("About Korvel"));
+    mniAbout->setObjectName(QStringLiteral("mniAbout"));
+    connect(mniAbout, &QAction::triggered, this, &frmConverter::mniAbout_Click);
+    const int barHeight = menuBar->sizeHint().height();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child != menuBar) child->move(child->x(), child->y() + barHeight);
+    menuBar->setGeometry(0, 0, 760, barHeight);
+    setFixedSize(760, 430 + barHeight);
+
     connect(lbxFrom, &QListWidget::currentRowChanged, this, [this] { lbxFrom_Click(); });
     connect(lbxTo, &QListWidget::currentRowChanged, this, [this] { lbxTo_Click(); });
     connect(lbxUniFonts, &QListWidget::currentRowChanged, this, [this] { lbxUniFonts_Click(); });
@@ -176,6 +292,7 @@ Text frmConverter::settingsFile() const {
 }
 
 void frmConverter::load() {
+    const QPointer<frmConverter> self(this);
     reportOnFailure(u"App Load", [&] {
         SetUpForm(this, true, false);
         ConverterDataFolder = GetBaseFolder(ConverterFolderName);
@@ -184,8 +301,11 @@ void frmConverter::load() {
                        toQ(u"யின் தமிழ் எழுத்துரு மாற்றி") + QStringLiteral(" | ") +
                        QString::fromLatin1(KAVIREL_VERSION_TEXT) + QStringLiteral(", ") +
                        typingMainWindowTag());
+        lblwAnbeSivam->setText(toQ(u"அன்பே சிவம் . பணிவே சக்தி     (\u0BE8)     பணிவே சிவம் . அன்பே சக்தி"));
         DefaultFonts = dataLines(u"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt");
         encodings_ = dataLines(EncodingsFileName);
+        for (int i = 1; i <= 2; ++i)
+            picKorvel[std::size_t(i)]->setToolTip(toQ(Motto));
         const std::vector<Text> uniFonts = dataLines(u"KorvelPlus-Unicode fonts.txt");
         {
             const QSignalBlocker a(lbxFrom), b(lbxTo), c(lbxUniFonts);
@@ -219,6 +339,7 @@ void frmConverter::load() {
         } else {
             cmdGenFontsList_Click();
         }
+        if (!self) return; // closed while the regeneration yielded
         FillUnicodeQuotes();
         FillNonUnicodeQuotes();
         LoadConverterSettings();
@@ -470,69 +591,78 @@ void frmConverter::yield() {
     QApplication::processEvents();
 }
 
-void frmConverter::cmdConvert_Click() {
+template <class Run> void frmConverter::runConversion(Run&& run) {
     if (converting_) return; // a conversion yields to the message loop: no second one meanwhile
     converting_ = true;
-    try {
-        if (const Text refusal = wordPresenceRefusal(); !refusal.empty()) {
-            platform::showMessageBox(refusal, u"Kavirel Converter");
-            converting_ = false;
-            return;
-        }
-        if (platform::showMessageBox(
-                u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before "
-                u"proceeding further.\r\n\r\nProceed further now with the conversion process?",
-                Title, MsgButtons::YesNoCancel) != MsgResult::Yes) {
-            converting_ = false;
-            return;
-        }
-        const ConvertPlan plan = planConvert(listEntries(lbxFrom), lbxFrom->currentRow(), lbxTo->currentRow(),
-                                             std::size_t(lbxNonUniFonts->count()), optNormalQ->isChecked(),
-                                             chbNewForm->isChecked());
-        if (!plan.refusal.empty()) {
-            platform::showMessageBox(plan.refusal,
-                                     plan.refusal.starts_with(u"First") ? u"Kavirel Converter" : Title);
-        } else {
-            Text table;
-            LoadConversionTable(plan.tableId, ConversionTableType, table);
-            if (plan.towardUnicode)
-                NonUni2Uni(table, choices(), *this);
-            else
-                Uni2NonUni(table, choices(), *this);
-        }
-    } catch (...) {
-        // No report: advice that depends on whether Word runs.
-        platform::showMessageBox(convertFailureAdvice(), u"Kavirel Converter");
-    }
-    converting_ = false;
+    const QPointer<frmConverter> self(this);
+    WindowConverterView view(*this);
+    run(view); // the window's controls are read before the first yield
+    if (self) converting_ = false;
 }
 
-void frmConverter::cmdConvertQuotes_Click() {
-    reportOnFailure(u"CQ1", [&] {
-        if (earlyBoundDocumentCount() == 0) {
-            platform::showMessageBox(u"You have not opened any document yet.", u"Kavirel Converter");
-        } else if (lbxTo->currentRow() <= 0 || lbxFrom->currentRow() != 0) {
-            platform::showMessageBox(
-                u"To be used only when you wish to convert the existing quotes in your document to "
-                u"NonUnicode "
-                u"quotes, according to your own choice, ideally after effecting any 'Unicode to NonUnicode' "
-                u"conversion.",
-                u"Kavirel Converter");
-        } else if (cmbToQuote->count() > 0) {
-            Text rule = fromQ(cmbFromQuote->currentText()) + u" " + fromQ(cmbToQuote->currentText());
-            Uni2NonUni(rule, choices(), *this);
-        } else if (lbxNonUniFonts->count() == 0) {
-            platform::showMessageBox(u"The NonUnicode font you have selected does not exist in your system.",
-                                     u"Kavirel Converter");
-        } else {
-            platform::showMessageBox(
-                u"The NonUnicode font you have selected above does not have any quote characters in it.",
-                u"Kavirel Converter");
+void frmConverter::cmdConvert_Click() {
+    runConversion([this](ConverterView& view) {
+        try {
+            if (const Text refusal = wordPresenceRefusal(); !refusal.empty()) {
+                platform::showMessageBox(refusal, u"Kavirel Converter");
+                return;
+            }
+            if (platform::showMessageBox(
+                    u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before "
+                    u"proceeding further.\r\n\r\nProceed further now with the conversion process?",
+                    Title, MsgButtons::YesNoCancel) != MsgResult::Yes)
+                return;
+            const ConvertPlan plan = planConvert(listEntries(lbxFrom), lbxFrom->currentRow(),
+                                                 lbxTo->currentRow(), std::size_t(lbxNonUniFonts->count()),
+                                                 optNormalQ->isChecked(), chbNewForm->isChecked());
+            if (!plan.refusal.empty()) {
+                platform::showMessageBox(plan.refusal,
+                                         plan.refusal.starts_with(u"First") ? u"Kavirel Converter" : Title);
+                return;
+            }
+            Text table;
+            LoadConversionTable(plan.tableId, ConversionTableType, table);
+            const ConverterChoices read = choices();
+            if (plan.towardUnicode)
+                NonUni2Uni(table, read, view);
+            else
+                Uni2NonUni(table, read, view);
+        } catch (...) {
+            // No report: advice that depends on whether Word runs.
+            platform::showMessageBox(convertFailureAdvice(), u"Kavirel Converter");
         }
     });
 }
 
+void frmConverter::cmdConvertQuotes_Click() {
+    runConversion([this](ConverterView& view) {
+        reportOnFailure(u"CQ1", [&] {
+            if (earlyBoundDocumentCount() == 0) {
+                platform::showMessageBox(u"You have not opened any document yet.", u"Kavirel Converter");
+            } else if (lbxTo->currentRow() <= 0 || lbxFrom->currentRow() != 0) {
+                platform::showMessageBox(
+                    u"To be used only when you wish to convert the existing quotes in your document to "
+                    u"NonUnicode quotes, according to your own choice, ideally after effecting any 'Unicode "
+                    u"to NonUnicode' conversion.",
+                    u"Kavirel Converter");
+            } else if (cmbToQuote->count() > 0) {
+                Text rule = fromQ(cmbFromQuote->currentText()) + u" " + fromQ(cmbToQuote->currentText());
+                Uni2NonUni(rule, choices(), view);
+            } else if (lbxNonUniFonts->count() == 0) {
+                platform::showMessageBox(
+                    u"The NonUnicode font you have selected does not exist in your system.",
+                    u"Kavirel Converter");
+            } else {
+                platform::showMessageBox(
+                    u"The NonUnicode font you have selected above does not have any quote characters in it.",
+                    u"Kavirel Converter");
+            }
+        });
+    });
+}
+
 void frmConverter::cmdGenFontsList_Click() {
+    const QPointer<frmConverter> self(this);
     reportOnFailure(u"GFL", [&] {
         const std::vector<platform::FontRecord> fonts = platform::fontSystem().enumerateFonts(u"");
         const std::size_t n = fonts.size();
@@ -546,11 +676,76 @@ void frmConverter::cmdGenFontsList_Click() {
             if (i % 100 == 0) {
                 setProgress(busy + u" " + numberText(long(double(i) / double(n) * 100)) + u"%");
                 yield();
+                if (!self) return; // the window was closed meanwhile; the file keeps its content
             }
         }
         setProgress(u"Fonts list generation process completed.");
         WriteTextFileInEncoding(ConverterDataFolder + FontsListFile, join(WinFonts, u"\r\n"), 3);
     });
+}
+
+void frmConverter::showAbout(const char16_t* tag) {
+    reportOnFailure(tag, [&] { forms::instance<frmAbout>().showModalOver(this); });
+}
+
+void frmConverter::cmdAboutHelp_Click(int index) {
+    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, RizuFolder, index); });
+}
+
+void frmConverter::lblLove_Click(int) {
+    mnuLasa_Click();
+}
+
+void frmConverter::lblwAnbeSivam_Click() {
+    mnuLasa_Click();
+}
+
+void frmConverter::picKorvel_Click(int) {
+    showAbout(u"pAc1");
+}
+
+void frmConverter::picKorvel1_Click() {
+    showAbout(u"pA1");
+}
+
+void frmConverter::mnuKorvel_Click() {
+    reportOnFailure(u"MnuKorvel", [&] {
+        forms::instance<frmAbout>().showModalOver(this);
+        OpenUrl(SiteAddress);
+    });
+}
+
+void frmConverter::mnuUniqueSince2K_Click() {
+    reportOnFailure(u"Us2K", [] {
+        OpenUrl(sitePage(u"unique"));
+        OpenUrl(sitePage(u"story"));
+    });
+}
+
+void frmConverter::mnuAll_Click() {
+    reportOnFailure(u"MnuAll", [] { OpenUrl(sitePage(u"plus")); });
+}
+
+void frmConverter::mnuLasa_Click() {
+    reportOnFailure(u"Mnulasa", [] { OpenUrl(sitePage(u"motto#love-all-serve-all")); });
+}
+
+void frmConverter::mnuSince2K_Click() {
+    showAbout(u"Mnus2k");
+}
+
+void frmConverter::mniAbout_Click() {
+    showAbout(u"About");
+}
+
+bool frmConverter::eventFilter(QObject* watched, QEvent* e) {
+    // The mottos show the hand pointer while hovered.
+    if (watched == lblLove[1] || watched == lblLove[2] || watched == lblwAnbeSivam) {
+        auto* label = static_cast<QWidget*>(watched);
+        if (e->type() == QEvent::Enter) label->setCursor(Qt::PointingHandCursor);
+        if (e->type() == QEvent::Leave) label->unsetCursor();
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 } // namespace kv::wordtools

@@ -1,6 +1,6 @@
 // The Tamil fonts converter: From and To encodings, the Unicode and NonUnicode fonts, the quote
-// drop-downs and options, and the commands that convert the open document (through the Word
-// stand-in) with the embedded tables.
+// drop-downs and options, the commands that convert the open document (through the Word
+// stand-in) with the embedded tables, and the menus, pictures and mottos with their links.
 #pragma once
 
 #include "base/text.h"
@@ -14,11 +14,15 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <array>
 #include <vector>
+
+class QAction;
+class QMenuBar;
 
 namespace kv::wordtools {
 
-class frmConverter : public QWidget, public ConverterView {
+class frmConverter : public QWidget {
     Q_OBJECT
   public:
     frmConverter();
@@ -48,6 +52,28 @@ class frmConverter : public QWidget, public ConverterView {
     QCheckBox* chbNewForm;
     QCheckBox* chbVowelSigns;
     QCheckBox* chbConvertAsPlainText;
+    std::array<widgets::CommandButton*, 3> cmdAboutHelp{}; // 0 License, 1 About, 2 Help
+    std::array<widgets::ClickLabel*, 3> picKorvel{};       // 1 and 2, the top corners
+    widgets::ClickLabel* picKorvel1;
+    QLabel* picWhitener;
+    std::array<widgets::ClickLabel*, 3> lblLove{}; // 1 and 2
+    widgets::ClickLabel* lblwAnbeSivam;
+
+    QMenuBar* menuBar;
+    QAction* mnuKorvel;
+    QAction* mnuUniqueSince2K;
+    QAction* mnuTrailblazing;
+    QAction* mnuSince2K;
+    QAction* mnuAll;
+    QAction* mnuLasa;
+    QAction* mnuFriend;
+    QAction* mnuRich;
+    QAction* mnuPower;
+    QAction* mnuInno;
+    QAction* mnuUnique;
+    QAction* mnuAbout;
+    QAction* mnuHelp;
+    QAction* mniAbout;
 
     // Event handlers (also called by tests).
     void lbxFrom_Click();
@@ -60,6 +86,17 @@ class frmConverter : public QWidget, public ConverterView {
     void cmdConvert_Click();
     void cmdConvertQuotes_Click();
     void cmdGenFontsList_Click();
+    void cmdAboutHelp_Click(int index);
+    void lblLove_Click(int index);
+    void lblwAnbeSivam_Click();
+    void picKorvel_Click(int index);
+    void picKorvel1_Click();
+    void mnuKorvel_Click();
+    void mnuUniqueSince2K_Click();
+    void mnuAll_Click();
+    void mnuLasa_Click();
+    void mnuSince2K_Click();
+    void mniAbout_Click();
 
     void SaveListIndexes();
     void FillUnicodeQuotes();
@@ -70,13 +107,20 @@ class frmConverter : public QWidget, public ConverterView {
     // What the conversions read of the controls.
     ConverterChoices choices() const;
 
-    // ConverterView: the progress label and a yield to the message loop.
-    void setProgress(TextView caption) override;
-    void yield() override;
+    // The progress label, and a yield to the message loop.
+    virtual void setProgress(TextView caption);
+    virtual void yield();
 
+    // Whether Convert or CQ is running: they yield to the message loop, and a second click is
+    // refused meanwhile.
     bool converting() const { return converting_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
   private:
+    template <class Run> void runConversion(Run&& run);
+    void showAbout(const char16_t* tag);
     void selectEncoding(QListWidget* side, QListWidget* other, bool fromSide);
     std::vector<Text> dataLines(TextView file) const;
     Text settingsFile() const;
