@@ -14,7 +14,8 @@ namespace {
 // The story's pieces joined, when each one's XML node lies in its run; "" otherwise.
 Text piecesInPlace(const DocxDocument& doc) {
     Text joined;
-    for (const Piece& p : doc.story().pieces()) {
+    for (const auto& handle : doc.story().pieces()) {
+        const Piece& p = *handle;
         const bool inRun = p.kind == PieceKind::Text || p.kind == PieceKind::RunChar;
         if (inRun && p.node.parent() != p.run) return u"(a piece is out of its run)";
         joined += p.text;

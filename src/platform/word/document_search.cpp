@@ -8,8 +8,8 @@ bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::s
                    std::size_t end) {
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
-    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && pieces[i].start < end; ++i)
-        if (!pieces[i].structural() && !criteria.matches(story.formatOf(i))) return false;
+    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && pieces[i]->start < end; ++i)
+        if (!pieces[i]->structural() && !criteria.matches(story.formatOf(i))) return false;
     return true;
 }
 
@@ -19,8 +19,8 @@ void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std:
     const auto& pieces = story.pieces();
     Match current;
     bool open = false;
-    for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && pieces[i].start < to; ++i) {
-        const Piece& p = pieces[i];
+    for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && pieces[i]->start < to; ++i) {
+        const Piece& p = *pieces[i];
         const bool fits = !p.structural() && !p.text.empty() && criteria.matches(story.formatOf(i));
         if (fits && !open) current = Match{std::max(p.start, from), 0, {}}, open = true;
         if (fits) current.end = std::min(p.start + p.text.size(), to);
@@ -45,16 +45,17 @@ std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& patte
         if (criteria) formatStretches(doc, *criteria, from, to, maxCount, out);
         return out;
     }
-    // Objects split the scope into segments that are searched one by one.
+    // Objects split the scope into segments that are searched one by one. An object is one object
+    // mark in the text, so the text is scanned for the marks rather than the pieces for objects.
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
+    const Text& text = doc.text();
     std::size_t segStart = from;
-    std::size_t i = story.pieceIndexAt(from);
     while (segStart < to && out.size() < maxCount) {
         std::size_t segEnd = to;
-        for (; i < pieces.size() && pieces[i].start < to; ++i) {
-            if (pieces[i].kind == PieceKind::Object && pieces[i].start >= segStart) {
-                segEnd = pieces[i].start;
+        for (std::size_t at = text.find(ObjectMark, segStart); at < to; at = text.find(ObjectMark, at + 1)) {
+            if (pieces[story.pieceIndexAt(at)]->kind == PieceKind::Object) {
+                segEnd = at;
                 break;
             }
         }
@@ -69,7 +70,6 @@ std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& patte
             out.push_back(std::move(m));
         }
         segStart = segEnd + 1;
-        ++i;
     }
     return out;
 }

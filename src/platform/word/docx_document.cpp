@@ -158,7 +158,7 @@ std::vector<std::pair<std::size_t, std::size_t>> DocxDocument::gaps(std::size_t 
     std::size_t from = start;
     std::size_t pos = start;
     while (pos < end) {
-        const Piece& p = story_.pieces()[story_.pieceIndexAt(pos)];
+        const Piece& p = *story_.pieces()[story_.pieceIndexAt(pos)];
         const std::size_t pieceEnd = std::min(end, p.start + p.text.size());
         if (p.structural()) {
             for (; pos < pieceEnd; ++pos) {
@@ -211,8 +211,8 @@ planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::s
         if (a == b) {
             // New text between two structural characters needs a paragraph to take it.
             const auto& pieces = story.pieces();
-            const bool prevText = a > 0 && !pieces[story.pieceIndexAt(a - 1)].structural();
-            const Piece* next = a < story.length() ? &pieces[story.pieceIndexAt(a)] : nullptr;
+            const bool prevText = a > 0 && !pieces[story.pieceIndexAt(a - 1)]->structural();
+            const Piece* next = a < story.length() ? pieces[story.pieceIndexAt(a)].get() : nullptr;
             const bool ok = prevText || (next && !next->structural()) ||
                             (next && next->start == a &&
                              (next->kind == PieceKind::Object ||
@@ -294,11 +294,11 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
     const auto& pieces = story_.pieces();
     const std::size_t first = story_.pieceIndexAt(start);
     bool anyText = false;
-    for (std::size_t i = first; i < pieces.size() && pieces[i].start < end; ++i)
-        anyText = anyText || !pieces[i].structural();
+    for (std::size_t i = first; i < pieces.size() && pieces[i]->start < end; ++i)
+        anyText = anyText || !pieces[i]->structural();
     bool firstSeen = true;
-    for (std::size_t i = first; i < pieces.size() && pieces[i].start < end; ++i) {
-        if (anyText && pieces[i].structural()) continue;
+    for (std::size_t i = first; i < pieces.size() && pieces[i]->start < end; ++i) {
+        if (anyText && pieces[i]->structural()) continue;
         const CharacterFormat f = story_.formatOf(i);
         if (firstSeen) {
             out = StretchFormat{f.name, f.nameBi, f.bold, f.boldBi, f.color};

@@ -78,7 +78,7 @@ void DocxStory::addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::x
     p.node = node;
     p.run = run;
     p.paragraph = paragraph_;
-    pieces_.push_back(std::move(p));
+    pieces_.push_back(std::make_unique<Piece>(std::move(p)));
 }
 
 void DocxStory::walkBlocks(pugi::xml_node parent, int depth) {
@@ -120,10 +120,10 @@ void DocxStory::walkRow(pugi::xml_node parent, int depth) {
             const std::size_t before = pieces_.size();
             walkBlocks(c, depth + 1);
             // The cell's last paragraph mark is its end-of-cell mark.
-            if (pieces_.size() > before && pieces_.back().kind == PieceKind::ParagraphEnd &&
-                pieces_.back().node.parent() == c) {
-                pieces_.back().kind = PieceKind::CellEnd;
-                pieces_.back().text = {ParagraphMark, CellMark};
+            if (pieces_.size() > before && pieces_.back()->kind == PieceKind::ParagraphEnd &&
+                pieces_.back()->node.parent() == c) {
+                pieces_.back()->kind = PieceKind::CellEnd;
+                pieces_.back()->text = {ParagraphMark, CellMark};
             } else {
                 addPiece(PieceKind::CellEnd, Text{ParagraphMark, CellMark}, c, {});
             }
@@ -217,13 +217,14 @@ void DocxStory::walkRun(pugi::xml_node r) {
 // ---- looking up -----------------------------------------------------------------------------
 
 std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
-    auto it = std::upper_bound(pieces_.begin(), pieces_.end(), pos,
-                               [](std::size_t p, const Piece& piece) { return p < piece.start; });
+    auto it =
+        std::upper_bound(pieces_.begin(), pieces_.end(), pos,
+                         [](std::size_t p, const std::unique_ptr<Piece>& piece) { return p < piece->start; });
     return static_cast<std::size_t>(it - pieces_.begin()) - 1;
 }
 
 CharacterFormat DocxStory::formatOf(std::size_t index) const {
-    const Piece& p = pieces_[index];
+    const Piece& p = *pieces_[index];
     if (!styles_) return {};
     if (p.run) {
         // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
@@ -260,12 +261,13 @@ bool DocxStory::runIsEmpty(pugi::xml_node run) const {
 }
 
 std::size_t DocxStory::insertPiece(std::size_t index, Piece piece) {
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index), std::move(piece));
+    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index),
+                   std::make_unique<Piece>(std::move(piece)));
     return index;
 }
 
 void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
-    const Piece p = pieces_[index];
+    const Piece p = *pieces_[index];
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
     p.node.parent().remove_child(p.node);
     if (p.run && p.run != keepRun && runIsEmpty(p.run)) {
@@ -275,7 +277,7 @@ void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
 }
 
 std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
-    Piece& p = pieces_[index];
+    Piece& p = *pieces_[index];
     Piece tail = p;
     tail.text = p.text.substr(offset);
     tail.start = p.start + offset;
@@ -305,18 +307,18 @@ pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node chil
         c = next;
     }
     std::size_t i = firstPiece;
-    for (; i < pieces_.size() && pieces_[i].run == run; ++i)
-        pieces_[i].run = right;
+    for (; i < pieces_.size() && pieces_[i]->run == run; ++i)
+        pieces_[i]->run = right;
     // Pieces set aside by a run of edits continue where pieces_ ends, nearest first.
     if (i == pieces_.size())
-        for (auto it = aside_.rbegin(); it != aside_.rend() && it->run == run; ++it)
-            it->run = right;
+        for (auto it = aside_.rbegin(); it != aside_.rend() && (*it)->run == run; ++it)
+            (*it)->run = right;
     return right;
 }
 
 // An empty w:t beside the run character at index, to anchor an insertion there.
 std::size_t DocxStory::emptyTextBeside(std::size_t index, bool before) {
-    Piece rc = pieces_[index];
+    Piece rc = *pieces_[index];
     Piece t;
     t.kind = PieceKind::Text;
     t.run = rc.run;
@@ -330,7 +332,7 @@ std::size_t DocxStory::emptyTextBeside(std::size_t index, bool before) {
 // A new run with an empty w:t in front of the structural piece at hostIndex (at the end of an
 // empty paragraph, or before an object), formatted as the paragraph mark.
 std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
-    Piece host = pieces_[hostIndex];
+    Piece host = *pieces_[hostIndex];
     pugi::xml_node run;
     const std::string r = names_.w("r");
     if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
@@ -410,7 +412,7 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
 }
 
 void DocxStory::setAsideAfter(std::size_t pos) {
-    while (pieces_.size() > 1 && pieces_.back().start > pos) {
+    while (pieces_.size() > 1 && pieces_.back()->start > pos) {
         aside_.push_back(std::move(pieces_.back()));
         pieces_.pop_back();
     }
@@ -422,21 +424,21 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
     std::size_t ai = 0, k = 0;
     if (a < b) {
         ai = pieceIndexAt(a);
-        if (pieces_[ai].kind == PieceKind::Text)
-            k = a - pieces_[ai].start;
+        if (pieces_[ai]->kind == PieceKind::Text)
+            k = a - pieces_[ai]->start;
         else
             ai = emptyTextBeside(ai, true);
     } else {
         const std::size_t prev = a > 0 ? pieceIndexAt(a - 1) : pieces_.size();
         const std::size_t next = a < length() ? pieceIndexAt(a) : pieces_.size();
-        if (prev < pieces_.size() && !pieces_[prev].structural()) {
-            if (pieces_[prev].kind == PieceKind::Text)
-                ai = prev, k = a - pieces_[prev].start;
+        if (prev < pieces_.size() && !pieces_[prev]->structural()) {
+            if (pieces_[prev]->kind == PieceKind::Text)
+                ai = prev, k = a - pieces_[prev]->start;
             else
                 ai = emptyTextBeside(prev, false);
-        } else if (next < pieces_.size() && !pieces_[next].structural()) {
-            ai = pieces_[next].kind == PieceKind::Text ? next : emptyTextBeside(next, true);
-        } else if (next < pieces_.size() && pieces_[next].start == a) {
+        } else if (next < pieces_.size() && !pieces_[next]->structural()) {
+            ai = pieces_[next]->kind == PieceKind::Text ? next : emptyTextBeside(next, true);
+        } else if (next < pieces_.size() && pieces_[next]->start == a) {
             ai = newRunAt(next);
         } else {
             throwWordError(word_error::NotAvailable, u"Text cannot be put at this place of the document.");
@@ -446,39 +448,39 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
     if (a < b) {
         const std::size_t last = pieceIndexAt(b - 1);
         for (std::size_t i = last; i > ai; --i) {
-            Piece& p = pieces_[i];
+            Piece& p = *pieces_[i];
             const std::size_t from = std::max(a, p.start) - p.start;
             const std::size_t to = std::min(b, p.start + p.text.size()) - p.start;
             if (p.kind == PieceKind::Text && (from > 0 || to < p.text.size())) {
                 p.text.erase(from, to - from);
                 p.dirty = true;
             } else {
-                removePiece(i, pieces_[ai].run);
+                removePiece(i, pieces_[ai]->run);
             }
         }
-        Piece& an = pieces_[ai];
+        Piece& an = *pieces_[ai];
         const std::size_t to = std::min(b, an.start + an.text.size()) - an.start;
         an.text.erase(k, to - k);
         an.dirty = true;
     }
     // 3. The new text goes in at the anchor.
-    const pugi::xml_node anchorNode = pieces_[ai].node;
+    const pugi::xml_node anchorNode = pieces_[ai]->node;
     bool hasRunChars = false;
     for (char16_t c : text)
         hasRunChars = hasRunChars || classify(c) == CharClass::RunChar;
     if (!text.empty() && change.empty()) {
-        Piece& an = pieces_[ai];
+        Piece& an = *pieces_[ai];
         if (!hasRunChars) {
             an.text.insert(k, text);
             an.dirty = true;
         } else {
             if (k > 0 && k < an.text.size()) splitText(ai, k);
-            const Piece& at = pieces_[ai];
+            const Piece& at = *pieces_[ai];
             placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph);
         }
     } else if (!text.empty()) {
-        if (k > 0 && k < pieces_[ai].text.size()) splitText(ai, k);
-        const Piece an = pieces_[ai];
+        if (k > 0 && k < pieces_[ai]->text.size()) splitText(ai, k);
+        const Piece an = *pieces_[ai];
         pugi::xml_node run = an.run;
         // Split the run at the insertion point; the new run goes between the halves.
         const pugi::xml_node rightStart = k == 0 ? an.node : an.node.next_sibling();
@@ -493,13 +495,13 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
             r.child(names_.w("rPr").c_str()).print(out, "", pugi::format_raw);
             return out.str();
         };
-        const bool joinLeft = !hasRunChars && insertAt > 0 && pieces_[insertAt - 1].run == run &&
-                              pieces_[insertAt - 1].kind == PieceKind::Text &&
-                              pieces_[insertAt - 1].node == run.last_child() &&
+        const bool joinLeft = !hasRunChars && insertAt > 0 && pieces_[insertAt - 1]->run == run &&
+                              pieces_[insertAt - 1]->kind == PieceKind::Text &&
+                              pieces_[insertAt - 1]->node == run.last_child() &&
                               props(run) == props(formatted);
         if (joinLeft) {
-            pieces_[insertAt - 1].text.append(text);
-            pieces_[insertAt - 1].dirty = true;
+            pieces_[insertAt - 1]->text.append(text);
+            pieces_[insertAt - 1]->dirty = true;
             formatted.parent().remove_child(formatted);
         } else {
             placeContent(formatted, {}, false, text, insertAt, a, an.paragraph);
@@ -513,8 +515,8 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
     }
     // 4. An anchor left empty goes, with its run when that is empty too.
     for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
-        if (pieces_[i].node == anchorNode) {
-            if (pieces_[i].text.empty()) removePiece(i);
+        if (pieces_[i]->node == anchorNode) {
+            if (pieces_[i]->text.empty()) removePiece(i);
             break;
         }
     }
@@ -523,9 +525,9 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
 void DocxStory::ensureRunBoundary(std::size_t pos) {
     if (pos == 0 || pos >= length()) return;
     std::size_t i = pieceIndexAt(pos);
-    if (pieces_[i].kind == PieceKind::Text && pos > pieces_[i].start)
-        i = splitText(i, pos - pieces_[i].start);
-    const Piece& p = pieces_[i];
+    if (pieces_[i]->kind == PieceKind::Text && pos > pieces_[i]->start)
+        i = splitText(i, pos - pieces_[i]->start);
+    const Piece& p = *pieces_[i];
     if (!p.run) return;
     bool contentBefore = false;
     for (pugi::xml_node c = p.node.previous_sibling(); c && !contentBefore; c = c.previous_sibling()) {
@@ -541,8 +543,8 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
     ensureRunBoundary(b);
     ensureRunBoundary(a);
     pugi::xml_node lastRun;
-    for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_[i].start < b; ++i) {
-        const pugi::xml_node run = pieces_[i].run;
+    for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_[i]->start < b; ++i) {
+        const pugi::xml_node run = pieces_[i]->run;
         if (!run || run == lastRun) continue;
         applyChange(run, change, names_);
         forgetRun(run);
@@ -557,18 +559,21 @@ void DocxStory::finishEdits() {
         aside_.pop_back();
     }
     std::size_t total = 0;
-    for (const Piece& p : pieces_)
-        total += p.text.size();
+    for (const auto& p : pieces_)
+        total += p->text.size();
     text_.clear();
     text_.reserve(total);
-    for (Piece& p : pieces_) {
-        p.start = text_.size();
-        text_ += p.text;
+    for (auto& p : pieces_) {
+        p->start = text_.size();
+        text_ += p->text;
     }
 }
 
 void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
-    Text patched;
+    // The text before the patch is kept for the next one: a fresh buffer of the document's size
+    // costs the system's page mapping on every replace-all.
+    Text patched = std::move(spareText_);
+    patched.clear();
     std::size_t grow = 0;
     for (const auto& c : changes)
         grow += c.text.size();
@@ -580,6 +585,7 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
         from = c.end;
     }
     patched.append(text_, from);
+    spareText_ = std::move(text_);
     text_ = std::move(patched);
     batch_ = false;
     while (!aside_.empty()) {
@@ -587,14 +593,15 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
         aside_.pop_back();
     }
     std::size_t pos = 0;
-    for (Piece& p : pieces_) {
-        p.start = pos;
-        pos += p.text.size();
+    for (auto& p : pieces_) {
+        p->start = pos;
+        pos += p->text.size();
     }
 }
 
 void DocxStory::flush() {
-    for (Piece& p : pieces_) {
+    for (auto& handle : pieces_) {
+        Piece& p = *handle;
         if (!p.dirty || p.kind != PieceKind::Text) continue;
         p.dirty = false;
         while (p.node.first_child())

@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -41,10 +42,11 @@ class DocxStory {
 
     const Text& text() const { return text_; }
     std::size_t length() const { return text_.size(); }
-    const std::vector<Piece>& pieces() const { return pieces_; }
+    // Pieces are held through handles, so that the list moves pointers when edits reorder it.
+    const std::vector<std::unique_ptr<Piece>>& pieces() const { return pieces_; }
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const;
-    bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)].structural(); }
+    bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
     CharacterFormat formatOf(std::size_t pieceIndex) const;
 
     // Replaces [a, b), which holds no structural character, by text holding none either; the
@@ -97,10 +99,12 @@ class DocxStory {
 
     void setAsideAfter(std::size_t pos);
 
-    std::vector<Piece> pieces_;
-    std::vector<Piece> aside_; // while editing from the end: the pieces after the edit, last first
+    std::vector<std::unique_ptr<Piece>> pieces_;
+    std::vector<std::unique_ptr<Piece>>
+        aside_; // while editing from the end: the pieces after the edit, last first
     bool batch_ = false;
     Text text_;
+    Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
     pugi::xml_node paragraph_;      // while building

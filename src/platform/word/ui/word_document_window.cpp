@@ -199,7 +199,7 @@ void WordDocumentWindow::repaintDocument() {
         const QTextCharFormat marks = markFormat();
         bool complexBefore = false;
         for (std::size_t i = 0; i < story.pieces().size(); ++i) {
-            const Piece& p = story.pieces()[i];
+            const Piece& p = *story.pieces()[i];
             if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd ||
                 p.kind == PieceKind::RowEnd) {
                 // A cell's mark shows before the break that ends its paragraph.
