@@ -217,9 +217,21 @@ void DocxStory::walkRun(pugi::xml_node r) {
 // ---- looking up -----------------------------------------------------------------------------
 
 std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
-    auto it =
-        std::upper_bound(pieces_.begin(), pieces_.end(), pos,
-                         [](std::size_t p, const std::unique_ptr<Piece>& piece) { return p < piece->start; });
+    // Edits look at the end of the list (the pieces after them set aside), so the search gallops
+    // back from there before it halves.
+    const auto later = [](std::size_t p, const std::unique_ptr<Piece>& piece) { return p < piece->start; };
+    if (pieces_.empty()) return static_cast<std::size_t>(-1);
+    std::size_t hi = pieces_.size() - 1;
+    if (pieces_[hi]->start <= pos) return hi;
+    std::size_t lo = hi, step = 1;
+    while (lo > 0) {
+        lo = hi >= step ? hi - step : 0;
+        if (pieces_[lo]->start <= pos) break;
+        hi = lo;
+        step *= 2;
+    }
+    auto it = std::upper_bound(pieces_.begin() + static_cast<std::ptrdiff_t>(lo),
+                               pieces_.begin() + static_cast<std::ptrdiff_t>(hi), pos, later);
     return static_cast<std::size_t>(it - pieces_.begin()) - 1;
 }
 
