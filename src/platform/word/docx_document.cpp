@@ -240,7 +240,7 @@ std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView t
     return start + text.size();
 }
 
-void DocxDocument::applyEdits(std::vector<Edit> edits) {
+void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& change) {
     if (edits.empty()) return;
     std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
     std::vector<std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>>> plans;
@@ -257,13 +257,13 @@ void DocxDocument::applyEdits(std::vector<Edit> edits) {
     std::vector<DocxStory::TextChange> changes;
     for (std::size_t i = edits.size(); i-- > 0;) {
         if (edits[i].formatOnly) {
-            story_.applyFormat(edits[i].start, edits[i].end, edits[i].change);
+            story_.applyFormat(edits[i].start, edits[i].end, change);
             continue;
         }
-        for (const auto& [span, part] : plans[i]) {
-            story_.replaceFlow(span.first, span.second, part, edits[i].change);
+        for (auto& [span, part] : plans[i]) {
+            story_.replaceFlow(span.first, span.second, part, change);
             shiftSpans(span.first, span.second, part.size());
-            changes.push_back({span.first, span.second, part});
+            changes.push_back({span.first, span.second, std::move(part)});
         }
     }
     std::reverse(changes.begin(), changes.end());

@@ -28,12 +28,11 @@ struct StretchFormat {
 };
 
 // One replacement of a replace-all: [start, end) becomes text (formatOnly: keeps its text and
-// only takes change).
+// only takes the replace-all's change).
 struct Edit {
     std::size_t start = 0;
     std::size_t end = 0;
     Text text;
-    FormatChange change;
     bool formatOnly = false;
 };
 
@@ -54,9 +53,9 @@ class DocxDocument {
     // Replaces [start, end) by text. Refused (NotAvailable) unless the paragraph marks, cell marks
     // and objects of the stretch are exactly those of the new text, in order. Returns the new end.
     std::size_t setText(std::size_t start, std::size_t end, TextView text);
-    // Applies several non-overlapping edits at once; each is checked as setText checks before any
-    // is made.
-    void applyEdits(std::vector<Edit> edits);
+    // Applies several non-overlapping edits at once, the new texts formatted with change; each is
+    // checked as setText checks before any is made.
+    void applyEdits(std::vector<Edit> edits, const FormatChange& change);
     void applyFormat(std::size_t start, std::size_t end, const FormatChange& change);
     StretchFormat formatOf(std::size_t start, std::size_t end) const;
     // The formatting of every character, for the window and for the find criteria.

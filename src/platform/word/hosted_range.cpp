@@ -356,9 +356,8 @@ bool ModelFind::Execute(int replace) {
     edits.reserve(found.size());
     for (const Match& m : found)
         edits.push_back(Edit{m.start, m.end,
-                             formatOnly ? kv::Text() : expandReplacement(parts, doc.text(), m), change,
-                             formatOnly});
-    doc.applyEdits(std::move(edits));
+                             formatOnly ? kv::Text() : expandReplacement(parts, doc.text(), m), formatOnly});
+    doc.applyEdits(std::move(edits), change);
     range_.session->changed();
     return true;
 }
