@@ -16,6 +16,8 @@
 #include "core/ui/koppset.h"
 #include "core/ui/vb_controls.h"
 #include "lfk/lfk_views.h"
+#include "platform/word/hosted_word.h"
+#include "platform/word/ui/word_document_window.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/ko_url_normal.h"
 #include "translit_tools/ui/kobest.h"
@@ -77,12 +79,20 @@ class MainWindowTypingBoxes : public translit::TypingBoxes {
 
 // The tools the typing main window and the tray open by number, each shown modeless.
 class ProgramToolWindows : public typing::ToolWindows {
+    // The Word tools work on the document open in Word; here that is the program's own document
+    // window, opened with them when it is not open yet.
+    static void showDocumentWindow() {
+        if (!word::runningWord()) word::WordDocumentWindow::showHost();
+    }
+
   public:
     bool showTool(long toolNumber) override {
         switch (toolNumber) {
         case 1:
+            showDocumentWindow();
             return show<wordtools::frmConverter>();
         case 2:
+            showDocumentWindow();
             return show<wordtools::frmColorizer>();
         case 4:
             return show<translit::kobest>();

@@ -90,4 +90,18 @@ TEST_F(TransliterationLinksTest, TheRunUnticksTheMainWindowsBoxesAndTicksThemAga
         ADD_FAILURE() << toUtf8(m.text);
 }
 
+TEST_F(TransliterationLinksTest, TheWordToolsOpenWithTheProgramsDocumentWindow) {
+    ProgramToolWindows tools;
+    ASSERT_EQ(word::runningWord(), nullptr);
+    EXPECT_TRUE(tools.showTool(1));
+    word::WordDocumentWindow* document = word::WordDocumentWindow::current();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(word::runningWord(), &document->host());
+    EXPECT_TRUE(document->isVisible());
+    EXPECT_TRUE(tools.showTool(2)); // the open one serves the colorizer too
+    EXPECT_EQ(word::WordDocumentWindow::current(), document);
+    delete document;
+    EXPECT_EQ(word::runningWord(), nullptr);
+}
+
 } // namespace
