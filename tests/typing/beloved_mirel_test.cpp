@@ -433,6 +433,10 @@ TEST_F(BelovedMirelTest, TimersRunUntilTheShutdownAndAlternateTheCaptions) {
                   QString::fromStdU16String(loveIsGod ? TamilMotto(1) : Text(EnglishMotto1)));
         EXPECT_EQ(w.lblwAnbeSivam[2]->text(),
                   QString::fromStdU16String(loveIsGod ? TamilMotto(2) : Text(EnglishMotto2)));
+        // The maker's picture and the direct typer's take turns in one spot.
+        EXPECT_EQ(w.picKorvel->isHidden(), !loveIsGod);
+        EXPECT_EQ(w.picHide->isHidden(), !loveIsGod);
+        EXPECT_EQ(w.imgDirectTyper[1]->isHidden(), loveIsGod);
     }
     // A tick through the program's links: with fast editing off there is no word processor context.
     state.ContextBefore = u"x";

@@ -109,6 +109,17 @@ TEST_F(MainWindowCommands, TabPagesLoadTheirHelpFilesAndLinksOpenWebAddressesOnl
     EXPECT_TRUE(w.rtbEditorHelpEtc[2]->toPlainText().startsWith("Tools of Korvel++"));
 }
 
+TEST_F(MainWindowCommands, PicturesAndMottosOpenTheSitesPages) {
+    BelovedMirel& w = main();
+    for (widgets::ClickLabel* control : {w.imgDirectTyper[1], w.imgHelp[1], w.picKorvel, w.lblwAnbeSivam[2]})
+        emit control->clicked();
+    EXPECT_EQ(shell.addresses,
+              (std::vector<Text>{u"https://kavirel.example/kopp-direct-typer.php",
+                                 u"https://kavirel.example/kopp.php", u"https://kavirel.example/motto",
+                                 u"https://kavirel.example/motto"}));
+    EXPECT_EQ(w.imgHelp[1]->toolTip(), QStringLiteral("Comprehensive Help"));
+}
+
 TEST_F(MainWindowCommands, StartStopInSingleApplicationModeOnlySaysWhy) {
     BelovedMirel& w = main();
     typingState().HookingType = 1;

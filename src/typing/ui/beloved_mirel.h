@@ -138,6 +138,12 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     widgets::FlexGrid* flx1;
     QPushButton* cmdLfkSettings;
     widgets::ClickLabel* labwLfksShifter;
+    // Pictures that open the site's pages; imgDirectTyper(1) and picKorvel (on its white backdrop
+    // picHide) share one spot and take turns with the mottos.
+    std::array<widgets::ClickLabel*, 2> imgDirectTyper{}; // index 1
+    std::array<widgets::ClickLabel*, 2> imgHelp{};        // index 1
+    widgets::ClickLabel* picKorvel;
+    QLabel* picHide;
 
     // The top-tool strip and the mottos.
     QComboBox* cmbTopTools;

@@ -1,6 +1,7 @@
 // The typing main window's controls and their places (in twips, as designed).
 #include "base/text.h"
 #include "core/ui/form_setup.h"
+#include "core/ui/frm_about.h"
 #include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
 #include "typing/ui/beloved_mirel.h"
@@ -36,6 +37,36 @@ QIcon mainIcon() {
     p.setPen(Qt::white);
     p.drawText(pm.rect(), Qt::AlignCenter, toQ(fromCodePoints({0x0B95})));
     return QIcon(pm);
+}
+
+// The site's pictures, drawn here rather than shipped: a key cap for the direct typer, a question
+// mark for the help.
+QPixmap keyCapPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QColor(90, 90, 90));
+    p.setBrush(QColor(245, 245, 240));
+    p.drawRoundedRect(QRectF(2, 3, 28, 26), 5, 5);
+    p.setPen(QColor(178, 34, 52));
+    p.setFont(arialFont(12, true));
+    p.drawText(QRect(2, 3, 28, 26), Qt::AlignCenter, toQ(fromCodePoints({0x0B85})));
+    return pm;
+}
+
+QPixmap helpPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 160));
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+    p.setPen(Qt::white);
+    p.setFont(arialFont(14, true));
+    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("?"));
+    return pm;
 }
 
 QTextEdit* exampleBox(QWidget* parent) {
@@ -157,6 +188,27 @@ void BelovedMirel::buildControls() {
     labwLfksShifter->setFrameShape(QFrame::Box);
     labwLfksShifter->setCursor(Qt::PointingHandCursor);
     place(labwLfksShifter, 3330, 4560, 3105, 420);
+
+    imgHelp[1] = new widgets::ClickLabel(central);
+    imgHelp[1]->setPixmap(helpPicture());
+    imgHelp[1]->setToolTip(QStringLiteral("Comprehensive Help"));
+    place(imgHelp[1], 240, 6885, 480, 480);
+    picHide = new QLabel(central);
+    picHide->setStyleSheet(QStringLiteral("background: white"));
+    place(picHide, 780, 6870, 540, 510);
+    picKorvel = new widgets::ClickLabel(central);
+    picKorvel->setPixmap(productLogo(32));
+    place(picKorvel, 810, 6885, 480, 480);
+    imgDirectTyper[1] = new widgets::ClickLabel(central);
+    imgDirectTyper[1]->setPixmap(keyCapPicture());
+    place(imgDirectTyper[1], 810, 6885, 480, 480);
+    for (QLabel* l : {static_cast<QLabel*>(imgHelp[1]), static_cast<QLabel*>(picKorvel),
+                      static_cast<QLabel*>(imgDirectTyper[1])}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+    }
+    picKorvel->hide();
+    picHide->hide();
     Rovash1->addTab(lfkPage, QStringLiteral("LFKs"));
 
     for (std::size_t i = 0; i < picForTabs.size(); ++i) {

@@ -72,6 +72,9 @@ void BelovedMirel::Timer2_Timer() {
         mnuVerDate->setText(next.loveIsGod ? platform::toQ(LoveIsGodCaption) : versionCaption());
         lblwAnbeSivam[1]->setText(platform::toQ(next.loveIsGod ? TamilMotto(1) : Text(EnglishMotto1)));
         lblwAnbeSivam[2]->setText(platform::toQ(next.loveIsGod ? TamilMotto(2) : Text(EnglishMotto2)));
+        imgDirectTyper[1]->setVisible(!next.loveIsGod);
+        picHide->setVisible(next.loveIsGod);
+        picKorvel->setVisible(next.loveIsGod);
     });
 }
 

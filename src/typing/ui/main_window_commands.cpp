@@ -264,9 +264,15 @@ void connectMainWindowCommands(BelovedMirel& w) {
                      [] { skipOnFailure([] { forms::instance<lfk::koAllXmls>().show(); }); });
     QObject::connect(w.labwLfksShifter, &widgets::ClickLabel::clicked, &w,
                      [] { skipOnFailure([] { forms::instance<lfk::BelovedMirelGrace>().show(); }); });
+    auto opensPage = [&w](widgets::ClickLabel* control, const char16_t* page) {
+        QObject::connect(control, &widgets::ClickLabel::clicked, &w,
+                         [page] { skipOnFailure([page] { OpenUrl(Text(SiteAddress) + page); }); });
+    };
     for (std::size_t i = 1; i <= 2; ++i)
-        QObject::connect(w.lblwAnbeSivam[i], &widgets::ClickLabel::clicked, &w,
-                         [] { skipOnFailure([] { OpenUrl(Text(SiteAddress) + u"motto"); }); });
+        opensPage(w.lblwAnbeSivam[i], u"motto");
+    opensPage(w.picKorvel, u"motto");
+    opensPage(w.imgDirectTyper[1], u"kopp-direct-typer.php");
+    opensPage(w.imgHelp[1], u"kopp.php");
     QObject::connect(w.Rovash1, &QTabWidget::currentChanged, &w, [] { ShowTabPage(); });
 }
 
