@@ -26,17 +26,24 @@ QCheckBox* box(QWidget* parent, const QString& caption, bool ticked) {
     return b;
 }
 
-// A round red mark with the Tamil letter KA.
-QIcon mainIcon() {
+// A coloured disc with white text on it, 32 pixels square.
+QPixmap discPicture(const QColor& colour, const QString& text, const QFont& font) {
     QPixmap pm(32, 32);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(178, 34, 52));
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
     p.drawEllipse(QRectF(1, 1, 30, 30));
     p.setPen(Qt::white);
-    p.drawText(pm.rect(), Qt::AlignCenter, toQ(fromCodePoints({0x0B95})));
-    return QIcon(pm);
+    p.setFont(font);
+    p.drawText(pm.rect(), Qt::AlignCenter, text);
+    return pm;
+}
+
+// A round red mark with the Tamil letter KA.
+QIcon mainIcon() {
+    return QIcon(discPicture(QColor(178, 34, 52), toQ(fromCodePoints({0x0B95})), QFont()));
 }
 
 // The site's pictures, drawn here rather than shipped: a key cap for the direct typer, a question
@@ -56,17 +63,7 @@ QPixmap keyCapPicture() {
 }
 
 QPixmap helpPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 160));
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-    p.setPen(Qt::white);
-    p.setFont(arialFont(14, true));
-    p.drawText(pm.rect(), Qt::AlignCenter, QStringLiteral("?"));
-    return pm;
+    return discPicture(QColor(0, 0, 160), QStringLiteral("?"), arialFont(14, true));
 }
 
 QTextEdit* exampleBox(QWidget* parent) {
