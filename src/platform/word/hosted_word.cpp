@@ -178,7 +178,23 @@ HostedWord* runningWord() {
     return runningSlot().get();
 }
 
+namespace {
+ServiceSlot<WordApplication>& standInSlot() {
+    static ServiceSlot<WordApplication> slot;
+    return slot;
+}
+// The stand-in is owned by whoever installed it: handles on it own nothing.
+std::shared_ptr<WordApplication> standIn() {
+    return std::shared_ptr<WordApplication>(std::shared_ptr<void>(), standInSlot().get());
+}
+} // namespace
+
+WordApplication* setRunningWordApplication(WordApplication* app) {
+    return standInSlot().install(app);
+}
+
 std::shared_ptr<WordApplication> GetRunningWordApplication() {
+    if (standInSlot()) return standIn();
     if (!runningSlot()) throwWordError(word_error::NotRunning, u"Word is not running.");
     return runningSlot()->application();
 }
@@ -186,6 +202,7 @@ std::shared_ptr<WordApplication> GetRunningWordApplication() {
 WordApplication& WordGlobalObject::bound() {
     // Made on first use, like the early-bound object it stands for; a failed making is tried again.
     if (!application_) {
+        if (standInSlot()) return *(application_ = standIn());
         if (!runningSlot())
             throwWordError(word_error::NotRunning, u"Word cannot be reached: it is not running.");
         application_ = runningSlot()->application();
@@ -232,7 +249,9 @@ LateBoundObject LateBoundObject::Get(TextView name) const {
         if (!is(u"Selection")) noMember(name);
         out.selection_ = window_->Selection();
     } else if (document_) {
-        if (is(u"Range") || is(u"Content"))
+        if (is(u"Range"))
+            out.range_ = document_->Range();
+        else if (is(u"Content"))
             out.range_ = document_->Content();
         else if (is(u"ActiveWindow"))
             out.window_ = document_->ActiveWindow();

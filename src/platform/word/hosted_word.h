@@ -51,6 +51,11 @@ class HostedWord {
 HostedWord* setRunningWord(HostedWord* word);
 HostedWord* runningWord();
 
+// An automation object standing in for the running Word (a recorder in tests): while one is
+// installed, the running-Word lookup and the global object's binding reach it in place of the
+// hosted Word. Returns the previous one.
+WordApplication* setRunningWordApplication(WordApplication* app);
+
 // The running-Word lookup: fails (NotRunning) as Word's does when no Word runs.
 std::shared_ptr<WordApplication> GetRunningWordApplication();
 
