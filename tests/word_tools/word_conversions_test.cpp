@@ -5,6 +5,7 @@
 #include "platform/word/hosted_word.h"
 #include "support/reported_tags.h"
 #include "word/docx_fixture.h"
+#include "word_tools/converter_test_choices.h"
 #include "word_tools/word_conversions.h"
 
 #include <gtest/gtest.h>
@@ -38,14 +39,6 @@ class WordConversions : public ::testing::Test {
     WordConversions() {
         word::WordGlobal() = word::WordGlobalObject();
         UseFreshWord() = false;
-        choices.nonUniFonts = {u"Any Font", u"Default Font", u"Legacy"};
-        choices.nonUniIndex = 0;
-        choices.uniFonts = {u"Any Font", u"Default Font", u"Latha"};
-        choices.uniIndex = 1;
-        choices.defaultFonts = {u"Latha", u"Legacy", u"TAMu"};
-        choices.fromIndex = 1;
-        choices.toIndex = 1;
-        choices.toEntry = u"TSCII 1.7";
     }
     ~WordConversions() override {
         word::setRunningWord(previous);
@@ -67,7 +60,7 @@ class WordConversions : public ::testing::Test {
     RecordingView view;
     FixedClock clock;
     ScopedService<ConversionClock> useClock{setConversionClock, &clock};
-    ConverterChoices choices;
+    ConverterChoices choices = test::legacyAndLathaChoices();
 };
 
 TEST_F(WordConversions, TheLegacyRunIsConvertedAndReFontedWithoutAQuestionAtACaret) {
