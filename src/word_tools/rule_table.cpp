@@ -119,6 +119,7 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
             if (line <= quoteEnd) t.WildcardRules.push_back(line);
         }
         std::sort(t.WildcardRules.begin(), t.WildcardRules.end());
+        t.QuoteStart = quoteStart;
     } else {
         t.WildcardRules = fromQuotes;
     }

@@ -26,6 +26,7 @@ struct ParsedRuleTable {
     std::vector<Text> Replacements;
     long BlockStart = -1; // -1: no placeholder block
     long BlockEnd = -1;
+    long QuoteStart = -1; // toward Unicode: the first line whose replacement is a quote placeholder
     std::vector<long> WildcardRules; // ascending
     long TailStart = -1;             // -1: no vowel-sign tail
     long LastRule = -1;

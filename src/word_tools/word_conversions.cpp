@@ -151,7 +151,7 @@ void setWholeDocumentMatching(word::WordFind& f) {
 // ---- NonUnicode to Unicode, formatted ----
 
 void runTowardUnicode(const WordAccess& word, const Text& table, const ConverterChoices& c,
-                      ConverterView& view) {
+                      ConverterView& view, bool fresh) {
     const ParsedRuleTable t =
         ParseRuleTable(table, RuleSide::TowardUnicode, RuleMode::Formatted, c.convertVowelSigns);
     const long n = long(t.Finds.size()) - 1;
@@ -195,7 +195,9 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
     auto ruleTexts = [&](word::WordFind& f, long j) {
         f.SetText(t.Finds[std::size_t(j)]);
         f.Replacement().SetText(t.Replacements[std::size_t(j)]);
-        f.SetMatchWildcards(t.isWildcard(j));
+        // The fresh pass leaves the switch as the line before set it at the quote block's first
+        // line, unless that line is a straight quote.
+        if (!fresh || j != t.QuoteStart || t.isWildcard(j)) f.SetMatchWildcards(t.isWildcard(j));
     };
 
     long long start = 0;
@@ -454,7 +456,7 @@ void NonUni2Uni(const Text& table, const ConverterChoices& choices, ConverterVie
         if (UseFreshWord())
             NonUni2UniFresh(text, choices, view);
         else
-            runTowardUnicode(word, table, choices, view);
+            runTowardUnicode(word, table, choices, view, false);
     });
 }
 
@@ -473,7 +475,7 @@ void NonUni2UniFresh(Text& table, const ConverterChoices& choices, ConverterView
     const word::LateBoundObject app = word::GetRunningWordObject();
     if (choices.convertAsPlainText) return NonUni2UniPlain(table, choices, view);
     const WordAccess word = lateBound(app, false);
-    formattedPass(word, u"NonUni2Uni", true, [&] { runTowardUnicode(word, table, choices, view); });
+    formattedPass(word, u"NonUni2Uni", true, [&] { runTowardUnicode(word, table, choices, view, true); });
 }
 
 void Uni2NonUniFormattedFresh(Text& table, const ConverterChoices& choices, ConverterView& view) {

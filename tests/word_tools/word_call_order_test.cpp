@@ -175,12 +175,16 @@ TEST_F(WordCallOrder, WildcardsAreOnForTheQuoteRulesOnly) {
         bool fromUnicode;
         const char16_t* table;
         std::string wildcards;
+        std::string freshWildcards = wildcards; // where the fresh pass differs
     };
     const Case cases[] = {
         // Straight-quote lines inside the quote block; the apostrophe after it is no quote rule.
         {"toward", false, u"a x\r\n' \u0227\r\nq \u022C\r\n\" \u0250\r\nb y\r\n' z", "010100"},
         // The first two quote lines, not a third.
         {"from", true, u"a x\r\n\u201C \u0227\r\nb y\r\n\u201D \u022C\r\n\u2018 \u0250", "01010"},
+        // At the quote block's first line (no straight quote) the fresh pass keeps the switch the
+        // straight-quote line before it set.
+        {"straight quote before the block", false, u"' z\r\nq \u0227\r\nb y", "100", "110"},
         {"quote button", true, u"\u201C \\", "1"},
     };
     for (const Case& c : cases) {
@@ -198,7 +202,7 @@ TEST_F(WordCallOrder, WildcardsAreOnForTheQuoteRulesOnly) {
                     Uni2NonUni(table, choices, view);
                 else
                     NonUni2Uni(table, choices, view);
-                EXPECT_EQ(wildcardsAtReplace(calls()), c.wildcards);
+                EXPECT_EQ(wildcardsAtReplace(calls()), fresh ? c.freshWildcards : c.wildcards);
             }
         }
     }
