@@ -14,16 +14,11 @@ int& sortToggle() {
 } // namespace detail
 
 namespace {
-// One step that may fail; the routine goes on with the next.
-template <class F> void step(F&& f) {
-    skipOnFailure(std::forward<F>(f));
-}
-
 // Sum of the column widths for which `take` holds; an unreadable column adds nothing.
 template <class Take> double sumColWidths(FlexGrid& grid, int lastCol, Take&& take) {
     double s = 0;
     for (int c = 0; c <= lastCol; ++c)
-        step([&] {
+        skipOnFailure([&] {
             if (take(c)) s += grid.ColWidth(c);
         });
     return s;
@@ -32,18 +27,18 @@ template <class Take> double sumColWidths(FlexGrid& grid, int lastCol, Take&& ta
 
 void GridSortColumn(FlexGrid& grid, int column, int code) {
     int& toggle = detail::sortToggle();
-    step([&] { grid.setRedraw(false); });
-    step([&] { grid.setCol(column); });
+    skipOnFailure([&] { grid.setRedraw(false); });
+    skipOnFailure([&] { grid.setCol(column); });
     if (code <= 0) {
         if (toggle != 0) {
-            step([&] { grid.setSort(widgets::flex_sort::TextAscending); });
+            skipOnFailure([&] { grid.setSort(widgets::flex_sort::TextAscending); });
             toggle = 0;
         } else {
-            step([&] { grid.setSort(widgets::flex_sort::TextDescending); });
+            skipOnFailure([&] { grid.setSort(widgets::flex_sort::TextDescending); });
             toggle = 1;
         }
     } else {
-        step([&] { grid.setSort(code); });
+        skipOnFailure([&] { grid.setSort(code); });
         switch (code) {
         case 1:
         case 3:
@@ -65,63 +60,63 @@ void GridSortColumn(FlexGrid& grid, int column, int code) {
             break;
         }
     }
-    step([&] { grid.setRedraw(true); });
-    step([&] { grid.setRow(0); });
+    skipOnFailure([&] { grid.setRedraw(true); });
+    skipOnFailure([&] { grid.setRow(0); });
 }
 
 void GridSelectCell(FlexGrid& grid, int row, int c) {
-    step([&] { grid.setRow(row); });
-    step([&] { grid.setCol(c - 1); });
-    step([&] { grid.setColSel(c); });
+    skipOnFailure([&] { grid.setRow(row); });
+    skipOnFailure([&] { grid.setCol(c - 1); });
+    skipOnFailure([&] { grid.setColSel(c); });
 }
 
 void GridGoToCell(FlexGrid& grid, int row, int column) {
-    step([&] { grid.setRow(row); });
-    step([&] { grid.setCol(column); });
-    step([&] { grid.setFocus(); });
+    skipOnFailure([&] { grid.setRow(row); });
+    skipOnFailure([&] { grid.setCol(column); });
+    skipOnFailure([&] { grid.setFocus(); });
 }
 
 void GridPasteBlock(FlexGrid& grid, int row, int column, TextView text, int endRow, int endColumn) {
-    step([&] { grid.setCol(column); });
-    step([&] { grid.setRow(row); });
+    skipOnFailure([&] { grid.setCol(column); });
+    skipOnFailure([&] { grid.setRow(row); });
     if (endRow != 0) {
-        step([&] { grid.setRowSel(endRow); });
-        step([&] { grid.setColSel(endColumn); });
+        skipOnFailure([&] { grid.setRowSel(endRow); });
+        skipOnFailure([&] { grid.setColSel(endColumn); });
     } else {
-        step([&] { grid.setColSel(grid.Cols() - 1); });
-        step([&] { grid.setRowSel(grid.Rows() - 1); });
+        skipOnFailure([&] { grid.setColSel(grid.Cols() - 1); });
+        skipOnFailure([&] { grid.setRowSel(grid.Rows() - 1); });
     }
-    step([&] { grid.setClip(Text(text)); });
-    step([&] { grid.setRow(row); });
+    skipOnFailure([&] { grid.setClip(Text(text)); });
+    skipOnFailure([&] { grid.setRow(row); });
 }
 
 void GridAutoSizeAll(FlexGrid& grid, int extraFlag) {
     const int extra = extraFlag == 1 ? 120 : 0;
-    step([&] { grid.AutoSize(0, grid.Cols() - 1, 0, 0, false, extra, false); });
-    step([&] { grid.AutoSize(0, grid.Rows() - 1, 1, 0, false, extra, false); });
+    skipOnFailure([&] { grid.AutoSize(0, grid.Cols() - 1, 0, 0, false, extra, false); });
+    skipOnFailure([&] { grid.AutoSize(0, grid.Rows() - 1, 1, 0, false, extra, false); });
 }
 
 void GridNumberRows(FlexGrid& grid, int column, std::optional<long> skipHidden, long step_) {
     long long n = 1;
     int rows = 0, first = 0;
-    step([&] { rows = grid.Rows(), first = grid.FixedRows(); });
+    skipOnFailure([&] { rows = grid.Rows(), first = grid.FixedRows(); });
     for (int r = first; r < rows; ++r) {
         bool pass = false;
-        step([&] { pass = skipHidden && *skipHidden != 0 && grid.RowHidden(r); });
+        skipOnFailure([&] { pass = skipHidden && *skipHidden != 0 && grid.RowHidden(r); });
         if (pass) continue;
-        step([&] { grid.setTextMatrix(r, column, numberText(n)); });
+        skipOnFailure([&] { grid.setTextMatrix(r, column, numberText(n)); });
         n += step_;
     }
 }
 
 static void formatColumnSteps(FlexGrid& grid, int column, int kind, const std::function<void()>& apply) {
-    step([&] { grid.setCol(column); });
-    step([&] { grid.setRow(1); });
-    step([&] { grid.setRowSel(grid.Rows() - 1); });
-    step([&] { grid.setFillStyle(1); });
-    if (kind == 3 || kind == 13 || kind == 14) step(apply);
-    step([&] { grid.setFillStyle(0); });
-    step([&] { grid.setRow(0); });
+    skipOnFailure([&] { grid.setCol(column); });
+    skipOnFailure([&] { grid.setRow(1); });
+    skipOnFailure([&] { grid.setRowSel(grid.Rows() - 1); });
+    skipOnFailure([&] { grid.setFillStyle(1); });
+    if (kind == 3 || kind == 13 || kind == 14) skipOnFailure(apply);
+    skipOnFailure([&] { grid.setFillStyle(0); });
+    skipOnFailure([&] { grid.setRow(0); });
 }
 
 static double numberOf(TextView value) {
@@ -155,10 +150,10 @@ void GridFormatColumn(FlexGrid& grid, int column, double value, int kind) {
 }
 
 void GridFitLastColumn(FlexGrid& grid) {
-    step([&] { grid.setRedraw(false); });
+    skipOnFailure([&] { grid.setRedraw(false); });
     const int last = grid.Cols() - 1;
     const double s = sumColWidths(grid, last - 1, [](int) { return true; });
-    step([&] {
+    skipOnFailure([&] {
         if (grid.Width() > s) {
             const double extra = TwipsPerPixelX() * (GridBorderWidth(grid, 2) + ScrollBarSizePixels());
             grid.setColWidth(last, static_cast<int>(roundHalfEven(grid.Width() - s - extra)));
@@ -166,7 +161,7 @@ void GridFitLastColumn(FlexGrid& grid) {
             grid.setWidth(static_cast<int>(roundHalfEven(s)));
         }
     });
-    step([&] { grid.setRedraw(true); });
+    skipOnFailure([&] { grid.setRedraw(true); });
 }
 
 void GridSpreadColumns(FlexGrid& grid) {
@@ -175,17 +170,17 @@ void GridSpreadColumns(FlexGrid& grid) {
     int count = 0;
     for (int c = 0; c < cols; ++c) {
         bool hidden = false;
-        step([&] { hidden = grid.ColHidden(c); });
+        skipOnFailure([&] { hidden = grid.ColHidden(c); });
         if (!hidden) ++count;
     }
     // Nothing to spread over: every column is hidden.
     if (count == 0) return;
     const int tppx = TwipsPerPixelX();
-    step([&] { grid.setRedraw(false); });
-    if (cols >= 2) step([&] { grid.setColWidth(0, grid.ColWidth(1)); });
+    skipOnFailure([&] { grid.setRedraw(false); });
+    if (cols >= 2) skipOnFailure([&] { grid.setColWidth(0, grid.ColWidth(1)); });
     const double total = sumColWidths(grid, cols - 1, [](int) { return true; });
     long avail = 0;
-    step([&] {
+    skipOnFailure([&] {
         const double border = GridBorderWidth(grid, 2);
         const double width = dividedByFactor(grid.Width(), tppx);
         const bool lastRowCut = !grid.RowIsVisible(grid.Rows() - 1, 1);
@@ -194,41 +189,41 @@ void GridSpreadColumns(FlexGrid& grid) {
         else
             avail = roundHalfEven(width - border);
     });
-    step([&] {
+    skipOnFailure([&] {
         if (dividedByFactor(total, tppx) >= avail) {
             const long each = avail / count;
             for (int c = 0; c < cols; ++c)
-                step([&] { grid.setColWidth(c, static_cast<int>(each * tppx)); });
+                skipOnFailure([&] { grid.setColWidth(c, static_cast<int>(each * tppx)); });
         } else {
             const long grow = roundHalfEven(avail - dividedByFactor(total, tppx)) / count;
             for (int c = 0; c < cols; ++c)
-                step([&] { grid.setColWidth(c, static_cast<int>(grid.ColWidth(c) + grow * tppx)); });
+                skipOnFailure([&] { grid.setColWidth(c, static_cast<int>(grid.ColWidth(c) + grow * tppx)); });
         }
     });
-    step([&] {
+    skipOnFailure([&] {
         if (cols < 2)
             grid.setColWidth(0, grid.ColWidth(0) + tppx);
         else if (!grid.ColHidden(0))
             grid.setColWidth(0, static_cast<int>(avail * tppx + grid.ColWidth(0) - count * grid.ColWidth(1)));
     });
-    step([&] { grid.setRedraw(true); });
+    skipOnFailure([&] { grid.setRedraw(true); });
 }
 
 void GridWidthFromColumns(FlexGrid& grid) {
     double w = sumColWidths(grid, grid.Cols() - 1, [](int) { return true; });
-    step([&] {
+    skipOnFailure([&] {
         const double borders = GridBorderWidth(grid, 2) * TwipsPerPixelX();
         if (grid.RowIsVisible(grid.Rows() - 1, 1))
             w += borders;
         else
             w += borders + ScrollBarSizeTwips();
     });
-    step([&] { grid.setWidth(static_cast<int>(roundHalfEven(w))); });
+    skipOnFailure([&] { grid.setWidth(static_cast<int>(roundHalfEven(w))); });
 }
 
 int GridBorderWidth(FlexGrid& grid, int sides) {
     int w = 0;
-    step([&] {
+    skipOnFailure([&] {
         switch (grid.BorderStyle()) {
         case 1:
         case 2:
@@ -252,39 +247,40 @@ int GridBorderWidth(FlexGrid& grid, int sides) {
 float GridContentHeight(FlexGrid& grid, int lastRow) {
     float result = 0;
     bool measured = false;
-    step([&] {
+    skipOnFailure([&] {
         int last = lastRow;
         if (last == 0 || last > grid.Rows() - 1) last = grid.Rows() - 1;
         double h = 0;
         for (int r = 0; r <= last; ++r)
-            step([&] {
+            skipOnFailure([&] {
                 if (!grid.RowHidden(r)) h += grid.RowHeight(r);
             });
         h += GridBorderWidth(grid, 2) * TwipsPerPixelY();
         result = static_cast<float>(h);
         measured = h != 0;
     });
-    if (!measured) step([&] { result = static_cast<float>(roundHalfEven(grid.Height())); });
+    if (!measured) skipOnFailure([&] { result = static_cast<float>(roundHalfEven(grid.Height())); });
     return result;
 }
 
 float GridContentWidth(FlexGrid& grid) {
     float result = 0;
     bool measured = false;
-    step([&] {
+    skipOnFailure([&] {
         double w = sumColWidths(grid, grid.Cols() - 1, [&](int c) { return !grid.ColHidden(c); });
         w += GridBorderWidth(grid, 2) * TwipsPerPixelX();
         if (GridNeedsVScroll(grid)) w += ScrollBarSizeTwips();
         result = static_cast<float>(w);
         measured = w != 0;
     });
-    if (!measured) step([&] { result = static_cast<float>(roundHalfEven(grid.Width())); });
+    if (!measured) skipOnFailure([&] { result = static_cast<float>(roundHalfEven(grid.Width())); });
     return result;
 }
 
 bool GridNeedsVScroll(FlexGrid& grid) {
     bool needs = false;
-    step([&] { needs = !(grid.TopRow() == grid.FixedRows() && grid.RowIsVisible(grid.Rows() - 1, 0)); });
+    skipOnFailure(
+        [&] { needs = !(grid.TopRow() == grid.FixedRows() && grid.RowIsVisible(grid.Rows() - 1, 0)); });
     return needs;
 }
 

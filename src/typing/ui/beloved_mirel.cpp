@@ -37,7 +37,6 @@
 #include "typing/ui/beloved_mirel_says.h"
 #include "typing/ui/frm_gen_info.h"
 #include "typing/ui/frm_tm.h"
-#include "typing/ui/main_window_commands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -184,7 +183,7 @@ BelovedMirel::BelovedMirel() {
             [this](int r, int c, int b) { flx1_CellClick(r, c, b); });
     connect(flx1, &widgets::FlexGrid::MouseMove, this,
             [this](int b, int s, int x, int y) { flx1_MouseMove(b, s, x, y); });
-    connectMainWindowCommands(*this);
+    connectCommands();
     connect(Timer1, &QTimer::timeout, this, [this] { timers.Timer1_Timer(); });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer2->start(10000);

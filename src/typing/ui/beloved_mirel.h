@@ -214,6 +214,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
   private:
     void buildMenus();
     void buildControls();
+    // The menus, top-tool controls, labels, tab strip and rich-text pages (main_window_commands.cpp).
+    void connectCommands();
     void applyMainSetting(TextView key, TextView value);
     void InitTyping();
     void loadStoreWindows();

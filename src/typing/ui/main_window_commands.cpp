@@ -227,7 +227,8 @@ void rtbEditorHelpEtc_LinkEvent(long message, QTextEdit* box, long start, long e
     });
 }
 
-void connectMainWindowCommands(BelovedMirel& w) {
+void BelovedMirel::connectCommands() {
+    BelovedMirel& w = *this;
     editorLoaded = false;
     for (long i = 1; i <= 15; ++i)
         if (QAction* a = w.mniTools[std::size_t(i)]; a && !a->isSeparator())

@@ -9,11 +9,6 @@ class QTextEdit;
 
 namespace kv::typing {
 
-class BelovedMirel;
-
-// Connects the window's menus, top-tool controls, labels, tab strip and rich-text pages.
-void connectMainWindowCommands(BelovedMirel& w);
-
 void mniTools_Click(long toolNumber);
 void CloseOtherToolWindows();
 void cmbTopTools_Click();
