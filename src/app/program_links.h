@@ -30,7 +30,6 @@
 #include "typing/ui/beloved_mirel.h"
 #include "typing/ui/floater_window_link.h"
 #include "typing/ui/main_timer_windows.h"
-#include "typing/ui/main_window_floater.h"
 #include "typing/ui/main_window_tray.h"
 #include "typing/ui/typing_lfk_views.h"
 #include "viewers/ui/all_unicode_window.h"
@@ -144,9 +143,6 @@ class ProgramLinks {
     typing::EmbeddedClusterContext clusters_;
     ScopedService<typing::ClusterContext> clusterContext_{typing::setClusterContext, &clusters_};
     typing::FloaterLinks floater_;
-    typing::MainWindowFloaterLink mainWindowFloater_;
-    ScopedService<lfk::MainWindowFloater> mainWindowFloaterSlot_{lfk::setMainWindowFloater,
-                                                                 &mainWindowFloater_};
     typing::MainTimerWindows timerWindows_;
     ScopedService<typing::TimerWindows> timerWindowsSlot_{typing::setTimerWindows, &timerWindows_};
     HiddenTransliterationWindows transliterationWindows_;

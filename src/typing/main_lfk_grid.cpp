@@ -2,8 +2,8 @@
 
 #include "base/failure.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_window.h"
 #include "lfk/lfk_master_list.h"
-#include "lfk/main_window_floater.h"
 #include "typing/typing_state.h"
 
 namespace kv::typing {
@@ -58,20 +58,20 @@ MainGridClick mainGridClickAction(long column, long hookingType, bool hookTyping
 
 void SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag, StartingRowWindow& window) {
     TypingState& st = typingState();
-    auto click = [&](long row) { skipOnFailure([&] { lfk::mainWindowFloater().CellClick(row, 2, 1); }); };
+    auto click = [&](long row) { skipOnFailure([&] { lfk::floaterWindow().CellClick(row, 2, 1); }); };
     if (startFlag == 0) {
         skipOnFailure([&] { st.SetCurrentLfk(window.rowKey(1)); });
         skipOnFailure([&] {
-            const long previous = lfk::mainWindowFloater().rowPrev();
+            const long previous = lfk::floaterWindow().rowPrev();
             window.paintRow(previous, lfk::RowLook::NoLongerChosen);
-            lfk::mainWindowFloater().paintRow(previous, lfk::RowLook::NoLongerChosen);
+            lfk::floaterWindow().paintRow(previous, lfk::RowLook::NoLongerChosen);
         });
         if (st.TypingHookHandle == 0)
             skipOnFailure([&] {
                 window.paintRow(1, lfk::RowLook::SwitchedOff);
-                lfk::mainWindowFloater().paintRow(1, lfk::RowLook::SwitchedOff);
+                lfk::floaterWindow().paintRow(1, lfk::RowLook::SwitchedOff);
             });
-        skipOnFailure([] { lfk::mainWindowFloater().setRowPrev(1); });
+        skipOnFailure([] { lfk::floaterWindow().setRowPrev(1); });
         if (st.TypingHookHandle != 0) {
             click(1);
             if (st.TypingHookHandle != 0) click(1);

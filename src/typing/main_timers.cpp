@@ -8,6 +8,7 @@
 #include "core/twips_cache.h"
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_options.h"
 #include "platform/word/hosted_word.h"
 #include "typing/target_windows.h"
 
@@ -103,9 +104,10 @@ void MainTimers::Timer1_Timer() {
     if (st.FloaterClickBusy || st.FloaterIndependentClickBusy || st.ToggleBusy || st.KeyProcessingBusy)
         return;
     TimerWindows* windows = timerWindowsSlot().get();
+    lfk::FloaterWindow* floater = lfk::installedFloaterWindow();
     int step = 0;
     try {
-        if (windows) placeFloater(*windows);
+        if (floater) placeFloater(*floater);
         if (!readWordContext(step)) return;
         platform::Desktop* d = platform::desktop();
         if (!d) {
@@ -115,7 +117,7 @@ void MainTimers::Timer1_Timer() {
         if (st.HookingType == 2)
             allApplicationsStep(*d, windows);
         else
-            singleApplicationStep(*d, windows, step);
+            singleApplicationStep(*d, windows, floater, step);
         reportedTags_.clear();
     } catch (...) {
         // Talking to the word processor or its words window fails silently.
@@ -128,17 +130,17 @@ void MainTimers::Timer1_Timer() {
     }
 }
 
-void MainTimers::placeFloater(TimerWindows& windows) {
-    if (!windows.floaterLoadedAndVisible() || typingState().TypingHookHandle == 0) return;
+void MainTimers::placeFloater(lfk::FloaterWindow& floater) {
+    if (!floater.loadedAndVisible() || typingState().TypingHookHandle == 0) return;
     if (wordsWindowFound == 1 && IsWordsHelperOn()) return;
     // A desktop that cannot tell where the caret is gives x = 0, and the floater stays.
     const CaretScreenPos caret = GetCaretScreenPos();
-    if (caret.x == 0 || windows.floaterMinimized()) return;
-    const bool topMost = windows.floaterOptionTicked(AlwaysOnTopOption);
-    if (!windows.floaterOptionTicked(FollowTheTypingOption))
-        windows.setFloaterTopMost(topMost);
+    if (caret.x == 0 || floater.isMinimized()) return;
+    const bool topMost = floater.isOptionTicked(lfk::floater_option::AlwaysOnTop);
+    if (!floater.isOptionTicked(lfk::floater_option::FollowTheTyping))
+        floater.setTopMost(topMost);
     else
-        windows.placeFloater(caret.x, caret.y + 50, topMost);
+        floater.placeAt(caret.x, caret.y + 50, topMost);
 }
 
 bool MainTimers::readWordContext(int& step) {
@@ -230,13 +232,15 @@ void MainTimers::allApplicationsStep(platform::Desktop& d, TimerWindows* windows
     if (windows && windows->mainTab() == EditorTab) st.TypingTarget = GetTargetFocusWindow(front);
 }
 
-void MainTimers::singleApplicationStep(platform::Desktop& d, TimerWindows* windows, int& step) {
+void MainTimers::singleApplicationStep(platform::Desktop& d, TimerWindows* windows,
+                                       lfk::FloaterWindow* floater, int& step) {
     TypingState& st = typingState();
     auto click = [&] {
-        if (windows) windows->floaterIndependentClick();
+        if (floater) floater->independentClick();
     };
     auto refocus = [&] {
-        if (!windows || !windows->floaterOptionTicked(HookTheTypingWindowOption)) RefocusTypingTarget();
+        if (!floater || !floater->isOptionTicked(lfk::floater_option::HookTheTypingWindow))
+            RefocusTypingTarget();
     };
     if (st.TypingHookHandle != 0) {
         step = 7;

@@ -6,6 +6,7 @@
 
 #include "base/service_slot.h"
 #include "base/text.h"
+#include "lfk/floater_window.h"
 #include "platform/desktop.h"
 #include "typing/typing_state.h"
 
@@ -14,8 +15,9 @@
 
 namespace kv::typing {
 
-// What the ticks ask of the main window and the floater. The program's links install the windows'
-// one; with none, the tick has nothing to place or to switch.
+// What the ticks ask of the main window. The program's links install the window's one; with none,
+// the tick has no main window to tell apart. The floater the tick reaches is lfk::FloaterWindow;
+// with none installed, the tick has nothing to place or to switch.
 class TimerWindows {
   public:
     virtual ~TimerWindows() = default;
@@ -23,14 +25,6 @@ class TimerWindows {
     // The main window as the desktop knows it, and its selected tab.
     virtual WindowHandle mainWindow() = 0;
     virtual int mainTab() = 0;
-    virtual bool floaterLoadedAndVisible() = 0;
-    virtual bool floaterMinimized() = 0;
-    virtual bool floaterOptionTicked(int index) = 0;
-    // Moves the floater's top-left corner there (size unchanged) and shows it.
-    virtual void placeFloater(int x, int y, bool topMost) = 0;
-    virtual void setFloaterTopMost(bool topMost) = 0;
-    // The floater's independent click on its row in use: typing stops when on, starts when off.
-    virtual void floaterIndependentClick() = 0;
 };
 TimerWindows* setTimerWindows(TimerWindows* windows);
 
@@ -48,11 +42,6 @@ class OutsideWindows {
     virtual void setWindowText(WindowHandle window, TextView text) = 0;
 };
 OutsideWindows* setOutsideWindows(OutsideWindows* windows);
-
-// The floater's options the tick reads.
-inline constexpr int FollowTheTypingOption = 0;
-inline constexpr int AlwaysOnTopOption = 1;
-inline constexpr int HookTheTypingWindowOption = 6;
 
 // The main window's tabs the tick tells apart.
 inline constexpr int LfksTab = 0;
@@ -99,12 +88,13 @@ class MainTimers {
     Text lastWordSent;
 
   private:
-    void placeFloater(TimerWindows& windows);
+    void placeFloater(lfk::FloaterWindow& floater);
     // Returns false when the tick is to end.
     bool readWordContext(int& step);
     void readWordsWindowFile(OutsideWindows& outside);
     void allApplicationsStep(platform::Desktop& d, TimerWindows* windows);
-    void singleApplicationStep(platform::Desktop& d, TimerWindows* windows, int& step);
+    void singleApplicationStep(platform::Desktop& d, TimerWindows* windows, lfk::FloaterWindow* floater,
+                               int& step);
 
     // Tags reported since the last tick that went through: a failure that lasts is reported once.
     std::set<Text> reportedTags_;

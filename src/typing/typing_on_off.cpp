@@ -5,6 +5,7 @@
 #include "core/data_folders.h"
 #include "core/general_settings.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_window.h"
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
@@ -18,19 +19,18 @@ namespace kv::typing {
 namespace {
 
 ServiceSlot<TypingWindows> g_windows;
-ServiceSlot<FloaterWindow> g_floater;
 
 TypingWindows* windows() {
     return g_windows.get();
 }
 
-FloaterWindow* floater() {
-    return g_floater.get();
+lfk::FloaterWindow* floater() {
+    return lfk::installedFloaterWindow();
 }
 
 long floaterSelectedRow() {
-    FloaterWindow* f = floater();
-    return f ? f->floaterSelectedRow() : 0;
+    lfk::FloaterWindow* f = floater();
+    return f ? f->currentlySelectedRow() : 0;
 }
 
 bool singleApplication() {
@@ -124,10 +124,6 @@ TypingWindows* setTypingWindows(TypingWindows* w) {
     return g_windows.install(w);
 }
 
-FloaterWindow* setFloaterWindow(FloaterWindow* f) {
-    return g_floater.install(f);
-}
-
 Text indicatorImage(long hookingType, long language) {
     const bool single = hookingType == 1;
     if (language == 0) return single ? u"imgTamSingle" : u"imgTamGlobal";
@@ -202,7 +198,7 @@ void ToggleGlobalTyping() {
             platform::showMessageBox(SingleApplicationToggleMessage, AppTitle);
             return;
         }
-        if (FloaterWindow* f = floater()) f->floaterCellClick(f->floaterSelectedRow(), 1, 1);
+        if (lfk::FloaterWindow* f = floater()) f->CellClick(f->currentlySelectedRow(), 1, 1);
         setCaption(typingState().TypingHookHandle != 0 ? StopCaption : StartCaption);
     });
 }
@@ -215,7 +211,7 @@ void ToggleTypingForRow(long row, long source) {
             st.LastToggleWindow = d->foregroundWindow();
             st.LastToggleFocus = GetFocusWindowOf(st.LastToggleWindow);
         }
-        FloaterWindow* f = floater();
+        lfk::FloaterWindow* f = floater();
         if (f && source == FromOutsideFloater) f->setChosenThroughFloater(false);
         if (f && f->chosenThroughFloater()) {
             f->setChosenThroughFloater(false);
@@ -223,7 +219,7 @@ void ToggleTypingForRow(long row, long source) {
             // The floater highlights the row and makes its LFK current without calling back.
             st.HotkeyToggleInProgress = true;
             const bool clicked = skipOnFailure([&] {
-                if (f) f->floaterCellClick(row, 5, 1);
+                if (f) f->CellClick(row, 5, 1);
             });
             st.HotkeyToggleInProgress = false;
             if (!clicked) throw FailureError(failure_no::ObjectRequired, u"Object required");
@@ -289,8 +285,8 @@ long TypingOnOffSwitch::currentlySelectedRow() {
 }
 
 bool TypingOnOffSwitch::isFloaterRowHidden(long row) {
-    FloaterWindow* f = floater();
-    return f && f->isFloaterRowHidden(row);
+    lfk::FloaterWindow* f = floater();
+    return f && f->isRowHidden(row);
 }
 
 } // namespace kv::typing

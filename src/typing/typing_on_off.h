@@ -2,7 +2,8 @@
 // off while the focal hook watches the LFK-select keys instead. Every choice of an LFK (a click in
 // the floater, the hotkey, the select keys, the Start/Stop command) ends here, through the
 // floater's selection; choosing the LFK in use again switches typing off. After each change the
-// indicator icon, the menu caption and the notices follow.
+// indicator icon, the menu caption and the notices follow. The floater is the installed
+// lfk::FloaterWindow; with none, the steps through it are passed over.
 #pragma once
 
 #include "base/service_slot.h"
@@ -10,23 +11,6 @@
 #include "typing/typing_switch.h"
 
 namespace kv::typing {
-
-// The floater's selection as typing on and off reaches it. The program installs the floater
-// window's one; with none, those steps are passed over.
-class FloaterWindow {
-  public:
-    virtual ~FloaterWindow() = default;
-    // The floater's grid click (highlights the row, makes its LFK current and, unless a toggle is
-    // in progress, toggles typing for it).
-    virtual void floaterCellClick(long row, long column, long button) = 0;
-    virtual long floaterSelectedRow() = 0;
-    virtual bool isFloaterRowHidden(long row) = 0;
-    // The floater's mark that the LFK was chosen through the floater.
-    virtual bool chosenThroughFloater() = 0;
-    virtual void setChosenThroughFloater(bool chosen) = 0;
-};
-
-FloaterWindow* setFloaterWindow(FloaterWindow* floater);
 
 // What typing on and off asks of the other windows around it: the main window's menu caption and
 // shutdown state, the finalizer, the indicator icon and the notices. The program installs the

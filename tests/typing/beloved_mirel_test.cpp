@@ -13,8 +13,8 @@
 #include "core/ui/koset2.h"
 #include "core/ui/vb_controls.h"
 #include "engine/the_engine.h"
+#include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
-#include "lfk/main_window_floater.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
@@ -40,33 +40,6 @@ namespace {
 const char16_t* const Settings = u"Typing settings\r\n`````Fast Editing\r\n0\r\n`````Global Typing\r\n 0 \r\n"
                                  u"`````Extended Mappings\r\n1\r\n`````Alternate Mappings\r\n0\r\n"
                                  u"`````CopyPaste Editing\r\n0\r\n`````TopTool Fixed\r\n3";
-
-// The floater as the main window reaches it, recording its clicks.
-struct FakeFloater : lfk::MainWindowFloater {
-    std::vector<std::pair<long, bool>> clicks; // row, start-up selection flag
-    bool hookOption = false;
-    bool startWithProgram = false;
-    int shown = 0;
-    int resets = 0;
-    void loadHidden() override {}
-    void show() override { ++shown; }
-    void CellClick(long row, long, long) override {
-        clicks.emplace_back(row, typingState().SelectingStartingRow);
-    }
-    long currentlySelectedRow() override { return clicks.empty() ? 0 : clicks.back().first; }
-    long rowPrev() override { return 0; }
-    void setRowPrev(long) override {}
-    bool isRowHidden(long) override { return false; }
-    bool isColumnHidden(int) override { return false; }
-    bool isOptionTicked(int index) override {
-        return index == lfk::floater_option::HookTheTypingWindow
-                   ? hookOption
-                   : index == lfk::floater_option::StartWithKorvel && startWithProgram;
-    }
-    void paintRow(long, lfk::RowLook) override {}
-    lfk::RowLook look(long) override { return lfk::RowLook::NoLongerChosen; }
-    void ResetTheScreen() override { ++resets; }
-};
 
 // The close prompt answered by pressing its buttons, without waiting for a user.
 struct ScriptedPrompt : ClosePrompt {
@@ -96,6 +69,7 @@ class BelovedMirelTest : public ::testing::Test {
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
         desk.addApplication(u"Editor", u"Notes");
+        floater.onClick = [this](long row) { clicks.emplace_back(row, state.SelectingStartingRow); };
     }
     void TearDown() override {
         // Closing exits whatever the close button's setting says.
@@ -146,8 +120,10 @@ class BelovedMirelTest : public ::testing::Test {
     ScopedService<ClosePrompt> usePrompt{setClosePrompt, &prompt};
     // The program's links, as its start-up installs them; the floater as a fake in their place.
     ProgramLinks links;
-    FakeFloater floater;
-    ScopedService<lfk::MainWindowFloater> useFloater{lfk::setMainWindowFloater, &floater};
+    lfk::test::FakeFloaterWindow floater;
+    ScopedService<lfk::FloaterWindow> useFloater{lfk::setFloaterWindow, &floater};
+    // The floater's clicks with the start-up selection flag at each.
+    std::vector<std::pair<long, bool>> clicks;
     engine::TransliterationEngine freshEngine;
     ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
 };
@@ -205,8 +181,8 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_EQ(w.GetLfkIndex(4), 1);
     EXPECT_EQ(w.GetLfkIndex(99), 0); // no such row
     // The shipped grid state selects its row through the floater without typing.
-    const std::vector<std::pair<long, bool>> clicks = {{1, true}, {1, true}};
-    EXPECT_EQ(floater.clicks, clicks);
+    const std::vector<std::pair<long, bool>> startUpClicks = {{1, true}, {1, true}};
+    EXPECT_EQ(clicks, startUpClicks);
     EXPECT_EQ(state.TypingHookHandle, 0u);
     EXPECT_NE(state.FocalHookHandle, 0u);
 
@@ -339,7 +315,7 @@ TEST_F(BelovedMirelTest, StoredHotkeyTakenElsewhereIsForgottenWithoutAMessage) {
 TEST_F(BelovedMirelTest, FirstActivationAppliesTheStartUpChoicesOnce) {
     writeShippedSettingsWith(
         {{u"StartUp Action", u"4"}, {u"TopTool Fixed", u"9"}, {u"LfkSelectKey CapsLock", u"1"}});
-    floater.startWithProgram = true;
+    floater.ticked = {lfk::floater_option::StartWithKorvel};
     BelovedMirel& w = forms::instance<BelovedMirel>();
     int opened = 0;
     QObject::connect(w.mniTools[9], &QAction::triggered, [&] { ++opened; });
@@ -505,7 +481,7 @@ TEST_F(BelovedMirelTest, GridClicks) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, GridInSingleApplicationMessage);
     EXPECT_TRUE(floater.clicks.empty());
-    floater.hookOption = true;
+    floater.ticked = {lfk::floater_option::HookTheTypingWindow};
     w.flx1_CellClick(3, 2, 1);
     EXPECT_EQ(floater.clicks.size(), 1u);
 }

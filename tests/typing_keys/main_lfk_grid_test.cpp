@@ -2,8 +2,9 @@
 // Tamil row, what a click does, the LFK selected at start-up and after a reorder, and the grid
 // state file.
 #include "base/service_slot.h"
+#include "lfk/fake_floater_window.h"
+#include "lfk/floater_window.h"
 #include "lfk/lfk_master_list.h"
-#include "lfk/main_window_floater.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/temp_program_folder.h"
@@ -84,35 +85,6 @@ TEST(MainLfkGridTest, ClickActions) {
     EXPECT_EQ(mainGridClickAction(2, 1, false), MainGridClick::ShowSingleApplicationMessage);
 }
 
-// The floater as the main window reaches it: its clicks are recorded with the start-up flag.
-struct FakeFloater : lfk::MainWindowFloater {
-    struct Click {
-        long row;
-        bool settingStartingRow;
-    };
-    std::vector<Click> clicks;
-    std::vector<std::pair<long, lfk::RowLook>> painted;
-    long previous = 4;
-    // Typing goes on at a click when this is set.
-    std::function<void()> onClick;
-
-    void loadHidden() override {}
-    void show() override {}
-    void CellClick(long row, long, long) override {
-        clicks.push_back({row, typingState().SelectingStartingRow});
-        if (onClick) onClick();
-    }
-    long currentlySelectedRow() override { return clicks.empty() ? 0 : clicks.back().row; }
-    long rowPrev() override { return previous; }
-    void setRowPrev(long row) override { previous = row; }
-    bool isRowHidden(long) override { return false; }
-    bool isColumnHidden(int) override { return false; }
-    bool isOptionTicked(int) override { return false; }
-    void paintRow(long row, lfk::RowLook look) override { painted.emplace_back(row, look); }
-    lfk::RowLook look(long) override { return lfk::RowLook::NoLongerChosen; }
-    void ResetTheScreen() override {}
-};
-
 struct FakeMainWindow : StartingRowWindow {
     bool instant = false;
     std::vector<std::pair<long, lfk::RowLook>> painted;
@@ -123,10 +95,21 @@ struct FakeMainWindow : StartingRowWindow {
 
 class StartingRowTest : public ::testing::Test {
   protected:
+    StartingRowTest() {
+        floater.previous = 4;
+        floater.onClick = [this](long) { startingRowFlags.push_back(state.SelectingStartingRow); };
+    }
+    void clearClicks() {
+        floater.clicks.clear();
+        startingRowFlags.clear();
+    }
+
     TypingState state;
     ScopedService<TypingState> useState{setTypingState, &state};
-    FakeFloater floater;
-    ScopedService<lfk::MainWindowFloater> useFloater{lfk::setMainWindowFloater, &floater};
+    lfk::test::FakeFloaterWindow floater;
+    ScopedService<lfk::FloaterWindow> useFloater{lfk::setFloaterWindow, &floater};
+    // The start-up selection flag at each of the floater's clicks.
+    std::vector<bool> startingRowFlags;
     FakeMainWindow window;
 };
 
@@ -138,15 +121,15 @@ TEST_F(StartingRowTest, StartUpSelectsTheLastRowAndTypesAtOnceOnlyWhenInstant) {
         bool flagDuringClicks;
     };
     for (const Case c : {Case{2, false, 2, true}, Case{1, true, 2, true}, Case{2, true, 1, false}}) {
-        floater.clicks.clear();
+        clearClicks();
         state.HookingType = c.hookingType;
         window.instant = c.instant;
         SetTheStartingRowForLFKs(7, -1, window);
         ASSERT_EQ(floater.clicks.size(), c.clicks);
-        for (const auto& click : floater.clicks) {
+        for (const auto& click : floater.clicks)
             EXPECT_EQ(click.row, 7);
-            EXPECT_EQ(click.settingStartingRow, c.flagDuringClicks);
-        }
+        for (bool flag : startingRowFlags)
+            EXPECT_EQ(flag, c.flagDuringClicks);
         EXPECT_FALSE(state.SelectingStartingRow);
         EXPECT_EQ(floater.previous, 4); // a start-up leaves the previous row alone
     }
@@ -155,7 +138,7 @@ TEST_F(StartingRowTest, StartUpSelectsTheLastRowAndTypesAtOnceOnlyWhenInstant) {
 TEST_F(StartingRowTest, ReorderWhileTypingIsOffSelectsRowOne) {
     state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
     for (bool instant : {false, true}) {
-        floater.clicks.clear();
+        clearClicks();
         window.painted.clear();
         floater.previous = 4;
         window.instant = instant;
@@ -168,7 +151,7 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOffSelectsRowOne) {
         EXPECT_EQ(floater.previous, 1);
         ASSERT_EQ(floater.clicks.size(), instant ? 1u : 2u);
         EXPECT_EQ(floater.clicks[0].row, 1);
-        EXPECT_FALSE(floater.clicks[0].settingStartingRow);
+        EXPECT_FALSE(startingRowFlags[0]);
     }
 }
 
@@ -181,7 +164,7 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOnClicksRowOneAgainWhileTypingStaysO
 
     // A click that switches typing off is not followed by another.
     floater.clicks.clear();
-    floater.onClick = [this] { state.TypingHookHandle = 0; };
+    floater.onClick = [this](long) { state.TypingHookHandle = 0; };
     SetTheStartingRowForLFKs(5, 0, window);
     EXPECT_EQ(floater.clicks.size(), 1u);
 }

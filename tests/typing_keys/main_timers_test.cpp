@@ -4,6 +4,8 @@
 #include "core/data_folders.h"
 #include "core/twips_cache.h"
 #include "core/word_processes.h"
+#include "lfk/fake_floater_window.h"
+#include "lfk/floater_options.h"
 #include "platform/word/hosted_word.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -25,39 +27,20 @@ struct Placement {
     bool topMost;
 };
 
-// The main window and the floater: the floater's independent click switches typing as the floater
-// does, its busy flag raised meanwhile.
+// The main window as the ticks reach it.
 class FakeTimerWindows : public TimerWindows {
   public:
-    explicit FakeTimerWindows(TypingState& st) : state(st) {}
     bool mainWindowLoaded() override { return loaded; }
     WindowHandle mainWindow() override { return main; }
     int mainTab() override {
         if (failTab) throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
         return tab;
     }
-    bool floaterLoadedAndVisible() override { return floaterVisible; }
-    bool floaterMinimized() override { return false; }
-    bool floaterOptionTicked(int index) override { return ticked.count(index) > 0; }
-    void placeFloater(int x, int y, bool topMost) override { placed.push_back({0, x, y, 0, 0, topMost}); }
-    void setFloaterTopMost(bool topMost) override { topMostOnly.push_back(topMost); }
-    void floaterIndependentClick() override {
-        ++clicks;
-        state.FloaterIndependentClickBusy = true;
-        state.TypingHookHandle = state.TypingHookHandle != 0 ? 0 : 1;
-        state.FloaterIndependentClickBusy = false;
-    }
 
-    TypingState& state;
     bool loaded = true;
     WindowHandle main = 0;
     int tab = 1;
     bool failTab = false;
-    bool floaterVisible = false;
-    std::set<int> ticked;
-    std::vector<Placement> placed;
-    std::vector<bool> topMostOnly;
-    int clicks = 0;
 
   private:
     ScopedService<TimerWindows> installed_{setTimerWindows, this};
@@ -94,6 +77,13 @@ class MainTimersTest : public TypingDesk {
         WordProcessIds = {std::int32_t(SimDesktop::WordProcess)};
         word.setWindowId((long long)(wordApp.window.id));
         desk.setForeground(editor.window.id);
+        // The floater's independent click switches typing as the floater does, its busy flag
+        // raised meanwhile.
+        floaterWindow.onIndependentClick = [this] {
+            state.FloaterIndependentClickBusy = true;
+            state.TypingHookHandle = state.TypingHookHandle != 0 ? 0 : 1;
+            state.FloaterIndependentClickBusy = false;
+        };
     }
     ~MainTimersTest() override {
         setRunningWord(previousWord);
@@ -127,15 +117,17 @@ class MainTimersTest : public TypingDesk {
     SimApplication& wordApp = desk.addWordApplication();
     word::HostedWord word;
     word::HostedWord* previousWord = word::setRunningWord(&word);
-    FakeTimerWindows windows{state};
+    FakeTimerWindows windows;
+    lfk::test::FakeFloaterWindow floaterWindow;
+    ScopedService<lfk::FloaterWindow> useFloater{lfk::setFloaterWindow, &floaterWindow};
     MainTimers timers;
 };
 
 TEST_F(MainTimersTest, AnyBusyFlagKeepsTheTickOut) {
     bool TypingState::*flags[] = {&TypingState::FloaterClickBusy, &TypingState::FloaterIndependentClickBusy,
                                   &TypingState::ToggleBusy, &TypingState::KeyProcessingBusy};
-    windows.floaterVisible = true;
-    windows.ticked = {FollowTheTypingOption};
+    floaterWindow.visible = true;
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping};
     typingOn();
     for (auto flag : flags) {
         state.ContextBefore = u"x";
@@ -143,11 +135,11 @@ TEST_F(MainTimersTest, AnyBusyFlagKeepsTheTickOut) {
         tick();
         state.*flag = false;
         EXPECT_EQ(state.ContextBefore, u"x");
-        EXPECT_TRUE(windows.placed.empty());
+        EXPECT_TRUE(floaterWindow.placed.empty());
     }
     tick();
     EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext));
-    EXPECT_EQ(windows.placed.size(), 1u);
+    EXPECT_EQ(floaterWindow.placed.size(), 1u);
 }
 
 TEST_F(MainTimersTest, NoWordContextUnlessFastEditingTypingAndTheWordProcessor) {
@@ -237,29 +229,29 @@ TEST_F(MainTimersTest, WordsSettingsMissingCountAsOn) {
 }
 
 TEST_F(MainTimersTest, FloaterFollowsTheCaret) {
-    windows.floaterVisible = true;
+    floaterWindow.visible = true;
     editor.setText(u"abcd|");
     typingOn();
     tick();
-    EXPECT_TRUE(windows.placed.empty());
-    EXPECT_EQ(windows.topMostOnly, std::vector<bool>{false});
+    EXPECT_TRUE(floaterWindow.placed.empty());
+    EXPECT_EQ(floaterWindow.topMostOnly, std::vector<bool>{false});
 
-    windows.ticked = {FollowTheTypingOption, AlwaysOnTopOption};
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping, lfk::floater_option::AlwaysOnTop};
     tick();
     const auto caret = desk.caretOf(editor.window.id);
-    ASSERT_EQ(windows.placed.size(), 1u);
-    EXPECT_EQ(windows.placed[0].x, caret->x);
-    EXPECT_EQ(windows.placed[0].y, caret->y + 50);
-    EXPECT_TRUE(windows.placed[0].topMost);
+    ASSERT_EQ(floaterWindow.placed.size(), 1u);
+    EXPECT_EQ(floaterWindow.placed[0].x, caret->x);
+    EXPECT_EQ(floaterWindow.placed[0].y, caret->y + 50);
+    EXPECT_TRUE(floaterWindow.placed[0].topMost);
 
     // Typing off, or the floater hidden: the floater stays.
-    windows.floaterVisible = false;
+    floaterWindow.visible = false;
     tick();
-    windows.floaterVisible = true;
+    floaterWindow.visible = true;
     desk.unhook(state.TypingHookHandle);
     state.TypingHookHandle = 0;
     tick();
-    EXPECT_EQ(windows.placed.size(), 1u);
+    EXPECT_EQ(floaterWindow.placed.size(), 1u);
 }
 
 // The simulated desktop without carets, as X11 is.
@@ -287,13 +279,13 @@ class CaretlessDesktop : public platform::Desktop {
 
 TEST_F(MainTimersTest, FloaterStaysWhereTheCaretIsUnknown) {
     CaretlessDesktop caretless(desk);
-    windows.floaterVisible = true;
-    windows.ticked = {FollowTheTypingOption};
+    floaterWindow.visible = true;
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping};
     editor.setText(u"abcd|");
     typingOn();
     tick();
-    EXPECT_TRUE(windows.placed.empty());
-    EXPECT_TRUE(windows.topMostOnly.empty());
+    EXPECT_TRUE(floaterWindow.placed.empty());
+    EXPECT_TRUE(floaterWindow.topMostOnly.empty());
 }
 
 class SingleApplication : public MainTimersTest {
@@ -301,7 +293,7 @@ class SingleApplication : public MainTimersTest {
     SingleApplication() {
         state.HookingType = 1;
         windows.main = mainApp.window.id;
-        windows.ticked = {HookTheTypingWindowOption};
+        floaterWindow.ticked = {lfk::floater_option::HookTheTypingWindow};
         state.FloaterWindowHandle = floater.window.id;
         state.NotificationWindowHandle = notice.window.id;
         desk.setForeground(editor.window.id);
@@ -345,7 +337,7 @@ TEST_F(SingleApplication, LeavingTheTargetSuspendsAndComingBackResumes) {
     front(editor);
     EXPECT_EQ(state.TypingHookHandle, 1u);
     EXPECT_EQ(state.TypingSuspended, 0);
-    EXPECT_EQ(windows.clicks, 2);
+    EXPECT_EQ(floaterWindow.independentClicks, 2);
     EXPECT_EQ(state.HookCandidateWindow, editor.window.id);
 }
 
@@ -364,7 +356,7 @@ TEST_F(SingleApplication, VanishedTargetStopsTypingForGood) {
     editor.textBox.visible = true;
     front(editor);
     EXPECT_EQ(state.TypingHookHandle, 0u);
-    EXPECT_EQ(windows.clicks, 1);
+    EXPECT_EQ(floaterWindow.independentClicks, 1);
 }
 
 TEST_F(MainTimersTest, AllApplicationsFollowTheFocusedWindow) {

@@ -2,6 +2,7 @@
 // command and the engine chosen for each LFK, with the hooks, the indicator, the menu caption and the
 // notices they leave.
 #include "core/data_folders.h"
+#include "lfk/fake_floater_window.h"
 #include "typing/floater_typing_link.h"
 #include "typing/typing_on_off.h"
 #include "typing_desk.h"
@@ -20,17 +21,28 @@ struct FixedSettings : GeneralSettingsAccess {
     std::map<long, long> values;
 };
 
-// The floater's own selection over a small master list, and what the windows were asked to show.
-class FakeWindows : public TypingWindows, public FloaterWindow {
+// The floater with its own selection over a small master list.
+class SelectionFloater : public lfk::test::FakeFloaterWindow {
   public:
-    FakeWindows() { floater.currentlySelectedRow = 1; }
-    void floaterCellClick(long row, long column, long button) override {
-        floater.CellClick(row, column, button);
-    }
-    long floaterSelectedRow() override { return floater.currentlySelectedRow; }
-    bool isFloaterRowHidden(long) override { return false; }
-    bool chosenThroughFloater() override { return floater.lfkSelectedViaFloater; }
-    void setChosenThroughFloater(bool c) override { floater.lfkSelectedViaFloater = c; }
+    SelectionFloater() { selection.currentlySelectedRow = 1; }
+    void CellClick(long row, long column, long button) override { selection.CellClick(row, column, button); }
+    long currentlySelectedRow() override { return selection.currentlySelectedRow; }
+    bool chosenThroughFloater() override { return selection.lfkSelectedViaFloater; }
+    void setChosenThroughFloater(bool c) override { selection.lfkSelectedViaFloater = c; }
+    lfk::RowLook look(long row) override { return selection.look(row); }
+
+    std::vector<Text> rows{u"", Text(engine::BuiltInTamilLfk), u"Hindi-Unicode-KavirelPhonetic",
+                           u"Tamil-TSCII-PhoneticTransliteration"};
+    FloaterTypingLink link;
+    lfk::FloaterSelection selection{link, [this](long row) { return rows.at(std::size_t(row)); }};
+
+  private:
+    ScopedService<lfk::FloaterWindow> installed_{lfk::setFloaterWindow, this};
+};
+
+// What the windows were asked to show.
+class FakeWindows : public TypingWindows {
+  public:
     long lfkIndexOfRow(long row) override { return row == 2 ? 1 : 0; }
     bool closingProcessStarted() override { return closing; }
     bool isFinalizerInFront() override { return finalizerInFront; }
@@ -39,10 +51,6 @@ class FakeWindows : public TypingWindows, public FloaterWindow {
     void removeIndicator() override { indicator.clear(); }
     void showNotification(int kind) override { notices.push_back(kind); }
 
-    std::vector<Text> rows{u"", Text(engine::BuiltInTamilLfk), u"Hindi-Unicode-KavirelPhonetic",
-                           u"Tamil-TSCII-PhoneticTransliteration"};
-    FloaterTypingLink link;
-    lfk::FloaterSelection floater{link, [this](long row) { return rows.at(std::size_t(row)); }};
     bool closing = false;
     bool finalizerInFront = false;
     Text caption;
@@ -51,7 +59,6 @@ class FakeWindows : public TypingWindows, public FloaterWindow {
 
   private:
     ScopedService<TypingWindows> installed_{setTypingWindows, this};
-    ScopedService<FloaterWindow> floaterInstalled_{setFloaterWindow, this};
 };
 
 // Tasks handed to the event loop, kept until the test runs them.
@@ -87,6 +94,7 @@ class TypingOnOff : public TypingDesk {
     Text savedFolder = LfkMapFolder;
     FixedSettings settings;
     FakeWindows windows;
+    SelectionFloater floater;
     TypingOnOffSwitch onOff;
     ScopedService<TypingSwitch> installedSwitch{setTypingSwitch, &onOff};
 };
@@ -107,9 +115,9 @@ TEST_F(TypingOnOff, HotkeyTwiceSwitchesOnThenOffWithNoticesBySetting) {
         EXPECT_EQ(windows.indicator, u"imgTamGlobal");
         EXPECT_EQ(windows.notices, c.noticesOn) << c.setting13;
         EXPECT_EQ(state.TypingTarget, editor.textBox.id);
-        EXPECT_EQ(windows.floater.look(1), lfk::RowLook::Chosen);
+        EXPECT_EQ(floater.look(1), lfk::RowLook::Chosen);
         GlobalHotkeyPressed();
-        EXPECT_EQ(windows.floater.look(1), lfk::RowLook::SwitchedOff);
+        EXPECT_EQ(floater.look(1), lfk::RowLook::SwitchedOff);
         EXPECT_FALSE(on()) << c.setting13;
         EXPECT_NE(state.FocalHookHandle, 0u);
         EXPECT_EQ(windows.caption, StartCaption);
@@ -256,8 +264,9 @@ TEST_F(TypingOnOff, HookHandlesStayPairedOverAnySequence) {
         {"hotkey", [] { GlobalHotkeyPressed(); }},
         {"row 1", [] { ToggleTypingForRow(1, FromOutsideFloater); }},
         {"row 2", [] { ToggleTypingForRow(2, FromOutsideFloater); }},
-        {"floater click", [this] { windows.floaterCellClick(2, 1, 1); }},
-        {"hook the window", [this] { windows.floater.hookTypingWindow = !windows.floater.hookTypingWindow; }},
+        {"floater click", [this] { floater.CellClick(2, 1, 1); }},
+        {"hook the window",
+         [this] { floater.selection.hookTypingWindow = !floater.selection.hookTypingWindow; }},
         {"start", [] { StartTypingGlobal(); }},
         {"start simple", [] { StartTypingGlobalSimple(); }},
         {"stop", [] { StopTypingGlobal(); }},

@@ -21,7 +21,7 @@
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
 #include "lfk/floater_options.h"
-#include "lfk/main_window_floater.h"
+#include "lfk/floater_window.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/global_hooks.h"
 #include "platform/message_box.h"
@@ -202,7 +202,7 @@ void BelovedMirel::loadStoreWindows() {
     forms::instance<koppset>();
     forms::instance<lfk::koAllXmls>();
     forms::instance<samples::BelovedMirelLove>();
-    if (lfk::hasMainWindowFloater()) lfk::mainWindowFloater().loadHidden();
+    if (lfk::FloaterWindow* floater = lfk::installedFloaterWindow()) floater->loadHidden();
 }
 
 void BelovedMirel::load() {
@@ -269,7 +269,7 @@ void BelovedMirel::load() {
             // Passed over until the floater is there.
             skipOnFailure([&] {
                 for (int c : {1, 2, 3, 10, 9})
-                    flx1->setColHidden(c, lfk::mainWindowFloater().isColumnHidden(c));
+                    flx1->setColHidden(c, lfk::floaterWindow().isColumnHidden(c));
             });
         if (GetGeneralSetting(21) == 1) flx1->setColHidden(MainGridHelpColumn, true);
     });
@@ -323,8 +323,8 @@ void BelovedMirel::Form_Activate() {
     });
     skipOnFailure([] { RefreshLfkNumberKeys(1, forms::instance<lfk::koAllXmls>().masterList()); });
     skipOnFailure([] {
-        if (lfk::mainWindowFloater().isOptionTicked(lfk::floater_option::StartWithKorvel))
-            lfk::mainWindowFloater().show();
+        if (lfk::floaterWindow().isOptionTicked(lfk::floater_option::StartWithKorvel))
+            lfk::floaterWindow().show();
     });
     skipOnFailure([] { SetLfkSelectKeysFromSettings(); });
     skipOnFailure([&] {
@@ -526,7 +526,7 @@ void BelovedMirel::chbCopyPaste_Click() {
 }
 
 void BelovedMirel::optHookingType_Click(int index) {
-    skipOnFailure([] { lfk::mainWindowFloater().ResetTheScreen(); });
+    skipOnFailure([] { lfk::floaterWindow().ResetTheScreen(); });
     typingState().HookingType = index == 1 ? 1 : 2;
     typingState().TypingTarget = 0;
     if (index == 1) {
@@ -696,7 +696,7 @@ void BelovedMirel::paintRow(long row, lfk::RowLook look) {
 
 void BelovedMirel::floaterSelectionPainted(long row) {
     skipOnFailure([&] {
-        lfk::MainWindowFloater& floater = lfk::mainWindowFloater();
+        lfk::FloaterWindow& floater = lfk::floaterWindow();
         for (int r = flx1->FixedRows(); r < flx1->Rows(); ++r)
             paintGridRow(r, lfk::rowColours(floater.look(r)).background);
         if (row >= flx1->FixedRows() && row < flx1->Rows()) {
@@ -746,7 +746,7 @@ void BelovedMirel::flx1_CellClick(int row, int col, int button) {
     skipOnFailure([&] {
         bool hookOption = false;
         skipOnFailure([&] {
-            hookOption = lfk::mainWindowFloater().isOptionTicked(lfk::floater_option::HookTheTypingWindow);
+            hookOption = lfk::floaterWindow().isOptionTicked(lfk::floater_option::HookTheTypingWindow);
         });
         switch (mainGridClickAction(col, typingState().HookingType, hookOption)) {
         case MainGridClick::OpenHelpPage:
@@ -757,7 +757,7 @@ void BelovedMirel::flx1_CellClick(int row, int col, int button) {
                                      platform::MsgIcon::Information);
             break;
         case MainGridClick::PassToFloater:
-            lfk::mainWindowFloater().CellClick(row, col, button);
+            lfk::floaterWindow().CellClick(row, col, button);
             break;
         }
     });

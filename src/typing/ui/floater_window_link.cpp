@@ -1,6 +1,7 @@
 #include "typing/ui/floater_window_link.h"
 
 #include "core/ui/forms.h"
+#include "core/ui/screen_metrics.h"
 #include "typing/ui/beloved_mirel.h"
 
 #include <QApplication>
@@ -15,16 +16,86 @@ lfk::BelovedMirelGrace& floater() {
 
 } // namespace
 
-void FloaterWindowLink::floaterCellClick(long row, long column, long button) {
+void FloaterWindowLink::loadHidden() {
+    lfk::BelovedMirelGrace& f = floater();
+    // The floater's choices show in the main window's grid as well.
+    QObject::connect(&f, &lfk::BelovedMirelGrace::selectionPainted, &f, [](long row) {
+        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().floaterSelectionPainted(row);
+    });
+}
+
+void FloaterWindowLink::show() {
+    floater().show();
+}
+
+bool FloaterWindowLink::loadedAndVisible() {
+    return forms::isLoaded<lfk::BelovedMirelGrace>() && floater().isVisible();
+}
+
+bool FloaterWindowLink::isMinimized() {
+    return floater().isMinimized();
+}
+
+void FloaterWindowLink::placeAt(int x, int y, bool topMost) {
+    lfk::BelovedMirelGrace& f = floater();
+    PlaceWindow(&f, x, y, f.width(), f.height(), topMost ? PlaceTopMost : PlaceNotTopMost);
+}
+
+void FloaterWindowLink::setTopMost(bool topMost) {
+    if (topMost)
+        SetTopMost(&floater());
+    else
+        SetNotTopMost(&floater());
+}
+
+void FloaterWindowLink::CellClick(long row, long column, long button) {
     floater().flx1_CellClick(row, column, button);
 }
 
-long FloaterWindowLink::floaterSelectedRow() {
+void FloaterWindowLink::independentClick() {
+    lfk::BelovedMirelGrace& f = floater();
+    f.flx1_CellClick_Independent(f.currentlySelectedRow(), 1, 1, false);
+}
+
+long FloaterWindowLink::currentlySelectedRow() {
     return floater().currentlySelectedRow();
 }
 
-bool FloaterWindowLink::isFloaterRowHidden(long row) {
+long FloaterWindowLink::rowPrev() {
+    return floater().rowPrev();
+}
+
+void FloaterWindowLink::setRowPrev(long row) {
+    floater().rowPrev() = row;
+}
+
+bool FloaterWindowLink::isRowHidden(long row) {
     return floater().flx1->RowHidden(int(row));
+}
+
+bool FloaterWindowLink::isColumnHidden(int column) {
+    return floater().flx1->ColHidden(column);
+}
+
+bool FloaterWindowLink::isOptionTicked(int index) {
+    return floater().options().ticked(index);
+}
+
+void FloaterWindowLink::paintRow(long row, lfk::RowLook look) {
+    widgets::FlexGrid& grid = *floater().flx1;
+    if (row < grid.FixedRows() || row >= grid.Rows()) return;
+    const std::uint32_t rgb = lfk::rowColours(look).background;
+    const QColor colour(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
+    for (int c = grid.FixedCols(); c <= grid.Cols() - 2; ++c)
+        grid.setCellBackColorAt(int(row), c, colour);
+}
+
+lfk::RowLook FloaterWindowLink::look(long row) {
+    return floater().look(row);
+}
+
+void FloaterWindowLink::ResetTheScreen() {
+    floater().ResetTheScreen();
 }
 
 bool FloaterWindowLink::chosenThroughFloater() {

@@ -1,20 +1,35 @@
-// The floater's links to the typing side, both ways: typing on and off reaches the floater's
-// selection (reading through it creates the floater), the floater reaches the typing side and the
-// typing main window, and the finalizer's refresh reaches the floater's grid. The program's links
-// hold one FloaterLinks for the run.
+// The floater's links to the typing side, both ways: the logic around the floater reaches the
+// floater window (reading through it creates the floater), the floater reaches the typing side and
+// the typing main window, and the finalizer's refresh reaches the floater's grid. The program's
+// links hold one FloaterLinks for the run.
 #pragma once
 
+#include "lfk/floater_window.h"
 #include "lfk/ui/beloved_mirel_grace.h"
 #include "typing/floater_typing_link.h"
-#include "typing/typing_on_off.h"
 
 namespace kv::typing {
 
-class FloaterWindowLink : public FloaterWindow {
+// The floater window BelovedMirelGrace behind lfk::FloaterWindow.
+class FloaterWindowLink : public lfk::FloaterWindow {
   public:
-    void floaterCellClick(long row, long column, long button) override;
-    long floaterSelectedRow() override;
-    bool isFloaterRowHidden(long row) override;
+    void loadHidden() override;
+    void show() override;
+    bool loadedAndVisible() override;
+    bool isMinimized() override;
+    void placeAt(int x, int y, bool topMost) override;
+    void setTopMost(bool topMost) override;
+    void CellClick(long row, long column, long button) override;
+    void independentClick() override;
+    long currentlySelectedRow() override;
+    long rowPrev() override;
+    void setRowPrev(long row) override;
+    bool isRowHidden(long row) override;
+    bool isColumnHidden(int column) override;
+    bool isOptionTicked(int index) override;
+    void paintRow(long row, lfk::RowLook look) override;
+    lfk::RowLook look(long row) override;
+    void ResetTheScreen() override;
     bool chosenThroughFloater() override;
     void setChosenThroughFloater(bool chosen) override;
 };
@@ -32,7 +47,7 @@ class FloaterLinks {
     FloaterTypingWindowsLink typing_;
     ScopedService<lfk::FloaterTyping> typingInstalled_{lfk::setFloaterTyping, &typing_};
     FloaterWindowLink window_;
-    ScopedService<FloaterWindow> windowInstalled_{setFloaterWindow, &window_};
+    ScopedService<lfk::FloaterWindow> windowInstalled_{lfk::setFloaterWindow, &window_};
     lfk::FloaterGridView grid_;
     ScopedService<lfk::FloaterLfkView> gridInstalled_{lfk::setFloaterLfkView, &grid_};
 };

@@ -3,21 +3,10 @@
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "core/ui/forms.h"
-#include "core/ui/screen_metrics.h"
-#include "lfk/main_window_floater.h"
-#include "lfk/ui/beloved_mirel_grace.h"
 #include "platform/qt/qt_text.h"
 #include "typing/ui/beloved_mirel.h"
 
 namespace kv::typing {
-
-namespace {
-
-lfk::BelovedMirelGrace& floater() {
-    return forms::instance<lfk::BelovedMirelGrace>();
-}
-
-} // namespace
 
 bool MainTimerWindows::mainWindowLoaded() {
     return forms::isLoaded<BelovedMirel>();
@@ -31,35 +20,6 @@ WindowHandle MainTimerWindows::mainWindow() {
 
 int MainTimerWindows::mainTab() {
     return forms::instance<BelovedMirel>().Rovash1->currentIndex();
-}
-
-bool MainTimerWindows::floaterLoadedAndVisible() {
-    return forms::isLoaded<lfk::BelovedMirelGrace>() && floater().isVisible();
-}
-
-bool MainTimerWindows::floaterMinimized() {
-    return floater().isMinimized();
-}
-
-bool MainTimerWindows::floaterOptionTicked(int index) {
-    return lfk::mainWindowFloater().isOptionTicked(index);
-}
-
-void MainTimerWindows::placeFloater(int x, int y, bool topMost) {
-    lfk::BelovedMirelGrace& f = floater();
-    PlaceWindow(&f, x, y, f.width(), f.height(), topMost ? PlaceTopMost : PlaceNotTopMost);
-}
-
-void MainTimerWindows::setFloaterTopMost(bool topMost) {
-    if (topMost)
-        SetTopMost(&floater());
-    else
-        SetNotTopMost(&floater());
-}
-
-void MainTimerWindows::floaterIndependentClick() {
-    lfk::BelovedMirelGrace& f = floater();
-    f.flx1_CellClick_Independent(f.currentlySelectedRow(), 1, 1, false);
 }
 
 QString BelovedMirel::versionCaption() const {

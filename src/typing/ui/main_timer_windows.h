@@ -1,5 +1,4 @@
-// The typing main window and the floater as the main window's timers reach them. The program's
-// links install it.
+// The typing main window as its timers reach it. The program's links install it.
 #pragma once
 
 #include "typing/main_timers.h"
@@ -11,12 +10,6 @@ class MainTimerWindows : public TimerWindows {
     bool mainWindowLoaded() override;
     WindowHandle mainWindow() override;
     int mainTab() override;
-    bool floaterLoadedAndVisible() override;
-    bool floaterMinimized() override;
-    bool floaterOptionTicked(int index) override;
-    void placeFloater(int x, int y, bool topMost) override;
-    void setFloaterTopMost(bool topMost) override;
-    void floaterIndependentClick() override;
 };
 
 } // namespace kv::typing
