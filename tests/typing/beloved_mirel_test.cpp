@@ -19,6 +19,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/close_typing_windows.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -71,13 +72,7 @@ class BelovedMirelTest : public ::testing::Test {
         desk.addApplication(u"Editor", u"Notes");
         floater.onClick = [this](long row) { clicks.emplace_back(row, state.SelectingStartingRow); };
     }
-    void TearDown() override {
-        // Closing exits whatever the close button's setting says.
-        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().exitCalledFromTray = true;
-        forms::unload<BelovedMirel>();
-        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
-            delete w;
-    }
+    void TearDown() override { test::closeTypingWindows(); }
     void writeSettings(TextView text) {
         folder.writeBytes("Dored Edivuv Edori/Settings.txt", test::utf16leBytes(Text(text)));
     }

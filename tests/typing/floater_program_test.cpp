@@ -5,9 +5,9 @@
 #include "core/ui/forms.h"
 #include "engine/the_engine.h"
 #include "lfk/ui/beloved_mirel_grace.h"
-#include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
@@ -26,11 +26,8 @@ class FloaterInTheProgram : public ::testing::Test {
         SetTypingDataFolders();
         desk.addApplication(u"Edit", u"Notes - Editor");
     }
-    ~FloaterInTheProgram() override {
-        forms::unload<lfk::BelovedMirelGrace>();
-        forms::unload<lfk::koAllXmls>();
-        forms::unload<koppset>();
-    }
+    // Typing on and off reads through the typing main window, which creates it.
+    ~FloaterInTheProgram() override { test::closeTypingWindows(); }
 
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;

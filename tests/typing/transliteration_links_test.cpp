@@ -5,6 +5,7 @@
 #include "core/ui/forms.h"
 #include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
+#include "support/close_typing_windows.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -30,23 +31,13 @@ class TransliterationLinksTest : public ::testing::Test, protected test::FreshTa
         std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
-        // A main window another test left loaded holds that test's settings; what its unload
-        // reports of that test's folder is not this test's.
-        TearDown();
-        messages.shown.clear();
         folder.writeBytes(
             "Dored Edivuv Edori/Settings.txt",
             test::utf16leBytes(u"Typing settings\r\n`````Fast Editing\r\n1\r\n"
                                u"`````Extended Mappings\r\n1\r\n`````Alternate Mappings\r\n1\r\n"
                                u"`````TopTool Fixed\r\n3"));
     }
-    void TearDown() override {
-        // Closing exits whatever the close button's setting says.
-        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().exitCalledFromTray = true;
-        forms::unload<BelovedMirel>();
-        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
-            delete w;
-    }
+    void TearDown() override { test::closeTypingWindows(); }
     std::array<int, 3> boxes(BelovedMirel& w) {
         return {checkValue(w.chbwExtMaps[1]), checkValue(w.chbwExtMaps[2]), checkValue(w.chbEasy)};
     }

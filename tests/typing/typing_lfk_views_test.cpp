@@ -7,6 +7,7 @@
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "typing/typing_state.h"
 #include "typing/ui/beloved_mirel.h"
@@ -40,10 +41,7 @@ TEST(TypingLfkViews, FinalizingTheListRebuildsTheHooksNumberTable) {
         EXPECT_EQ(state.LfkNumberMap[3], 1);
         EXPECT_EQ(state.LfkNumberMap[2], 2);
         EXPECT_EQ(state.MaxLfkNumber, 16);
-        forms::instance<BelovedMirel>().exitCalledFromTray = true;
-        forms::unload<BelovedMirel>();
-        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
-            delete w;
+        test::closeTypingWindows();
     }
     EXPECT_TRUE(boxes.shown.empty());
 }

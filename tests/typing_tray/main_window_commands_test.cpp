@@ -1,3 +1,4 @@
+#include "support/close_typing_windows.h"
 #include "typing/ui/main_window_commands.h"
 
 #include "app/program_links.h"
@@ -41,12 +42,7 @@ class MainWindowCommands : public ::testing::Test, protected test::FreshTamilEng
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }
-    void TearDown() override {
-        if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().exitCalledFromTray = true;
-        forms::unload<BelovedMirel>();
-        for (QWidget* w : std::vector<QWidget*>(forms::loadedWindows()))
-            delete w;
-    }
+    void TearDown() override { test::closeTypingWindows(); }
     BelovedMirel& main() { return forms::instance<BelovedMirel>(); }
 
     test::TempProgramFolder folder;
