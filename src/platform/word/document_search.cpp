@@ -9,7 +9,7 @@ bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::s
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
     for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && pieces[i]->start < end; ++i)
-        if (!pieces[i]->structural() && !criteria.matches(story.formatOf(i))) return false;
+        if (!pieces[i]->structural() && !story.formatMatches(i, criteria)) return false;
     return true;
 }
 
@@ -21,7 +21,7 @@ void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std:
     bool open = false;
     for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && pieces[i]->start < to; ++i) {
         const Piece& p = *pieces[i];
-        const bool fits = !p.structural() && !p.text.empty() && criteria.matches(story.formatOf(i));
+        const bool fits = !p.structural() && !p.text.empty() && story.formatMatches(i, criteria);
         if (fits && !open) current = Match{std::max(p.start, from), 0, {}}, open = true;
         if (fits) current.end = std::min(p.start + p.text.size(), to);
         if (!fits && open) {

@@ -42,6 +42,37 @@ const char* anyLocal(pugi::xml_node n) {
     return colon ? colon + 1 : name;
 }
 
+bool elementsOnly(pugi::xml_node n) {
+    for (pugi::xml_node c : n.children())
+        if (c.type() != pugi::node_element || !elementsOnly(c)) return false;
+    return true;
+}
+
+bool sameElements(pugi::xml_node x, pugi::xml_node y) {
+    if (std::strcmp(x.name(), y.name()) != 0) return false;
+    pugi::xml_attribute a = x.first_attribute(), b = y.first_attribute();
+    for (; a && b; a = a.next_attribute(), b = b.next_attribute())
+        if (std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0) return false;
+    if (a || b) return false;
+    pugi::xml_node c = x.first_child(), d = y.first_child();
+    for (; c && d; c = c.next_sibling(), d = d.next_sibling())
+        if (!sameElements(c, d)) return false;
+    return !c && !d;
+}
+
+// Whether two run properties (either may be missing) are written alike. Trees of elements and
+// attributes alone are written alike exactly when they are alike, so only others are printed.
+bool samePrinted(pugi::xml_node x, pugi::xml_node y) {
+    if (!x || !y) return !x && !y;
+    if (elementsOnly(x) && elementsOnly(y)) return sameElements(x, y);
+    const auto printed = [](pugi::xml_node n) {
+        std::ostringstream out;
+        n.print(out, "", pugi::format_raw);
+        return out.str();
+    };
+    return printed(x) == printed(y);
+}
+
 void checkDepth(int depth) {
     if (depth > MaxDepth)
         throwWordError(word_error::FileNotOpened, u"The document nests too deeply to be opened.");
@@ -60,6 +91,7 @@ CharClass classify(char16_t c) {
 // ---- building -------------------------------------------------------------------------------
 
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
+    hint_ = NoHint;
     pieces_.clear();
     formatCache_.clear();
     paragraphProps_.clear();
@@ -217,12 +249,29 @@ void DocxStory::walkRun(pugi::xml_node r) {
 // ---- looking up -----------------------------------------------------------------------------
 
 std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
-    // Edits look at the end of the list (the pieces after them set aside), so the search gallops
-    // back from there before it halves.
     const auto later = [](std::size_t p, const std::unique_ptr<Piece>& piece) { return p < piece->start; };
     if (pieces_.empty()) return static_cast<std::size_t>(-1);
-    std::size_t hi = pieces_.size() - 1;
-    if (pieces_[hi]->start <= pos) return hi;
+    const std::size_t last = pieces_.size() - 1;
+    // Searches and their checks walk forward: the answer is usually the last one or just after it.
+    if (hint_ <= last && pieces_[hint_]->start <= pos) {
+        std::size_t lo = hint_, step = 1;
+        while (lo < last && pieces_[lo + 1]->start <= pos) {
+            const std::size_t probe = std::min(last, lo + step);
+            if (pieces_[probe]->start > pos) {
+                auto it = std::upper_bound(pieces_.begin() + static_cast<std::ptrdiff_t>(lo + 1),
+                                           pieces_.begin() + static_cast<std::ptrdiff_t>(probe), pos, later);
+                lo = static_cast<std::size_t>(it - pieces_.begin()) - 1;
+                break;
+            }
+            lo = probe;
+            step *= 2;
+        }
+        return hint_ = lo;
+    }
+    // Edits look at the end of the list (the pieces after them set aside), so the search gallops
+    // back from there before it halves.
+    std::size_t hi = last;
+    if (pieces_[hi]->start <= pos) return hint_ = hi;
     std::size_t lo = hi, step = 1;
     while (lo > 0) {
         lo = hi >= step ? hi - step : 0;
@@ -232,23 +281,29 @@ std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
     }
     auto it = std::upper_bound(pieces_.begin() + static_cast<std::ptrdiff_t>(lo),
                                pieces_.begin() + static_cast<std::ptrdiff_t>(hi), pos, later);
-    return static_cast<std::size_t>(it - pieces_.begin()) - 1;
+    return hint_ = static_cast<std::size_t>(it - pieces_.begin()) - 1;
+}
+
+// The format of a piece in a run (styles_ set).
+const CharacterFormat& DocxStory::runFormat(const Piece& p) const {
+    // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
+    if (const CharacterFormat* cached = formatCache_.find(p.run.internal_object())) return *cached;
+    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+    return formatCache_.add(p.run.internal_object(),
+                            styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_));
+}
+
+bool DocxStory::formatMatches(std::size_t index, const FormatChange& criteria) const {
+    const Piece& p = *pieces_[index];
+    if (styles_ && p.run) return criteria.matches(runFormat(p));
+    return criteria.matches(formatOf(index));
 }
 
 CharacterFormat DocxStory::formatOf(std::size_t index) const {
     const Piece& p = *pieces_[index];
     if (!styles_) return {};
-    if (p.run) {
-        // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
-        auto it = formatCache_.find(p.run.internal_object());
-        if (it != formatCache_.end()) return it->second;
-    }
+    if (p.run) return runFormat(p);
     const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-    if (p.run) {
-        CharacterFormat f = styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_);
-        formatCache_.emplace(p.run.internal_object(), f);
-        return f;
-    }
     if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
         return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
     return styles_->resolve({}, pPr, names_);
@@ -273,12 +328,14 @@ bool DocxStory::runIsEmpty(pugi::xml_node run) const {
 }
 
 std::size_t DocxStory::insertPiece(std::size_t index, Piece piece) {
+    hint_ = NoHint;
     pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index),
                    std::make_unique<Piece>(std::move(piece)));
     return index;
 }
 
 void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
+    hint_ = NoHint;
     const Piece p = *pieces_[index];
     pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
     p.node.parent().remove_child(p.node);
@@ -424,6 +481,7 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
 }
 
 void DocxStory::setAsideAfter(std::size_t pos) {
+    hint_ = NoHint;
     while (pieces_.size() > 1 && pieces_.back()->start > pos) {
         aside_.push_back(std::move(pieces_.back()));
         pieces_.pop_back();
@@ -502,15 +560,11 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         pugi::xml_node formatted = emptyRunAfter(run);
         applyChange(formatted, change, names_);
         // Beside a run formatted the same (the text converted just before), the text joins it.
-        auto props = [&](pugi::xml_node r) {
-            std::ostringstream out;
-            r.child(names_.w("rPr").c_str()).print(out, "", pugi::format_raw);
-            return out.str();
-        };
+        const std::string rPr = names_.w("rPr");
         const bool joinLeft = !hasRunChars && insertAt > 0 && pieces_[insertAt - 1]->run == run &&
                               pieces_[insertAt - 1]->kind == PieceKind::Text &&
                               pieces_[insertAt - 1]->node == run.last_child() &&
-                              props(run) == props(formatted);
+                              samePrinted(run.child(rPr.c_str()), formatted.child(rPr.c_str()));
         if (joinLeft) {
             pieces_[insertAt - 1]->text.append(text);
             pieces_[insertAt - 1]->dirty = true;
@@ -565,6 +619,7 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
 }
 
 void DocxStory::finishEdits() {
+    hint_ = NoHint;
     batch_ = false;
     while (!aside_.empty()) {
         pieces_.push_back(std::move(aside_.back()));
@@ -599,6 +654,7 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
     patched.append(text_, from);
     spareText_ = std::move(text_);
     text_ = std::move(patched);
+    hint_ = NoHint;
     batch_ = false;
     while (!aside_.empty()) {
         pieces_.push_back(std::move(aside_.back()));

@@ -5,6 +5,7 @@
 
 #include "platform/word/character_format.h"
 #include "platform/word/docx_styles.h"
+#include "platform/word/run_format_cache.h"
 
 #include <pugixml.hpp>
 
@@ -48,6 +49,8 @@ class DocxStory {
     std::size_t pieceIndexAt(std::size_t pos) const;
     bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
     CharacterFormat formatOf(std::size_t pieceIndex) const;
+    // Whether the piece's format meets criteria (formatOf without copying the format).
+    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const;
 
     // Replaces [a, b), which holds no structural character, by text holding none either; the
     // new text takes the format of the first replaced character (or its neighbour) plus change.
@@ -94,6 +97,7 @@ class DocxStory {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph);
     void ensureRunBoundary(std::size_t pos);
     void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
+    const CharacterFormat& runFormat(const Piece& p) const;
     bool runIsEmpty(pugi::xml_node run) const;
     pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
 
@@ -103,13 +107,16 @@ class DocxStory {
     std::vector<std::unique_ptr<Piece>>
         aside_; // while editing from the end: the pieces after the edit, last first
     bool batch_ = false;
+    // The piece pieceIndexAt found last; forgotten whenever the list or its positions change.
+    static constexpr std::size_t NoHint = static_cast<std::size_t>(-1);
+    mutable std::size_t hint_ = NoHint;
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
     pugi::xml_node paragraph_;      // while building
     std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
-    mutable std::unordered_map<const void*, CharacterFormat> formatCache_;
+    mutable RunFormatCache formatCache_;
     mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
 };
 

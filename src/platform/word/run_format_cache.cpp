@@ -1,0 +1,90 @@
+#include "platform/word/run_format_cache.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace kv::word {
+
+namespace {
+
+const void* const Tombstone = &Tombstone;
+
+std::size_t hashRun(const void* run) {
+    // Nodes lie a few dozen bytes apart: the multiplication spreads the low bits over the table.
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(run) >> 3) * 0x9E3779B97F4A7C15ull >>
+                                    20);
+}
+
+} // namespace
+
+std::size_t RunFormatCache::FormatHash::operator()(const CharacterFormat& f) const {
+    const std::hash<Text> h;
+    return h(f.name) ^ (h(f.nameBi) << 1) ^ (h(f.language) << 2) ^ std::hash<long>()(f.color) ^
+           (std::size_t(f.bold) << 7) ^ (std::size_t(f.boldBi) << 8);
+}
+
+// The slot holding run, or the free slot where the search for it ends.
+std::size_t RunFormatCache::slotOf(const void* run) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hashRun(run) & mask;; i = (i + 1) & mask)
+        if (slots_[i].run == run || !slots_[i].run) return i;
+}
+
+const CharacterFormat* RunFormatCache::find(const void* run) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& s = slots_[slotOf(run)];
+    return s.run ? &formats_[s.format] : nullptr;
+}
+
+const CharacterFormat& RunFormatCache::add(const void* run, const CharacterFormat& format) {
+    if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(1024, live_ * 4));
+    auto [it, added] = numbers_.try_emplace(format, static_cast<std::uint32_t>(formats_.size()));
+    if (added) formats_.push_back(format);
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hashRun(run) & mask, reuse = slots_.size();
+    for (; slots_[i].run && slots_[i].run != run; i = (i + 1) & mask)
+        if (slots_[i].run == Tombstone && reuse == slots_.size()) reuse = i;
+    if (!slots_[i].run) {
+        if (reuse != slots_.size())
+            i = reuse;
+        else
+            ++used_;
+        ++live_;
+    }
+    slots_[i] = Slot{run, it->second};
+    return formats_[it->second];
+}
+
+void RunFormatCache::erase(const void* run) {
+    if (slots_.empty()) return;
+    Slot& s = slots_[slotOf(run)];
+    if (!s.run) return;
+    s.run = Tombstone;
+    --live_;
+}
+
+void RunFormatCache::clear() {
+    slots_.clear();
+    live_ = used_ = 0;
+    formats_.clear();
+    numbers_.clear();
+}
+
+void RunFormatCache::rehash(std::size_t capacity) {
+    std::size_t size = 1;
+    while (size < capacity)
+        size *= 2;
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(size, Slot{});
+    used_ = live_;
+    const std::size_t mask = size - 1;
+    for (const Slot& s : old) {
+        if (!s.run || s.run == Tombstone) continue;
+        std::size_t i = hashRun(s.run) & mask;
+        while (slots_[i].run)
+            i = (i + 1) & mask;
+        slots_[i] = s;
+    }
+}
+
+} // namespace kv::word
