@@ -1,11 +1,13 @@
 #include "app/program_main.h"
 
 #include "app/program_links.h"
+#include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "core/ui/beloved_mirel_cosmic.h"
 #include "core/ui/forms.h"
 #include "platform/qt/qt_services.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "platform/x11/qt/x11_event_source.h"
 
@@ -21,7 +23,7 @@ int Main(const QString& instanceName, FirstWindow first) {
         if (instance.handOverToRunning()) return 0;
     }
     installProblemReporter();
-    platform::installQtServices();
+    platform::installQtServices(platform::toQ(programFolder()));
     registerPackedResources();
     // Global typing's desktop; without one (no X display) hooks, injection and hotkeys are refused.
     const auto desktop = platform::x11::openProgramX11Desktop();

@@ -120,7 +120,7 @@ class QtTaskPoster : public TaskPoster {
 
 } // namespace
 
-void installQtServices() {
+void installQtServices(const QString& moduleFolder) {
     static QtMessageBoxes boxes;
     static QtShell shell;
     static QtCursor cursor;
@@ -128,7 +128,7 @@ void installQtServices() {
     static QtTaskPoster poster;
     static QtProcessRunner processes;
     static QtTray tray;
-    static QtSoundPlayer sounds;
+    static QtSoundPlayer sounds(moduleFolder);
     setTrayService(&tray);
     setSoundPlayer(&sounds);
     setProcessRunner(&processes);

@@ -1,46 +1,26 @@
 #include "platform/qt/qt_sound.h"
 
-#include "platform/qt/qt_text.h"
-
-#include <QAudioOutput>
-#include <QCoreApplication>
-#include <QMediaPlayer>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace kv::platform {
 
-QtSoundPlayer::QtSoundPlayer() = default;
+QtSoundPlayer::QtSoundPlayer(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {}
 
-QtSoundPlayer::~QtSoundPlayer() {
-    // At the program's very end the application is gone: Qt objects may not be destroyed then.
-    if (!QCoreApplication::instance()) {
-        static_cast<void>(effect_.release());
-        static_cast<void>(player_.release());
-        static_cast<void>(output_.release());
-    }
-}
+QtSoundPlayer::~QtSoundPlayer() = default;
 
 void QtSoundPlayer::play(TextView path) {
-    stop();
-    const QUrl url = QUrl::fromLocalFile(toQ(path));
-    if (endsWith(toLowerAscii(path), u".wav")) {
-        if (!effect_) effect_ = std::make_unique<QSoundEffect>();
-        effect_->setSource(url);
-        effect_->play();
-        return;
+    if (!loadTried_) {
+        loadTried_ = true;
+        // The library stays loaded for the rest of the run, as the player does.
+        QLibrary module(moduleFolder_ + QLatin1Char('/') + QLatin1String(ModuleFileName));
+        using Create = SoundPlayer* (*)();
+        if (auto create = reinterpret_cast<Create>(module.resolve("kavirelSoundPlayer")))
+            player_.reset(create());
     }
-    if (!player_) {
-        output_ = std::make_unique<QAudioOutput>();
-        player_ = std::make_unique<QMediaPlayer>();
-        player_->setAudioOutput(output_.get());
-    }
-    player_->setSource(url);
-    player_->play();
+    if (player_) player_->play(path);
 }
 
 void QtSoundPlayer::stop() {
-    if (effect_) effect_->stop();
     if (player_) player_->stop();
 }
 

@@ -1,28 +1,30 @@
-// Notifier sounds through Qt Multimedia: WAV files through QSoundEffect, the sound theme's Ogg
-// files through a media player.
+// Notifier sounds through Qt Multimedia, which lives in a module of its own (kavirel-sound.so in
+// the program's folder) so that neither it nor the sound server's libraries load at start: the
+// module is loaded when the first sound plays. Without the module every sound is silence.
 #pragma once
 
 #include "platform/sound.h"
 
-#include <memory>
+#include <QString>
 
-class QSoundEffect;
-class QMediaPlayer;
-class QAudioOutput;
+#include <memory>
 
 namespace kv::platform {
 
 class QtSoundPlayer : public SoundPlayer {
   public:
-    QtSoundPlayer();
+    // The module's file name, in the folder given to the player.
+    static constexpr const char* ModuleFileName = "kavirel-sound.so";
+
+    explicit QtSoundPlayer(QString moduleFolder);
     ~QtSoundPlayer() override;
     void play(TextView path) override;
     void stop() override;
 
   private:
-    std::unique_ptr<QSoundEffect> effect_;
-    std::unique_ptr<QAudioOutput> output_;
-    std::unique_ptr<QMediaPlayer> player_;
+    QString moduleFolder_;
+    bool loadTried_ = false;
+    std::unique_ptr<SoundPlayer> player_;
 };
 
 } // namespace kv::platform

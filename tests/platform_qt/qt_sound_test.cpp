@@ -1,0 +1,32 @@
+#include "platform/qt/qt_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <QLibrary>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace kv::platform {
+namespace {
+
+TEST(QtSoundPlayer, TheModuleBesideTheProgramFileGivesAPlayer) {
+    QLibrary module(QStringLiteral(KAVIREL_OUTPUT_DIR "/") + QLatin1String(QtSoundPlayer::ModuleFileName));
+    using Create = SoundPlayer* (*)();
+    auto create = reinterpret_cast<Create>(module.resolve("kavirelSoundPlayer"));
+    ASSERT_NE(create, nullptr) << module.errorString().toStdString();
+    std::unique_ptr<SoundPlayer> player(create());
+    ASSERT_NE(player, nullptr);
+    player->stop(); // nothing plays yet: no sound device is touched
+}
+
+TEST(QtSoundPlayer, WithoutTheModuleEverySoundIsSilence) {
+    QTemporaryDir empty;
+    QtSoundPlayer player(empty.path());
+    player.play(u"/nowhere/message.wav");
+    player.play(u"/nowhere/message.oga");
+    player.stop();
+}
+
+} // namespace
+} // namespace kv::platform
