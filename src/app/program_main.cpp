@@ -12,8 +12,36 @@
 #include "platform/x11/qt/x11_event_source.h"
 
 #include <QApplication>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
 
 namespace kv {
+
+namespace {
+
+// Runs `then` once `window` has been exposed and has drawn its first frame.
+class AfterFirstFrame : public QObject {
+  public:
+    AfterFirstFrame(QWidget& window, std::function<void()> then) : then_(std::move(then)) {
+        if (QWindow* native = window.windowHandle()) native->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && static_cast<QWindow*>(watched)->isExposed()) {
+            watched->removeEventFilter(this);
+            // Queued: the expose is painted and flushed first.
+            QMetaObject::invokeMethod(this, then_, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> then_;
+};
+
+} // namespace
 
 int Main(const QString& instanceName, FirstWindow first) {
     platform::SingleInstance instance(instanceName);
@@ -26,7 +54,8 @@ int Main(const QString& instanceName, FirstWindow first) {
     platform::installQtServices(platform::toQ(programFolder()));
     registerPackedResources();
     // Global typing's desktop; without one (no X display) hooks, injection and hotkeys are refused.
-    const auto desktop = platform::x11::openProgramX11Desktop();
+    std::unique_ptr<platform::x11::X11EventSource> desktop;
+    if (first == FirstWindow::TypingMainWindow) desktop = platform::x11::openProgramX11Desktop();
     const ProgramLinks links;
 
     if (first == FirstWindow::TypingMainWindow) {
@@ -50,6 +79,10 @@ int Main(const QString& instanceName, FirstWindow first) {
         if (forms::isLoaded<BelovedMirelCosmic>()) forms::instance<BelovedMirelCosmic>().restoreToFront();
     });
     window.show();
+    // Nothing on the start window uses the desktop: it is opened (round trips to the display) once the
+    // window is on the screen.
+    const AfterFirstFrame openDesktop(window,
+                                      [&desktop] { desktop = platform::x11::openProgramX11Desktop(); });
     return QApplication::exec();
 }
 
