@@ -8,7 +8,7 @@ bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::s
                    std::size_t end) {
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
-    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && pieces[i]->start < end; ++i)
+    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && story.startOf(i) < end; ++i)
         if (!pieces[i]->structural() && !story.formatMatches(i, criteria)) return false;
     return true;
 }
@@ -19,11 +19,12 @@ void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std:
     const auto& pieces = story.pieces();
     Match current;
     bool open = false;
-    for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && pieces[i]->start < to; ++i) {
+    for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && story.startOf(i) < to; ++i) {
         const Piece& p = *pieces[i];
+        const std::size_t start = story.startOf(i);
         const bool fits = !p.structural() && !p.text.empty() && story.formatMatches(i, criteria);
-        if (fits && !open) current = Match{std::max(p.start, from), 0, {}}, open = true;
-        if (fits) current.end = std::min(p.start + p.text.size(), to);
+        if (fits && !open) current = Match{std::max(start, from), 0, {}}, open = true;
+        if (fits) current.end = std::min(start + p.text.size(), to);
         if (!fits && open) {
             out.push_back(current);
             open = false;

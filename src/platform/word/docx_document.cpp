@@ -158,8 +158,9 @@ std::vector<std::pair<std::size_t, std::size_t>> DocxDocument::gaps(std::size_t 
     std::size_t from = start;
     std::size_t pos = start;
     while (pos < end) {
-        const Piece& p = *story_.pieces()[story_.pieceIndexAt(pos)];
-        const std::size_t pieceEnd = std::min(end, p.start + p.text.size());
+        const std::size_t i = story_.pieceIndexAt(pos);
+        const Piece& p = *story_.pieces()[i];
+        const std::size_t pieceEnd = std::min(end, story_.startOf(i) + p.text.size());
         if (p.structural()) {
             for (; pos < pieceEnd; ++pos) {
                 out.push_back({from, pos});
@@ -212,9 +213,10 @@ planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::s
             // New text between two structural characters needs a paragraph to take it.
             const auto& pieces = story.pieces();
             const bool prevText = a > 0 && !pieces[story.pieceIndexAt(a - 1)]->structural();
-            const Piece* next = a < story.length() ? pieces[story.pieceIndexAt(a)].get() : nullptr;
+            const std::size_t nextIndex = a < story.length() ? story.pieceIndexAt(a) : 0;
+            const Piece* next = a < story.length() ? pieces[nextIndex] : nullptr;
             const bool ok = prevText || (next && !next->structural()) ||
-                            (next && next->start == a &&
+                            (next && story.startOf(nextIndex) == a &&
                              (next->kind == PieceKind::Object ||
                               ((next->kind == PieceKind::ParagraphEnd || next->kind == PieceKind::CellEnd) &&
                                next->paragraph)));
@@ -294,10 +296,10 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
     const auto& pieces = story_.pieces();
     const std::size_t first = story_.pieceIndexAt(start);
     bool anyText = false;
-    for (std::size_t i = first; i < pieces.size() && pieces[i]->start < end; ++i)
+    for (std::size_t i = first; i < pieces.size() && story_.startOf(i) < end; ++i)
         anyText = anyText || !pieces[i]->structural();
     bool firstSeen = true;
-    for (std::size_t i = first; i < pieces.size() && pieces[i]->start < end; ++i) {
+    for (std::size_t i = first; i < pieces.size() && story_.startOf(i) < end; ++i) {
         if (anyText && pieces[i]->structural()) continue;
         const CharacterFormat f = story_.formatOf(i);
         if (firstSeen) {

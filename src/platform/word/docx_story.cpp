@@ -91,7 +91,6 @@ CharClass classify(char16_t c) {
 // ---- building -------------------------------------------------------------------------------
 
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
-    hint_ = NoHint;
     pieces_.clear();
     formatCache_.clear();
     paragraphProps_.clear();
@@ -110,7 +109,7 @@ void DocxStory::addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::x
     p.node = node;
     p.run = run;
     p.paragraph = paragraph_;
-    pieces_.push_back(std::make_unique<Piece>(std::move(p)));
+    pieces_.push_back(std::make_unique<Piece>(std::move(p)), 0); // positions come with finishEdits()
 }
 
 void DocxStory::walkBlocks(pugi::xml_node parent, int depth) {
@@ -249,39 +248,40 @@ void DocxStory::walkRun(pugi::xml_node r) {
 // ---- looking up -----------------------------------------------------------------------------
 
 std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
-    const auto later = [](std::size_t p, const std::unique_ptr<Piece>& piece) { return p < piece->start; };
     if (pieces_.empty()) return static_cast<std::size_t>(-1);
-    const std::size_t last = pieces_.size() - 1;
-    // Searches and their checks walk forward: the answer is usually the last one or just after it.
-    if (hint_ <= last && pieces_[hint_]->start <= pos) {
-        std::size_t lo = hint_, step = 1;
-        while (lo < last && pieces_[lo + 1]->start <= pos) {
-            const std::size_t probe = std::min(last, lo + step);
-            if (pieces_[probe]->start > pos) {
-                auto it = std::upper_bound(pieces_.begin() + static_cast<std::ptrdiff_t>(lo + 1),
-                                           pieces_.begin() + static_cast<std::ptrdiff_t>(probe), pos, later);
-                lo = static_cast<std::size_t>(it - pieces_.begin()) - 1;
-                break;
+    if (settled_) return pieces_.lastStartingBy(pos);
+    const auto startAt = [&](std::size_t i) { return pieces_.start(i); };
+    // The first piece in [first, last) that starts after pos, halving as std::upper_bound does:
+    // between edits the positions after the edited ones are stale, and the search must end
+    // where it always has.
+    const auto upperBound = [&](std::size_t first, std::size_t last) {
+        std::size_t len = last - first;
+        while (len > 0) {
+            const std::size_t half = len >> 1;
+            if (pos < startAt(first + half)) {
+                len = half;
+            } else {
+                first += half + 1;
+                len -= half + 1;
             }
-            lo = probe;
-            step *= 2;
         }
-        return hint_ = lo;
-    }
+        return first;
+    };
+    const std::size_t last = pieces_.size() - 1;
     // Edits look at the end of the list (the pieces after them set aside), so the search gallops
     // back from there before it halves.
-    std::size_t hi = last;
-    if (pieces_[hi]->start <= pos) return hint_ = hi;
-    std::size_t lo = hi, step = 1;
-    while (lo > 0) {
-        lo = hi >= step ? hi - step : 0;
-        if (pieces_[lo]->start <= pos) break;
-        hi = lo;
-        step *= 2;
+    std::size_t found = last;
+    if (startAt(last) > pos) {
+        std::size_t hi = last, lo = last, step = 1;
+        while (lo > 0) {
+            lo = hi >= step ? hi - step : 0;
+            if (startAt(lo) <= pos) break;
+            hi = lo;
+            step *= 2;
+        }
+        found = upperBound(lo, hi) - 1;
     }
-    auto it = std::upper_bound(pieces_.begin() + static_cast<std::ptrdiff_t>(lo),
-                               pieces_.begin() + static_cast<std::ptrdiff_t>(hi), pos, later);
-    return hint_ = static_cast<std::size_t>(it - pieces_.begin()) - 1;
+    return found;
 }
 
 // The format of a piece in a run (styles_ set).
@@ -327,34 +327,35 @@ bool DocxStory::runIsEmpty(pugi::xml_node run) const {
     return true;
 }
 
-std::size_t DocxStory::insertPiece(std::size_t index, Piece piece) {
-    hint_ = NoHint;
-    pieces_.insert(pieces_.begin() + static_cast<std::ptrdiff_t>(index),
-                   std::make_unique<Piece>(std::move(piece)));
+std::size_t DocxStory::insertPiece(std::size_t index, Piece piece, std::size_t start) {
+    settled_ = false;
+    pieces_.insert(index, std::make_unique<Piece>(std::move(piece)), start);
     return index;
 }
 
 void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
-    hint_ = NoHint;
-    const Piece p = *pieces_[index];
-    pieces_.erase(pieces_.begin() + static_cast<std::ptrdiff_t>(index));
-    p.node.parent().remove_child(p.node);
-    if (p.run && p.run != keepRun && runIsEmpty(p.run)) {
-        forgetRun(p.run);
-        p.run.parent().remove_child(p.run); // emptied runs go; their containers stay
+    settled_ = false;
+    const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
+    pieces_.erase(index);
+    node.parent().remove_child(node);
+    if (run && run != keepRun && runIsEmpty(run)) {
+        forgetRun(run);
+        run.parent().remove_child(run); // emptied runs go; their containers stay
     }
 }
 
 std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
     Piece& p = *pieces_[index];
-    Piece tail = p;
+    Piece tail;
+    tail.kind = p.kind;
+    tail.run = p.run;
+    tail.paragraph = p.paragraph;
     tail.text = p.text.substr(offset);
-    tail.start = p.start + offset;
     tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
     tail.dirty = true;
     p.text.resize(offset);
     p.dirty = true;
-    return insertPiece(index + 1, std::move(tail));
+    return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
 }
 
 // A run after run with its attributes and properties but no content.
@@ -363,7 +364,6 @@ pugi::xml_node DocxStory::emptyRunAfter(pugi::xml_node run) {
     for (pugi::xml_attribute a : run.attributes())
         copy.append_attribute(a.name()).set_value(a.value());
     if (pugi::xml_node props = run.child(names_.w("rPr").c_str())) copy.append_copy(props);
-    forgetRun(copy);
     return copy;
 }
 
@@ -375,33 +375,29 @@ pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node chil
         right.append_move(c);
         c = next;
     }
-    std::size_t i = firstPiece;
-    for (; i < pieces_.size() && pieces_[i]->run == run; ++i)
+    // Pieces set aside by a run of edits are in the run too.
+    for (std::size_t i = firstPiece; i < pieces_.total() && pieces_[i]->run == run; ++i)
         pieces_[i]->run = right;
-    // Pieces set aside by a run of edits continue where pieces_ ends, nearest first.
-    if (i == pieces_.size())
-        for (auto it = aside_.rbegin(); it != aside_.rend() && (*it)->run == run; ++it)
-            (*it)->run = right;
     return right;
 }
 
 // An empty w:t beside the run character at index, to anchor an insertion there.
 std::size_t DocxStory::emptyTextBeside(std::size_t index, bool before) {
-    Piece rc = *pieces_[index];
+    Piece& rc = *pieces_[index];
     Piece t;
     t.kind = PieceKind::Text;
     t.run = rc.run;
     t.paragraph = rc.paragraph;
-    t.start = before ? rc.start : rc.start + rc.text.size();
+    const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
     t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
                     : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
-    return insertPiece(before ? index : index + 1, std::move(t));
+    return insertPiece(before ? index : index + 1, std::move(t), start);
 }
 
 // A new run with an empty w:t in front of the structural piece at hostIndex (at the end of an
 // empty paragraph, or before an object), formatted as the paragraph mark.
 std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
-    Piece host = *pieces_[hostIndex];
+    Piece& host = *pieces_[hostIndex];
     pugi::xml_node run;
     const std::string r = names_.w("r");
     if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
@@ -414,7 +410,6 @@ std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
     } else {
         throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
     }
-    forgetRun(run);
     const pugi::xml_node markProps = paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
     if (markProps) {
         pugi::xml_node props = run.append_copy(markProps);
@@ -425,9 +420,8 @@ std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
     t.kind = PieceKind::Text;
     t.run = run;
     t.paragraph = host.paragraph;
-    t.start = host.start;
     t.node = run.append_child(names_.w("t").c_str());
-    return insertPiece(hostIndex, std::move(t));
+    return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 
 // Puts text into run before (or after) ref, or at the run's end when ref is empty, as w:t and
@@ -454,7 +448,7 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
         Piece p;
         p.run = run;
         p.paragraph = paragraph;
-        p.start = start + i;
+        const std::size_t at = start + i;
         if (classify(text[i]) == CharClass::RunChar) {
             const char16_t ch = text[i++];
             const char* element = ch == u'\t'    ? "tab"
@@ -475,17 +469,14 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
             p.dirty = true;
             i = j;
         }
-        insertPiece(index + made++, std::move(p));
+        insertPiece(index + made++, std::move(p), at);
     }
     return made;
 }
 
 void DocxStory::setAsideAfter(std::size_t pos) {
-    hint_ = NoHint;
-    while (pieces_.size() > 1 && pieces_.back()->start > pos) {
-        aside_.push_back(std::move(pieces_.back()));
-        pieces_.pop_back();
-    }
+    settled_ = false;
+    pieces_.setAsideAfter(pos);
 }
 
 void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
@@ -495,7 +486,7 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
     if (a < b) {
         ai = pieceIndexAt(a);
         if (pieces_[ai]->kind == PieceKind::Text)
-            k = a - pieces_[ai]->start;
+            k = a - pieces_.start(ai);
         else
             ai = emptyTextBeside(ai, true);
     } else {
@@ -503,12 +494,12 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         const std::size_t next = a < length() ? pieceIndexAt(a) : pieces_.size();
         if (prev < pieces_.size() && !pieces_[prev]->structural()) {
             if (pieces_[prev]->kind == PieceKind::Text)
-                ai = prev, k = a - pieces_[prev]->start;
+                ai = prev, k = a - pieces_.start(prev);
             else
                 ai = emptyTextBeside(prev, false);
         } else if (next < pieces_.size() && !pieces_[next]->structural()) {
             ai = pieces_[next]->kind == PieceKind::Text ? next : emptyTextBeside(next, true);
-        } else if (next < pieces_.size() && pieces_[next]->start == a) {
+        } else if (next < pieces_.size() && pieces_.start(next) == a) {
             ai = newRunAt(next);
         } else {
             throwWordError(word_error::NotAvailable, u"Text cannot be put at this place of the document.");
@@ -519,8 +510,9 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         const std::size_t last = pieceIndexAt(b - 1);
         for (std::size_t i = last; i > ai; --i) {
             Piece& p = *pieces_[i];
-            const std::size_t from = std::max(a, p.start) - p.start;
-            const std::size_t to = std::min(b, p.start + p.text.size()) - p.start;
+            const std::size_t start = pieces_.start(i);
+            const std::size_t from = std::max(a, start) - start;
+            const std::size_t to = std::min(b, start + p.text.size()) - start;
             if (p.kind == PieceKind::Text && (from > 0 || to < p.text.size())) {
                 p.text.erase(from, to - from);
                 p.dirty = true;
@@ -529,7 +521,8 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
             }
         }
         Piece& an = *pieces_[ai];
-        const std::size_t to = std::min(b, an.start + an.text.size()) - an.start;
+        const std::size_t start = pieces_.start(ai);
+        const std::size_t to = std::min(b, start + an.text.size()) - start;
         an.text.erase(k, to - k);
         an.dirty = true;
     }
@@ -550,10 +543,10 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         }
     } else if (!text.empty()) {
         if (k > 0 && k < pieces_[ai]->text.size()) splitText(ai, k);
-        const Piece an = *pieces_[ai];
-        pugi::xml_node run = an.run;
+        const pugi::xml_node run = pieces_[ai]->run, anchor = pieces_[ai]->node,
+                             paragraph = pieces_[ai]->paragraph;
         // Split the run at the insertion point; the new run goes between the halves.
-        const pugi::xml_node rightStart = k == 0 ? an.node : an.node.next_sibling();
+        const pugi::xml_node rightStart = k == 0 ? anchor : anchor.next_sibling();
         const std::size_t insertAt = k == 0 ? ai : ai + 1;
         pugi::xml_node right;
         if (rightStart) right = splitRunBefore(run, rightStart, insertAt);
@@ -568,9 +561,10 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         if (joinLeft) {
             pieces_[insertAt - 1]->text.append(text);
             pieces_[insertAt - 1]->dirty = true;
+            forgetRun(formatted);
             formatted.parent().remove_child(formatted);
         } else {
-            placeContent(formatted, {}, false, text, insertAt, a, an.paragraph);
+            placeContent(formatted, {}, false, text, insertAt, a, paragraph);
         }
         for (pugi::xml_node half : {right, run}) {
             if (half && runIsEmpty(half)) {
@@ -591,8 +585,8 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
 void DocxStory::ensureRunBoundary(std::size_t pos) {
     if (pos == 0 || pos >= length()) return;
     std::size_t i = pieceIndexAt(pos);
-    if (pieces_[i]->kind == PieceKind::Text && pos > pieces_[i]->start)
-        i = splitText(i, pos - pieces_[i]->start);
+    if (pieces_[i]->kind == PieceKind::Text && pos > pieces_.start(i))
+        i = splitText(i, pos - pieces_.start(i));
     const Piece& p = *pieces_[i];
     if (!p.run) return;
     bool contentBefore = false;
@@ -609,7 +603,7 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
     ensureRunBoundary(b);
     ensureRunBoundary(a);
     pugi::xml_node lastRun;
-    for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_[i]->start < b; ++i) {
+    for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_.start(i) < b; ++i) {
         const pugi::xml_node run = pieces_[i]->run;
         if (!run || run == lastRun) continue;
         applyChange(run, change, names_);
@@ -619,21 +613,17 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
 }
 
 void DocxStory::finishEdits() {
-    hint_ = NoHint;
     batch_ = false;
-    while (!aside_.empty()) {
-        pieces_.push_back(std::move(aside_.back()));
-        aside_.pop_back();
-    }
+    pieces_.settle();
+    settled_ = true;
+    const PieceList& all = pieces_;
     std::size_t total = 0;
-    for (const auto& p : pieces_)
+    for (const Piece* p : all)
         total += p->text.size();
     text_.clear();
     text_.reserve(total);
-    for (auto& p : pieces_) {
-        p->start = text_.size();
+    for (const Piece* p : all)
         text_ += p->text;
-    }
 }
 
 void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
@@ -654,22 +644,14 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
     patched.append(text_, from);
     spareText_ = std::move(text_);
     text_ = std::move(patched);
-    hint_ = NoHint;
     batch_ = false;
-    while (!aside_.empty()) {
-        pieces_.push_back(std::move(aside_.back()));
-        aside_.pop_back();
-    }
-    std::size_t pos = 0;
-    for (auto& p : pieces_) {
-        p->start = pos;
-        pos += p->text.size();
-    }
+    pieces_.settle();
+    settled_ = true;
 }
 
 void DocxStory::flush() {
-    for (auto& handle : pieces_) {
-        Piece& p = *handle;
+    for (std::size_t i = 0; i < pieces_.total(); ++i) {
+        Piece& p = *pieces_[i];
         if (!p.dirty || p.kind != PieceKind::Text) continue;
         p.dirty = false;
         while (p.node.first_child())

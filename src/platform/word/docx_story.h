@@ -5,6 +5,7 @@
 
 #include "platform/word/character_format.h"
 #include "platform/word/docx_styles.h"
+#include "platform/word/piece_list.h"
 #include "platform/word/run_format_cache.h"
 
 #include <pugixml.hpp>
@@ -15,19 +16,6 @@
 #include <vector>
 
 namespace kv::word {
-
-enum class PieceKind : std::uint8_t { Text, RunChar, Object, ParagraphEnd, CellEnd, RowEnd };
-
-struct Piece {
-    PieceKind kind = PieceKind::Text;
-    Text text;                // the piece's characters
-    pugi::xml_node node;      // w:t, the run character's element, the object, w:p, w:tc or w:tr
-    pugi::xml_node run;       // the w:r holding node, when node lies in a run
-    pugi::xml_node paragraph; // the w:p the characters belong to
-    std::size_t start = 0;    // position in the story
-    bool dirty = false;       // text changed since it was last written into node
-    bool structural() const { return kind >= PieceKind::Object; }
-};
 
 inline constexpr char16_t ParagraphMark = u'\r';
 inline constexpr char16_t CellMark = 0x0007;
@@ -43,8 +31,8 @@ class DocxStory {
 
     const Text& text() const { return text_; }
     std::size_t length() const { return text_.size(); }
-    // Pieces are held through handles, so that the list moves pointers when edits reorder it.
-    const std::vector<std::unique_ptr<Piece>>& pieces() const { return pieces_; }
+    const PieceList& pieces() const { return pieces_; }
+    std::size_t startOf(std::size_t pieceIndex) const { return pieces_.start(pieceIndex); }
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const;
     bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
@@ -61,10 +49,7 @@ class DocxStory {
     void applyFormat(std::size_t a, std::size_t b, const FormatChange& change);
     // Several edits from the last to the first: pieces after the one being edited wait aside, so
     // that each edit costs as much as the pieces it touches.
-    void beginEdits() {
-        batch_ = true;
-        aside_.reserve(pieces_.size());
-    }
+    void beginEdits() { batch_ = true; }
     // Recomputes the text and the positions after edits.
     void finishEdits();
     // The same, when the text changed exactly by these replacements of [start, end), given in
@@ -86,7 +71,7 @@ class DocxStory {
     void walkRun(pugi::xml_node r);
     void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
 
-    std::size_t insertPiece(std::size_t index, Piece piece);
+    std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
     pugi::xml_node emptyRunAfter(pugi::xml_node run);
@@ -96,6 +81,8 @@ class DocxStory {
     std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
                              std::size_t index, std::size_t start, pugi::xml_node paragraph);
     void ensureRunBoundary(std::size_t pos);
+    // Every run leaves the XML through here (and changed properties come here), so a new run,
+    // which may take a removed one's memory, never finds a format in the cache.
     void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
     const CharacterFormat& runFormat(const Piece& p) const;
     bool runIsEmpty(pugi::xml_node run) const;
@@ -103,13 +90,10 @@ class DocxStory {
 
     void setAsideAfter(std::size_t pos);
 
-    std::vector<std::unique_ptr<Piece>> pieces_;
-    std::vector<std::unique_ptr<Piece>>
-        aside_; // while editing from the end: the pieces after the edit, last first
+    PieceList pieces_;
     bool batch_ = false;
-    // The piece pieceIndexAt found last; forgotten whenever the list or its positions change.
-    static constexpr std::size_t NoHint = static_cast<std::size_t>(-1);
-    mutable std::size_t hint_ = NoHint;
+    // The positions rise from piece to piece: from finishEdits() until edits begin.
+    bool settled_ = false;
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;

@@ -37,7 +37,7 @@ const CharacterFormat* RunFormatCache::find(const void* run) const {
 }
 
 const CharacterFormat& RunFormatCache::add(const void* run, const CharacterFormat& format) {
-    if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(1024, live_ * 4));
+    if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(1024, live_ * 3));
     auto [it, added] = numbers_.try_emplace(format, static_cast<std::uint32_t>(formats_.size()));
     if (added) formats_.push_back(format);
     const std::size_t mask = slots_.size() - 1;

@@ -1,0 +1,213 @@
+#include "platform/word/piece_list.h"
+
+#include <algorithm>
+
+namespace kv::word {
+
+namespace {
+
+// Pieces a block holds after settle() (it splits longer blocks), and the most it takes between
+// two settles before it is split at once.
+constexpr std::size_t BlockPieces = 32;
+constexpr std::size_t LongestSettled = 2 * BlockPieces;
+constexpr std::size_t LongestBetween = 1024;
+
+} // namespace
+
+std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
+    const auto holds = [&](std::size_t b) {
+        return b <= firstsKnown_ && firsts_[b] <= i && i - firsts_[b] < blocks_[b].items.size();
+    };
+    if (holds(lastBlock_)) return {lastBlock_, i - firsts_[lastBlock_]};
+    std::size_t b = firstsKnown_;
+    if (i < firsts_[b] + blocks_[b].items.size()) {
+        b = static_cast<std::size_t>(
+                std::upper_bound(firsts_.begin(), firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, i) -
+                firsts_.begin()) -
+            1;
+    } else {
+        // The blocks after the last change are counted afresh as far as they are needed.
+        while (b + 1 < blocks_.size() && firsts_[b] + blocks_[b].items.size() <= i) {
+            firsts_[b + 1] = firsts_[b] + blocks_[b].items.size();
+            ++b;
+        }
+        firstsKnown_ = b;
+    }
+    lastBlock_ = b;
+    return {b, i - firsts_[b]};
+}
+
+std::size_t PieceList::start(std::size_t i) const {
+    const auto [b, j] = locate(i);
+    return blocks_[b].start + blocks_[b].offsets[j];
+}
+
+void PieceList::changedAt(std::size_t block) {
+    blocks_[block].touched = true;
+    firstsKnown_ = std::min(firstsKnown_, block);
+}
+
+void PieceList::push_back(std::unique_ptr<Piece> piece, std::size_t start) {
+    if (blocks_.empty() || blocks_.back().items.size() >= BlockPieces) {
+        blocks_.emplace_back();
+        blocks_.back().start = start;
+        firsts_.push_back(total_);
+    }
+    insert(total_, std::move(piece), start);
+}
+
+void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t start) {
+    if (blocks_.empty()) {
+        blocks_.emplace_back();
+        firsts_.assign(1, 0);
+        firstsKnown_ = 0;
+    }
+    std::size_t b = blocks_.size() - 1, j = blocks_[b].items.size();
+    if (i < total_) std::tie(b, j) = locate(i);
+    Block& block = blocks_[b];
+    // Positions are kept modulo the word size: a piece given a position before its block's start
+    // (one set aside, or an empty one in front) gets it back unchanged.
+    block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - block.start);
+    block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(j), std::move(piece));
+    ++total_;
+    if (i <= visible_) ++visible_;
+    changedAt(b);
+    if (block.items.size() > LongestBetween) splitBlock(b);
+}
+
+void PieceList::erase(std::size_t i) {
+    const auto [b, j] = locate(i);
+    blocks_[b].items.erase(blocks_[b].items.begin() + static_cast<std::ptrdiff_t>(j));
+    blocks_[b].offsets.erase(blocks_[b].offsets.begin() + static_cast<std::ptrdiff_t>(j));
+    --total_;
+    if (i < visible_) --visible_;
+    changedAt(b);
+}
+
+void PieceList::clear() {
+    blocks_.clear();
+    firsts_.clear();
+    starts_.clear();
+    firstsKnown_ = lastBlock_ = total_ = visible_ = 0;
+}
+
+void PieceList::splitBlock(std::size_t b) {
+    Block right;
+    right.start = blocks_[b].start; // the offsets stay as they are
+    auto& items = blocks_[b].items;
+    auto& offsets = blocks_[b].offsets;
+    const std::size_t half = items.size() / 2;
+    right.items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(half)),
+                       std::make_move_iterator(items.end()));
+    right.offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
+    items.resize(half);
+    offsets.resize(half);
+    blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(right));
+    firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
+    changedAt(b);
+}
+
+std::size_t PieceList::lastStartingBy(std::size_t pos) const {
+    if (blocks_.empty() || pos < starts_[0]) return static_cast<std::size_t>(-1);
+    const auto startOf = [&](std::size_t b, std::size_t j) { return starts_[b] + blocks_[b].offsets[j]; };
+    // Searches walk forward: the answer is mostly the last one or one of the few after it.
+    std::size_t b = lastBlock_, j = lastItem_;
+    if (b < blocks_.size() && j < blocks_[b].items.size() && startOf(b, j) <= pos) {
+        for (int step = 0; step < 8; ++step) {
+            std::size_t nb = b, nj = j + 1;
+            if (nj == blocks_[b].items.size()) {
+                if (++nb == blocks_.size()) return found(b, j);
+                nj = 0;
+            }
+            if (startOf(nb, nj) > pos) return found(b, j);
+            b = nb, j = nj;
+        }
+    }
+    b = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), pos) - starts_.begin()) - 1;
+    const auto& offsets = blocks_[b].offsets;
+    const auto it = std::upper_bound(offsets.begin(), offsets.end(), pos - starts_[b]);
+    return found(b, static_cast<std::size_t>(it - offsets.begin()) - 1);
+}
+
+void PieceList::setAsideAfter(std::size_t pos) {
+    if (visible_ <= 1) return;
+    auto [b, j] = locate(visible_ - 1);
+    const auto previousBlock = [&] {
+        do
+            --b;
+        while (blocks_[b].items.empty());
+        j = blocks_[b].items.size() - 1;
+    };
+    while (visible_ > 1) {
+        const Block& block = blocks_[b];
+        // In a block no edit touched the positions rise from its start (the first piece's offset
+        // is 0): when the first starts after pos, all do.
+        if (!block.touched && j > 0 && block.start > pos) {
+            if (j + 1 >= visible_) {
+                visible_ = 1;
+                break;
+            }
+            visible_ -= j + 1;
+            previousBlock();
+            continue;
+        }
+        if (block.start + block.offsets[j] <= pos) break;
+        --visible_;
+        if (j > 0)
+            --j;
+        else if (visible_ > 0)
+            previousBlock();
+    }
+}
+
+void PieceList::settle() {
+    visible_ = total_;
+    const auto measure = [](Block& block) {
+        std::size_t offset = 0;
+        for (std::size_t j = 0; j < block.items.size(); ++j) {
+            block.offsets[j] = offset;
+            offset += block.items[j]->text.size();
+        }
+        block.length = offset;
+        block.touched = false;
+    };
+    // Blocks that grew long are cut into blocks of the usual size; empty ones go.
+    bool reshape = false;
+    for (const Block& block : blocks_)
+        reshape = reshape || block.items.empty() || block.items.size() > LongestSettled;
+    if (reshape) {
+        std::vector<Block> shaped;
+        shaped.reserve(blocks_.size() + blocks_.size() / 4);
+        for (Block& block : blocks_) {
+            if (block.items.size() <= LongestSettled) {
+                if (!block.items.empty()) shaped.push_back(std::move(block));
+                continue;
+            }
+            for (std::size_t from = 0; from < block.items.size(); from += BlockPieces) {
+                Block part;
+                const auto first = block.items.begin() + static_cast<std::ptrdiff_t>(from);
+                const auto last = block.items.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min(block.items.size(), from + BlockPieces));
+                part.items.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+                part.offsets.resize(part.items.size());
+                shaped.push_back(std::move(part));
+            }
+        }
+        blocks_ = std::move(shaped);
+    }
+    firsts_.resize(blocks_.size());
+    starts_.resize(blocks_.size());
+    std::size_t pos = 0, index = 0;
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+        Block& block = blocks_[b];
+        if (block.touched) measure(block);
+        block.start = starts_[b] = pos;
+        firsts_[b] = index;
+        pos += block.length;
+        index += block.items.size();
+    }
+    firstsKnown_ = blocks_.empty() ? 0 : blocks_.size() - 1;
+    lastBlock_ = lastItem_ = 0;
+}
+
+} // namespace kv::word

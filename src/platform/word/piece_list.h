@@ -1,0 +1,114 @@
+// The story's pieces in order, held in small blocks. A position is the block's start plus the
+// piece's offset in it, so an edit moves the positions of everything after it by changing its own
+// block alone, and settle() puts the blocks' starts right once after a whole run of edits.
+//
+// While edits run from the last to the first, the pieces after the one being edited are set
+// aside: they keep their indexes but size() leaves them out, and their positions are those of
+// before the edits. Blocks no edit touched are passed over whole.
+#pragma once
+
+#include "base/text.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace kv::word {
+
+enum class PieceKind : std::uint8_t { Text, RunChar, Object, ParagraphEnd, CellEnd, RowEnd };
+
+struct Piece {
+    PieceKind kind = PieceKind::Text;
+    Text text;                // the piece's characters
+    pugi::xml_node node;      // w:t, the run character's element, the object, w:p, w:tc or w:tr
+    pugi::xml_node run;       // the w:r holding node, when node lies in a run
+    pugi::xml_node paragraph; // the w:p the characters belong to
+    bool dirty = false;       // text changed since it was last written into node
+    bool structural() const { return kind >= PieceKind::Object; }
+};
+
+class PieceList {
+  public:
+    // The pieces not set aside.
+    std::size_t size() const { return visible_; }
+    bool empty() const { return visible_ == 0; }
+    // Every piece, those set aside included.
+    std::size_t total() const { return total_; }
+
+    // Any piece, also one set aside. Reaching a piece to change it marks its block as touched.
+    Piece* operator[](std::size_t i) { return touch(i); }
+    const Piece* operator[](std::size_t i) const { return at(i); }
+    Piece* back() { return touch(visible_ - 1); }
+
+    // The piece's position: after settle() the sum of the lengths before it; otherwise what it
+    // was then, or what it was given when the piece came.
+    std::size_t start(std::size_t i) const;
+
+    void push_back(std::unique_ptr<Piece> piece, std::size_t start);
+    void insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t start);
+    void erase(std::size_t i);
+    void clear();
+
+    // After settle() and until a piece comes or goes: the last piece that starts at or before pos
+    // (npos when none does).
+    std::size_t lastStartingBy(std::size_t pos) const;
+
+    // Sets aside, from the end, the pieces that start after pos, keeping at least one.
+    void setAsideAfter(std::size_t pos);
+    // Takes every piece back and recomputes the positions from the pieces' lengths.
+    void settle();
+
+    class const_iterator {
+      public:
+        const_iterator(const PieceList* list, std::size_t i) : list_(list), i_(i) {}
+        const Piece* operator*() const { return (*list_)[i_]; }
+        const_iterator& operator++() { return ++i_, *this; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+      private:
+        const PieceList* list_;
+        std::size_t i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, visible_}; }
+
+  private:
+    struct Block {
+        std::vector<std::unique_ptr<Piece>> items;
+        std::vector<std::size_t> offsets; // each piece's position less the block's start
+        std::size_t start = 0;            // the story position of offset 0
+        std::size_t length = 0;           // the length of its pieces, as of the last settle()
+        bool touched = true;              // changed since the last settle()
+    };
+    // The block holding index i (or, for i == total(), the last block) and i's place in it.
+    std::pair<std::size_t, std::size_t> locate(std::size_t i) const;
+    Piece* at(std::size_t i) const {
+        const auto [b, j] = locate(i);
+        return blocks_[b].items[j].get();
+    }
+    Piece* touch(std::size_t i) {
+        const auto [b, j] = locate(i);
+        blocks_[b].touched = true;
+        return blocks_[b].items[j].get();
+    }
+    void changedAt(std::size_t block);
+    std::size_t found(std::size_t block, std::size_t item) const {
+        lastBlock_ = block, lastItem_ = item;
+        return firsts_[block] + item;
+    }
+    void splitBlock(std::size_t block);
+
+    std::vector<Block> blocks_;
+    std::vector<std::size_t> starts_; // the blocks' starts as settle() left them, for searching
+    // firsts_[b]: the index of block b's first piece, right for the blocks up to firstsKnown_.
+    mutable std::vector<std::size_t> firsts_;
+    mutable std::size_t firstsKnown_ = 0;
+    mutable std::size_t lastBlock_ = 0; // where the last lookup ended: lookups mostly stay near
+    mutable std::size_t lastItem_ = 0;
+    std::size_t total_ = 0, visible_ = 0;
+};
+
+} // namespace kv::word
