@@ -13,7 +13,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QExposeEvent>
+#include <QFile>
 #include <QFontDatabase>
 #include <QLocalSocket>
 #include <QMenu>
@@ -25,7 +27,13 @@
 #include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace kv;
 using platform::fromQ;
@@ -293,6 +301,31 @@ TEST(SingleInstanceTest, OtherMessagesAreIgnored) {
     socket.waitForBytesWritten(1000);
     QTest::qWait(200);
     EXPECT_EQ(restored.count(), 0);
+}
+
+TEST(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneKept) {
+    const QString name = uniqueServerName();
+    const QByteArray path = QFile::encodeName(QDir::tempPath() + QLatin1Char('/') + name);
+    {
+        // What a crashed instance leaves: a socket file nobody listens on.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    platform::SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    struct stat info {};
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u); // only this user may talk to the running program
+
+    platform::SingleInstance second(name);
+    EXPECT_FALSE(second.listen());
+    QSignalSpy restored(&first, &platform::SingleInstance::restoreRequested);
+    EXPECT_TRUE(second.handOverToRunning(1000));
+    EXPECT_TRUE(restored.wait(2000) || restored.count() == 1);
 }
 
 TEST(SingleInstanceTest, NoRunningInstanceMeansNoHandOver) {

@@ -1,11 +1,98 @@
 #include "platform/qt/single_instance.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSocketNotifier>
 
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace kv::platform {
+
+namespace {
+
+// The socket file of a server name: a name with a slash is a path, any other lives in the
+// temporary folder.
+QByteArray socketPath(const QString& name) {
+    const QString path = name.contains(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+    return QFile::encodeName(path);
+}
+
+bool fillAddress(sockaddr_un& address, const QByteArray& path) {
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return true;
+}
+
+int newSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// Waits until `fd` is ready for `events` or the deadline passes.
+bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, events, 0};
+        const int n = ::poll(&p, 1, int(std::max<long long>(0, left.count())));
+        if (n > 0) return (p.revents & events) != 0;
+        if (n == 0 || errno != EINTR) return false;
+    }
+}
+
+// A connected socket to the server at `path`, or -1 when none answers in time.
+int connectTo(const QByteArray& path, int timeoutMs) {
+    sockaddr_un address;
+    if (!fillAddress(address, path)) return -1;
+    const int fd = newSocket();
+    if (fd < 0) return -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+        if (errno == EINTR) continue;
+        // A full backlog: the server is there but busy; try again until the deadline.
+        if (errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+            ::usleep(5000);
+            continue;
+        }
+        ::close(fd);
+        return -1;
+    }
+}
+
+} // namespace
+
+// The listening socket and the requests coming in on it.
+struct SingleInstance::Server {
+    QByteArray path;
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> incoming;
+    std::map<int, std::unique_ptr<QSocketNotifier>> clients;
+
+    ~Server() {
+        for (auto& [client, notifier] : clients) {
+            notifier.reset();
+            ::close(client);
+        }
+        incoming.reset();
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(path.constData());
+        }
+    }
+};
 
 QString SingleInstance::defaultServerName() {
     return QStringLiteral("Kavirel-Korvel++-%1").arg(::getuid());
@@ -17,40 +104,99 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::handOverToRunning(int timeoutMs) {
-    QLocalSocket socket;
-    socket.connectToServer(name_);
-    if (!socket.waitForConnected(timeoutMs)) return false;
-    socket.write(RestoreRequest);
-    socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+    const int fd = connectTo(socketPath(name_), timeoutMs);
+    if (fd < 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const char* request = RestoreRequest;
+    std::size_t left = std::strlen(request);
+    while (left > 0) {
+        const ssize_t n = ::send(fd, request, left, MSG_NOSIGNAL);
+        if (n > 0) {
+            request += n;
+            left -= std::size_t(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && errno == EAGAIN && waitFor(fd, POLLOUT, deadline)) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    ::close(fd);
     return true;
 }
 
 bool SingleInstance::listen() {
-    server_ = new QLocalServer(this);
-    // Only this user may talk to the running program.
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(name_)) {
-        if (server_->serverError() != QAbstractSocket::AddressInUseError) return false;
+    auto server = std::make_unique<Server>();
+    server->path = socketPath(name_);
+    sockaddr_un address;
+    if (!fillAddress(address, server->path)) return false;
+
+    // Bound in a private folder beside the name and made reachable by this user only before it
+    // appears under the name; linking it there fails, rather than replacing it, when the name is
+    // taken.
+    QByteArray privateDir =
+        QFile::encodeName(QFileInfo(QFile::decodeName(server->path)).absolutePath()) + "/.kavirel-XXXXXX";
+    if (!::mkdtemp(privateDir.data())) return false;
+    const QByteArray privatePath = privateDir + "/s";
+    sockaddr_un privateAddress;
+    const int fd = newSocket();
+    bool bound = fd >= 0 && fillAddress(privateAddress, privatePath) &&
+                 ::bind(fd, reinterpret_cast<const sockaddr*>(&privateAddress), sizeof privateAddress) == 0 &&
+                 ::chmod(privatePath.constData(), S_IRWXU) == 0 && ::listen(fd, 16) == 0;
+    bool named = bound && ::link(privatePath.constData(), server->path.constData()) == 0;
+    if (bound && !named && errno == EEXIST) {
         // A live owner answers; a stale socket left by a crash does not and is replaced.
-        QLocalSocket probe;
-        probe.connectToServer(name_);
-        if (probe.waitForConnected(300)) return false;
-        QLocalServer::removeServer(name_);
-        if (!server_->listen(name_)) return false;
+        const int probe = connectTo(server->path, 300);
+        if (probe >= 0) {
+            ::close(probe);
+        } else {
+            ::unlink(server->path.constData());
+            named = ::link(privatePath.constData(), server->path.constData()) == 0;
+        }
     }
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
-            connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-            connect(client, &QLocalSocket::readyRead, this, [this, client] {
-                // Exactly one fixed request is understood; anything else is ignored.
-                QByteArray data = client->readAll();
-                if (data == RestoreRequest) emit restoreRequested();
-                client->disconnectFromServer();
+    ::unlink(privatePath.constData());
+    ::rmdir(privateDir.constData());
+    if (!named) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    server->fd = fd;
+
+    Server* s = server.get();
+    s->incoming = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(s->incoming.get(), &QSocketNotifier::activated, this, [this, s] {
+        for (;;) {
+            const int client = ::accept4(s->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            auto notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
+            connect(notifier.get(), &QSocketNotifier::activated, this, [this, s, client] {
+                // Exactly one fixed request is understood; anything else is ignored. Either way
+                // the client is let go after what it first sent.
+                char data[256];
+                ssize_t n;
+                do
+                    n = ::recv(client, data, sizeof data, 0);
+                while (n < 0 && errno == EINTR);
+                if (n < 0 && errno == EAGAIN) return;
+                const bool restore = n == ssize_t(std::strlen(RestoreRequest)) &&
+                                     std::memcmp(data, RestoreRequest, std::size_t(n)) == 0;
+                auto it = s->clients.find(client);
+                if (it != s->clients.end()) {
+                    it->second->setEnabled(false);
+                    it->second.release()->deleteLater();
+                    s->clients.erase(it);
+                }
+                ::close(client);
+                if (restore) emit restoreRequested();
             });
+            s->clients[client] = std::move(notifier);
         }
     });
+    server_ = std::move(server);
     return true;
 }
 

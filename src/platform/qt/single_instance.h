@@ -1,11 +1,13 @@
 // One running program per user: a local socket that only this user can reach. A second start asks
-// the first to restore its start window and then ends.
+// the first to restore its start window and then ends. The socket is a plain Unix-domain socket at
+// the temporary folder's path for the name (where a Qt local server of that name would be), on the
+// event loop through socket notifiers: the program starts without Qt's network library.
 #pragma once
 
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+#include <memory>
 
 namespace kv::platform {
 
@@ -30,8 +32,9 @@ class SingleInstance : public QObject {
     void restoreRequested();
 
   private:
+    struct Server;
     QString name_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<Server> server_;
 };
 
 } // namespace kv::platform
