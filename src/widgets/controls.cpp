@@ -12,6 +12,24 @@ RichTextBox::RichTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+void RichTextBox::keyPressEvent(QKeyEvent* e) {
+    if (const std::optional<bool> next = controlTabDirection(e)) {
+        // The box itself keeps the focus while it takes Tab; the window's chain moves it.
+        QAbstractScrollArea::focusNextPrevChild(*next);
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+std::optional<bool> controlTabDirection(const QKeyEvent* e) {
+    if (!(e->modifiers() & Qt::ControlModifier) || (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return std::nullopt;
+    if (e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && (e->modifiers() & Qt::ShiftModifier)))
+        return false;
+    if (e->key() == Qt::Key_Tab) return true;
+    return std::nullopt;
+}
+
 Text RichTextBox::text() const {
     return boxText(*document());
 }
@@ -34,6 +52,9 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushBut
     // A click must not move the focus: windows that keep the focus in their input box would take it
     // back between press and release and the click would be lost.
     setFocusPolicy(Qt::TabFocus);
+    // Enter presses the button that has the focus, as Space does, in every window and not only in
+    // dialogs.
+    setAutoDefault(true);
 }
 
 void CommandButton::setCaption(const QString& caption) {

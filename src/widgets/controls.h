@@ -3,11 +3,18 @@
 
 #include "base/text.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace kv::widgets {
+
+// Tab types a tab in the text boxes, so Ctrl+Tab and Ctrl+Shift+Tab are the keys that leave them:
+// true to move the focus on, false back, nothing for any other key.
+std::optional<bool> controlTabDirection(const QKeyEvent* e);
 
 // The multi-line Unicode text box. Its text comes back exactly as held: no-break spaces stay, and
 // every line break is given back as CR LF.
@@ -19,6 +26,9 @@ class RichTextBox : public QPlainTextEdit {
     void setText(TextView text);
     // A strip on the left where a click selects the whole line.
     void setSelectionBar(bool on) { setViewportMargins(on ? 6 : 0, 0, 0, 0); }
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // A label that reports clicks.

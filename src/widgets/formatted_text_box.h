@@ -16,6 +16,9 @@ class FormattedTextBox : public QTextEdit {
     Text text() const;
     // Replaces the whole text; its formatting starts afresh.
     void setText(TextView text);
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 } // namespace kv::widgets

@@ -118,6 +118,26 @@ TEST_F(KoprtTest, LeftRightPlacesThePanesSideBySide) {
     EXPECT_EQ(w.ttam->geometry(), QRect(8, 8, innerW - 16, innerH / 2 - 16));
 }
 
+TEST_F(KoprtTest, KeyboardAloneReachesAndPressesTheButtons) {
+    koprt& w = window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ttam->setText(u"நாடு");
+    w.ttam->setFocus();
+    QTest::keyClick(w.ttam, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(w.teng, Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w.bRT);
+    QTest::keyClick(w.bRT, Qt::Key_Return);
+    EXPECT_EQ(w.teng->text(), u"naadu");
+    // The run gives the output pane the focus; on from there past the counts to the search buttons.
+    QTest::keyClick(w.teng, Qt::Key_Tab, Qt::ControlModifier);
+    for (QWidget* next : std::initializer_list<QWidget*>{w.txtPerc, w.tChars, w.bSearch[1]}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
+    }
+}
+
 TEST_F(KoprtTest, MenuCommands) {
     folder.writeBytes("inps/sample-for-rt.txt",
                       "\xEF\xBB\xBF\xE0\xAE\xAE\xE0\xAE\xB0\xE0\xAE\xAE\xE0\xAF\x8D `Ab`");

@@ -133,6 +133,8 @@ koprt::koprt() {
     tChars->setObjectName(QStringLiteral("tChars"));
     tChars->setAcceptRichText(false);
     tChars->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A text box of counts, not for typing: Tab goes on to the buttons after it.
+    tChars->setTabChangesFocus(true);
     place(tChars, 2895, 4800, 2400, RowHeight);
     bSearch[1] = new widgets::CommandButton(
         QStringLiteral("Search for dual sounding letters (ka, sa, ta, pa, etc.)"), client);
