@@ -21,10 +21,12 @@ namespace kv::platform {
 
 namespace {
 
-// The socket file of a server name: a name with a slash is a path, any other lives in the
+// The socket file of a server name: an absolute path is used as it is, any other name lives in the
 // temporary folder.
 QByteArray socketPath(const QString& name) {
-    const QString path = name.contains(QLatin1Char('/')) ? name : QDir::tempPath() + QLatin1Char('/') + name;
+    const QString path = name.startsWith(QLatin1Char('/'))
+                             ? name
+                             : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
     return QFile::encodeName(path);
 }
 
