@@ -193,6 +193,18 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     EXPECT_EQ(engine::CopyPasteBox(), 0);
 }
 
+TEST_F(BelovedMirelTest, ToolsMenuSeparatorsAreBareLinesThatTheTopToolListNames) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    for (const std::size_t i : {3u, 8u, 14u}) {
+        ASSERT_TRUE(w.mniTools[i]->isSeparator());
+        // The menu draws a separator's text beside its line.
+        EXPECT_TRUE(w.mniTools[i]->text().isEmpty());
+        EXPECT_EQ(w.cmbTopTools->itemText(int(i) - 1), QStringLiteral("-"));
+    }
+    EXPECT_EQ(w.cmbTopTools->itemText(3), QStringLiteral("Neo Transliterator "));
+    EXPECT_EQ(w.cmbTopTools->count(), 15);
+}
+
 TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {
     BelovedMirel& w = forms::instance<BelovedMirel>();
     EXPECT_EQ(checkValue(w.chbEasy), 0);

@@ -345,7 +345,7 @@ void BelovedMirel::OpenStartupTool(TextView kind) {
 void BelovedMirel::FillTopToolsCombo() {
     skipOnFailure([&] {
         for (std::size_t i = 1; i <= 15; ++i)
-            cmbTopTools->addItem(mniTools[i]->text());
+            cmbTopTools->addItem(toolCaption(long(i)));
         FitComboDropWidth(cmbTopTools);
         ComboSetCurSel(cmbTopTools, 0);
         cmdTopTool->setToolTip(toolCaption(cmbTopTools->currentIndex() + 1));
@@ -354,7 +354,8 @@ void BelovedMirel::FillTopToolsCombo() {
 
 QString BelovedMirel::toolCaption(long tool) const {
     if (tool < 1 || tool > 15) return {};
-    return mniTools[std::size_t(tool)]->text();
+    const QAction* item = mniTools[std::size_t(tool)];
+    return item->isSeparator() ? QStringLiteral("-") : item->text();
 }
 
 namespace {

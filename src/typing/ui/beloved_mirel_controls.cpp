@@ -130,10 +130,10 @@ void BelovedMirel::buildMenus() {
                              "URL Normalizer"};
     for (std::size_t i = 1; i <= 15; ++i) {
         const QString caption = QString::fromUtf8(tools[i]);
+        // A separator with a caption is drawn with it beside its line: it has none, and the top-tool
+        // list names it "-" (toolCaption).
         mniTools[i] =
             caption == QStringLiteral("-") ? mnuTools->addSeparator() : mnuTools->addAction(caption);
-        // A separator keeps its caption so that the top-tool list lists it as the menu does.
-        mniTools[i]->setText(caption);
     }
     mnuSettings = bar->addAction(QStringLiteral("Settings"));
     mnuMaps = bar->addMenu(QStringLiteral("Mappings"));
