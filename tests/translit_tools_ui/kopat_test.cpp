@@ -89,6 +89,26 @@ TEST_F(KopatTest, TwinConvertsForTheDualScreenWindow) {
 }
 
 // The run serves the message loop: a click meanwhile is refused, and closing waits for the run.
+TEST_F(KopatTest, TheBackquoteBoxShowsItsWholeCaptionOnTwoLines) {
+    kopat& w = forms::instance<kopat>();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(900, 500);
+    w.show();
+    // Drawn on one line, the caption runs past the box and its end is cut; wrapped, its second line
+    // inks the lower part of the box.
+    const QImage box = w.chkBQ->grab().toImage();
+    const QColor background = w.chkBQ->palette().color(QPalette::Window);
+    bool inkBelow = false;
+    for (int y = box.height() * 3 / 4; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            inkBelow = inkBelow || box.pixelColor(x, y).lightness() < background.lightness() - 60;
+    EXPECT_TRUE(inkBelow);
+    const QFontMetrics metrics(w.chkBQ->font());
+    const QRect wrapped =
+        metrics.boundingRect(QRect(0, 0, w.chkBQ->width() - 20, 1000), Qt::TextWordWrap, w.chkBQ->text());
+    EXPECT_LE(wrapped.height(), w.chkBQ->height());
+}
+
 TEST_F(KopatTest, ClicksDuringARunAreRefusedAndClosingWaits) {
     kopat& w = forms::instance<kopat>();
     Text text;

@@ -19,8 +19,6 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QMenuBar>
-#include <QPainter>
-#include <QStyleOptionButton>
 #include <QTextCursor>
 
 #include <optional>
@@ -31,26 +29,6 @@ using platform::fromQ;
 using platform::toQ;
 
 namespace {
-
-// A check box whose caption wraps onto several lines beside the box, as the old check boxes did.
-class WrappingCheckBox : public QCheckBox {
-  public:
-    using QCheckBox::QCheckBox;
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-        option.rect = QRect(QPoint(0, (height() - indicator.height()) / 2), indicator.size());
-        style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
-        const QRect captionRect = rect().adjusted(indicator.width() + 4, 0, 0, 0);
-        p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::PlaceholderText));
-        p.drawText(captionRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, text());
-    }
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 // The output pane as the dual-letter search sees it.
 class OutputPane : public SearchPane {
