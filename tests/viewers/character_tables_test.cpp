@@ -174,6 +174,15 @@ TEST_F(AllUnicodeTest, TooltipsNameTheCodeAndAreEmptyPastTheEnd) {
     EXPECT_EQ(w.flx1->CellToolTipTextAt(1, 2), u"2\r(U+0002)\r\rR-1 C-2");
 }
 
+TEST_F(AllUnicodeTest, NoStoredSizeSelectsNoSizeAndKeepsSixteen) {
+    writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\n450\r\n`````RowHeight\r\n450");
+    allUnicode& w = open();
+    EXPECT_EQ(w.lSize->currentRow(), -1);
+    EXPECT_EQ(w.flx1->font().pointSize(), 16);
+    EXPECT_EQ(w.flx1->Rows(), 1 + 65535 / w.perRow() + (65535 % w.perRow() ? 1 : 0));
+    EXPECT_TRUE(test::reportedTags(boxes).empty());
+}
+
 TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {
     writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontName\r\nZeta Sans");
     allUnicode& w = open();

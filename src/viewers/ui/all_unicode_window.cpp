@@ -212,8 +212,11 @@ void allUnicode::lFont_Click() {
 
 void allUnicode::lSize_Click() {
     skipOnFailure([&] {
+        // No size chosen (none stored): the grid keeps its size.
+        const QListWidgetItem* chosen = lSize->currentItem();
+        if (!chosen) return;
         QFont f = flx1->font();
-        f.setPointSizeF(lSize->currentItem()->text().toDouble());
+        f.setPointSizeF(chosen->text().toDouble());
         flx1->setFont(f);
         sizeCells();
     });
