@@ -183,6 +183,18 @@ TEST_F(AllUnicodeTest, NoStoredSizeSelectsNoSizeAndKeepsSixteen) {
     EXPECT_TRUE(test::reportedTags(boxes).empty());
 }
 
+TEST_F(AllUnicodeTest, TheShippedSettingsOpenTheWindowQuietlyAndKeepWhatTheUserChooses) {
+    folder.writeBytes("Unicode Viewer/Settings.txt",
+                      test::readFileBytes(std::filesystem::path(KAVIREL_SOURCE_DIR) /
+                                          "data/Rizu/Unicode Viewer/Settings.txt"));
+    allUnicode& w = open();
+    EXPECT_EQ(w.lFont->currentItem()->text(), QStringLiteral("Alpha Serif"));
+    EXPECT_EQ(w.lSize->currentItem()->text(), QStringLiteral("16"));
+    forms::unload<allUnicode>();
+    EXPECT_TRUE(test::reportedTags(boxes).empty());
+    EXPECT_NE(settings().find(u"`````FontName\r\nAlpha Serif\r\n"), Text::npos);
+}
+
 TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {
     writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontName\r\nZeta Sans");
     allUnicode& w = open();
