@@ -195,6 +195,18 @@ TEST_F(AllUnicodeTest, TheShippedSettingsOpenTheWindowQuietlyAndKeepWhatTheUserC
     EXPECT_NE(settings().find(u"`````FontName\r\nAlpha Serif\r\n"), Text::npos);
 }
 
+TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlaps) {
+    allUnicode& w = open();
+    for (const QLabel* label : {w.labSrchByVal[0], w.labSrchByVal[1], w.labSrchByVal[2], w.labSrchByVal[3]})
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    const std::vector<const QWidget*> row = {
+        w.cmdCopy,    w.chkCopyAll,      w.labSrchByVal[0], w.tUnival, w.labSrchByVal[1],
+        w.rtbUniChar, w.labSrchByVal[2], w.rtbUniCharHas,   w.lFont,   w.labSrchByVal[3],
+        w.lSize};
+    for (std::size_t i = 1; i < row.size(); ++i)
+        EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+}
+
 TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {
     writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontName\r\nZeta Sans");
     allUnicode& w = open();

@@ -61,6 +61,10 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
         placeTwips(w, left, top, width, height);
         left += width + 120;
     };
+    // A caption wider in the font here than as designed widens its label and moves the rest along.
+    auto placeLabel = [&](QLabel* label, int width) {
+        place(label, std::max(width, label->sizeHint().width() * 15));
+    };
     cmdCopy = new QPushButton(QStringLiteral("Copy Characters"), central);
     place(cmdCopy, 1500);
     chkCopyAll = new QCheckBox(QStringLiteral("All"), central);
@@ -68,18 +72,18 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
     const char* captions[] = {"Search by Value", "Search by Character", "Constituents", "Size", "W", "H"};
     for (std::size_t i = 0; i < labSrchByVal.size(); ++i)
         labSrchByVal[i] = new QLabel(QString::fromLatin1(captions[i]), central);
-    place(labSrchByVal[0], 1300);
+    placeLabel(labSrchByVal[0], 1300);
     tUnival = new QLineEdit(central);
     tUnival->setAlignment(Qt::AlignCenter);
     place(tUnival, 900);
     tUnival->installEventFilter(this);
-    place(labSrchByVal[1], 1600);
+    placeLabel(labSrchByVal[1], 1600);
     rtbUniChar = new QTextEdit(central);
     rtbUniChar->setFont(namedFont("Arial", 9.75));
     rtbUniChar->setAcceptRichText(false);
     place(rtbUniChar, 1200);
     rtbUniChar->installEventFilter(this);
-    place(labSrchByVal[2], 1000);
+    placeLabel(labSrchByVal[2], 1000);
     rtbUniCharHas = new QTextEdit(central);
     rtbUniCharHas->setFont(namedFont("Arial", 9.75));
     rtbUniCharHas->setReadOnly(true);
@@ -87,7 +91,7 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
     lFont = new QListWidget(central);
     lFont->setSortingEnabled(true);
     place(lFont, 3000);
-    place(labSrchByVal[3], 400);
+    placeLabel(labSrchByVal[3], 400);
     lSize = new QListWidget(central);
     place(lSize, 700);
     const int wLeft = left;
