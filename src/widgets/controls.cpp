@@ -3,6 +3,8 @@
 #include "widgets/box_text.h"
 
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionButton>
 
 namespace kv::widgets {
 
@@ -69,6 +71,25 @@ QString CommandButton::caption() const {
 void CommandButton::resizeEvent(QResizeEvent* e) {
     QPushButton::resizeEvent(e);
     label_->setGeometry(rect().adjusted(3, 1, -3, -1));
+}
+
+void WrappingCheckBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
+    option.rect = QRect(QPoint(0, (height() - indicator.height()) / 2), indicator.size());
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
+    const QRect captionRect = rect().adjusted(indicator.width() + 4, 0, 0, 0);
+    p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::PlaceholderText));
+    const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
+    p.drawText(captionRect, flags, text());
+    if (option.state & QStyle::State_HasFocus) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = p.boundingRect(captionRect, flags, text()).adjusted(-1, 0, 1, 0) & rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 }
 
 } // namespace kv::widgets

@@ -3,6 +3,7 @@
 
 #include "base/text.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -56,6 +57,18 @@ class CommandButton : public QPushButton {
 
   private:
     QLabel* label_;
+};
+
+// A check box whose caption wraps onto several lines beside the box, as the old check boxes did: a
+// long caption in its designed width would be cut.
+class WrappingCheckBox : public QCheckBox {
+    Q_OBJECT
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 } // namespace kv::widgets

@@ -17,6 +17,7 @@
 #include "support/utf16le_bytes.h"
 #include "viewers/ui/kotv.h"
 #include "viewers/ui/koufl.h"
+#include "widgets/controls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -95,6 +96,19 @@ TEST_F(KotvTest, LoadListsTheFontsAndShowsTheFirstOne) {
     EXPECT_EQ(w.flx1->font().pointSize(), 16);
     EXPECT_EQ(w.flx1->font().family(), QStringLiteral("Ascii Font"));
     EXPECT_EQ(w.rtbChar->toPlainText(), QStringLiteral("No\nCharacter\nPresent"));
+}
+
+TEST_F(KotvTest, TheEnglishNamesBoxShowsItsWholeCaptionInsideTheFontsArea) {
+    kotv& w = open();
+    const QCheckBox* box = w.chkEnglish;
+    EXPECT_LE(box->geometry().right(), w.fraFontsArea->width() - 1);
+    EXPECT_LE(box->geometry().bottom(), w.tFont->y());
+    // The caption, wrapped beside the box's indicator, fits the box.
+    const QRect wrapped =
+        QFontMetrics(box->font())
+            .boundingRect(QRect(0, 0, box->width() - 24, 1000), Qt::TextWordWrap, box->text());
+    EXPECT_LE(wrapped.height(), box->height());
+    EXPECT_NE(dynamic_cast<const widgets::WrappingCheckBox*>(box), nullptr);
 }
 
 TEST_F(KotvTest, SearchByNumberTurnsTextIntoCodesAndMarksTheCell) {

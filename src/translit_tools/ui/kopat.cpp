@@ -56,7 +56,7 @@ AutoTransliterationWindow::AutoTransliterationWindow(AutoVariant variant) : vari
     };
     txtPerc = statusBox("txtPerc", 2040, 1350);
     tChars = statusBox("tChars", 3480, 4950);
-    chkBQ = new WrappingCheckBox(
+    chkBQ = new widgets::WrappingCheckBox(
         QStringLiteral("Use `(backquote) character to mark out texts which need not be processed"), client);
     chkBQ->setObjectName(QStringLiteral("chkBQ"));
     chkBQ->setChecked(true);

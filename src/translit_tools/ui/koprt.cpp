@@ -125,7 +125,7 @@ koprt::koprt() {
     bSearch[2]->setObjectName(QStringLiteral("bSearch2"));
     place(bSearch[2], 9480, 4800, 1095, RowHeight);
     auto box = [&](const char* name, const QString& caption, int left, int width, bool ticked) {
-        auto* b = new WrappingCheckBox(caption, client);
+        auto* b = new widgets::WrappingCheckBox(caption, client);
         b->setObjectName(QString::fromLatin1(name));
         b->setChecked(ticked);
         place(b, left, 4800, width, RowHeight);

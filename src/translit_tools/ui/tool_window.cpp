@@ -4,9 +4,6 @@
 #include "core/ui/rich_text_helpers.h"
 #include "core/ui/vb_controls.h"
 
-#include <QPainter>
-#include <QStyleOptionButton>
-
 namespace kv::translit {
 
 QWidget* setUpToolWindow(QMainWindow* window, const QString& name, const QString& caption) {
@@ -27,25 +24,6 @@ QFont tamilPaneFont(double points) {
 
 void placeTwips(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-void WrappingCheckBox::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    const QRect indicator = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
-    option.rect = QRect(QPoint(0, (height() - indicator.height()) / 2), indicator.size());
-    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &option, &p, this);
-    const QRect captionRect = rect().adjusted(indicator.width() + 4, 0, 0, 0);
-    p.setPen(palette().color(isEnabled() ? QPalette::WindowText : QPalette::PlaceholderText));
-    const int flags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
-    p.drawText(captionRect, flags, text());
-    if (option.state & QStyle::State_HasFocus) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = p.boundingRect(captionRect, flags, text()).adjusted(-1, 0, 1, 0) & rect();
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
-    }
 }
 
 } // namespace kv::translit

@@ -1,7 +1,6 @@
 // What the transliteration tool windows share when they build their controls.
 #pragma once
 
-#include <QCheckBox>
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
@@ -18,16 +17,5 @@ QFont tamilPaneFont(double points);
 
 // Places a control at its design position and size in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
-
-// A check box whose caption wraps onto several lines beside the box, as the old check boxes did: a
-// long caption in its designed width would be cut.
-class WrappingCheckBox : public QCheckBox {
-  public:
-    using QCheckBox::QCheckBox;
-
-  protected:
-    void paintEvent(QPaintEvent*) override;
-    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
-};
 
 } // namespace kv::translit

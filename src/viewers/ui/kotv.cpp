@@ -16,6 +16,7 @@
 #include "platform/qt/qt_text.h"
 #include "viewers/ui/koufl.h"
 #include "viewers/ui/viewer_controls.h"
+#include "widgets/controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -149,9 +150,10 @@ kotv::kotv()
     placeTwips(fraFontsArea, 12480, 0, 4215, 8175);
     lblChars = new QLabel(fraFontsArea);
     placeTwips(lblChars, 120, 120, 1800, 255);
-    chkEnglish = new QCheckBox(QStringLiteral("Show all font names in English"), fraFontsArea);
-    chkEnglish->adjustSize();
-    chkEnglish->move(twips(2040), twips(120));
+    // Beside the count, in what is left of the area's width: on two lines.
+    chkEnglish =
+        new widgets::WrappingCheckBox(QStringLiteral("Show all font names in English"), fraFontsArea);
+    placeTwips(chkEnglish, 2040, 60, 4215 - 2040 - 60, 450);
     tFont = new QLineEdit(QStringLiteral("Font Name"), fraFontsArea);
     placeTwips(tFont, 120, 600, 3975, 375);
     tFont->installEventFilter(this);
