@@ -1,14 +1,11 @@
 #include "app/program_main.h"
 #include "app/program_style.h"
 #include "core/ui/beloved_mirel_cosmic.h"
-#include "platform/fontconfig/fontconfig_warm_up.h"
 #include "platform/qt/single_instance.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // Fontconfig loads its configuration while the windowing system is brought up.
-    kv::platform::FontconfigWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setStyle(new kv::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
@@ -16,6 +13,5 @@ int main(int argc, char** argv) {
     // The start window's font as the default: a text box lays out its empty text in the default font
     // as it is made, and that font would otherwise be loaded for nothing on the way to the window.
     QApplication::setFont(kv::startWindowFont());
-    fonts.wait();
     return kv::Main(kv::platform::SingleInstance::defaultServerName());
 }
