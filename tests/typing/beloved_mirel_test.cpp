@@ -29,6 +29,7 @@
 #include "typing/ui/frm_gen_info.h"
 
 #include <QApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,6 +204,15 @@ TEST_F(BelovedMirelTest, ToolsMenuSeparatorsAreBareLinesThatTheTopToolListNames)
     }
     EXPECT_EQ(w.cmbTopTools->itemText(3), QStringLiteral("Neo Transliterator "));
     EXPECT_EQ(w.cmbTopTools->count(), 15);
+}
+
+TEST_F(BelovedMirelTest, EnterPressesTheFocusedButtons) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    for (QPushButton* button : {w.cmdSetHotkey, w.cmdTopTool, w.cmdLfkSettings}) {
+        const QSignalSpy presses(button, &QPushButton::pressed);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(presses.count(), 1) << button->text().toStdString();
+    }
 }
 
 TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {

@@ -14,6 +14,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -195,7 +197,7 @@ TEST_F(AllUnicodeTest, TheShippedSettingsOpenTheWindowQuietlyAndKeepWhatTheUserC
     EXPECT_NE(settings().find(u"`````FontName\r\nAlpha Serif\r\n"), Text::npos);
 }
 
-TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlaps) {
+TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlapsAndEnterCopies) {
     allUnicode& w = open();
     for (const QLabel* label : {w.labSrchByVal[0], w.labSrchByVal[1], w.labSrchByVal[2], w.labSrchByVal[3]})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
@@ -205,6 +207,9 @@ TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlaps) {
         w.lSize};
     for (std::size_t i = 1; i < row.size(); ++i)
         EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+    const QSignalSpy copies(w.cmdCopy, &QPushButton::clicked);
+    QTest::keyClick(w.cmdCopy, Qt::Key_Return); // Enter presses the button, as Space does
+    EXPECT_EQ(copies.count(), 1);
 }
 
 TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {

@@ -21,6 +21,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <filesystem>
@@ -109,6 +110,17 @@ TEST_F(KotvTest, TheEnglishNamesBoxShowsItsWholeCaptionInsideTheFontsArea) {
             .boundingRect(QRect(0, 0, box->width() - 24, 1000), Qt::TextWordWrap, box->text());
     EXPECT_LE(wrapped.height(), box->height());
     EXPECT_NE(dynamic_cast<const widgets::WrappingCheckBox*>(box), nullptr);
+}
+
+TEST_F(KotvTest, EnterPressesTheFocusedButtons) {
+    kotv& w = open();
+    std::vector<QPushButton*> buttons(w.bwSrch.begin() + 1, w.bwSrch.end());
+    buttons.push_back(w.bCopy);
+    for (QPushButton* button : buttons) {
+        const QSignalSpy clicks(button, &QPushButton::clicked);
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 1) << button->text().toStdString();
+    }
 }
 
 TEST_F(KotvTest, SearchByNumberTurnsTextIntoCodesAndMarksTheCell) {

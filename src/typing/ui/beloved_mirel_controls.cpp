@@ -162,6 +162,7 @@ void BelovedMirel::buildControls() {
     cmbHotkeys = new QComboBox(central);
     place(cmbHotkeys, 3780, 120, 1080, 345);
     cmdSetHotkey = new QPushButton(QStringLiteral("Set/Change the hotkey"), central);
+    cmdSetHotkey->setAutoDefault(true); // Enter presses it, as Space does
     place(cmdSetHotkey, 4980, 105, 2400, 375);
     chbAplusHkeys = box(central, QStringLiteral("Include the keys F1 to F12, 0-9 too"), false);
     place(chbAplusHkeys, 120, 570, 4200, 300);
@@ -307,6 +308,7 @@ void BelovedMirel::buildControls() {
     cmbTopTools = new QComboBox(central);
     place(cmbTopTools, 7500, 6720, 2625, 345);
     cmdTopTool = new QPushButton(QStringLiteral("Top Tool"), central);
+    cmdTopTool->setAutoDefault(true);
     place(cmdTopTool, 10200, 6705, 1245, 375);
     for (std::size_t i = 1; i <= 2; ++i) {
         lblwAnbeSivam[i] = new widgets::ClickLabel(central);

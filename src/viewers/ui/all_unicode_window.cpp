@@ -66,6 +66,7 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
         place(label, std::max(width, label->sizeHint().width() * 15));
     };
     cmdCopy = new QPushButton(QStringLiteral("Copy Characters"), central);
+    cmdCopy->setAutoDefault(true); // Enter presses it, as Space does
     place(cmdCopy, 1500);
     chkCopyAll = new QCheckBox(QStringLiteral("All"), central);
     place(chkCopyAll, 600);

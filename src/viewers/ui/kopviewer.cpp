@@ -90,6 +90,7 @@ kopviewer::kopviewer() {
     for (std::size_t i = 0; i < bplus.size(); ++i) {
         bplus[i] = new QPushButton(QString::fromLatin1(signs[i]), central);
         bplus[i]->setFont(namedFont("MS Sans Serif", 12));
+        bplus[i]->setAutoDefault(true); // Enter presses it, as Space does
         placeTwips(bplus[i], lefts[i], 120, 300, 315);
         connect(bplus[i], &QPushButton::clicked, this, [this, i] { bplus_Click(int(i)); });
     }

@@ -179,6 +179,7 @@ kotv::kotv()
     for (int i = 1; i <= 4; ++i) {
         bwSrch[std::size_t(i)] = new QPushButton(QString::fromLatin1(steps[i]), fraSuperb);
         placeTwips(bwSrch[std::size_t(i)], stepPlaces[i][0], stepPlaces[i][1], 675, 375);
+        bwSrch[std::size_t(i)]->setAutoDefault(true); // Enter presses it, as Space does
         connect(bwSrch[std::size_t(i)], &QPushButton::clicked, this, [this, i] { bwSrch_Click(i); });
     }
     const char* searches[] = {"Search By Number", "Search By Character", "Constituent Characters"};
@@ -229,6 +230,7 @@ kotv::kotv()
     rtbChar->setFont(namedFont("Arial", 20.25));
     placeTwips(rtbChar, 10920, 240, 1095, 855);
     bCopy = new QPushButton(QStringLiteral("Copy The Selected Characters"), fraSuperb);
+    bCopy->setAutoDefault(true);
     placeTwips(bCopy, 12120, 240, 2040, 855);
     // The caption is wider here than as designed: the size controls move right to make room.
     const int copyWidth = std::max(bCopy->width(), bCopy->sizeHint().width());
