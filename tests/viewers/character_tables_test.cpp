@@ -12,6 +12,7 @@
 #include "viewers/ui/all_unicode_window.h"
 #include "viewers/ui/zireru_win1252.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -197,7 +198,7 @@ TEST_F(AllUnicodeTest, TheShippedSettingsOpenTheWindowQuietlyAndKeepWhatTheUserC
     EXPECT_NE(settings().find(u"`````FontName\r\nAlpha Serif\r\n"), Text::npos);
 }
 
-TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlapsAndEnterCopies) {
+TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlapsAndTakesTheKeys) {
     allUnicode& w = open();
     for (const QLabel* label : {w.labSrchByVal[0], w.labSrchByVal[1], w.labSrchByVal[2], w.labSrchByVal[3]})
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
@@ -207,6 +208,12 @@ TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlapsAndEnterCop
         w.lSize};
     for (std::size_t i = 1; i < row.size(); ++i)
         EXPECT_GT(row[i]->x(), row[i - 1]->geometry().right()) << i;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtbUniChar->setFocus();
+    QTest::keyClick(w.rtbUniChar, Qt::Key_Tab); // on from the search box, not into it
+    EXPECT_EQ(QApplication::focusWidget(), w.rtbUniCharHas);
+    EXPECT_EQ(w.rtbUniChar->toPlainText(), QString());
     const QSignalSpy copies(w.cmdCopy, &QPushButton::clicked);
     QTest::keyClick(w.cmdCopy, Qt::Key_Return); // Enter presses the button, as Space does
     EXPECT_EQ(copies.count(), 1);

@@ -19,6 +19,7 @@
 #include "viewers/ui/koufl.h"
 #include "widgets/controls.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QSignalSpy>
@@ -112,8 +113,14 @@ TEST_F(KotvTest, TheEnglishNamesBoxShowsItsWholeCaptionInsideTheFontsArea) {
     EXPECT_NE(dynamic_cast<const widgets::WrappingCheckBox*>(box), nullptr);
 }
 
-TEST_F(KotvTest, EnterPressesTheFocusedButtons) {
+TEST_F(KotvTest, EnterPressesTheFocusedButtonsAndTabLeavesTheCharacterSearch) {
     kotv& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtbUniChar->setFocus();
+    QTest::keyClick(w.rtbUniChar, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w.rtbUniCharHas);
+    EXPECT_EQ(w.rtbUniChar->toPlainText(), QString());
     std::vector<QPushButton*> buttons(w.bwSrch.begin() + 1, w.bwSrch.end());
     buttons.push_back(w.bCopy);
     for (QPushButton* button : buttons) {

@@ -82,6 +82,8 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
     rtbUniChar = new QTextEdit(central);
     rtbUniChar->setFont(namedFont("Arial", 9.75));
     rtbUniChar->setAcceptRichText(false);
+    // A search box for a character: Tab goes on to the next control rather than being searched for.
+    rtbUniChar->setTabChangesFocus(true);
     place(rtbUniChar, 1200);
     rtbUniChar->installEventFilter(this);
     placeLabel(labSrchByVal[2], 1000);

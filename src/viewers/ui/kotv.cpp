@@ -198,6 +198,8 @@ kotv::kotv()
     rtbUniChar = new QTextEdit(fraSuperb);
     rtbUniChar->setFont(namedFont("Arial", 11.25));
     rtbUniChar->setAcceptRichText(false);
+    // A search box for a character: Tab goes on to the next control rather than being searched for.
+    rtbUniChar->setTabChangesFocus(true);
     placeTwips(rtbUniChar, 2760, 480, 1700, 615);
     rtbUniChar->installEventFilter(this);
     rtbUniCharHas = new QTextEdit(fraSuperb);
