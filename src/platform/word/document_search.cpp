@@ -54,7 +54,8 @@ std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& patte
     std::size_t segStart = from;
     while (segStart < to && out.size() < maxCount) {
         std::size_t segEnd = to;
-        for (std::size_t at = text.find(ObjectMark, segStart); at < to; at = text.find(ObjectMark, at + 1)) {
+        const std::size_t firstMark = story.objectCount() ? text.find(ObjectMark, segStart) : Text::npos;
+        for (std::size_t at = firstMark; at < to; at = text.find(ObjectMark, at + 1)) {
             if (pieces[story.pieceIndexAt(at)]->kind == PieceKind::Object) {
                 segEnd = at;
                 break;

@@ -190,10 +190,11 @@ std::vector<Text> splitAtStructure(TextView text, Text& structure) {
 
 } // namespace
 
-// Checks an edit and returns its pairs of (old stretch, new text), last first.
-static std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>>
-planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::size_t>>& oldGaps,
-         TextView text) {
+using PlannedPart = std::pair<std::pair<std::size_t, std::size_t>, Text>;
+
+// Checks an edit and appends its pairs of (old stretch, new text) to plan, last first.
+static void planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::size_t>>& oldGaps,
+                     TextView text, std::vector<PlannedPart>& plan) {
     Text newStructure, oldStructure;
     for (char16_t c : text)
         if (classify(c) == CharClass::Unstorable)
@@ -205,7 +206,6 @@ planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::s
         throwWordError(
             word_error::NotAvailable,
             u"This text cannot replace the range: paragraph marks, table cells or objects would change.");
-    std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>> plan;
     for (std::size_t i = oldGaps.size(); i-- > 0;) {
         const auto [a, b] = oldGaps[i];
         if (a == b && newGaps[i].empty()) continue;
@@ -226,13 +226,13 @@ planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, std::s
         }
         plan.push_back({{a, b}, std::move(newGaps[i])});
     }
-    return plan;
 }
 
 std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView text) {
     end = std::min(end, length());
     start = std::min(start, end);
-    const auto plan = planEdit(story_, gaps(start, end), text);
+    std::vector<PlannedPart> plan;
+    planEdit(story_, gaps(start, end), text, plan);
     beforeChange();
     for (const auto& [span, part] : plan) {
         story_.replaceFlow(span.first, span.second, part, {});
@@ -245,31 +245,37 @@ std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView t
 void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& change) {
     if (edits.empty()) return;
     std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
-    std::vector<std::vector<std::pair<std::pair<std::size_t, std::size_t>, Text>>> plans;
-    plans.reserve(edits.size());
+    // The parts of all edits in one list: edit i has the parts from firstPart[i] on.
+    std::vector<PlannedPart> plan;
+    plan.reserve(edits.size());
+    std::vector<std::size_t> firstPart;
+    firstPart.reserve(edits.size() + 1);
     for (std::size_t i = 0; i < edits.size(); ++i) {
         if (i > 0 && edits[i].start < edits[i - 1].end)
             throwWordError(word_error::BadValue, u"Two replacements overlap.");
-        plans.push_back(edits[i].formatOnly
-                            ? decltype(plans)::value_type{}
-                            : planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text));
+        firstPart.push_back(plan.size());
+        if (!edits[i].formatOnly) planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
     }
+    firstPart.push_back(plan.size());
     beforeChange();
     story_.beginEdits();
-    std::vector<DocxStory::TextChange> changes;
+    // Kept from one replace-all to the next: a fresh list of this size is fresh memory each time.
+    changes_.clear();
+    changes_.reserve(plan.size());
     for (std::size_t i = edits.size(); i-- > 0;) {
         if (edits[i].formatOnly) {
             story_.applyFormat(edits[i].start, edits[i].end, change);
             continue;
         }
-        for (auto& [span, part] : plans[i]) {
+        for (std::size_t k = firstPart[i]; k < firstPart[i + 1]; ++k) {
+            auto& [span, part] = plan[k];
             story_.replaceFlow(span.first, span.second, part, change);
             shiftSpans(span.first, span.second, part.size());
-            changes.push_back({span.first, span.second, std::move(part)});
+            changes_.push_back({span.first, span.second, std::move(part)});
         }
     }
-    std::reverse(changes.begin(), changes.end());
-    story_.finishEdits(changes);
+    std::reverse(changes_.begin(), changes_.end());
+    story_.finishEdits(changes_);
 }
 
 void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {

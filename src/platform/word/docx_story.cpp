@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 namespace kv::word {
 
@@ -100,6 +101,9 @@ void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSh
     paragraph_ = {};
     walkBlocks(body, 0);
     finishEdits();
+    objects_ = 0;
+    for (const Piece* p : std::as_const(pieces_))
+        objects_ += p->kind == PieceKind::Object;
 }
 
 void DocxStory::addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run) {
@@ -369,6 +373,9 @@ pugi::xml_node DocxStory::emptyRunAfter(pugi::xml_node run) {
 
 pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
     pugi::xml_node right = emptyRunAfter(run);
+    // The same properties in the same paragraph: the same format.
+    if (const CharacterFormat* known = formatCache_.find(run.internal_object()))
+        formatCache_.add(right.internal_object(), *known);
     // The new run has the same properties; the content after the split point moves into it.
     for (pugi::xml_node c = child; c;) {
         pugi::xml_node next = c.next_sibling();

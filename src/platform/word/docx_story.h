@@ -33,6 +33,8 @@ class DocxStory {
     std::size_t length() const { return text_.size(); }
     const PieceList& pieces() const { return pieces_; }
     std::size_t startOf(std::size_t pieceIndex) const { return pieces_.start(pieceIndex); }
+    // Edits neither make nor remove objects, so they are counted once.
+    std::size_t objectCount() const { return objects_; }
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const;
     bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
@@ -91,6 +93,7 @@ class DocxStory {
     void setAsideAfter(std::size_t pos);
 
     PieceList pieces_;
+    std::size_t objects_ = 0;
     bool batch_ = false;
     // The positions rise from piece to piece: from finishEdits() until edits begin.
     bool settled_ = false;

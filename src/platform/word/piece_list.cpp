@@ -42,8 +42,8 @@ std::size_t PieceList::start(std::size_t i) const {
     return blocks_[b].start + blocks_[b].offsets[j];
 }
 
-void PieceList::changedAt(std::size_t block) {
-    blocks_[block].touched = true;
+void PieceList::changedAt(std::size_t block, std::size_t item) {
+    blocks_[block].changedFrom = std::min(blocks_[block].changedFrom, item);
     firstsKnown_ = std::min(firstsKnown_, block);
 }
 
@@ -71,7 +71,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(j), std::move(piece));
     ++total_;
     if (i <= visible_) ++visible_;
-    changedAt(b);
+    changedAt(b, j);
     if (block.items.size() > LongestBetween) splitBlock(b);
 }
 
@@ -81,11 +81,12 @@ void PieceList::erase(std::size_t i) {
     blocks_[b].offsets.erase(blocks_[b].offsets.begin() + static_cast<std::ptrdiff_t>(j));
     --total_;
     if (i < visible_) --visible_;
-    changedAt(b);
+    changedAt(b, j);
 }
 
 void PieceList::clear() {
     blocks_.clear();
+    spare_.clear();
     firsts_.clear();
     starts_.clear();
     firstsKnown_ = lastBlock_ = total_ = visible_ = 0;
@@ -93,7 +94,7 @@ void PieceList::clear() {
 
 void PieceList::splitBlock(std::size_t b) {
     Block right;
-    right.start = blocks_[b].start; // the offsets stay as they are
+    right.start = blocks_[b].start; // the offsets stay as they are, to be measured afresh
     auto& items = blocks_[b].items;
     auto& offsets = blocks_[b].offsets;
     const std::size_t half = items.size() / 2;
@@ -102,9 +103,9 @@ void PieceList::splitBlock(std::size_t b) {
     right.offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
     items.resize(half);
     offsets.resize(half);
+    changedAt(b, half);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(right));
     firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
-    changedAt(b);
 }
 
 std::size_t PieceList::lastStartingBy(std::size_t pos) const {
@@ -142,7 +143,7 @@ void PieceList::setAsideAfter(std::size_t pos) {
         const Block& block = blocks_[b];
         // In a block no edit touched the positions rise from its start (the first piece's offset
         // is 0): when the first starts after pos, all do.
-        if (!block.touched && j > 0 && block.start > pos) {
+        if (block.changedFrom == Untouched && j > 0 && block.start > pos) {
             if (j + 1 >= visible_) {
                 visible_ = 1;
                 break;
@@ -163,20 +164,24 @@ void PieceList::setAsideAfter(std::size_t pos) {
 void PieceList::settle() {
     visible_ = total_;
     const auto measure = [](Block& block) {
-        std::size_t offset = 0;
-        for (std::size_t j = 0; j < block.items.size(); ++j) {
+        // The pieces before the first changed one keep their offsets.
+        const std::size_t from = std::min(block.changedFrom, block.items.size());
+        std::size_t offset = from == 0 ? 0 : block.offsets[from - 1] + block.items[from - 1]->text.size();
+        for (std::size_t j = from; j < block.items.size(); ++j) {
             block.offsets[j] = offset;
             offset += block.items[j]->text.size();
         }
         block.length = offset;
-        block.touched = false;
+        block.changedFrom = Untouched;
     };
     // Blocks that grew long are cut into blocks of the usual size; empty ones go.
     bool reshape = false;
     for (const Block& block : blocks_)
         reshape = reshape || block.items.empty() || block.items.size() > LongestSettled;
     if (reshape) {
-        std::vector<Block> shaped;
+        // The list of blocks is rebuilt in the buffer of the one before, not in fresh memory.
+        std::vector<Block>& shaped = spare_;
+        shaped.clear();
         shaped.reserve(blocks_.size() + blocks_.size() / 4);
         for (Block& block : blocks_) {
             if (block.items.size() <= LongestSettled) {
@@ -193,14 +198,14 @@ void PieceList::settle() {
                 shaped.push_back(std::move(part));
             }
         }
-        blocks_ = std::move(shaped);
+        std::swap(blocks_, shaped);
     }
     firsts_.resize(blocks_.size());
     starts_.resize(blocks_.size());
     std::size_t pos = 0, index = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
         Block& block = blocks_[b];
-        if (block.touched) measure(block);
+        if (block.changedFrom != Untouched) measure(block);
         block.start = starts_[b] = pos;
         firsts_[b] = index;
         pos += block.length;

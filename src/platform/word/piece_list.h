@@ -11,6 +11,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -81,7 +82,9 @@ class PieceList {
         std::vector<std::size_t> offsets; // each piece's position less the block's start
         std::size_t start = 0;            // the story position of offset 0
         std::size_t length = 0;           // the length of its pieces, as of the last settle()
-        bool touched = true;              // changed since the last settle()
+        // The first piece that may have changed since the last settle() (Untouched: none); the
+        // offsets before it are still right.
+        std::size_t changedFrom = 0;
     };
     // The block holding index i (or, for i == total(), the last block) and i's place in it.
     std::pair<std::size_t, std::size_t> locate(std::size_t i) const;
@@ -91,17 +94,18 @@ class PieceList {
     }
     Piece* touch(std::size_t i) {
         const auto [b, j] = locate(i);
-        blocks_[b].touched = true;
+        blocks_[b].changedFrom = std::min(blocks_[b].changedFrom, j);
         return blocks_[b].items[j].get();
     }
-    void changedAt(std::size_t block);
+    static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
+    void changedAt(std::size_t block, std::size_t item);
     std::size_t found(std::size_t block, std::size_t item) const {
         lastBlock_ = block, lastItem_ = item;
         return firsts_[block] + item;
     }
     void splitBlock(std::size_t block);
 
-    std::vector<Block> blocks_;
+    std::vector<Block> blocks_, spare_;
     std::vector<std::size_t> starts_; // the blocks' starts as settle() left them, for searching
     // firsts_[b]: the index of block b's first piece, right for the blocks up to firstsKnown_.
     mutable std::vector<std::size_t> firsts_;
