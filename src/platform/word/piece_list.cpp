@@ -16,19 +16,19 @@ constexpr std::size_t LongestBetween = 1024;
 
 std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
     const auto holds = [&](std::size_t b) {
-        return b <= firstsKnown_ && firsts_[b] <= i && i - firsts_[b] < blocks_[b].items.size();
+        return b <= firstsKnown_ && firsts_[b] <= i && i - firsts_[b] < blocks_[b]->items.size();
     };
     if (holds(lastBlock_)) return {lastBlock_, i - firsts_[lastBlock_]};
     std::size_t b = firstsKnown_;
-    if (i < firsts_[b] + blocks_[b].items.size()) {
+    if (i < firsts_[b] + blocks_[b]->items.size()) {
         b = static_cast<std::size_t>(
                 std::upper_bound(firsts_.begin(), firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, i) -
                 firsts_.begin()) -
             1;
     } else {
         // The blocks after the last change are counted afresh as far as they are needed.
-        while (b + 1 < blocks_.size() && firsts_[b] + blocks_[b].items.size() <= i) {
-            firsts_[b + 1] = firsts_[b] + blocks_[b].items.size();
+        while (b + 1 < blocks_.size() && firsts_[b] + blocks_[b]->items.size() <= i) {
+            firsts_[b + 1] = firsts_[b] + blocks_[b]->items.size();
             ++b;
         }
         firstsKnown_ = b;
@@ -39,18 +39,18 @@ std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
 
 std::size_t PieceList::start(std::size_t i) const {
     const auto [b, j] = locate(i);
-    return blocks_[b].start + blocks_[b].offsets[j];
+    return blocks_[b]->start + blocks_[b]->offsets[j];
 }
 
 void PieceList::changedAt(std::size_t block, std::size_t item) {
-    blocks_[block].changedFrom = std::min(blocks_[block].changedFrom, item);
+    blocks_[block]->changedFrom = std::min(blocks_[block]->changedFrom, item);
     firstsKnown_ = std::min(firstsKnown_, block);
 }
 
 void PieceList::push_back(std::unique_ptr<Piece> piece, std::size_t start) {
-    if (blocks_.empty() || blocks_.back().items.size() >= BlockPieces) {
-        blocks_.emplace_back();
-        blocks_.back().start = start;
+    if (blocks_.empty() || blocks_.back()->items.size() >= BlockPieces) {
+        blocks_.push_back(std::make_unique<Block>());
+        blocks_.back()->start = start;
         firsts_.push_back(total_);
     }
     insert(total_, std::move(piece), start);
@@ -58,13 +58,13 @@ void PieceList::push_back(std::unique_ptr<Piece> piece, std::size_t start) {
 
 void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t start) {
     if (blocks_.empty()) {
-        blocks_.emplace_back();
+        blocks_.push_back(std::make_unique<Block>());
         firsts_.assign(1, 0);
         firstsKnown_ = 0;
     }
-    std::size_t b = blocks_.size() - 1, j = blocks_[b].items.size();
+    std::size_t b = blocks_.size() - 1, j = blocks_[b]->items.size();
     if (i < total_) std::tie(b, j) = locate(i);
-    Block& block = blocks_[b];
+    Block& block = *blocks_[b];
     // Positions are kept modulo the word size: a piece given a position before its block's start
     // (one set aside, or an empty one in front) gets it back unchanged.
     block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - block.start);
@@ -77,8 +77,8 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
 
 void PieceList::erase(std::size_t i) {
     const auto [b, j] = locate(i);
-    blocks_[b].items.erase(blocks_[b].items.begin() + static_cast<std::ptrdiff_t>(j));
-    blocks_[b].offsets.erase(blocks_[b].offsets.begin() + static_cast<std::ptrdiff_t>(j));
+    blocks_[b]->items.erase(blocks_[b]->items.begin() + static_cast<std::ptrdiff_t>(j));
+    blocks_[b]->offsets.erase(blocks_[b]->offsets.begin() + static_cast<std::ptrdiff_t>(j));
     --total_;
     if (i < visible_) --visible_;
     changedAt(b, j);
@@ -93,14 +93,14 @@ void PieceList::clear() {
 }
 
 void PieceList::splitBlock(std::size_t b) {
-    Block right;
-    right.start = blocks_[b].start; // the offsets stay as they are, to be measured afresh
-    auto& items = blocks_[b].items;
-    auto& offsets = blocks_[b].offsets;
+    auto right = std::make_unique<Block>();
+    right->start = blocks_[b]->start; // the offsets stay as they are, to be measured afresh
+    auto& items = blocks_[b]->items;
+    auto& offsets = blocks_[b]->offsets;
     const std::size_t half = items.size() / 2;
-    right.items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(half)),
-                       std::make_move_iterator(items.end()));
-    right.offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
+    right->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(half)),
+                        std::make_move_iterator(items.end()));
+    right->offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
     items.resize(half);
     offsets.resize(half);
     changedAt(b, half);
@@ -110,24 +110,28 @@ void PieceList::splitBlock(std::size_t b) {
 
 std::size_t PieceList::lastStartingBy(std::size_t pos) const {
     if (blocks_.empty() || pos < starts_[0]) return static_cast<std::size_t>(-1);
-    const auto startOf = [&](std::size_t b, std::size_t j) { return starts_[b] + blocks_[b].offsets[j]; };
-    // Searches walk forward: the answer is mostly the last one or one of the few after it.
-    std::size_t b = lastBlock_, j = lastItem_;
-    if (b < blocks_.size() && j < blocks_[b].items.size() && startOf(b, j) <= pos) {
-        for (int step = 0; step < 8; ++step) {
-            std::size_t nb = b, nj = j + 1;
-            if (nj == blocks_[b].items.size()) {
-                if (++nb == blocks_.size()) return found(b, j);
-                nj = 0;
-            }
-            if (startOf(nb, nj) > pos) return found(b, j);
-            b = nb, j = nj;
+    const auto firstAfter = [&](std::size_t from, std::size_t to) {
+        return static_cast<std::size_t>(std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from),
+                                                         starts_.begin() + static_cast<std::ptrdiff_t>(to),
+                                                         pos) -
+                                        starts_.begin());
+    };
+    // Searches walk forward: from the block of the last answer the search gallops on.
+    std::size_t b = lastBlock_;
+    if (b >= blocks_.size() || starts_[b] > pos) {
+        b = firstAfter(0, blocks_.size()) - 1;
+    } else {
+        std::size_t step = 1;
+        while (b + step < blocks_.size() && starts_[b + step] <= pos) {
+            b += step;
+            step *= 2;
         }
+        b = firstAfter(b, std::min(blocks_.size(), b + step)) - 1;
     }
-    b = static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), pos) - starts_.begin()) - 1;
-    const auto& offsets = blocks_[b].offsets;
+    const auto& offsets = blocks_[b]->offsets;
     const auto it = std::upper_bound(offsets.begin(), offsets.end(), pos - starts_[b]);
-    return found(b, static_cast<std::size_t>(it - offsets.begin()) - 1);
+    lastBlock_ = b;
+    return firsts_[b] + static_cast<std::size_t>(it - offsets.begin()) - 1;
 }
 
 void PieceList::setAsideAfter(std::size_t pos) {
@@ -136,11 +140,11 @@ void PieceList::setAsideAfter(std::size_t pos) {
     const auto previousBlock = [&] {
         do
             --b;
-        while (blocks_[b].items.empty());
-        j = blocks_[b].items.size() - 1;
+        while (blocks_[b]->items.empty());
+        j = blocks_[b]->items.size() - 1;
     };
     while (visible_ > 1) {
-        const Block& block = blocks_[b];
+        const Block& block = *blocks_[b];
         // In a block no edit touched the positions rise from its start (the first piece's offset
         // is 0): when the first starts after pos, all do.
         if (block.changedFrom == Untouched && j > 0 && block.start > pos) {
@@ -176,25 +180,26 @@ void PieceList::settle() {
     };
     // Blocks that grew long are cut into blocks of the usual size; empty ones go.
     bool reshape = false;
-    for (const Block& block : blocks_)
-        reshape = reshape || block.items.empty() || block.items.size() > LongestSettled;
+    for (const auto& block : blocks_)
+        reshape = reshape || block->items.empty() || block->items.size() > LongestSettled;
     if (reshape) {
         // The list of blocks is rebuilt in the buffer of the one before, not in fresh memory.
-        std::vector<Block>& shaped = spare_;
+        std::vector<std::unique_ptr<Block>>& shaped = spare_;
         shaped.clear();
         shaped.reserve(blocks_.size() + blocks_.size() / 4);
-        for (Block& block : blocks_) {
-            if (block.items.size() <= LongestSettled) {
-                if (!block.items.empty()) shaped.push_back(std::move(block));
+        for (auto& block : blocks_) {
+            if (block->items.size() <= LongestSettled) {
+                if (!block->items.empty()) shaped.push_back(std::move(block));
                 continue;
             }
-            for (std::size_t from = 0; from < block.items.size(); from += BlockPieces) {
-                Block part;
-                const auto first = block.items.begin() + static_cast<std::ptrdiff_t>(from);
-                const auto last = block.items.begin() + static_cast<std::ptrdiff_t>(
-                                                            std::min(block.items.size(), from + BlockPieces));
-                part.items.assign(std::make_move_iterator(first), std::make_move_iterator(last));
-                part.offsets.resize(part.items.size());
+            for (std::size_t from = 0; from < block->items.size(); from += BlockPieces) {
+                auto part = std::make_unique<Block>();
+                const auto first = block->items.begin() + static_cast<std::ptrdiff_t>(from);
+                const auto last =
+                    block->items.begin() +
+                    static_cast<std::ptrdiff_t>(std::min(block->items.size(), from + BlockPieces));
+                part->items.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+                part->offsets.resize(part->items.size());
                 shaped.push_back(std::move(part));
             }
         }
@@ -204,7 +209,7 @@ void PieceList::settle() {
     starts_.resize(blocks_.size());
     std::size_t pos = 0, index = 0;
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
-        Block& block = blocks_[b];
+        Block& block = *blocks_[b];
         if (block.changedFrom != Untouched) measure(block);
         block.start = starts_[b] = pos;
         firsts_[b] = index;
@@ -212,7 +217,7 @@ void PieceList::settle() {
         index += block.items.size();
     }
     firstsKnown_ = blocks_.empty() ? 0 : blocks_.size() - 1;
-    lastBlock_ = lastItem_ = 0;
+    lastBlock_ = 0;
 }
 
 } // namespace kv::word

@@ -90,28 +90,24 @@ class PieceList {
     std::pair<std::size_t, std::size_t> locate(std::size_t i) const;
     Piece* at(std::size_t i) const {
         const auto [b, j] = locate(i);
-        return blocks_[b].items[j].get();
+        return blocks_[b]->items[j].get();
     }
     Piece* touch(std::size_t i) {
         const auto [b, j] = locate(i);
-        blocks_[b].changedFrom = std::min(blocks_[b].changedFrom, j);
-        return blocks_[b].items[j].get();
+        blocks_[b]->changedFrom = std::min(blocks_[b]->changedFrom, j);
+        return blocks_[b]->items[j].get();
     }
     static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
     void changedAt(std::size_t block, std::size_t item);
-    std::size_t found(std::size_t block, std::size_t item) const {
-        lastBlock_ = block, lastItem_ = item;
-        return firsts_[block] + item;
-    }
     void splitBlock(std::size_t block);
 
-    std::vector<Block> blocks_, spare_;
+    // Blocks are held through handles, so that settle() moves pointers when it reshapes the list.
+    std::vector<std::unique_ptr<Block>> blocks_, spare_;
     std::vector<std::size_t> starts_; // the blocks' starts as settle() left them, for searching
     // firsts_[b]: the index of block b's first piece, right for the blocks up to firstsKnown_.
     mutable std::vector<std::size_t> firsts_;
     mutable std::size_t firstsKnown_ = 0;
     mutable std::size_t lastBlock_ = 0; // where the last lookup ended: lookups mostly stay near
-    mutable std::size_t lastItem_ = 0;
     std::size_t total_ = 0, visible_ = 0;
 };
 
