@@ -84,6 +84,12 @@ inline void ReportProblem(TextView tag) noexcept {
     }
 }
 
+// The object `p` points at; with none, the "Object required" failure.
+template <class T> T& required(T* p) {
+    if (!p) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    return *p;
+}
+
 // Runs `step`; a failure is swallowed and the caller goes on with its next step.
 template <class F> bool skipOnFailure(F&& step) noexcept {
     try {

@@ -20,8 +20,7 @@ FloaterWindow* installedFloaterWindow() {
 }
 
 FloaterWindow& floaterWindow() {
-    if (!slot()) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return *slot().get();
+    return required(slot().get());
 }
 
 } // namespace kv::lfk

@@ -17,8 +17,7 @@ ServiceSlot<FloaterLfkView>& floaterSlot() {
 }
 
 template <class Service> Service& installed(ServiceSlot<Service>& slot) {
-    if (!slot) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return *slot.get();
+    return required(slot.get());
 }
 
 } // namespace

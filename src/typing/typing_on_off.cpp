@@ -38,9 +38,7 @@ bool singleApplication() {
 }
 
 platform::GlobalHooks& hooks() {
-    platform::GlobalHooks* h = platform::globalHooks();
-    if (!h) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return *h;
+    return required(platform::globalHooks());
 }
 
 void unhookHandle(std::uintptr_t& handle) {

@@ -23,8 +23,7 @@ bool isBlank(const Variant& v) {
 } // namespace
 
 Recordset& cFlexSQLiteDS::rs() const {
-    if (!Rs) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return *Rs;
+    return required(Rs);
 }
 
 void cFlexSQLiteDS::BindTo(widgets::FlexGrid& FG, Recordset& rs, bool AllowEdit, bool AllowAddNew) {
