@@ -1,8 +1,7 @@
 #include "platform/word/docx_package.h"
 
 #include "platform/word/word_errors.h"
-
-#include <zip.h>
+#include "platform/word/zip_library.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,31 +24,39 @@ namespace {
                    u"The file is not a document that can be opened: " + fromUtf8(why));
 }
 
+// The zip library, or the failure (opening or saving) that says it cannot be loaded.
+const ZipLibrary& zl(long error) {
+    const ZipLibrary* lib = zipLibrary();
+    if (!lib) throwWordError(error, u"The zip library cannot be loaded: " + fromUtf8(zipLibraryProblem()));
+    return *lib;
+}
+
 std::string sizeText(std::size_t bytes) {
     return std::to_string(bytes >> 20) + " MB";
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t* za) const { zip_discard(za); }
+    void operator()(zip_t* za) const { zipLibrary()->zip_discard(za); }
 };
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    void operator()(zip_file_t* f) const { zipLibrary()->zip_fclose(f); }
 };
 
-std::string readEntry(zip_t* za, zip_uint64_t index, std::size_t size, const std::string& name) {
-    std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(za, index, 0));
-    if (!file) refuse("the part \"" + name + "\" cannot be read (" + zip_strerror(za) + ")");
+std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::size_t size,
+                      const std::string& name) {
+    std::unique_ptr<zip_file_t, FileCloser> file(z.zip_fopen_index(za, index, 0));
+    if (!file) refuse("the part \"" + name + "\" cannot be read (" + z.zip_strerror(za) + ")");
     std::string data(size, '\0');
     std::size_t got = 0;
     while (got < size) {
-        const zip_int64_t n = zip_fread(file.get(), data.data() + got, size - got);
-        if (n < 0) refuse("the part \"" + name + "\" is damaged (" + zip_file_strerror(file.get()) + ")");
+        const zip_int64_t n = z.zip_fread(file.get(), data.data() + got, size - got);
+        if (n < 0) refuse("the part \"" + name + "\" is damaged (" + z.zip_file_strerror(file.get()) + ")");
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
     // The size the archive declares is not trusted: the part must end exactly there.
     char extra = 0;
-    if (got != size || zip_fread(file.get(), &extra, 1) != 0)
+    if (got != size || z.zip_fread(file.get(), &extra, 1) != 0)
         refuse("the part \"" + name + "\" is not the size the archive declares");
     return data;
 }
@@ -58,19 +65,20 @@ std::string readEntry(zip_t* za, zip_uint64_t index, std::size_t size, const std
 
 DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits& limits) {
     if (bytes.size() > limits.maxFileBytes) refuse("it is larger than " + sizeText(limits.maxFileBytes));
+    const ZipLibrary& z = zl(word_error::FileNotOpened);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    if (!source) refuse(zip_error_strerror(&error));
+    z.zip_error_init(&error);
+    zip_source_t* source = z.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) refuse(z.zip_error_strerror(&error));
     std::unique_ptr<zip_t, ArchiveCloser> za(
-        zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        z.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!za) {
-        zip_source_free(source);
-        const std::string why = zip_error_strerror(&error);
-        zip_error_fini(&error);
+        z.zip_source_free(source);
+        const std::string why = z.zip_error_strerror(&error);
+        z.zip_error_fini(&error);
         refuse("it is no complete zip package (" + why + ")");
     }
-    const zip_int64_t count = zip_get_num_entries(za.get(), 0);
+    const zip_int64_t count = z.zip_get_num_entries(za.get(), 0);
     if (count < 0) refuse("its list of parts cannot be read");
     if (static_cast<std::size_t>(count) > limits.maxEntries)
         refuse("it holds " + std::to_string(count) + " parts, more than " +
@@ -81,8 +89,8 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
     std::size_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+        z.zip_stat_init(&st);
+        if (z.zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
             refuse("part " + std::to_string(i) + " cannot be read");
         const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
         if ((st.valid & needed) != needed) refuse("part " + std::to_string(i) + " has no complete record");
@@ -106,7 +114,7 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
         entry.stored = st.comp_method == ZIP_CM_STORE;
         entry.mtime = (st.valid & ZIP_STAT_MTIME) ? static_cast<std::int64_t>(st.mtime) : 0;
         entry.data =
-            readEntry(za.get(), static_cast<zip_uint64_t>(i), static_cast<std::size_t>(st.size), name);
+            readEntry(z, za.get(), static_cast<zip_uint64_t>(i), static_cast<std::size_t>(st.size), name);
         package.entries_.push_back(std::move(entry));
     }
     return package;
@@ -140,43 +148,44 @@ std::string DocxPackage::toBytes(int level) const {
     auto fail = [](const std::string& why) {
         throwWordError(word_error::FileNotSaved, u"The document could not be packed: " + fromUtf8(why));
     };
+    const ZipLibrary& z = zl(word_error::FileNotSaved);
     zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target) fail(zip_error_strerror(&error));
-    zip_t* za = zip_open_from_source(target, ZIP_TRUNCATE, &error);
+    z.zip_error_init(&error);
+    zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) fail(z.zip_error_strerror(&error));
+    zip_t* za = z.zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!za) {
-        zip_source_free(target);
-        fail(zip_error_strerror(&error));
+        z.zip_source_free(target);
+        fail(z.zip_error_strerror(&error));
     }
-    zip_source_keep(target);
-    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(target, zip_source_free);
+    z.zip_source_keep(target);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(target, z.zip_source_free);
     for (const auto& e : entries_) {
-        zip_source_t* s = zip_source_buffer(za, e.data.data(), e.data.size(), 0);
-        const zip_int64_t idx = s ? zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
+        zip_source_t* s = z.zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
-            if (s) zip_source_free(s);
-            const std::string why = zip_strerror(za);
-            zip_discard(za);
+            if (s) z.zip_source_free(s);
+            const std::string why = z.zip_strerror(za);
+            z.zip_discard(za);
             fail(why);
         }
         const auto u = static_cast<zip_uint64_t>(idx);
-        zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 static_cast<zip_uint32_t>(level));
-        if (e.mtime > 0) zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
+        z.zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                   static_cast<zip_uint32_t>(level));
+        if (e.mtime > 0) z.zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
-    if (zip_close(za) != 0) {
-        const std::string why = zip_strerror(za);
-        zip_discard(za);
+    if (z.zip_close(za) != 0) {
+        const std::string why = z.zip_strerror(za);
+        z.zip_discard(za);
         fail(why);
     }
-    if (zip_source_open(target) != 0) fail("the packed bytes cannot be read back");
-    zip_source_seek(target, 0, SEEK_END);
-    const zip_int64_t size = zip_source_tell(target);
-    zip_source_seek(target, 0, SEEK_SET);
+    if (z.zip_source_open(target) != 0) fail("the packed bytes cannot be read back");
+    z.zip_source_seek(target, 0, SEEK_END);
+    const zip_int64_t size = z.zip_source_tell(target);
+    z.zip_source_seek(target, 0, SEEK_SET);
     std::string bytes(static_cast<std::size_t>(std::max<zip_int64_t>(size, 0)), '\0');
-    const zip_int64_t got = zip_source_read(target, bytes.data(), bytes.size());
-    zip_source_close(target);
+    const zip_int64_t got = z.zip_source_read(target, bytes.data(), bytes.size());
+    z.zip_source_close(target);
     if (got != size) fail("the packed bytes cannot be read back");
     return bytes;
 }
