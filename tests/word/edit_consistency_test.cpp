@@ -11,20 +11,41 @@
 namespace kv::word {
 namespace {
 
-// The story's pieces joined, when each one's XML node lies in its run; "" otherwise.
+// The story's pieces joined, when each one's XML node lies in its run and each starts where the
+// ones before it end, and the position of every character finds its piece; a note otherwise.
 Text piecesInPlace(const DocxDocument& doc) {
+    const DocxStory& story = doc.story();
     Text joined;
-    for (const auto& handle : doc.story().pieces()) {
-        const Piece& p = *handle;
+    for (std::size_t i = 0; i < story.pieces().size(); ++i) {
+        const Piece& p = *story.pieces()[i];
         const bool inRun = p.kind == PieceKind::Text || p.kind == PieceKind::RunChar;
         if (inRun && p.node.parent() != p.run) return u"(a piece is out of its run)";
+        if (story.startOf(i) != joined.size()) return u"(a piece starts elsewhere)";
+        for (std::size_t k = 0; k < p.text.size(); ++k)
+            if (story.pieceIndexAt(joined.size() + k) != i) return u"(a position finds another piece)";
         joined += p.text;
     }
     return joined;
 }
 
-TEST(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
-    std::mt19937 rng(2024);
+struct RandomEditCase {
+    unsigned seed;
+    int paragraphs;
+    int runsPerParagraph;
+    int steps;
+};
+
+// Small documents keep every piece in reach of every edit; larger ones spread the pieces over many
+// of the story's blocks, so edits and replace-alls cross and reshape them.
+class EditConsistency : public testing::TestWithParam<RandomEditCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditConsistency,
+                         testing::Values(RandomEditCase{2024, 6, 4, 300}, RandomEditCase{7, 40, 8, 250},
+                                         RandomEditCase{99, 120, 6, 120}));
+
+TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
+    const RandomEditCase c = GetParam();
+    std::mt19937 rng(c.seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     const Text letters = u"abcகாத்";
     auto randomText = [&](int maxLen) {
@@ -35,9 +56,9 @@ TEST(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
         return t;
     };
     std::string body;
-    for (int p = 0; p < 6; ++p) {
+    for (int p = 0; p < c.paragraphs; ++p) {
         body += "<w:p>";
-        for (int r = 0; r < 4; ++r) {
+        for (int r = 0; r < c.runsPerParagraph; ++r) {
             const std::string text = toUtf8(randomText(6));
             const std::string props = r % 2 ? "<w:b/>" : "<w:rFonts w:cs=\"Latha\"/>";
             body += r == 2 ? "<w:hyperlink r:id=\"rId9\">" + test::run(text, props) + "</w:hyperlink>"
@@ -51,7 +72,7 @@ TEST(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
     Text expected = doc->text();
     auto app = word.application();
 
-    for (int step = 0; step < 300; ++step) {
+    for (int step = 0; step < c.steps; ++step) {
         const std::size_t len = doc->length();
         // A stretch without paragraph marks: within one paragraph.
         std::size_t a = static_cast<std::size_t>(pick(static_cast<int>(len)));
@@ -72,7 +93,10 @@ TEST(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
             WordFind& f = r->Find();
             f.SetWrap(wdFindContinue);
             f.SetMatchCase(true);
-            const Text find{letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))]};
+            Text find{letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))]};
+            // Two letters may span pieces and runs.
+            if (pick(3) == 0)
+                find += letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
             const Text repl = randomText(2);
             const bool formatted = pick(2) == 0;
             if (formatted) f.Replacement().Font().SetName(u"Arial");
