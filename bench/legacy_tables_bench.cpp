@@ -169,7 +169,8 @@ class QuietView : public wt::ConverterView {
     void yield() override {}
 };
 
-void BM_TsciiDocumentToUnicode(benchmark::State& state) {
+// The whole-document conversion through the model; with saved, the document written out too.
+void tsciiDocumentToUnicode(benchmark::State& state, bool saved) {
     const std::string docx = tsciiDocx();
     const kv::Text tableText = table(wt::towardUnicodeTableId(1, false));
     wt::ConverterChoices choices;
@@ -186,9 +187,11 @@ void BM_TsciiDocumentToUnicode(benchmark::State& state) {
         kv::word::HostedWord word;
         kv::word::setRunningWord(&word);
         kv::word::WordGlobal() = kv::word::WordGlobalObject();
-        word.adopt(kv::word::DocxDocument::fromBytes(docx));
+        const auto document = kv::word::DocxDocument::fromBytes(docx);
+        word.adopt(document);
         state.ResumeTiming();
         wt::NonUni2Uni(tableText, choices, view);
+        if (saved) state.counters["saved bytes"] = static_cast<double>(document->toBytes().size());
         state.PauseTiming();
         kv::word::setRunningWord(nullptr);
         state.ResumeTiming();
@@ -196,7 +199,15 @@ void BM_TsciiDocumentToUnicode(benchmark::State& state) {
     if (!boxes.shown.empty()) state.SkipWithError("the conversion asked or reported");
 }
 
+void BM_TsciiDocumentToUnicode(benchmark::State& state) {
+    tsciiDocumentToUnicode(state, false);
+}
+void BM_TsciiDocumentToUnicodeAndSave(benchmark::State& state) {
+    tsciiDocumentToUnicode(state, true);
+}
+
 BENCHMARK(BM_TsciiDocumentToUnicode)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TsciiDocumentToUnicodeAndSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_TsciiToUnicodeTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TsciiToUnicodeIconv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnicodeToTsciiTable)->Unit(benchmark::kMillisecond);

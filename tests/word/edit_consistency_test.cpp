@@ -1,6 +1,6 @@
 // Many random edits against a plain string: after every edit the story's text is what the same
 // edit makes of the string, every piece still sits in the run it names, and the saved file reads
-// back to the same text.
+// back to the same text with every character formatted as before.
 #include "platform/word/hosted_word.h"
 #include "word/docx_fixture.h"
 
@@ -26,6 +26,22 @@ Text piecesInPlace(const DocxDocument& doc) {
         joined += p.text;
     }
     return joined;
+}
+
+std::vector<CharacterFormat> formats(const DocxDocument& doc) {
+    std::vector<CharacterFormat> out;
+    for (std::size_t pos = 0; pos < doc.length(); ++pos)
+        out.push_back(doc.formatAt(pos));
+    return out;
+}
+
+// Saving writes the formats the model shows, and leaves them as they were.
+void expectSavedAsShown(DocxDocument& doc, const Text& expected, int step) {
+    const std::vector<CharacterFormat> shown = formats(doc);
+    const auto saved = DocxDocument::fromBytes(doc.toBytes());
+    ASSERT_EQ(saved->text(), expected) << "step " << step;
+    ASSERT_TRUE(formats(*saved) == shown) << "step " << step;
+    ASSERT_TRUE(formats(doc) == shown) << "step " << step;
 }
 
 struct RandomEditCase {
@@ -99,7 +115,7 @@ TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
                 find += letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
             const Text repl = randomText(2);
             const bool formatted = pick(2) == 0;
-            if (formatted) f.Replacement().Font().SetName(u"Arial");
+            if (formatted) f.Replacement().Font().SetName(pick(2) ? u"Arial" : u"Latha");
             f.SetText(find);
             f.Replacement().SetText(repl);
             f.Execute(wdReplaceAll);
@@ -108,11 +124,10 @@ TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
         }
         ASSERT_EQ(doc->text(), expected) << "step " << step;
         ASSERT_EQ(piecesInPlace(*doc), expected) << "step " << step;
-        if (step % 20 == 0) {
-            ASSERT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), expected) << "step " << step;
-        }
+        if (step % 20 == 0) expectSavedAsShown(*doc, expected, step);
+        if (testing::Test::HasFatalFailure()) return;
     }
-    EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), expected);
+    expectSavedAsShown(*doc, expected, c.steps);
 }
 
 } // namespace

@@ -201,6 +201,32 @@ TEST(FindReplace, ComplexScriptCriterionAndReplacementFormat) {
     EXPECT_EQ(f.Font().NameBi(), u"");
 }
 
+// Replacements formatted alike that end up side by side in one run share one run when the
+// document is written; the rest of the run keeps its own properties and attributes.
+TEST(FindReplace, FormattedReplacementsSideBySideShareARunWhenWritten) {
+    Doc d("<w:p><w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Latha\"/></w:rPr>"
+          "<w:t>abcab</w:t></w:r></w:p>");
+    for (const auto& [find, replacement] : {std::pair{u"a", u"x"}, std::pair{u"b", u"y"}}) {
+        auto r = d.content();
+        WordFind& f = r->Find();
+        f.SetWrap(wdFindContinue);
+        f.SetText(find);
+        f.Replacement().SetText(replacement);
+        f.Replacement().Font().SetName(u"Arial");
+        f.Execute(wdReplaceAll);
+    }
+    EXPECT_EQ(d.text(), u"xycxy\r");
+    const std::string xml =
+        DocxPackage::fromBytes(d.word.document()->toBytes()).find("word/document.xml")->data;
+    const std::string arial = "<w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Latha\" w:ascii=\"Arial\" "
+                              "w:hAnsi=\"Arial\"/></w:rPr><w:t>xy</w:t></w:r>";
+    EXPECT_NE(xml.find("<w:p>" + arial +
+                       "<w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Latha\"/></w:rPr><w:t>c</w:t></w:r>" +
+                       arial + "</w:p>"),
+              std::string::npos)
+        << xml;
+}
+
 TEST(FindReplace, FormatOnlySearchAndTheColorizingLoop) {
     Doc d(para("கா₂ தா³ ப4"));
     auto r = d.content();

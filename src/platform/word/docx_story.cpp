@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
 namespace kv::word {
@@ -43,37 +42,6 @@ const char* anyLocal(pugi::xml_node n) {
     return colon ? colon + 1 : name;
 }
 
-bool elementsOnly(pugi::xml_node n) {
-    for (pugi::xml_node c : n.children())
-        if (c.type() != pugi::node_element || !elementsOnly(c)) return false;
-    return true;
-}
-
-bool sameElements(pugi::xml_node x, pugi::xml_node y) {
-    if (std::strcmp(x.name(), y.name()) != 0) return false;
-    pugi::xml_attribute a = x.first_attribute(), b = y.first_attribute();
-    for (; a && b; a = a.next_attribute(), b = b.next_attribute())
-        if (std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0) return false;
-    if (a || b) return false;
-    pugi::xml_node c = x.first_child(), d = y.first_child();
-    for (; c && d; c = c.next_sibling(), d = d.next_sibling())
-        if (!sameElements(c, d)) return false;
-    return !c && !d;
-}
-
-// Whether two run properties (either may be missing) are written alike. Trees of elements and
-// attributes alone are written alike exactly when they are alike, so only others are printed.
-bool samePrinted(pugi::xml_node x, pugi::xml_node y) {
-    if (!x || !y) return !x && !y;
-    if (elementsOnly(x) && elementsOnly(y)) return sameElements(x, y);
-    const auto printed = [](pugi::xml_node n) {
-        std::ostringstream out;
-        n.print(out, "", pugi::format_raw);
-        return out.str();
-    };
-    return printed(x) == printed(y);
-}
-
 void checkDepth(int depth) {
     if (depth > MaxDepth)
         throwWordError(word_error::FileNotOpened, u"The document nests too deeply to be opened.");
@@ -94,6 +62,8 @@ CharClass classify(char16_t c) {
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     pieces_.clear();
     formatCache_.clear();
+    runProps_.clear();
+    propsFormats_.clear();
     paragraphProps_.clear();
     names_ = names;
     styles_ = styles;
@@ -290,6 +260,12 @@ std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
 
 // The format of a piece in a run (styles_ set).
 const CharacterFormat& DocxStory::runFormat(const Piece& p) const {
+    if (p.props) {
+        const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+        auto [it, added] = propsFormats_.try_emplace({p.props, pPr.internal_object()});
+        if (added) it->second = styles_->resolve(props_.props(p.props), pPr, names_);
+        return it->second;
+    }
     // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
     if (const CharacterFormat* cached = formatCache_.find(p.run.internal_object())) return *cached;
     const pugi::xml_node pPr = paragraphProperties(p.paragraph);
@@ -311,6 +287,12 @@ CharacterFormat DocxStory::formatOf(std::size_t index) const {
     if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
         return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
     return styles_->resolve({}, pPr, names_);
+}
+
+std::uint32_t DocxStory::runPropsOf(pugi::xml_node run) const {
+    auto [it, added] = runProps_.try_emplace(run.internal_object(), 0);
+    if (added) it->second = props_.intern(run.child(names_.w("rPr").c_str()));
+    return it->second;
 }
 
 pugi::xml_node DocxStory::paragraphProperties(pugi::xml_node paragraph) const {
@@ -354,6 +336,7 @@ std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
     tail.kind = p.kind;
     tail.run = p.run;
     tail.paragraph = p.paragraph;
+    tail.props = p.props;
     tail.text = p.text.substr(offset);
     tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
     tail.dirty = true;
@@ -395,6 +378,7 @@ std::size_t DocxStory::emptyTextBeside(std::size_t index, bool before) {
     t.kind = PieceKind::Text;
     t.run = rc.run;
     t.paragraph = rc.paragraph;
+    t.props = rc.props;
     const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
     t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
                     : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
@@ -434,7 +418,8 @@ std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
 // Puts text into run before (or after) ref, or at the run's end when ref is empty, as w:t and
 // run-character elements; their pieces go in at index. Returns the number of pieces made.
 std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                                    std::size_t index, std::size_t start, pugi::xml_node paragraph) {
+                                    std::size_t index, std::size_t start, pugi::xml_node paragraph,
+                                    std::uint32_t props) {
     std::size_t made = 0;
     pugi::xml_node previous;
     auto make = [&](const std::string& name) {
@@ -455,6 +440,7 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
         Piece p;
         p.run = run;
         p.paragraph = paragraph;
+        p.props = props;
         const std::size_t at = start + i;
         if (classify(text[i]) == CharClass::RunChar) {
             const char16_t ch = text[i++];
@@ -546,38 +532,24 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
         } else {
             if (k > 0 && k < an.text.size()) splitText(ai, k);
             const Piece& at = *pieces_[ai];
-            placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph);
+            placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph, at.props);
         }
     } else if (!text.empty()) {
+        // The new text keeps the anchor's run: its own properties are marked on its pieces, and
+        // the run is cut when the story is written.
+        const std::uint32_t props = props_.changed(propsOf(*pieces_[ai]), change, names_);
         if (k > 0 && k < pieces_[ai]->text.size()) splitText(ai, k);
-        const pugi::xml_node run = pieces_[ai]->run, anchor = pieces_[ai]->node,
-                             paragraph = pieces_[ai]->paragraph;
-        // Split the run at the insertion point; the new run goes between the halves.
-        const pugi::xml_node rightStart = k == 0 ? anchor : anchor.next_sibling();
+        const Piece& at = *pieces_[ai];
         const std::size_t insertAt = k == 0 ? ai : ai + 1;
-        pugi::xml_node right;
-        if (rightStart) right = splitRunBefore(run, rightStart, insertAt);
-        pugi::xml_node formatted = emptyRunAfter(run);
-        applyChange(formatted, change, names_);
-        // Beside a run formatted the same (the text converted just before), the text joins it.
-        const std::string rPr = names_.w("rPr");
-        const bool joinLeft = !hasRunChars && insertAt > 0 && pieces_[insertAt - 1]->run == run &&
-                              pieces_[insertAt - 1]->kind == PieceKind::Text &&
-                              pieces_[insertAt - 1]->node == run.last_child() &&
-                              samePrinted(run.child(rPr.c_str()), formatted.child(rPr.c_str()));
+        // Beside text formatted the same (the text converted just before), the text joins it.
+        Piece* left = insertAt > 0 ? pieces_[insertAt - 1] : nullptr;
+        const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text && left->run == at.run &&
+                              (k > 0 || left->node.next_sibling() == at.node) && propsOf(*left) == props;
         if (joinLeft) {
-            pieces_[insertAt - 1]->text.append(text);
-            pieces_[insertAt - 1]->dirty = true;
-            forgetRun(formatted);
-            formatted.parent().remove_child(formatted);
+            left->text.append(text);
+            left->dirty = true;
         } else {
-            placeContent(formatted, {}, false, text, insertAt, a, paragraph);
-        }
-        for (pugi::xml_node half : {right, run}) {
-            if (half && runIsEmpty(half)) {
-                forgetRun(half);
-                half.parent().remove_child(half);
-            }
+            placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
         }
     }
     // 4. An anchor left empty goes, with its run when that is empty too.
@@ -611,7 +583,12 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
     ensureRunBoundary(a);
     pugi::xml_node lastRun;
     for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_.start(i) < b; ++i) {
-        const pugi::xml_node run = pieces_[i]->run;
+        Piece& p = *pieces_[i];
+        if (p.props) {
+            p.props = props_.changed(p.props, change, names_);
+            continue;
+        }
+        const pugi::xml_node run = p.run;
         if (!run || run == lastRun) continue;
         applyChange(run, change, names_);
         forgetRun(run);
@@ -656,7 +633,51 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
     settled_ = true;
 }
 
+void DocxStory::writeProps(std::size_t first, std::size_t end) {
+    pugi::xml_node run = pieces_[first]->run;
+    const std::uint32_t own = runPropsOf(run);
+    const auto propsAt = [&](std::size_t i) { return pieces_[i]->props ? pieces_[i]->props : own; };
+    const std::string rPr = names_.w("rPr");
+    // From the last stretch of one format to the first, each into a run of its own after run.
+    std::size_t stretchEnd = end;
+    for (std::size_t s = end - 1; s > first; --s) {
+        if (propsAt(s) == propsAt(s - 1)) continue;
+        pugi::xml_node right = run.parent().insert_child_after(run.name(), run);
+        for (pugi::xml_attribute a : run.attributes())
+            right.append_attribute(a.name()).set_value(a.value());
+        if (pugi::xml_node props = props_.props(propsAt(s))) right.append_copy(props);
+        for (pugi::xml_node c = pieces_[s]->node; c;) {
+            pugi::xml_node next = c.next_sibling();
+            right.append_move(c);
+            c = next;
+        }
+        for (std::size_t i = s; i < stretchEnd; ++i) {
+            pieces_[i]->run = right;
+            pieces_[i]->props = 0;
+        }
+        stretchEnd = s;
+    }
+    const std::uint32_t firstProps = propsAt(first);
+    if (firstProps != own) {
+        forgetRun(run);
+        run.remove_child(rPr.c_str());
+        if (pugi::xml_node props = props_.props(firstProps)) run.prepend_copy(props);
+    }
+    for (std::size_t i = first; i < stretchEnd; ++i)
+        pieces_[i]->props = 0;
+}
+
 void DocxStory::flush() {
+    const PieceList& all = pieces_;
+    for (std::size_t i = 0; i < all.total();) {
+        const pugi::xml_node run = all[i]->run;
+        std::size_t end = i + 1;
+        bool marked = all[i]->props != 0;
+        for (; run && end < all.total() && all[end]->run == run; ++end)
+            marked = marked || all[end]->props != 0;
+        if (marked) writeProps(i, end);
+        i = end;
+    }
     for (std::size_t i = 0; i < pieces_.total(); ++i) {
         Piece& p = *pieces_[i];
         if (!p.dirty || p.kind != PieceKind::Text) continue;

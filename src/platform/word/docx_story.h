@@ -7,6 +7,7 @@
 #include "platform/word/docx_styles.h"
 #include "platform/word/piece_list.h"
 #include "platform/word/run_format_cache.h"
+#include "platform/word/run_props_table.h"
 
 #include <pugixml.hpp>
 
@@ -61,7 +62,7 @@ class DocxStory {
         Text text;
     };
     void finishEdits(const std::vector<TextChange>& changes);
-    // Writes changed texts into the XML.
+    // Writes changed texts and formats into the XML.
     void flush();
 
   private:
@@ -81,12 +82,21 @@ class DocxStory {
     std::size_t emptyTextBeside(std::size_t index, bool before);
     std::size_t newRunAt(std::size_t hostIndex);
     std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                             std::size_t index, std::size_t start, pugi::xml_node paragraph);
+                             std::size_t index, std::size_t start, pugi::xml_node paragraph,
+                             std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
     // Every run leaves the XML through here (and changed properties come here), so a new run,
     // which may take a removed one's memory, never finds a format in the cache.
-    void forgetRun(pugi::xml_node run) const { formatCache_.erase(run.internal_object()); }
+    void forgetRun(pugi::xml_node run) const {
+        formatCache_.erase(run.internal_object());
+        runProps_.erase(run.internal_object());
+    }
     const CharacterFormat& runFormat(const Piece& p) const;
+    // The number of the run properties the piece's characters have.
+    std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runPropsOf(p.run); }
+    std::uint32_t runPropsOf(pugi::xml_node run) const;
+    // Cuts the run of pieces [first, end) where their properties change, and writes them.
+    void writeProps(std::size_t first, std::size_t end);
     bool runIsEmpty(pugi::xml_node run) const;
     pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
 
@@ -104,6 +114,19 @@ class DocxStory {
     pugi::xml_node paragraph_;      // while building
     std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
     mutable RunFormatCache formatCache_;
+    mutable RunPropsTable props_;
+    mutable std::unordered_map<const void*, std::uint32_t> runProps_; // w:r -> its properties' number
+    struct PropsInParagraph {
+        std::uint32_t props;
+        const void* paragraphProps;
+        bool operator==(const PropsInParagraph&) const = default;
+    };
+    struct PropsInParagraphHash {
+        std::size_t operator()(const PropsInParagraph& k) const {
+            return std::hash<const void*>()(k.paragraphProps) * 31 + k.props;
+        }
+    };
+    mutable std::unordered_map<PropsInParagraph, CharacterFormat, PropsInParagraphHash> propsFormats_;
     mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
 };
 
