@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <sstream>
 
 namespace kv::word {
 
@@ -324,9 +323,15 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
 
 std::string DocxDocument::serializeMain() {
     story_.flush();
-    std::ostringstream out;
-    main_.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-    return out.str();
+    // Straight into one string: a string stream would copy tens of megabytes once more at the end.
+    struct StringWriter : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, std::size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    } writer;
+    main_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return std::move(writer.out);
 }
 
 std::string DocxDocument::toBytes() {

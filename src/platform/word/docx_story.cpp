@@ -63,6 +63,7 @@ void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSh
     pieces_.clear();
     formatCache_.clear();
     runProps_.clear();
+    lastRunProps_ = {};
     propsFormats_.clear();
     paragraphProps_.clear();
     names_ = names;
@@ -290,8 +291,10 @@ CharacterFormat DocxStory::formatOf(std::size_t index) const {
 }
 
 std::uint32_t DocxStory::runPropsOf(pugi::xml_node run) const {
+    if (lastRunProps_.first == run.internal_object()) return lastRunProps_.second;
     auto [it, added] = runProps_.try_emplace(run.internal_object(), 0);
     if (added) it->second = props_.intern(run.child(names_.w("rPr").c_str()));
+    lastRunProps_ = {run.internal_object(), it->second};
     return it->second;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kv::word {
@@ -90,6 +91,7 @@ class DocxStory {
     void forgetRun(pugi::xml_node run) const {
         formatCache_.erase(run.internal_object());
         runProps_.erase(run.internal_object());
+        lastRunProps_ = {};
     }
     const CharacterFormat& runFormat(const Piece& p) const;
     // The number of the run properties the piece's characters have.
@@ -116,6 +118,8 @@ class DocxStory {
     mutable RunFormatCache formatCache_;
     mutable RunPropsTable props_;
     mutable std::unordered_map<const void*, std::uint32_t> runProps_; // w:r -> its properties' number
+    // The last run asked for: a replace-all's edits mostly fall into one run after another.
+    mutable std::pair<const void*, std::uint32_t> lastRunProps_;
     struct PropsInParagraph {
         std::uint32_t props;
         const void* paragraphProps;
