@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
@@ -87,6 +89,37 @@ TEST_F(WindowFixture, RepaintsOnlyWithScreenUpdatingOnAndUndoClearEmptiesTheUndo
     EXPECT_EQ(w.host().document()->undoCount(), 1u);
     app->ActiveDocument()->UndoClear();
     EXPECT_EQ(w.host().document()->undoCount(), 0u);
+}
+
+// A long document is laid out a step at a time after a repaint; the view still stays where it was.
+TEST_F(WindowFixture, ARepaintKeepsTheViewWhereItWasInALongDocument) {
+    std::string body;
+    for (int p = 0; p < 400; ++p)
+        body += "<w:p>" + test::run("பத்தி " + std::to_string(p) + " அம்மா அப்பா தமிழ் text") + "</w:p>";
+    const QString longPath = QString::fromStdString(dir.path() + "/long.docx");
+    std::ofstream(longPath.toStdString(), std::ios::binary) << test::docxWithBody(body);
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    w.resize(600, 400);
+    ASSERT_TRUE(w.openFile(longPath));
+    for (int i = 0; i < 100; ++i)
+        QApplication::processEvents();
+    QTextEdit* view = w.textView();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    view->setTextCursor(view->cursorForPosition(QPoint(20, 40)));
+    const int scroll = bar->value();
+    const int top = view->cursorForPosition(QPoint(0, 0)).position();
+    ASSERT_GT(top, 1000);
+    const QPointer<QTextDocument> shownBefore = view->document();
+    auto r = GetRunningWordApplication()->ActiveDocument()->Content();
+    r->SetEnd(5);
+    r->SetText(u"வணக்கம்");
+    QApplication::processEvents();
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("வணக்கம்")));
+    EXPECT_TRUE(shownBefore.isNull()); // the view's text is built afresh, the old one goes
+    EXPECT_EQ(bar->value(), scroll);
+    // The same line at the top: the new text is two characters longer than the old.
+    EXPECT_EQ(view->cursorForPosition(QPoint(0, 0)).position(), top + 2);
 }
 
 TEST_F(WindowFixture, SavesToANewNameAndReportsARefusedFile) {

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -189,11 +191,19 @@ void WordDocumentWindow::refresh() {
 void WordDocumentWindow::repaintDocument() {
     settingView_ = true;
     const int scroll = view_->verticalScrollBar()->value();
-    view_->clear();
+    // Filled before the view takes it: the view then lays a long document out a step at a time
+    // instead of all at once.
+    const QPointer<QTextDocument> before = view_->document();
+    auto* text = new QTextDocument(view_);
+    text->setDefaultFont(before->defaultFont());
+    text->setDefaultTextOption(before->defaultTextOption());
+    text->setDocumentMargin(before->documentMargin());
+    text->setTextWidth(before->textWidth());
+    text->setUndoRedoEnabled(false);
     auto doc = host_.document();
     if (doc) {
         // One view position per document position, so the two selections map one to one.
-        QTextCursor c(view_->document());
+        QTextCursor c(text);
         c.beginEditBlock();
         const DocxStory& story = doc->story();
         const QTextCharFormat marks = markFormat();
@@ -236,6 +246,9 @@ void WordDocumentWindow::repaintDocument() {
         }
         c.endEditBlock();
     }
+    view_->setDocument(text);
+    // The view deletes only the one it made itself.
+    if (before && before->parent() == view_) delete before;
     view_->verticalScrollBar()->setValue(scroll);
     showSelection();
     settingView_ = false;
