@@ -282,7 +282,7 @@ void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatC
     if (start >= end || change.empty()) return;
     beforeChange();
     story_.applyFormat(start, end, change);
-    story_.finishEdits();
+    story_.finishFormatting();
 }
 
 CharacterFormat DocxDocument::formatAt(std::size_t pos) const {

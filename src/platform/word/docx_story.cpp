@@ -613,6 +613,12 @@ void DocxStory::finishEdits() {
         text_ += p->text;
 }
 
+void DocxStory::finishFormatting() {
+    batch_ = false;
+    pieces_.settle();
+    settled_ = true;
+}
+
 void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
     // The text before the patch is kept for the next one: a fresh buffer of the document's size
     // costs the system's page mapping on every replace-all.

@@ -56,6 +56,8 @@ class DocxStory {
     void beginEdits() { batch_ = true; }
     // Recomputes the text and the positions after edits.
     void finishEdits();
+    // Recomputes the positions after applyFormat(), which splits pieces but leaves the text.
+    void finishFormatting();
     // The same, when the text changed exactly by these replacements of [start, end), given in
     // order: the text is patched in long copies instead of rebuilt piece by piece.
     struct TextChange {
