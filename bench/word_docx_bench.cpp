@@ -1,6 +1,7 @@
 // The Word stand-in on a large document: open a .docx of 1,000,000 characters in 5,000 runs, run
 // 300 rules as whole-document replace-alls (a search, then replace all, the replaced text in a
-// new font, as a conversion does), and save it.
+// new font, as a conversion does), and save it; and find one space after another through it,
+// making each bold where it is found, as the colorizer does (every space, about 140,000).
 #include "platform/word/docx_package.h"
 #include "platform/word/hosted_word.h"
 
@@ -91,6 +92,34 @@ void OpenConvertSave(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(OpenConvertSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void FindAndFormatEach(benchmark::State& state) {
+    const std::string bytes = buildDocx();
+    long found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        HostedWord word;
+        word.adopt(DocxDocument::fromBytes(bytes));
+        state.ResumeTiming();
+        auto app = word.application();
+        app->SetScreenUpdating(false);
+        auto range = app->ActiveDocument()->Range();
+        WordFind& find = range->Find();
+        find.SetMatchCase(true);
+        find.SetForward(true);
+        find.SetWrap(wdFindStop);
+        find.SetText(u" ");
+        found = 0;
+        while (range->Find().Execute()) {
+            range->Font().SetBold(true);
+            range->Collapse(wdCollapseEnd);
+            ++found;
+        }
+        app->SetScreenUpdating(true);
+    }
+    state.counters["spaces made bold"] = static_cast<double>(found);
+}
+BENCHMARK(FindAndFormatEach)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

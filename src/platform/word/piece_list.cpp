@@ -39,18 +39,24 @@ std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
 
 std::size_t PieceList::start(std::size_t i) const {
     const auto [b, j] = locate(i);
-    return blocks_[b]->start + blocks_[b]->offsets[j];
+    return starts_[b] + blocks_[b]->offsets[j];
+}
+
+void PieceList::countFirsts(std::size_t b) const {
+    for (; firstsKnown_ < b; ++firstsKnown_)
+        firsts_[firstsKnown_ + 1] = firsts_[firstsKnown_] + blocks_[firstsKnown_]->items.size();
 }
 
 void PieceList::changedAt(std::size_t block, std::size_t item) {
     blocks_[block]->changedFrom = std::min(blocks_[block]->changedFrom, item);
     firstsKnown_ = std::min(firstsKnown_, block);
+    markChanged(block);
 }
 
 void PieceList::push_back(std::unique_ptr<Piece> piece, std::size_t start) {
     if (blocks_.empty() || blocks_.back()->items.size() >= BlockPieces) {
         blocks_.push_back(std::make_unique<Block>());
-        blocks_.back()->start = start;
+        starts_.push_back(start);
         firsts_.push_back(total_);
     }
     insert(total_, std::move(piece), start);
@@ -60,6 +66,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     if (blocks_.empty()) {
         blocks_.push_back(std::make_unique<Block>());
         firsts_.assign(1, 0);
+        starts_.assign(1, 0);
         firstsKnown_ = 0;
     }
     std::size_t b = blocks_.size() - 1, j = blocks_[b]->items.size();
@@ -67,7 +74,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     Block& block = *blocks_[b];
     // Positions are kept modulo the word size: a piece given a position before its block's start
     // (one set aside, or an empty one in front) gets it back unchanged.
-    block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - block.start);
+    block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - starts_[b]);
     block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(j), std::move(piece));
     ++total_;
     if (i <= visible_) ++visible_;
@@ -90,11 +97,12 @@ void PieceList::clear() {
     firsts_.clear();
     starts_.clear();
     firstsKnown_ = lastBlock_ = total_ = visible_ = 0;
+    changedFirst_ = static_cast<std::size_t>(-1);
+    changedEnd_ = 0;
 }
 
 void PieceList::splitBlock(std::size_t b) {
-    auto right = std::make_unique<Block>();
-    right->start = blocks_[b]->start; // the offsets stay as they are, to be measured afresh
+    auto right = std::make_unique<Block>(); // the offsets stay as they are, to be measured afresh
     auto& items = blocks_[b]->items;
     auto& offsets = blocks_[b]->offsets;
     const std::size_t half = items.size() / 2;
@@ -106,6 +114,9 @@ void PieceList::splitBlock(std::size_t b) {
     changedAt(b, half);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(right));
     firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
+    starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, starts_[b]);
+    if (changedEnd_ > b + 1) ++changedEnd_;
+    markChanged(b + 1);
 }
 
 std::size_t PieceList::lastStartingBy(std::size_t pos) const {
@@ -131,6 +142,7 @@ std::size_t PieceList::lastStartingBy(std::size_t pos) const {
     const auto& offsets = blocks_[b]->offsets;
     const auto it = std::upper_bound(offsets.begin(), offsets.end(), pos - starts_[b]);
     lastBlock_ = b;
+    countFirsts(b);
     return firsts_[b] + static_cast<std::size_t>(it - offsets.begin()) - 1;
 }
 
@@ -147,7 +159,7 @@ void PieceList::setAsideAfter(std::size_t pos) {
         const Block& block = *blocks_[b];
         // In a block no edit touched the positions rise from its start (the first piece's offset
         // is 0): when the first starts after pos, all do.
-        if (block.changedFrom == Untouched && j > 0 && block.start > pos) {
+        if (block.changedFrom == Untouched && j > 0 && starts_[b] > pos) {
             if (j + 1 >= visible_) {
                 visible_ = 1;
                 break;
@@ -156,7 +168,7 @@ void PieceList::setAsideAfter(std::size_t pos) {
             previousBlock();
             continue;
         }
-        if (block.start + block.offsets[j] <= pos) break;
+        if (starts_[b] + block.offsets[j] <= pos) break;
         --visible_;
         if (j > 0)
             --j;
@@ -178,45 +190,66 @@ void PieceList::settle() {
         block.length = offset;
         block.changedFrom = Untouched;
     };
-    // Blocks that grew long are cut into blocks of the usual size; empty ones go.
+    if (changedFirst_ >= changedEnd_) return;
+    const std::size_t first = changedFirst_;
+    std::size_t end = std::min(changedEnd_, blocks_.size());
+    changedFirst_ = static_cast<std::size_t>(-1);
+    changedEnd_ = 0;
+    // Where the blocks after the changed ones started: they move by as much as those grew.
+    const std::size_t after = blocks_.size() - end;
+    const std::size_t oldNextStart = after > 0 ? starts_[end] : 0;
+    // Changed blocks that grew long are cut into blocks of the usual size; empty ones go.
     bool reshape = false;
-    for (const auto& block : blocks_)
-        reshape = reshape || block->items.empty() || block->items.size() > LongestSettled;
+    for (std::size_t b = first; b < end; ++b)
+        reshape = reshape || blocks_[b]->items.empty() || blocks_[b]->items.size() > LongestSettled;
     if (reshape) {
-        // The list of blocks is rebuilt in the buffer of the one before, not in fresh memory.
+        // Rebuilt in the buffer of the one before, not in fresh memory.
         std::vector<std::unique_ptr<Block>>& shaped = spare_;
         shaped.clear();
-        shaped.reserve(blocks_.size() + blocks_.size() / 4);
-        for (auto& block : blocks_) {
+        for (std::size_t b = first; b < end; ++b) {
+            auto& block = blocks_[b];
             if (block->items.size() <= LongestSettled) {
                 if (!block->items.empty()) shaped.push_back(std::move(block));
                 continue;
             }
             for (std::size_t from = 0; from < block->items.size(); from += BlockPieces) {
                 auto part = std::make_unique<Block>();
-                const auto first = block->items.begin() + static_cast<std::ptrdiff_t>(from);
-                const auto last =
+                const auto firstItem = block->items.begin() + static_cast<std::ptrdiff_t>(from);
+                const auto lastItem =
                     block->items.begin() +
                     static_cast<std::ptrdiff_t>(std::min(block->items.size(), from + BlockPieces));
-                part->items.assign(std::make_move_iterator(first), std::make_move_iterator(last));
+                part->items.assign(std::make_move_iterator(firstItem), std::make_move_iterator(lastItem));
                 part->offsets.resize(part->items.size());
                 shaped.push_back(std::move(part));
             }
         }
-        std::swap(blocks_, shaped);
+        const auto at = static_cast<std::ptrdiff_t>(first);
+        const auto oldEnd = static_cast<std::ptrdiff_t>(end);
+        blocks_.erase(blocks_.begin() + at, blocks_.begin() + oldEnd);
+        blocks_.insert(blocks_.begin() + at, std::make_move_iterator(shaped.begin()),
+                       std::make_move_iterator(shaped.end()));
+        // The first piece of the first block stays where it was; the others are counted afresh.
+        const std::size_t keptFirst = first < firsts_.size() ? firsts_[first] : 0;
+        firsts_.erase(firsts_.begin() + at, firsts_.begin() + oldEnd);
+        firsts_.insert(firsts_.begin() + at, shaped.size(), keptFirst);
+        starts_.erase(starts_.begin() + at, starts_.begin() + oldEnd);
+        starts_.insert(starts_.begin() + at, shaped.size(), 0);
+        end = first + shaped.size();
+        shaped.clear();
     }
-    firsts_.resize(blocks_.size());
-    starts_.resize(blocks_.size());
-    std::size_t pos = 0, index = 0;
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    std::size_t pos = first == 0 ? 0 : starts_[first - 1] + blocks_[first - 1]->length;
+    for (std::size_t b = first; b < end; ++b) {
         Block& block = *blocks_[b];
         if (block.changedFrom != Untouched) measure(block);
-        block.start = starts_[b] = pos;
-        firsts_[b] = index;
+        starts_[b] = pos;
         pos += block.length;
-        index += block.items.size();
     }
-    firstsKnown_ = blocks_.empty() ? 0 : blocks_.size() - 1;
+    if (after > 0 && pos != oldNextStart) {
+        const std::size_t moved = pos - oldNextStart; // modulo the word size, like the positions
+        for (std::size_t b = end; b < blocks_.size(); ++b)
+            starts_[b] += moved;
+    }
+    if (!blocks_.empty()) firstsKnown_ = std::min({firstsKnown_, first, blocks_.size() - 1});
     lastBlock_ = 0;
 }
 

@@ -83,7 +83,6 @@ class PieceList {
     struct Block {
         std::vector<std::unique_ptr<Piece>> items;
         std::vector<std::size_t> offsets; // each piece's position less the block's start
-        std::size_t start = 0;            // the story position of offset 0
         std::size_t length = 0;           // the length of its pieces, as of the last settle()
         // The first piece that may have changed since the last settle() (Untouched: none); the
         // offsets before it are still right.
@@ -98,15 +97,27 @@ class PieceList {
     Piece* touch(std::size_t i) {
         const auto [b, j] = locate(i);
         blocks_[b]->changedFrom = std::min(blocks_[b]->changedFrom, j);
+        markChanged(b);
         return blocks_[b]->items[j].get();
     }
+    void markChanged(std::size_t block) {
+        changedFirst_ = std::min(changedFirst_, block);
+        changedEnd_ = std::max(changedEnd_, block + 1);
+    }
+    // Makes firsts_ right up to block b.
+    void countFirsts(std::size_t b) const;
     static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
     void changedAt(std::size_t block, std::size_t item);
     void splitBlock(std::size_t block);
 
     // Blocks are held through handles, so that settle() moves pointers when it reshapes the list.
     std::vector<std::unique_ptr<Block>> blocks_, spare_;
-    std::vector<std::size_t> starts_; // the blocks' starts as settle() left them, for searching
+    // The blocks' starts as settle() left them: the story position of each one's offset 0.
+    std::vector<std::size_t> starts_;
+    // The blocks changed since the last settle(), [changedFirst_, changedEnd_) (none: first > end):
+    // settle() measures them and moves the starts of those after them, so a small edit costs
+    // little in a long document.
+    std::size_t changedFirst_ = static_cast<std::size_t>(-1), changedEnd_ = 0;
     // firsts_[b]: the index of block b's first piece, right for the blocks up to firstsKnown_.
     mutable std::vector<std::size_t> firsts_;
     mutable std::size_t firstsKnown_ = 0;
