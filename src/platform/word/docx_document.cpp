@@ -233,11 +233,16 @@ std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView t
     std::vector<PlannedPart> plan;
     planEdit(story_, gaps(start, end), text, plan);
     beforeChange();
-    for (const auto& [span, part] : plan) {
+    // The parts come last first; the text is patched with them first first.
+    std::vector<DocxStory::TextChange> changes;
+    changes.reserve(plan.size());
+    for (auto& [span, part] : plan) {
         story_.replaceFlow(span.first, span.second, part, {});
         shiftSpans(span.first, span.second, part.size());
+        changes.push_back({span.first, span.second, std::move(part)});
     }
-    story_.finishEdits();
+    std::reverse(changes.begin(), changes.end());
+    story_.finishEdits(changes);
     return start + text.size();
 }
 

@@ -620,23 +620,29 @@ void DocxStory::finishFormatting() {
 }
 
 void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
-    // The text before the patch is kept for the next one: a fresh buffer of the document's size
-    // costs the system's page mapping on every replace-all.
-    Text patched = std::move(spareText_);
-    patched.clear();
-    std::size_t grow = 0;
-    for (const auto& c : changes)
-        grow += c.text.size();
-    patched.reserve(text_.size() + grow);
-    std::size_t from = 0;
-    for (const auto& c : changes) {
-        patched.append(text_, from, c.start - from);
-        patched += c.text;
-        from = c.end;
+    if (changes.size() <= 4) {
+        // A few changes (one replacement): in place, moving only the text after each.
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c)
+            text_.replace(c->start, c->end - c->start, c->text);
+    } else {
+        // The text before the patch is kept for the next one: a fresh buffer of the document's
+        // size costs the system's page mapping on every replace-all.
+        Text patched = std::move(spareText_);
+        patched.clear();
+        std::size_t grow = 0;
+        for (const auto& c : changes)
+            grow += c.text.size();
+        patched.reserve(text_.size() + grow);
+        std::size_t from = 0;
+        for (const auto& c : changes) {
+            patched.append(text_, from, c.start - from);
+            patched += c.text;
+            from = c.end;
+        }
+        patched.append(text_, from);
+        spareText_ = std::move(text_);
+        text_ = std::move(patched);
     }
-    patched.append(text_, from);
-    spareText_ = std::move(text_);
-    text_ = std::move(patched);
     batch_ = false;
     pieces_.settle();
     settled_ = true;
