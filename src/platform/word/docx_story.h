@@ -1,6 +1,7 @@
 // The main story of a document as the character stream Word shows for it, kept as pieces that
-// each point at the XML they come from, and edited by surgery on runs. The note
-// docx_story.md says which XML gives which characters.
+// each point at the XML they come from, and edited by surgery on runs; new texts and run
+// properties wait on the pieces until flush() writes them. The note docx_story.md says which XML
+// gives which characters.
 #pragma once
 
 #include "platform/word/character_format.h"
@@ -65,7 +66,7 @@ class DocxStory {
         Text text;
     };
     void finishEdits(const std::vector<TextChange>& changes);
-    // Writes changed texts and formats into the XML.
+    // Writes changed texts into their w:t and cuts runs where their pieces' properties differ.
     void flush();
 
   private:
