@@ -230,19 +230,7 @@ static void planEdit(const DocxStory& story, const std::vector<std::pair<std::si
 std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView text) {
     end = std::min(end, length());
     start = std::min(start, end);
-    std::vector<PlannedPart> plan;
-    planEdit(story_, gaps(start, end), text, plan);
-    beforeChange();
-    // The parts come last first; the text is patched with them first first.
-    std::vector<DocxStory::TextChange> changes;
-    changes.reserve(plan.size());
-    for (auto& [span, part] : plan) {
-        story_.replaceFlow(span.first, span.second, part, {});
-        shiftSpans(span.first, span.second, part.size());
-        changes.push_back({span.first, span.second, std::move(part)});
-    }
-    std::reverse(changes.begin(), changes.end());
-    story_.finishEdits(changes);
+    applyEdits({Edit{start, end, Text(text)}}, {});
     return start + text.size();
 }
 
@@ -262,7 +250,8 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
     }
     firstPart.push_back(plan.size());
     beforeChange();
-    story_.beginEdits();
+    // Setting aside the pieces after each edit pays only when there are several edits.
+    if (edits.size() > 1) story_.beginEdits();
     // Kept from one replace-all to the next: a fresh list of this size is fresh memory each time.
     changes_.clear();
     changes_.reserve(plan.size());
@@ -287,7 +276,7 @@ void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatC
     if (start >= end || change.empty()) return;
     beforeChange();
     story_.applyFormat(start, end, change);
-    story_.finishFormatting();
+    story_.settle();
 }
 
 CharacterFormat DocxDocument::formatAt(std::size_t pos) const {

@@ -348,21 +348,14 @@ std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
     return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
 }
 
-// A run after run with its attributes and properties but no content.
-pugi::xml_node DocxStory::emptyRunAfter(pugi::xml_node run) {
-    pugi::xml_node copy = run.parent().insert_child_after(run.name(), run);
+// Moves child and what follows it in run into a new run after run, with run's attributes and a
+// copy of props (none when empty); the pieces from firstPiece on that were in run go with them.
+pugi::xml_node DocxStory::moveIntoRunAfter(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece,
+                                           pugi::xml_node props) {
+    pugi::xml_node right = run.parent().insert_child_after(run.name(), run);
     for (pugi::xml_attribute a : run.attributes())
-        copy.append_attribute(a.name()).set_value(a.value());
-    if (pugi::xml_node props = run.child(names_.w("rPr").c_str())) copy.append_copy(props);
-    return copy;
-}
-
-pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
-    pugi::xml_node right = emptyRunAfter(run);
-    // The same properties in the same paragraph: the same format.
-    if (const CharacterFormat* known = formatCache_.find(run.internal_object()))
-        formatCache_.add(right.internal_object(), *known);
-    // The new run has the same properties; the content after the split point moves into it.
+        right.append_attribute(a.name()).set_value(a.value());
+    if (props) right.append_copy(props);
     for (pugi::xml_node c = child; c;) {
         pugi::xml_node next = c.next_sibling();
         right.append_move(c);
@@ -371,6 +364,14 @@ pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node chil
     // Pieces set aside by a run of edits are in the run too.
     for (std::size_t i = firstPiece; i < pieces_.total() && pieces_[i]->run == run; ++i)
         pieces_[i]->run = right;
+    return right;
+}
+
+pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
+    pugi::xml_node right = moveIntoRunAfter(run, child, firstPiece, run.child(names_.w("rPr").c_str()));
+    // The same properties in the same paragraph: the same format.
+    if (const CharacterFormat* known = formatCache_.find(run.internal_object()))
+        formatCache_.add(right.internal_object(), *known);
     return right;
 }
 
@@ -600,9 +601,7 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
 }
 
 void DocxStory::finishEdits() {
-    batch_ = false;
-    pieces_.settle();
-    settled_ = true;
+    settle();
     const PieceList& all = pieces_;
     std::size_t total = 0;
     for (const Piece* p : all)
@@ -613,7 +612,7 @@ void DocxStory::finishEdits() {
         text_ += p->text;
 }
 
-void DocxStory::finishFormatting() {
+void DocxStory::settle() {
     batch_ = false;
     pieces_.settle();
     settled_ = true;
@@ -643,9 +642,7 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
         spareText_ = std::move(text_);
         text_ = std::move(patched);
     }
-    batch_ = false;
-    pieces_.settle();
-    settled_ = true;
+    settle();
 }
 
 void DocxStory::writeProps(std::size_t first, std::size_t end) {
@@ -657,19 +654,9 @@ void DocxStory::writeProps(std::size_t first, std::size_t end) {
     std::size_t stretchEnd = end;
     for (std::size_t s = end - 1; s > first; --s) {
         if (propsAt(s) == propsAt(s - 1)) continue;
-        pugi::xml_node right = run.parent().insert_child_after(run.name(), run);
-        for (pugi::xml_attribute a : run.attributes())
-            right.append_attribute(a.name()).set_value(a.value());
-        if (pugi::xml_node props = props_.props(propsAt(s))) right.append_copy(props);
-        for (pugi::xml_node c = pieces_[s]->node; c;) {
-            pugi::xml_node next = c.next_sibling();
-            right.append_move(c);
-            c = next;
-        }
-        for (std::size_t i = s; i < stretchEnd; ++i) {
-            pieces_[i]->run = right;
+        moveIntoRunAfter(run, pieces_[s]->node, s, props_.props(propsAt(s)));
+        for (std::size_t i = s; i < stretchEnd; ++i)
             pieces_[i]->props = 0;
-        }
         stretchEnd = s;
     }
     const std::uint32_t firstProps = propsAt(first);

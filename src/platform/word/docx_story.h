@@ -58,7 +58,7 @@ class DocxStory {
     // Recomputes the text and the positions after edits.
     void finishEdits();
     // Recomputes the positions after applyFormat(), which splits pieces but leaves the text.
-    void finishFormatting();
+    void settle();
     // The same, when the text changed exactly by these replacements of [start, end), given in
     // order: the text is patched in long copies instead of rebuilt piece by piece.
     struct TextChange {
@@ -81,7 +81,8 @@ class DocxStory {
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
-    pugi::xml_node emptyRunAfter(pugi::xml_node run);
+    pugi::xml_node moveIntoRunAfter(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece,
+                                    pugi::xml_node props);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
     std::size_t emptyTextBeside(std::size_t index, bool before);
     std::size_t newRunAt(std::size_t hostIndex);
