@@ -12,8 +12,8 @@
 // document, as the Convert button does with nothing selected.
 #include "core/packed_resources.h"
 #include "platform/message_box.h"
-#include "platform/word/docx_package.h"
-#include "platform/word/hosted_word.h"
+#include "word/docx/docx_package.h"
+#include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"

@@ -2,8 +2,8 @@
 // 300 rules as whole-document replace-alls (a search, then replace all, the replaced text in a
 // new font, as a conversion does), and save it; and find one space after another through it,
 // making each bold where it is found, as the colorizer does (every space, about 140,000).
-#include "platform/word/docx_package.h"
-#include "platform/word/hosted_word.h"
+#include "word/docx/docx_package.h"
+#include "word/hosted_word.h"
 
 #include <benchmark/benchmark.h>
 

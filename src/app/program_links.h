@@ -16,8 +16,6 @@
 #include "core/ui/koppset.h"
 #include "core/ui/vb_controls.h"
 #include "lfk/lfk_views.h"
-#include "platform/word/hosted_word.h"
-#include "platform/word/ui/word_document_window.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/ko_url_normal.h"
 #include "translit_tools/ui/kobest.h"
@@ -38,6 +36,8 @@
 #include "viewers/ui/kotv.h"
 #include "viewers/ui/koufl.h"
 #include "viewers/ui/zireru_win1252.h"
+#include "word/hosted_word.h"
+#include "word/ui/word_document_window.h"
 #include "word_tools/ui/frm_colorizer.h"
 #include "word_tools/ui/frm_converter.h"
 

@@ -9,8 +9,8 @@
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
 #include "lfk/floater_options.h"
-#include "platform/word/hosted_word.h"
 #include "typing/target_windows.h"
+#include "word/hosted_word.h"
 
 #include <cmath>
 

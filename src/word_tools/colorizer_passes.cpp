@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 #include "word_tools/colorizer_settings.h"
 #include "word_tools/converter_choices.h"
 

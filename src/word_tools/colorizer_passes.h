@@ -4,7 +4,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/word/word_automation.h"
+#include "word/word_automation.h"
 
 namespace kv::wordtools {
 

@@ -1,7 +1,7 @@
 #include "word_tools/convert_commands.h"
 
 #include "base/failure.h"
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 #include "word_tools/converter_choices.h"
 
 namespace kv::wordtools {

@@ -2,7 +2,7 @@
 
 #include "base/failure.h"
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 #include "word_tools/word_find_reset.h"

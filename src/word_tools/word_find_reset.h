@@ -1,7 +1,7 @@
 // Puts a Word range's search into the state every converter pass starts from.
 #pragma once
 
-#include "platform/word/word_automation.h"
+#include "word/word_automation.h"
 
 namespace kv::wordtools {
 

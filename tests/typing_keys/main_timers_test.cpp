@@ -6,12 +6,12 @@
 #include "core/word_processes.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
-#include "platform/word/hosted_word.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/main_timers.h"
 #include "typing_desk.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 
 namespace kv::typing::test {
 namespace {

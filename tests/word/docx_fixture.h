@@ -1,7 +1,7 @@
 // Small .docx packages built in the tests: a body, and styles and a theme when a test needs them.
 #pragma once
 
-#include "platform/word/docx_package.h"
+#include "word/docx/docx_package.h"
 
 #include <filesystem>
 #include <functional>

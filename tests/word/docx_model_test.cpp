@@ -1,6 +1,6 @@
 // The document model: which characters the XML gives, round trips, fonts, and edits as surgery.
-#include "platform/word/docx_document.h"
-#include "platform/word/word_errors.h"
+#include "word/docx/docx_document.h"
+#include "word/docx/word_errors.h"
 #include "word/docx_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Many random edits against a plain string: after every edit the story's text is what the same
 // edit makes of the string, every piece still sits in the run it names, and the saved file reads
 // back to the same text with every character formatted as before.
-#include "platform/word/hosted_word.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Word's find and replace over the model: the find rules, scopes, criteria and replacements.
-#include "platform/word/hosted_word.h"
-#include "platform/word/word_errors.h"
+#include "word/docx/word_errors.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
 

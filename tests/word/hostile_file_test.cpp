@@ -1,9 +1,9 @@
 // A .docx is outside input: hostile or broken files are refused with a clear error and change
 // nothing; saving never leaves a half-written file and never replaces a file unasked.
-#include "platform/word/docx_document.h"
-#include "platform/word/hosted_word.h"
-#include "platform/word/word_errors.h"
+#include "word/docx/docx_document.h"
+#include "word/docx/word_errors.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
 

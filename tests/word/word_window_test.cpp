@@ -2,9 +2,9 @@
 // one view position per document position, repaints only with screen updating on, and saves to a
 // new name by default.
 #include "platform/message_box.h"
-#include "platform/word/ui/word_document_window.h"
-#include "platform/word/word_errors.h"
+#include "word/docx/word_errors.h"
 #include "word/docx_fixture.h"
+#include "word/ui/word_document_window.h"
 
 #include <QApplication>
 #include <QFileInfo>

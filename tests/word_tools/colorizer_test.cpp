@@ -2,9 +2,9 @@
 // mode and requirement, the two scopes, the status line, the settings file and the failure paths.
 #include "base/text_file.h"
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
 #include "support/reported_tags.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 #include "word_tools/colorizer_passes.h"
 #include "word_tools/colorizer_settings.h"
 #include "word_tools/converter_choices.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "platform/word/word_automation.h"
+#include "word/word_automation.h"
 
 #include <initializer_list>
 #include <memory>

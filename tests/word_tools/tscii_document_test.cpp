@@ -4,9 +4,9 @@
 #include "core/tamil_composition.h"
 #include "legacy_tables.h"
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
 #include "support/tamil_word_list.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 #include "word_tools/word_conversions.h"
 
 #include <gtest/gtest.h>

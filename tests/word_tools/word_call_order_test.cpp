@@ -2,8 +2,8 @@
 // settings before the rules, each rule's find and replace, the wildcard switch around the quote
 // rules, the font criterion lifted for the placeholder block, screen updating and the undo list.
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
 #include "support/reported_tags.h"
+#include "word/hosted_word.h"
 #include "word_tools/converter_test_choices.h"
 #include "word_tools/recording_word.h"
 #include "word_tools/word_conversions.h"

@@ -2,9 +2,9 @@
 // fonts replaced text takes, the progress and completion texts, the undo list, the failure paths,
 // and the fresh-Word twins.
 #include "platform/message_box.h"
-#include "platform/word/hosted_word.h"
 #include "support/reported_tags.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 #include "word_tools/converter_test_choices.h"
 #include "word_tools/word_conversions.h"
 

@@ -1,6 +1,6 @@
 // The search state every converter pass starts from, on the Word stand-in.
-#include "platform/word/hosted_word.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 #include "word_tools/word_find_reset.h"
 
 #include <gtest/gtest.h>

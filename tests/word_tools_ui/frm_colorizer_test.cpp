@@ -1,7 +1,7 @@
 // The colorizer window: its fresh state and caption, a run from its button on the document host
 // window, and its License, About, Help and motto links.
 // The document model names a member "emit": it comes before Qt's headers.
-#include "platform/word/ui/word_document_window.h"
+#include "word/ui/word_document_window.h"
 
 #include "base/text_file.h"
 #include "core/ui/forms.h"

@@ -3,8 +3,8 @@
 // pictures and mottos with what they open.
 
 // The document model before Qt's headers, whose "emit" keyword it would meet.
-#include "platform/word/hosted_word.h"
 #include "word/docx_fixture.h"
+#include "word/hosted_word.h"
 
 #include "core/ui/forms.h"
 #include "core/ui/frm_about.h"

@@ -6,7 +6,7 @@
 // font, legacy text the encoding's. One side must be "Unicode".
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/encoding_list.h"
 #include "word_tools/word_conversions.h"

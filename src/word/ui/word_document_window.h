@@ -4,7 +4,7 @@
 // name by default. While it is open it is the running Word the Word tools find.
 #pragma once
 
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 
 #include <QMainWindow>
 

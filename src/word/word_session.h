@@ -2,9 +2,9 @@
 // open, its document, selection and screen updating. Objects made while it ran fail once it ends.
 #pragma once
 
-#include "platform/word/docx_document.h"
-#include "platform/word/word_automation.h"
-#include "platform/word/word_errors.h"
+#include "word/docx/docx_document.h"
+#include "word/docx/word_errors.h"
+#include "word/word_automation.h"
 
 namespace kv::word {
 

@@ -1,4 +1,4 @@
-#include "platform/word/docx_styles.h"
+#include "word/docx/docx_styles.h"
 
 #include <array>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "platform/word/find_pattern.h"
+#include "word/docx/find_pattern.h"
 
-#include "platform/word/word_errors.h"
+#include "word/docx/word_errors.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>

@@ -1,4 +1,4 @@
-#include "platform/word/ui/word_document_window.h"
+#include "word/ui/word_document_window.h"
 
 #include "base/failure.h"
 #include "platform/message_box.h"

@@ -1,4 +1,4 @@
-#include "platform/word/piece_list.h"
+#include "word/docx/piece_list.h"
 
 #include <algorithm>
 

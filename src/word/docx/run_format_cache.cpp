@@ -1,4 +1,4 @@
-#include "platform/word/run_format_cache.h"
+#include "word/docx/run_format_cache.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,7 +3,7 @@
 // distinct format kept once: a document has hundreds of thousands of runs and a handful of formats.
 #pragma once
 
-#include "platform/word/character_format.h"
+#include "word/docx/character_format.h"
 
 #include <cstdint>
 #include <unordered_map>

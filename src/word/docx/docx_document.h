@@ -2,8 +2,8 @@
 // undo list, and saving. Every other part of the package is written back exactly as it was read.
 #pragma once
 
-#include "platform/word/docx_package.h"
-#include "platform/word/docx_story.h"
+#include "word/docx/docx_package.h"
+#include "word/docx/docx_story.h"
 
 #include <pugixml.hpp>
 

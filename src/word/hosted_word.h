@@ -3,8 +3,8 @@
 // of the automation (the running-Word lookup and the program's one early-bound global) reach it.
 #pragma once
 
-#include "platform/word/docx_document.h"
-#include "platform/word/word_automation.h"
+#include "word/docx/docx_document.h"
+#include "word/word_automation.h"
 
 #include <memory>
 #include <string>

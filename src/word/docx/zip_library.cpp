@@ -1,4 +1,4 @@
-#include "platform/word/zip_library.h"
+#include "word/docx/zip_library.h"
 
 #include <dlfcn.h>
 

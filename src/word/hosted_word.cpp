@@ -1,7 +1,7 @@
-#include "platform/word/hosted_word.h"
+#include "word/hosted_word.h"
 
 #include "base/service_slot.h"
-#include "platform/word/word_session.h"
+#include "word/word_session.h"
 
 namespace kv::word {
 

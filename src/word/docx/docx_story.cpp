@@ -1,6 +1,6 @@
-#include "platform/word/docx_story.h"
+#include "word/docx/docx_story.h"
 
-#include "platform/word/word_errors.h"
+#include "word/docx/word_errors.h"
 
 #include <algorithm>
 #include <cstring>

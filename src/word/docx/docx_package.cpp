@@ -1,7 +1,7 @@
-#include "platform/word/docx_package.h"
+#include "word/docx/docx_package.h"
 
-#include "platform/word/word_errors.h"
-#include "platform/word/zip_library.h"
+#include "word/docx/word_errors.h"
+#include "word/docx/zip_library.h"
 
 #include <algorithm>
 #include <cerrno>

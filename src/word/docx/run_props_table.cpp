@@ -1,4 +1,4 @@
-#include "platform/word/run_props_table.h"
+#include "word/docx/run_props_table.h"
 
 #include <algorithm>
 #include <sstream>

@@ -3,8 +3,8 @@
 // story's pieces by number; the XML runs are cut only when the story is written.
 #pragma once
 
-#include "platform/word/character_format.h"
-#include "platform/word/docx_styles.h"
+#include "word/docx/character_format.h"
+#include "word/docx/docx_styles.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 // Ranges, their fonts and characters, and the search with its replacement, over the document
 // model of the host.
-#include "platform/word/document_search.h"
-#include "platform/word/word_session.h"
+#include "word/docx/document_search.h"
+#include "word/word_session.h"
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 // character of a match must carry them.
 #pragma once
 
-#include "platform/word/docx_document.h"
-#include "platform/word/find_pattern.h"
+#include "word/docx/docx_document.h"
+#include "word/docx/find_pattern.h"
 
 #include <vector>
 

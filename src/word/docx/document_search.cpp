@@ -1,4 +1,4 @@
-#include "platform/word/document_search.h"
+#include "word/docx/document_search.h"
 
 namespace kv::word {
 

@@ -2,7 +2,7 @@
 // resolution of a run's formatting through its styles, the document defaults and the theme.
 #pragma once
 
-#include "platform/word/character_format.h"
+#include "word/docx/character_format.h"
 
 #include <pugixml.hpp>
 

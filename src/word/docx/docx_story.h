@@ -4,11 +4,11 @@
 // gives which characters.
 #pragma once
 
-#include "platform/word/character_format.h"
-#include "platform/word/docx_styles.h"
-#include "platform/word/piece_list.h"
-#include "platform/word/run_format_cache.h"
-#include "platform/word/run_props_table.h"
+#include "word/docx/character_format.h"
+#include "word/docx/docx_styles.h"
+#include "word/docx/piece_list.h"
+#include "word/docx/run_format_cache.h"
+#include "word/docx/run_props_table.h"
 
 #include <pugixml.hpp>
 
