@@ -5,11 +5,11 @@
 //
 // The text is the real Tanglish paragraphs of tests/tables/data/tanglish-paragraphs.txt (English
 // runs, punctuation and numbers in it) repeated to 1 MB.
-#include "core/ui/forms.h"
 #include "engine/the_engine.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/kopat.h"
 #include "typing/typing_state.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

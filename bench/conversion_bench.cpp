@@ -9,7 +9,7 @@
 // "Plain" runs every line over the whole text, the meaning the fast run keeps, for comparison.
 #include "core/packed_resources.h"
 #include "core/table_replacer.h"
-#include "core/tanglish_conversion.h"
+#include "start_window/tanglish_conversion.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // - Cold start of the typing application: the developers' launcher started afresh until its windows
 //   are on the screen, with every hidden store window loaded on the way (the goal: under 500 ms).
 // - At rest with one 2 MB paragraph: what one blink of the caret costs.
-#include "core/ui/beloved_mirel_cosmic.h"
-#include "core/ui/forms.h"
+#include "start_window/ui/start_window.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QTextCursor>

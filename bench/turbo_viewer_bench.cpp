@@ -3,10 +3,10 @@
 // as the user runs them, the grid laid out and painted once the events have run.
 #include "base/service_slot.h"
 #include "core/app_paths.h"
-#include "core/ui/forms.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "viewers/ui/kotv.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QCoreApplication>

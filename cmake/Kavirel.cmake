@@ -46,7 +46,7 @@ endfunction()
 
 # Folders whose libraries may link Qt: windows (ui/), Qt backends (qt/), the control kinds, the program
 # entry, and the tests, tools and benchmarks. Paths are relative to the source tree.
-set(KAVIREL_QT_FOLDERS "(^|/)(ui|qt)(/|$)|^src/(widgets|app)(/|$)|^(tests|tools|bench)(/|$)")
+set(KAVIREL_QT_FOLDERS "(^|/)(ui|qt)(/|$)|^src/(widgets|winkit|app)(/|$)|^(tests|tools|bench)(/|$)")
 
 # Every target defined in DIR and the folders below it.
 function(kavirel_targets_below dir out)

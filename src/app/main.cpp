@@ -1,7 +1,7 @@
 #include "app/program_main.h"
 #include "app/program_style.h"
-#include "core/ui/beloved_mirel_cosmic.h"
 #include "platform/qt/single_instance.h"
+#include "start_window/ui/start_window.h"
 
 #include <QApplication>
 

@@ -4,12 +4,12 @@
 #include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
-#include "core/ui/beloved_mirel_cosmic.h"
-#include "core/ui/forms.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "platform/x11/qt/x11_event_source.h"
+#include "start_window/ui/start_window.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QWindow>

@@ -2,9 +2,9 @@
 
 #include "base/failure.h"
 #include "base/whole_number.h"
-#include "core/general_settings.h"
 #include "engine/the_engine.h"
 #include "platform/input_injection.h"
+#include "settings/general_settings.h"
 #include "typing/cluster_context.h"
 #include "typing/output_primitive.h"
 #include "typing/typing_switch.h"

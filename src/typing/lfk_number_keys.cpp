@@ -2,7 +2,7 @@
 
 #include "base/failure.h"
 #include "base/whole_number.h"
-#include "core/general_settings.h"
+#include "settings/general_settings.h"
 #include "typing/typing_state.h"
 
 #include <algorithm>

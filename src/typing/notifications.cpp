@@ -4,8 +4,8 @@
 #include "base/text_file.h"
 #include "base/whole_number.h"
 #include "core/data_folders.h"
-#include "core/general_settings.h"
 #include "platform/sound.h"
+#include "settings/general_settings.h"
 
 namespace kv::typing {
 

@@ -1,9 +1,9 @@
 #include "base/text_file.h"
 #include "core/app_paths.h"
-#include "core/general_settings.h"
 #include "core/keyed_settings.h"
 #include "file_size_limit.h"
 #include "platform/message_box.h"
+#include "settings/general_settings.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 

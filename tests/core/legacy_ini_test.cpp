@@ -1,6 +1,6 @@
-#include "core/legacy_ini.h"
 #include "core/list_search.h"
 #include "platform/message_box.h"
+#include "settings/legacy_ini.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "base/service_slot.h"
 #include "core/embedded_table.h"
-#include "core/tanglish_conversion.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "start_window/tanglish_conversion.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The developer tool runs exactly the start window's button code.
 #include "base/service_slot.h"
 #include "core/embedded_table.h"
-#include "core/tanglish_conversion.h"
-#include "core/ui/beloved_mirel_cosmic.h"
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/resources.h"
+#include "start_window/tanglish_conversion.h"
+#include "start_window/ui/start_window.h"
 #include "support/temp_program_folder.h"
+#include "winkit/forms.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

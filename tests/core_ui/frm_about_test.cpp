@@ -1,8 +1,8 @@
 #include "core/app_info.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QTimer>

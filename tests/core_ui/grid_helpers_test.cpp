@@ -1,8 +1,8 @@
 #include "core/twips_cache.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/grid_helpers.h"
-#include "core/ui/screen_metrics.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
+#include "winkit/grid_helpers.h"
+#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 #include <QStyle>

@@ -1,10 +1,10 @@
 #include "base/text_file.h"
-#include "core/general_settings.h"
-#include "core/ui/forms.h"
-#include "core/ui/koppset.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "settings/general_settings.h"
+#include "settings/ui/general_settings_window.h"
 #include "support/temp_program_folder.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/ui/forms.h"
-#include "core/ui/koset2.h"
 #include "core_ui/report_count.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "settings/ui/more_preferences_window.h"
 #include "support/temp_program_folder.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

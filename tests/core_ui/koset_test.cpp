@@ -1,11 +1,11 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/ui/forms.h"
-#include "core/ui/koset.h"
-#include "core/ui/vb_controls.h"
 #include "core_ui/report_count.h"
 #include "platform/message_box.h"
+#include "settings/ui/legacy_settings_window.h"
 #include "support/temp_program_folder.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "core/ui/rich_text_helpers.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
 #include "widgets/controls.h"
 #include "widgets/formatted_text_box.h"
+#include "winkit/rich_text_helpers.h"
 
 #include <QFontDatabase>
 #include <QTextBlock>

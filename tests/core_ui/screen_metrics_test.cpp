@@ -1,10 +1,10 @@
 #include "base/failure.h"
 #include "core/twips_cache.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/screen_metrics.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -42,20 +42,13 @@ TEST_F(ScreenMetrics, CachingReadsTheScreen) {
     EXPECT_GT(FrameWidthTwips(), 0);
 }
 
-TEST_F(ScreenMetrics, AMetricReadCreatesTheAboutWindowHidden) {
-    ASSERT_FALSE(forms::isLoaded<frmAbout>());
+TEST_F(ScreenMetrics, AMetricReadCreatesNoWindowAndTheAboutWindowShowsTheSameInformation) {
     ScrollBarSizeTwips();
-    ASSERT_TRUE(forms::isLoaded<frmAbout>());
-    frmAbout& about = forms::instance<frmAbout>();
-    EXPECT_FALSE(about.isVisible());
-    EXPECT_EQ(about.lblAbout->caption(), aboutText()); // its load step has run
-    // Closing destroys it; the next reading creates it again.
-    about.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(forms::isLoaded<frmAbout>());
     WorkAreaHeightTwips();
-    EXPECT_TRUE(forms::isLoaded<frmAbout>());
-    EXPECT_FALSE(forms::instance<frmAbout>().isVisible());
+    EXPECT_FALSE(forms::isLoaded<frmAbout>());
+    frmAbout& about = forms::instance<frmAbout>();
+    EXPECT_EQ(about.sys1->WorkAreaHeight(), WorkAreaHeightTwips());
+    EXPECT_EQ(about.sys1->ScrollBarSize(), ScrollBarSizeTwips());
 }
 
 TEST_F(ScreenMetrics, WindowTextPart) {

@@ -1,14 +1,14 @@
 #include "app/program_main.h"
 #include "base/service_slot.h"
 #include "core/embedded_table.h"
-#include "core/ui/beloved_mirel_cosmic.h"
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "platform/resources.h"
 #include "platform/shell.h"
+#include "start_window/ui/start_window.h"
 #include "support/temp_program_folder.h"
+#include "winkit/forms.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

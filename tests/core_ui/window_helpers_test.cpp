@@ -1,12 +1,12 @@
 #include "base/service_slot.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/vb_controls.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/about_window.h"
+#include "winkit/font_list_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

@@ -1,9 +1,6 @@
 // The floater's window: its grid copied from the master list, the row colours a click leaves, the
 // options list driving the grid and the window, the layout, the one-time hint and closing.
 #include "core/data_folders.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/grid_helpers.h"
 #include "fake_floater_typing.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/beloved_mirel_grace.h"
@@ -11,6 +8,9 @@
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/grid_helpers.h"
 
 #include <QApplication>
 #include <QTest>

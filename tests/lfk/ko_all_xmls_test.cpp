@@ -1,14 +1,14 @@
 // The finalizer window: the hidden store of the master LFK list, its menus and combos, its screen
 // file, and the grid editing on the real grid.
 #include "core/data_folders.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
 
 #include <QMenuBar>
 

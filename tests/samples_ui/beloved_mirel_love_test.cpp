@@ -1,6 +1,6 @@
 #include "samples/ui/beloved_mirel_love.h"
 
-#include "core/ui/forms.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

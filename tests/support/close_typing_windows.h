@@ -3,8 +3,8 @@
 // window is unloaded, so the next test of the same program starts with none loaded.
 #pragma once
 
-#include "core/ui/forms.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/forms.h"
 
 #include <vector>
 

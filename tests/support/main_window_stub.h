@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/service_slot.h"
-#include "core/ui/form_setup.h"
+#include "winkit/form_setup.h"
 
 namespace kv::test {
 

@@ -3,7 +3,7 @@
 
 #include "base/text.h"
 #include "core/embedded_table.h"
-#include "core/tanglish_conversion.h"
+#include "start_window/tanglish_conversion.h"
 
 #include <fstream>
 #include <iterator>

@@ -4,9 +4,9 @@
 
 #include "base/service_slot.h"
 #include "core/embedded_table.h"
-#include "core/tanglish_conversion.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
+#include "start_window/tanglish_conversion.h"
 #include "support/reported_tags.h"
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/reverse_tables.h"

@@ -1,7 +1,7 @@
 // A whole run: the dictionary pass, the tokens (plain and with backquoted parts kept), the engine, and
 // the two-part vowel signs composed first.
-#include "core/tanglish_conversion.h"
 #include "reverse_fixture.h"
+#include "start_window/tanglish_conversion.h"
 #include "translit_tools/reverse_tokens.h"
 #include "translit_tools/reverse_transliteration.h"
 

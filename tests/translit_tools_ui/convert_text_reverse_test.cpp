@@ -1,10 +1,10 @@
 // convert-text reverse-transliterate gives what the window's button gives, with the window's boxes as
 // options, and reads its tables from a folder when asked.
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/koprt.h"
+#include "winkit/forms.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

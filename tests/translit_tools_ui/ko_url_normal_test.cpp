@@ -1,7 +1,5 @@
 // The URL Normalizer window: its options from the settings file, decoding on a change, the copy to
 // the clipboard and the address opened.
-#include "core/ui/forms.h"
-#include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
@@ -9,6 +7,8 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/ko_url_normal.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

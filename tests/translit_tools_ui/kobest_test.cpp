@@ -1,12 +1,12 @@
 // The neo transliteration window: words turning into Tamil as keys end them, Enter, selections,
 // control keys, the output mode while the box has the focus, and keys that come during a
 // conversion.
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/kobest.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QClipboard>

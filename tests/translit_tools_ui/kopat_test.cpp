@@ -1,6 +1,5 @@
 // The auto transliteration windows: the run from the button, the counts, the sample, the menu
 // commands, and kopat2's methods for the dual screen window.
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
@@ -8,6 +7,7 @@
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/kopat.h"
+#include "winkit/forms.h"
 
 #include <QTest>
 #include <QTimer>

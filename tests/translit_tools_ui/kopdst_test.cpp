@@ -1,7 +1,6 @@
 // The dual screen transliteration window: the tip until the first change, the Tamil of the upper
 // pane's first 2000 characters with its whole length after every change, and changes that come
 // while an update converts.
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
@@ -10,6 +9,7 @@
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/kopat.h"
 #include "translit_tools/ui/kopdst.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,12 +1,12 @@
 // The reverse transliteration window: its run, search, options, layout and menu commands.
-#include "core/ui/forms.h"
-#include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/koprt.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QTest>
 #include <QTimer>

@@ -2,7 +2,6 @@
 // typing through the typing side, and the hotkey toggles it through the floater's selection.
 #include "app/program_links.h"
 #include "core/data_folders.h"
-#include "core/ui/forms.h"
 #include "engine/the_engine.h"
 #include "lfk/ui/beloved_mirel_grace.h"
 #include "platform/message_box.h"
@@ -11,6 +10,7 @@
 #include "support/temp_program_folder.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,6 @@
 // window loads the auto transliteration windows hidden, and a run unticks its boxes for the run and
 // ticks them again, each change through the box's click handler and so into the settings file.
 #include "app/program_links.h"
-#include "core/ui/forms.h"
-#include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
 #include "support/close_typing_windows.h"
 #include "support/fresh_tamil_engine.h"
@@ -11,6 +9,8 @@
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/kopat.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

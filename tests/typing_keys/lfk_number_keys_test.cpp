@@ -2,8 +2,8 @@
 // and the language of a row.
 #include "typing_desk.h"
 
-#include "core/general_settings.h"
 #include "lfk/lfk_master_list.h"
+#include "settings/general_settings.h"
 #include "typing/lfk_number_keys.h"
 
 namespace kv::typing::test {

@@ -5,11 +5,11 @@
 #pragma once
 
 #include "base/failure.h"
-#include "core/general_settings.h"
 #include "engine/fixed_engine_settings.h"
 #include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "settings/general_settings.h"
 #include "support/reported_tags.h"
 #include "typing/cluster_context.h"
 #include "typing/hook_procedures.h"

@@ -1,12 +1,12 @@
 #include "typing/ui/beloved_mirel_says.h"
 
-#include "core/ui/forms.h"
-#include "core/ui/koppset.h"
 #include "platform/sound.h"
+#include "settings/ui/general_settings_window.h"
 #include "support/temp_program_folder.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
 #include "typing_tray/notifier_fixture.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "typing/ui/frm_tm.h"
 
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "typing/tool_launcher.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 #include "typing_tray/notifier_fixture.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

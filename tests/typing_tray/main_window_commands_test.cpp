@@ -2,7 +2,6 @@
 #include "typing/ui/main_window_commands.h"
 
 #include "app/program_links.h"
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "support/fresh_tamil_engine.h"
@@ -12,6 +11,7 @@
 #include "typing/typing_state.h"
 #include "typing/ui/beloved_mirel.h"
 #include "typing_tray/notifier_fixture.h"
+#include "winkit/forms.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/service_slot.h"
-#include "core/general_settings.h"
+#include "settings/general_settings.h"
 
 #include <map>
 

@@ -1,7 +1,4 @@
 // The All Unicode Characters Viewer and the Win1252 Table windows.
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -11,6 +8,9 @@
 #include "support/utf16le_bytes.h"
 #include "viewers/ui/all_unicode_window.h"
 #include "viewers/ui/zireru_win1252.h"
+#include "winkit/font_list_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QClipboard>

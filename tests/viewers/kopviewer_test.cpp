@@ -1,13 +1,13 @@
 // The Font Viewer window over a fake font system.
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/forms.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/reported_tags.h"
 #include "viewers/ui/kopviewer.h"
+#include "winkit/font_list_window.h"
+#include "winkit/forms.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

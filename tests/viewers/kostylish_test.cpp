@@ -1,11 +1,11 @@
 // The Fonts and Styles Info window over a fake Fonts folder.
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
 #include "platform/fonts_folder.h"
 #include "platform/message_box.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
 #include "viewers/ui/kostylish.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,5 @@
 // The Turbo Font Viewer window over a fake font system and a scripted companion.
 #include "core/app_info.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
 #include "core/unicode_helpers.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/fonts.h"
@@ -18,6 +15,9 @@
 #include "viewers/ui/kotv.h"
 #include "viewers/ui/koufl.h"
 #include "widgets/controls.h"
+#include "winkit/font_list_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
 
 #include <QApplication>
 #include <QClipboard>

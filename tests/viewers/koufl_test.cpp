@@ -1,8 +1,5 @@
 // The Unicode Fonts Lister window over a fake font system.
 #include "base/service_slot.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/vb_controls.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -10,6 +7,9 @@
 #include "support/reported_tags.h"
 #include "viewers/ui/koufl.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>

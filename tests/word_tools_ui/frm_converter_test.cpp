@@ -6,14 +6,14 @@
 #include "word/docx_fixture.h"
 #include "word/hosted_word.h"
 
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
 #include "word_tools/ui/frm_converter.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
-#include "core/tanglish_conversion.h"
+#include "start_window/tanglish_conversion.h"
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/reverse_transliteration.h"
 #include "word_tools/conversion_tables.h"

@@ -3,8 +3,8 @@
 // folder beside the program file (build/Rizu), one folder up from this tool.
 #include "app/program_main.h"
 #include "core/app_paths.h"
-#include "core/ui/beloved_mirel_cosmic.h"
 #include "platform/qt/single_instance.h"
+#include "start_window/ui/start_window.h"
 
 #include <QApplication>
 #include <QDir>

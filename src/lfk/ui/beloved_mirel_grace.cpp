@@ -2,15 +2,15 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/grid_helpers.h"
-#include "core/ui/screen_metrics.h"
-#include "core/ui/vb_controls.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/grid_helpers.h"
+#include "winkit/screen_metrics.h"
+#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

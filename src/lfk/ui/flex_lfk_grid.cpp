@@ -1,9 +1,9 @@
 #include "lfk/ui/flex_lfk_grid.h"
 
 #include "base/failure.h"
-#include "core/ui/vb_controls.h"
 #include "lfk/lfk_master_list.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/vb_controls.h"
 
 namespace kv::lfk {
 

@@ -3,11 +3,11 @@
 #include "base/failure.h"
 #include "core/list_search.h"
 #include "core/twips_cache.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/screen_metrics.h"
-#include "core/ui/vb_controls.h"
 #include "lfk/lfk_views.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_setup.h"
+#include "winkit/screen_metrics.h"
+#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

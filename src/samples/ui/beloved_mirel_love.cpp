@@ -1,6 +1,6 @@
 #include "samples/ui/beloved_mirel_love.h"
 
-#include "core/ui/vb_controls.h"
+#include "winkit/vb_controls.h"
 
 #include <QPalette>
 

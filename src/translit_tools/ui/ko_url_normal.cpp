@@ -3,12 +3,12 @@
 
 #include "base/failure.h"
 #include "core/shell_open.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/rich_text_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
 #include "translit_tools/url_normalizer.h"
+#include "winkit/about_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/rich_text_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QClipboard>

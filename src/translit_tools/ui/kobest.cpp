@@ -1,13 +1,13 @@
 #include "translit_tools/ui/kobest.h"
 
 #include "base/failure.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/rich_text_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
 #include "translit_tools/neo_transliteration.h"
 #include "translit_tools/ui/tool_window.h"
 #include "typing/typing_state.h"
+#include "winkit/form_setup.h"
+#include "winkit/rich_text_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,13 +4,13 @@
 #include "base/text_file.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/rich_text_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "platform/cursor.h"
 #include "platform/qt/qt_text.h"
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/ui/tool_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/rich_text_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,15 +2,15 @@
 
 #include "base/failure.h"
 #include "core/keyed_settings.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/rich_text_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "engine/the_engine.h"
 #include "platform/qt/rich_text_document.h"
 #include "translit_tools/ui/kopat.h"
 #include "translit_tools/ui/tool_window.h"
 #include "typing/typing_state.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/rich_text_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

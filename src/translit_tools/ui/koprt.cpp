@@ -5,15 +5,15 @@
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/shell_open.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/rich_text_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "translit_tools/reverse_transliteration.h"
 #include "translit_tools/ui/tool_window.h"
 #include "widgets/box_text.h"
+#include "winkit/form_setup.h"
+#include "winkit/rich_text_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

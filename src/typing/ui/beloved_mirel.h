@@ -5,9 +5,8 @@
 #pragma once
 
 #include "base/text.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/koppset.h"
 #include "lfk/ui/flex_lfk_grid.h"
+#include "settings/ui/general_settings_window.h"
 #include "typing/main_grid_state.h"
 #include "typing/main_hotkey.h"
 #include "typing/main_lfk_grid.h"
@@ -15,6 +14,7 @@
 #include "typing/typing_on_off.h"
 #include "widgets/controls.h"
 #include "widgets/flex_grid.h"
+#include "winkit/form_setup.h"
 
 #include <QAction>
 #include <QCheckBox>

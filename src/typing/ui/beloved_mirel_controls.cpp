@@ -1,10 +1,10 @@
 // The typing main window's controls and their places (in twips, as designed).
 #include "base/text.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/about_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/vb_controls.h"
 
 #include <QMenuBar>
 #include <QPainter>

@@ -2,16 +2,16 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
-#include "core/general_settings.h"
 #include "core/twips_cache.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/koppset.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/beloved_mirel_grace.h"
 #include "platform/qt/qt_text.h"
+#include "settings/general_settings.h"
+#include "settings/ui/general_settings_window.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

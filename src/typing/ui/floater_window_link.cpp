@@ -1,8 +1,8 @@
 #include "typing/ui/floater_window_link.h"
 
-#include "core/ui/forms.h"
-#include "core/ui/screen_metrics.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 

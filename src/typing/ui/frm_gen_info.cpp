@@ -1,10 +1,10 @@
 #include "typing/ui/frm_gen_info.h"
 
 #include "base/failure.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/koppset.h"
-#include "core/ui/vb_controls.h"
+#include "settings/ui/general_settings_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

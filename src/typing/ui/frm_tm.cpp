@@ -2,13 +2,13 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
-#include "core/general_settings.h"
-#include "core/ui/forms.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "settings/general_settings.h"
 #include "typing/tool_launcher.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_on_off.h"
+#include "winkit/forms.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -2,9 +2,9 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
-#include "core/ui/forms.h"
 #include "platform/qt/qt_text.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/forms.h"
 
 namespace kv::typing {
 

@@ -1,18 +1,18 @@
 #include "typing/ui/main_window_tray.h"
 
 #include "base/failure.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
-#include "core/ui/koppset.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/ui/beloved_mirel_grace.h"
 #include "platform/desktop.h"
+#include "settings/ui/general_settings_window.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
 #include "typing/ui/beloved_mirel.h"
 #include "typing/ui/beloved_mirel_says.h"
 #include "typing/ui/frm_gen_info.h"
 #include "typing/ui/main_window_commands.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
 
 namespace kv::typing {
 

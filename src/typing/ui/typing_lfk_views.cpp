@@ -1,9 +1,9 @@
 #include "typing/ui/typing_lfk_views.h"
 
-#include "core/ui/forms.h"
 #include "lfk/ui/ko_all_xmls.h"
 #include "typing/lfk_number_keys.h"
 #include "typing/ui/beloved_mirel.h"
+#include "winkit/forms.h"
 
 namespace kv::typing {
 

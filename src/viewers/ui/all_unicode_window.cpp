@@ -3,16 +3,16 @@
 #include "base/failure.h"
 #include "base/whole_number.h"
 #include "core/app_info.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/grid_helpers.h"
-#include "core/ui/screen_metrics.h"
-#include "core/ui/vb_controls.h"
 #include "core/unicode_helpers.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "viewers/all_unicode.h"
 #include "viewers/ui/viewer_controls.h"
+#include "winkit/form_setup.h"
+#include "winkit/grid_helpers.h"
+#include "winkit/screen_metrics.h"
+#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -4,14 +4,14 @@
 #include "base/service_slot.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/vb_controls.h"
 #include "platform/cursor.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "viewers/ui/viewer_controls.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_setup.h"
+#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -4,11 +4,6 @@
 #include "base/whole_number.h"
 #include "core/app_info.h"
 #include "core/shell_open.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/grid_helpers.h"
-#include "core/ui/vb_controls.h"
 #include "core/unicode_helpers.h"
 #include "platform/cursor.h"
 #include "platform/fonts.h"
@@ -17,6 +12,11 @@
 #include "viewers/ui/koufl.h"
 #include "viewers/ui/viewer_controls.h"
 #include "widgets/controls.h"
+#include "winkit/font_list_window.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/grid_helpers.h"
+#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -1,14 +1,14 @@
 #include "viewers/ui/koufl.h"
 
 #include "base/failure.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/vb_controls.h"
 #include "platform/cursor.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_text.h"
 #include "viewers/ui/font_sample_delegate.h"
 #include "viewers/ui/viewer_controls.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_setup.h"
+#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/text.h"
-#include "core/ui/vb_controls.h"
 #include "widgets/flex_grid.h"
+#include "winkit/vb_controls.h"
 
 #include <QFont>
 #include <QWidget>

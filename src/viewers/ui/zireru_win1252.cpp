@@ -3,12 +3,12 @@
 #include "base/failure.h"
 #include "base/text_file.h"
 #include "core/keyed_settings.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/grid_helpers.h"
-#include "core/ui/screen_metrics.h"
-#include "core/ui/vb_controls.h"
 #include "core/unicode_helpers.h"
 #include "viewers/ui/viewer_controls.h"
+#include "winkit/form_setup.h"
+#include "winkit/grid_helpers.h"
+#include "winkit/screen_metrics.h"
+#include "winkit/vb_controls.h"
 
 #include <QGuiApplication>
 #include <QScreen>

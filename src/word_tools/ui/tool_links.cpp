@@ -2,8 +2,8 @@
 
 #include "core/app_info.h"
 #include "core/shell_open.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
 
 namespace kv::wordtools {
 

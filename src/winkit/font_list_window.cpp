@@ -1,11 +1,11 @@
-#include "core/ui/all_the_fonts.h"
+#include "winkit/font_list_window.h"
 
 #include "base/failure.h"
 #include "core/list_search.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "core/ui/rich_text_helpers.h"
+#include "winkit/rich_text_helpers.h"
 
 #include "base/failure.h"
 #include "base/twips.h"

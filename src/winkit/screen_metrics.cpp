@@ -1,10 +1,9 @@
-#include "core/ui/screen_metrics.h"
+#include "winkit/screen_metrics.h"
 
 #include "base/failure.h"
 #include "base/twips.h"
-#include "core/ui/forms.h"
-#include "core/ui/frm_about.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/system_info.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -34,7 +33,7 @@ void CacheTwipsPerPixel() {
 }
 
 static SysInfo& sys1() {
-    return *forms::instance<frmAbout>().sys1;
+    return systemInformation();
 }
 
 float WorkAreaHeightTwips() {

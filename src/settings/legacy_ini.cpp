@@ -1,4 +1,4 @@
-#include "core/legacy_ini.h"
+#include "settings/legacy_ini.h"
 
 #include "base/text_file.h"
 #include "core/keyed_settings.h"

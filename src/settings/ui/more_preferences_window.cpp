@@ -1,15 +1,15 @@
-#include "core/ui/koset2.h"
+#include "settings/ui/more_preferences_window.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/legacy_ini.h"
 #include "core/shell_open.h"
-#include "core/ui/forms.h"
-#include "core/ui/vb_controls.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "settings/legacy_ini.h"
+#include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QFont>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "core/general_settings.h"
+#include "settings/general_settings.h"
 #include "widgets/flex_grid.h"
 
 #include <QWidget>

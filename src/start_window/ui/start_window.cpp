@@ -1,14 +1,14 @@
-#include "core/ui/beloved_mirel_cosmic.h"
+#include "start_window/ui/start_window.h"
 
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/shell_open.h"
-#include "core/tanglish_conversion.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/rich_text_helpers.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "start_window/tanglish_conversion.h"
+#include "winkit/form_setup.h"
+#include "winkit/rich_text_helpers.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,12 +1,12 @@
-#include "core/ui/frm_about.h"
+#include "winkit/about_window.h"
 
 #include "base/failure.h"
 #include "base/twips.h"
 #include "core/app_info.h"
 #include "core/shell_open.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/vb_controls.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_setup.h"
+#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QLinearGradient>
@@ -24,28 +24,7 @@ namespace {
 // The maker's own pages and addresses (placeholders of this build).
 constexpr char16_t MakerName[] = u"The Kavirel Maker";
 constexpr char16_t MakerEmail[] = u"maker@kavirel.example";
-
-int screenTwipsPerPixel(const QScreen* s) {
-    return twipsPerPixelForDpi(s ? s->logicalDotsPerInchX() : 96);
-}
 } // namespace
-
-float SysInfo::WorkAreaWidth() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return static_cast<float>(s->availableGeometry().width() * screenTwipsPerPixel(s));
-}
-
-float SysInfo::WorkAreaHeight() const {
-    const QScreen* s = QGuiApplication::primaryScreen();
-    if (!s) throw FailureError(failure_no::ObjectRequired, u"Object required");
-    return static_cast<float>(s->availableGeometry().height() * screenTwipsPerPixel(s));
-}
-
-float SysInfo::ScrollBarSize() const {
-    const int px = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    return static_cast<float>(px * screenTwipsPerPixel(QGuiApplication::primaryScreen()));
-}
 
 void TextLabel::setCaption(TextView text) {
     caption_ = Text(text);
@@ -147,7 +126,7 @@ frmAbout::frmAbout() {
     pic1->setPixmap(productLogo(twips(1635)));
     lblFree = boxed(120, 4380, 4095, 1935);
     lblwGodIsGreat = centred(0, 6375, 4320, 495, QStringLiteral("God is Great"));
-    sys1 = new SysInfo(this);
+    sys1 = &systemInformation();
 
     connect(pic1, &widgets::ClickLabel::clicked, this, [this] { pic1_Click(); });
     connect(lblwGodIsGreat, &widgets::ClickLabel::clicked, this, [this] { lblwGodIsGreat_Click(); });

@@ -1,10 +1,10 @@
-#include "core/ui/vb_controls.h"
+#include "winkit/vb_controls.h"
 
 #include "base/failure.h"
 #include "core/list_search.h"
-#include "core/ui/all_the_fonts.h"
-#include "core/ui/forms.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/font_list_window.h"
+#include "winkit/forms.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

@@ -1,4 +1,4 @@
-#include "core/general_settings.h"
+#include "settings/general_settings.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"

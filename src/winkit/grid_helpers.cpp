@@ -1,8 +1,8 @@
-#include "core/ui/grid_helpers.h"
+#include "winkit/grid_helpers.h"
 
 #include "base/failure.h"
 #include "base/twips.h"
-#include "core/ui/screen_metrics.h"
+#include "winkit/screen_metrics.h"
 
 namespace kv {
 

@@ -1,4 +1,4 @@
-#include "core/ui/form_setup.h"
+#include "winkit/form_setup.h"
 
 #include "base/failure.h"
 #include "base/service_slot.h"

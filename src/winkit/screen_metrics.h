@@ -1,6 +1,6 @@
 // Screen measurements and window placement: the cached twips per pixel (core/twips_cache.h), the
-// work area and scroll-bar size read from the About window's system information (reading them
-// creates that window hidden), conversions, top-most order, placing and activating windows.
+// work area and scroll-bar size read from the system-information service (winkit/system_info.h),
+// conversions, top-most order, placing and activating windows.
 //
 // Windows are our own widgets. Other applications' windows need the X11 backend of the typing
 // side; until it is there, the foreground window is one of ours or none.

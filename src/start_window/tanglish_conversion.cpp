@@ -1,4 +1,4 @@
-#include "core/tanglish_conversion.h"
+#include "start_window/tanglish_conversion.h"
 
 #include "base/failure.h"
 #include "base/service_slot.h"

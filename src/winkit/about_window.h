@@ -1,25 +1,16 @@
-// The typing product's About window. Besides being shown, it hosts the system information that
-// the screen-metric routines read (sys1): reading it creates the window hidden.
+// The typing product's About window. Its system-information control (sys1) is the program's
+// system-information service, which the screen-metric routines read without the window.
 #pragma once
 
 #include "base/text.h"
 #include "widgets/controls.h"
+#include "winkit/system_info.h"
 
 #include <QDialog>
 #include <QLabel>
 #include <QPixmap>
 
 namespace kv {
-
-// Work area of the primary screen and the width of a vertical scroll bar, in twips.
-class SysInfo : public QObject {
-    Q_OBJECT
-  public:
-    using QObject::QObject;
-    float WorkAreaWidth() const;
-    float WorkAreaHeight() const;
-    float ScrollBarSize() const;
-};
 
 // A label whose text is kept exactly as given (CR LF line breaks included) and shown with the
 // breaks as lines; it reports clicks.

@@ -1,14 +1,14 @@
-#include "core/ui/koppset.h"
+#include "settings/ui/general_settings_window.h"
 
 #include "base/failure.h"
 #include "base/service_slot.h"
 #include "base/twips.h"
 #include "base/whole_number.h"
 #include "core/keyed_settings.h"
-#include "core/ui/form_setup.h"
-#include "core/ui/forms.h"
-#include "core/ui/grid_helpers.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_setup.h"
+#include "winkit/forms.h"
+#include "winkit/grid_helpers.h"
 
 #include <QApplication>
 #include <QCloseEvent>
