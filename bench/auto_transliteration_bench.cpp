@@ -7,7 +7,7 @@
 // runs, punctuation and numbers in it) repeated to 1 MB.
 #include "engine/the_engine.h"
 #include "translit_tools/auto_transliteration.h"
-#include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
 #include "typing/typing_state.h"
 #include "winkit/forms.h"
 

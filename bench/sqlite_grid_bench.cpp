@@ -3,7 +3,7 @@
 // beside them the recordset's own read and in-memory sort. Goals: bind under 300 ms, the sort under
 // 200 ms.
 #include "samples/recordset.h"
-#include "samples/ui/flex_sqlite_ds.h"
+#include "samples/ui/sqlite_grid_data_source.h"
 
 #include <QApplication>
 #include <QCoreApplication>

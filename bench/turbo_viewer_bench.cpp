@@ -5,7 +5,7 @@
 #include "core/app_paths.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
-#include "viewers/ui/kotv.h"
+#include "viewers/ui/turbo_font_viewer_window.h"
 #include "winkit/forms.h"
 
 #include <QApplication>

@@ -14,32 +14,32 @@
 #include "settings/general_settings.h"
 #include "settings/ui/general_settings_window.h"
 #include "translit_tools/auto_transliteration.h"
-#include "translit_tools/ui/ko_url_normal.h"
-#include "translit_tools/ui/kobest.h"
-#include "translit_tools/ui/kopat.h"
-#include "translit_tools/ui/kopdst.h"
-#include "translit_tools/ui/koprt.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
+#include "translit_tools/ui/dual_screen_window.h"
+#include "translit_tools/ui/neo_transliterator_window.h"
+#include "translit_tools/ui/reverse_transliteration_window.h"
+#include "translit_tools/ui/url_normalizer_window.h"
 #include "typing/cluster_dictionary.h"
 #include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
-#include "typing/ui/beloved_mirel.h"
 #include "typing/ui/floater_window_link.h"
 #include "typing/ui/main_timer_windows.h"
 #include "typing/ui/main_window_tray.h"
 #include "typing/ui/typing_lfk_views.h"
+#include "typing/ui/typing_main_window.h"
 #include "viewers/ui/all_unicode_window.h"
-#include "viewers/ui/kopviewer.h"
-#include "viewers/ui/kostylish.h"
-#include "viewers/ui/kotv.h"
-#include "viewers/ui/koufl.h"
-#include "viewers/ui/zireru_win1252.h"
+#include "viewers/ui/font_viewer_window.h"
+#include "viewers/ui/fonts_and_styles_window.h"
+#include "viewers/ui/turbo_font_viewer_window.h"
+#include "viewers/ui/unicode_fonts_lister_window.h"
+#include "viewers/ui/win1252_table_window.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 #include "word/hosted_word.h"
 #include "word/ui/word_document_window.h"
-#include "word_tools/ui/frm_colorizer.h"
-#include "word_tools/ui/frm_converter.h"
+#include "word_tools/ui/colorizer_window.h"
+#include "word_tools/ui/fonts_converter_window.h"
 
 namespace kv {
 
@@ -86,32 +86,33 @@ class ProgramToolWindows : public typing::ToolWindows {
 
   public:
     bool showTool(long toolNumber) override {
-        switch (toolNumber) {
-        case 1:
+        using T = typing::ToolNumber;
+        switch (T(toolNumber)) {
+        case T::TamilFontsConverter:
             showDocumentWindow();
             return show<wordtools::frmConverter>();
-        case 2:
+        case T::SanskritTamilColorizer:
             showDocumentWindow();
             return show<wordtools::frmColorizer>();
-        case 4:
+        case T::NeoTransliterator:
             return show<translit::kobest>();
-        case 5:
+        case T::AutoTransliterator:
             return show<translit::kopat>();
-        case 6:
+        case T::ReverseTransliterator:
             return show<translit::koprt>();
-        case 7:
+        case T::DualScreenTransliterator:
             return show<translit::kopdst>();
-        case 9:
+        case T::FontsViewer:
             return show<viewers::kopviewer>();
-        case 10:
+        case T::TurboFontsViewer:
             return show<viewers::kotv>();
-        case 11:
+        case T::FontsAndStylesInfo:
             return show<viewers::kostylish>();
-        case 12:
+        case T::UnicodeFontsViewer:
             return show<viewers::koufl>();
-        case 13:
+        case T::AllUnicodeCharactersViewer:
             return show<viewers::allUnicode>();
-        case 15:
+        case T::UrlNormalizer:
             return show<translit::koUrlNormal>();
         default:
             return false;

@@ -1,6 +1,6 @@
 // The typing application's notices (start-up, minimized to the tray, typing on, typing off): their
 // texts and highlights, and the notifier sound chosen by general setting 16. The window that shows
-// them is BelovedMirelSays (ui/beloved_mirel_says.h).
+// them is BelovedMirelSays (ui/notification_window.h).
 #pragma once
 
 #include "base/text.h"

@@ -10,7 +10,24 @@
 
 namespace kv::typing {
 
-// Items 1 to 15 of the Tools menu; 3, 8 and 14 are separators.
+// The tools by their Tools menu number, as settings and the top-tool choice store it; 3, 8 and 14
+// are separators.
+enum class ToolNumber : long {
+    TamilFontsConverter = 1,
+    SanskritTamilColorizer = 2,
+    NeoTransliterator = 4,
+    AutoTransliterator = 5,
+    ReverseTransliterator = 6,
+    DualScreenTransliterator = 7,
+    FontsViewer = 9,
+    TurboFontsViewer = 10,
+    FontsAndStylesInfo = 11,
+    UnicodeFontsViewer = 12,
+    AllUnicodeCharactersViewer = 13,
+    UrlNormalizer = 15,
+};
+
+// Items 1 to 15 of the Tools menu, in ToolNumber order with the separators.
 inline constexpr std::array<const char16_t*, 15> ToolMenuCaptions = {u"Tamil Fonts Converter",
                                                                      u"Sanskrit Tamil Colorizer",
                                                                      u"-",

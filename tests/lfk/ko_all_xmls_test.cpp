@@ -1,7 +1,7 @@
 // The finalizer window: the hidden store of the master LFK list, its menus and combos, its screen
 // file, and the grid editing on the real grid.
 #include "core/data_folders.h"
-#include "lfk/ui/ko_all_xmls.h"
+#include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/reported_tags.h"

@@ -1,4 +1,4 @@
-#include "samples/ui/beloved_mirel_love.h"
+#include "samples/ui/words_suggestions_window.h"
 
 #include "winkit/forms.h"
 

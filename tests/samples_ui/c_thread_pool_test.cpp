@@ -1,4 +1,4 @@
-#include "samples/ui/c_thread_pool.h"
+#include "samples/ui/thread_pool.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "samples/ui/flex_sqlite_ds.h"
+#include "samples/ui/sqlite_grid_data_source.h"
 
 #include "base/failure.h"
 #include "base/twips.h"

@@ -1,5 +1,5 @@
 // The pool over real worker threads, driven tick by tick as its timer would.
-#include "samples/ui/c_thread_pool.h"
+#include "samples/ui/thread_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // window is unloaded, so the next test of the same program starts with none loaded.
 #pragma once
 
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 
 #include <vector>

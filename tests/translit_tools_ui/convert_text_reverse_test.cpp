@@ -3,7 +3,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/temp_program_folder.h"
-#include "translit_tools/ui/koprt.h"
+#include "translit_tools/ui/reverse_transliteration_window.h"
 #include "winkit/forms.h"
 
 #include <QProcess>

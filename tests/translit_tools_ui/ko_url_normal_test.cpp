@@ -6,7 +6,7 @@
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
-#include "translit_tools/ui/ko_url_normal.h"
+#include "translit_tools/ui/url_normalizer_window.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 

@@ -5,7 +5,7 @@
 #include "platform/qt/qt_text.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
-#include "translit_tools/ui/kobest.h"
+#include "translit_tools/ui/neo_transliterator_window.h"
 #include "winkit/forms.h"
 
 #include <QApplication>

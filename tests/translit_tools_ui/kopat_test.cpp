@@ -6,7 +6,7 @@
 #include "support/fresh_tamil_engine.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
-#include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
 #include "winkit/forms.h"
 
 #include <QTest>

@@ -7,8 +7,8 @@
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/auto_transliteration.h"
-#include "translit_tools/ui/kopat.h"
-#include "translit_tools/ui/kopdst.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
+#include "translit_tools/ui/dual_screen_window.h"
 #include "winkit/forms.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "platform/shell.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
-#include "translit_tools/ui/koprt.h"
+#include "translit_tools/ui/reverse_transliteration_window.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 

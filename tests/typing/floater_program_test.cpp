@@ -3,7 +3,7 @@
 #include "app/program_links.h"
 #include "core/data_folders.h"
 #include "engine/the_engine.h"
-#include "lfk/ui/beloved_mirel_grace.h"
+#include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
 #include "support/close_typing_windows.h"

@@ -7,8 +7,8 @@
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
-#include "translit_tools/ui/kopat.h"
-#include "typing/ui/beloved_mirel.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 

@@ -2,14 +2,14 @@
 #include "app/program_links.h"
 #include "base/service_slot.h"
 #include "core/data_folders.h"
-#include "lfk/ui/ko_all_xmls.h"
+#include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
 #include "settings/ui/general_settings_window.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "typing/typing_state.h"
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "typing/ui/beloved_mirel_says.h"
+#include "typing/ui/notification_window.h"
 
 #include "platform/sound.h"
 #include "settings/ui/general_settings_window.h"

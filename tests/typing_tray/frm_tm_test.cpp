@@ -1,4 +1,4 @@
-#include "typing/ui/frm_tm.h"
+#include "typing/ui/tray_menu_window.h"
 
 #include "platform/message_box.h"
 #include "typing/tool_launcher.h"

@@ -9,7 +9,7 @@
 #include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "typing_tray/notifier_fixture.h"
 #include "winkit/forms.h"
 

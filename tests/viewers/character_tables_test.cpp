@@ -7,7 +7,7 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "viewers/ui/all_unicode_window.h"
-#include "viewers/ui/zireru_win1252.h"
+#include "viewers/ui/win1252_table_window.h"
 #include "winkit/font_list_window.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"

@@ -5,7 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/reported_tags.h"
-#include "viewers/ui/kopviewer.h"
+#include "viewers/ui/font_viewer_window.h"
 #include "winkit/font_list_window.h"
 #include "winkit/forms.h"
 

@@ -3,7 +3,7 @@
 #include "platform/message_box.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
-#include "viewers/ui/kostylish.h"
+#include "viewers/ui/fonts_and_styles_window.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 

@@ -5,7 +5,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/reported_tags.h"
-#include "viewers/ui/koufl.h"
+#include "viewers/ui/unicode_fonts_lister_window.h"
 #include "viewers/uni_fonts.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"

@@ -14,7 +14,7 @@
 #include "word/docx_fixture.h"
 #include "word_tools/colorizer_settings.h"
 #include "word_tools/converter_choices.h"
-#include "word_tools/ui/frm_colorizer.h"
+#include "word_tools/ui/colorizer_window.h"
 
 #include <QApplication>
 #include <QTimer>

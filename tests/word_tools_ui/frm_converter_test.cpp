@@ -14,7 +14,7 @@
 #include "support/temp_program_folder.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
-#include "word_tools/ui/frm_converter.h"
+#include "word_tools/ui/fonts_converter_window.h"
 
 #include <QApplication>
 #include <QMenuBar>

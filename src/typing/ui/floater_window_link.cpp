@@ -1,6 +1,6 @@
 #include "typing/ui/floater_window_link.h"
 
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 #include "winkit/screen_metrics.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "lfk/floater_window.h"
-#include "lfk/ui/beloved_mirel_grace.h"
+#include "lfk/ui/floater_window.h"
 #include "typing/floater_typing_link.h"
 
 namespace kv::typing {

@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "platform/qt/qt_text.h"
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 
 namespace kv::typing {

@@ -1,7 +1,7 @@
 // The typing main window as the tray menu window sees it.
 #pragma once
 
-#include "typing/ui/frm_tm.h"
+#include "typing/ui/tray_menu_window.h"
 
 namespace kv::typing {
 

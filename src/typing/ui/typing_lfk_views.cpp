@@ -1,8 +1,8 @@
 #include "typing/ui/typing_lfk_views.h"
 
-#include "lfk/ui/ko_all_xmls.h"
+#include "lfk/ui/finalizer_window.h"
 #include "typing/lfk_number_keys.h"
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 
 namespace kv::typing {

@@ -1,4 +1,4 @@
-#include "viewers/ui/kotv.h"
+#include "viewers/ui/turbo_font_viewer_window.h"
 
 #include "base/failure.h"
 #include "base/whole_number.h"
@@ -9,7 +9,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
-#include "viewers/ui/koufl.h"
+#include "viewers/ui/unicode_fonts_lister_window.h"
 #include "viewers/ui/viewer_controls.h"
 #include "widgets/controls.h"
 #include "winkit/font_list_window.h"

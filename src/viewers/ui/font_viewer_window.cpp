@@ -1,4 +1,4 @@
-#include "viewers/ui/kopviewer.h"
+#include "viewers/ui/font_viewer_window.h"
 
 #include "base/failure.h"
 #include "base/service_slot.h"

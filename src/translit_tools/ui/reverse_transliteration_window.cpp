@@ -1,4 +1,4 @@
-#include "translit_tools/ui/koprt.h"
+#include "translit_tools/ui/reverse_transliteration_window.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"

@@ -1,4 +1,4 @@
-#include "translit_tools/ui/kobest.h"
+#include "translit_tools/ui/neo_transliterator_window.h"
 
 #include "base/failure.h"
 #include "platform/qt/qt_text.h"

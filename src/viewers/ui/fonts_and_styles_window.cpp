@@ -1,4 +1,4 @@
-#include "viewers/ui/kostylish.h"
+#include "viewers/ui/fonts_and_styles_window.h"
 
 #include "base/failure.h"
 #include "core/app_info.h"

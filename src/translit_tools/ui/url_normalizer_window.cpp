@@ -1,4 +1,4 @@
-#include "translit_tools/ui/ko_url_normal.h"
+#include "translit_tools/ui/url_normalizer_window.h"
 #include "translit_tools/ui/tool_window.h"
 
 #include "base/failure.h"

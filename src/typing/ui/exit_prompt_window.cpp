@@ -1,4 +1,4 @@
-#include "typing/ui/frm_gen_info.h"
+#include "typing/ui/exit_prompt_window.h"
 
 #include "base/failure.h"
 #include "settings/ui/general_settings_window.h"

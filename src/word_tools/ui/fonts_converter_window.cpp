@@ -1,4 +1,4 @@
-#include "word_tools/ui/frm_converter.h"
+#include "word_tools/ui/fonts_converter_window.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"

@@ -1,4 +1,4 @@
-#include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"

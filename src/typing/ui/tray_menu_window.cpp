@@ -1,4 +1,4 @@
-#include "typing/ui/frm_tm.h"
+#include "typing/ui/tray_menu_window.h"
 
 #include "base/failure.h"
 #include "core/app_info.h"

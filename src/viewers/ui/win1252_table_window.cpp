@@ -1,4 +1,4 @@
-#include "viewers/ui/zireru_win1252.h"
+#include "viewers/ui/win1252_table_window.h"
 
 #include "base/failure.h"
 #include "base/text_file.h"

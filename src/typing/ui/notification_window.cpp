@@ -1,10 +1,10 @@
-#include "typing/ui/beloved_mirel_says.h"
+#include "typing/ui/notification_window.h"
 
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "core/twips_cache.h"
 #include "lfk/lfk_master_list.h"
-#include "lfk/ui/beloved_mirel_grace.h"
+#include "lfk/ui/floater_window.h"
 #include "platform/qt/qt_text.h"
 #include "settings/general_settings.h"
 #include "settings/ui/general_settings_window.h"

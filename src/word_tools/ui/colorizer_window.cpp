@@ -1,4 +1,4 @@
-#include "word_tools/ui/frm_colorizer.h"
+#include "word_tools/ui/colorizer_window.h"
 
 #include "base/failure.h"
 #include "core/keyed_settings.h"

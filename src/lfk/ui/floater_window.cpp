@@ -1,9 +1,9 @@
-#include "lfk/ui/beloved_mirel_grace.h"
+#include "lfk/ui/floater_window.h"
 
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "lfk/lfk_master_list.h"
-#include "lfk/ui/ko_all_xmls.h"
+#include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "winkit/form_setup.h"

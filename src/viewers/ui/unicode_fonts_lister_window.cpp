@@ -1,4 +1,4 @@
-#include "viewers/ui/koufl.h"
+#include "viewers/ui/unicode_fonts_lister_window.h"
 
 #include "base/failure.h"
 #include "platform/cursor.h"

@@ -1,10 +1,10 @@
-#include "translit_tools/ui/kopdst.h"
+#include "translit_tools/ui/dual_screen_window.h"
 
 #include "base/failure.h"
 #include "core/keyed_settings.h"
 #include "engine/the_engine.h"
 #include "platform/qt/rich_text_document.h"
-#include "translit_tools/ui/kopat.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/tool_window.h"
 #include "typing/typing_state.h"
 #include "winkit/form_setup.h"

@@ -1,7 +1,7 @@
 // The typing main window's controls and their places (in twips, as designed).
 #include "base/text.h"
 #include "platform/qt/qt_text.h"
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
 #include "winkit/form_setup.h"
 #include "winkit/vb_controls.h"

@@ -1,4 +1,4 @@
-#include "lfk/ui/ko_all_xmls.h"
+#include "lfk/ui/finalizer_window.h"
 
 #include "base/failure.h"
 #include "core/list_search.h"

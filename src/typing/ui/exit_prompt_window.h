@@ -3,7 +3,7 @@
 // as general setting 6. Created when shown, destroyed when it closes.
 #pragma once
 
-#include "typing/ui/beloved_mirel.h"
+#include "typing/ui/typing_main_window.h"
 
 #include <QDialog>
 #include <QFrame>
