@@ -3,7 +3,7 @@
 // progress, yields and panes, where the longest time the window's message loop waited is shown as
 // "pause_ms".
 //
-// The text is the real Tanglish paragraphs of tests/tables/data/tanglish-paragraphs.txt (English
+// The text is the real Tanglish paragraphs of tests/support/tables/tanglish-paragraphs.txt (English
 // runs, punctuation and numbers in it) repeated to 1 MB.
 #include "engine/the_engine.h"
 #include "translit_tools/auto_transliteration.h"

@@ -1,7 +1,7 @@
 // The start window's three conversions on 1 MB of real text, with the embedded tables.
 //
 // "Prose" is real Tamil prose with English words, numbers and punctuation in it
-// (tests/tables/data/tamil-prose.txt), repeated to 1 MB, and its Tanglish with the English runs
+// (tests/support/tables/tamil-prose.txt), repeated to 1 MB, and its Tanglish with the English runs
 // marked. "Distinct words" strings the fixture's real words together into compounds so that most
 // words of the 1 MB occur once: the case where converting each distinct word once saves least.
 // "Word forms" is the fixture's words each with one of a dozen case endings, in random order: about

@@ -29,7 +29,7 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 size=$((10 * 1024 * 1024))
-data=tests/tables/data
+data=tests/support/tables
 
 LC_ALL=C awk -v size="$size" 'BEGIN { srand(7); split("|கள்|இல்|க்கு|ை|ால்|ோடு|ுடன்|ம்|ாக|ையும்|களை", ending, "|") }
   !/^#/ && NF { words[n++] = $0 }

@@ -2,7 +2,7 @@
 // the C library's TSCII decoding (iconv) of the same bytes.
 //
 // The text is real Tamil prose with English words, numbers and punctuation in it
-// (tests/tables/data/tamil-prose.txt), converted to TSCII by the shipped table and repeated to 1 MB
+// (tests/support/tables/tamil-prose.txt), converted to TSCII by the shipped table and repeated to 1 MB
 // of TSCII bytes. Each run decodes the bytes, runs the table (built once, as a conversion of many
 // documents would keep it) and writes UTF-8, as iconv does; back to TSCII it starts from the UTF-8.
 // Like iconv's output buffer, the buffers are kept from run to run.

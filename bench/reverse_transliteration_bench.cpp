@@ -1,7 +1,7 @@
 // Reverse transliteration (the window's button: dictionary pass, tokens, engine) on 1 MB of text.
 //
 // "Prose" is real Tamil prose with English words, numbers and punctuation in it
-// (tests/tables/data/tamil-prose.txt), repeated to 1 MB (UTF-16). "Words" strings the fixture's real
+// (tests/support/tables/tamil-prose.txt), repeated to 1 MB (UTF-16). "Words" strings the fixture's real
 // words together at random, with spaces and full stops, so that the text repeats little. The tables
 // are loaded once, as the window does at its load step; the dictionary is read at every run, as the
 // button does.

@@ -5,10 +5,10 @@
 #include "engine/fixed_engine_settings.h"
 #include "engine/the_engine.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/x11/x_test_desktop.h"
 #include "typing/hook_procedures.h"
 #include "typing/output_primitive.h"
 #include "typing/typing_state.h"
-#include "x11/x_test_desktop.h"
 
 #include "everyday_words.h"
 

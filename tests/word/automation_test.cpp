@@ -1,7 +1,7 @@
 // The automation objects: ranges and their independence, text units, the two ways in to Word and
 // what happens when the host closes or reopens.
+#include "word/docx/docx_fixture.h"
 #include "word/docx/word_errors.h"
-#include "word/docx_fixture.h"
 #include "word/hosted_word.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "base/text_file.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
-#include "word/docx_fixture.h"
+#include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 #include "word_tools/colorizer_passes.h"
 #include "word_tools/colorizer_settings.h"

@@ -5,7 +5,7 @@
 #include "legacy_tables.h"
 #include "platform/message_box.h"
 #include "support/tamil_word_list.h"
-#include "word/docx_fixture.h"
+#include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 #include "word_tools/word_conversions.h"
 

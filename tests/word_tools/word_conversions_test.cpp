@@ -3,7 +3,7 @@
 // and the fresh-Word twins.
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
-#include "word/docx_fixture.h"
+#include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 #include "word_tools/converter_test_choices.h"
 #include "word_tools/word_conversions.h"

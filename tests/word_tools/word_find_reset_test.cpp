@@ -1,5 +1,5 @@
 // The search state every converter pass starts from, on the Word stand-in.
-#include "word/docx_fixture.h"
+#include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 #include "word_tools/word_find_reset.h"
 

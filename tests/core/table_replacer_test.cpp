@@ -1,0 +1,179 @@
+// The fast table run gives exactly what the plain ordered replace-all gives.
+#include "core/table_replacer.h"
+#include "support/table_data.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace kv;
+
+namespace {
+
+std::string hexOf(TextView t) {
+    std::string out;
+    for (char16_t c : t) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "%04X ", static_cast<unsigned>(c));
+        out += buf;
+    }
+    return out;
+}
+
+// Runs the same replacer twice, so that the second run takes every piece from what it kept.
+void expectSameAsPlain(const std::vector<TableLine>& lines, TextView text, LineFixUps fixUps) {
+    Text plain(text);
+    replaceLinesPlain(plain, lines, fixUps);
+    TableReplacer replacer(lines, fixUps);
+    for (int pass = 0; pass < 2; ++pass) {
+        Text fast(text);
+        replacer.apply(fast);
+        if (fast != plain) {
+            ADD_FAILURE() << "pass " << pass << "\ninput: " << toUtf8(text) << "\nplain: " << toUtf8(plain)
+                          << "\nfast:  " << toUtf8(fast) << "\ninput units: " << hexOf(text);
+            return;
+        }
+    }
+}
+
+std::vector<TableLine> lines(std::initializer_list<std::pair<const char16_t*, const char16_t*>> pairs) {
+    std::vector<TableLine> out;
+    for (auto& [f, r] : pairs)
+        out.push_back({f, r});
+    return out;
+}
+
+Text randomText(std::mt19937& rnd, TextView alphabet, std::size_t maxLength) {
+    std::uniform_int_distribution<std::size_t> len(0, maxLength), pick(0, alphabet.size() - 1);
+    Text t;
+    for (std::size_t n = len(rnd); n > 0; --n)
+        t += alphabet[pick(rnd)];
+    return t;
+}
+
+// Every code unit that occurs in a table, and the characters that split texts.
+Text alphabetOf(const std::vector<TableLine>& table) {
+    Text chars = u" ,.\r\n'\"-!?;:0123456789";
+    for (const auto& l : table)
+        for (char16_t c : l.find + l.replacement)
+            if (chars.find(c) == Text::npos) chars += c;
+    return chars;
+}
+
+} // namespace
+
+TEST(TableReplacer, EmbeddedTablesOnRealTexts) {
+    const auto& t = test::embeddedTables();
+    ASSERT_FALSE(t.forward.empty());
+    ASSERT_FALSE(t.reverse.empty());
+    const Text prose = fromUtf8(test::readFixture("tamil-prose.txt"));
+    const Text words = join(test::fixtureLines("tamil-words.txt"), u" ");
+    const Text tanglish = fromUtf8(test::readFixture("tanglish-paragraphs.txt"));
+    for (const Text& text : {prose, words}) {
+        expectSameAsPlain(t.reverse, text, LineFixUps::None);
+        expectSameAsPlain(t.reverse, text, LineFixUps::LeadingCToS);
+    }
+    const Text tanglishOfProse = reverseConvertToTanglish(prose, t.reverse);
+    for (const Text& text : {tanglish, tanglishOfProse, prose})
+        expectSameAsPlain(t.forward, text, LineFixUps::None);
+}
+
+TEST(TableReplacer, EmbeddedTablesOnGeneratedTexts) {
+    const auto& t = test::embeddedTables();
+    std::mt19937 rnd(2024);
+    const Text latin = u"aAiIuUeEoOkgcsSjtdTDNnpbmMyrRlLvwzZhHxXfqQG .,'\"\r\n0123456789~`";
+    const Text tamil = alphabetOf(t.reverse);
+    for (int i = 0; i < 300; ++i) {
+        expectSameAsPlain(t.forward, randomText(rnd, latin, 80), LineFixUps::None);
+        expectSameAsPlain(t.reverse, randomText(rnd, tamil, 80), LineFixUps::None);
+        expectSameAsPlain(t.reverse, randomText(rnd, tamil + u"csc", 80), LineFixUps::LeadingCToS);
+    }
+}
+
+// Small random tables over a few letters, with separators, quotes and "c"/"s" inside their lines.
+TEST(TableReplacer, RandomTablesOnRandomTexts) {
+    std::mt19937 rnd(99);
+    const Text letters = u"abcsx '\",\n";
+    for (int round = 0; round < 400; ++round) {
+        std::vector<TableLine> table;
+        std::uniform_int_distribution<int> count(1, 8);
+        for (int n = count(rnd); n > 0; --n)
+            table.push_back({randomText(rnd, letters, 3), randomText(rnd, letters, 4)});
+        for (int k = 0; k < 5; ++k) {
+            const Text text = randomText(rnd, letters + u"!-;", 40);
+            expectSameAsPlain(table, text, LineFixUps::None);
+            expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
+        }
+    }
+}
+
+// Texts and tables built to defeat the shortcuts.
+TEST(TableReplacer, TextsBuiltAgainstTheShortcuts) {
+    struct Case {
+        const char* what;
+        std::vector<TableLine> table;
+        Text text;
+    } cases[] = {
+        {"a line writes a separator", lines({{u"a", u"a b"}, {u"b", u"B"}}), u"a a, ab"},
+        {"a find spans a separator", lines({{u"a b", u"X"}, {u"X", u"Y"}}), u"a b a  b a,b"},
+        {"a line removes characters and joins neighbours", lines({{u"-", u""}, {u"ab", u"Z"}}), u"a-b a--b"},
+        {"a line's first character appears only later", lines({{u"a", u"b"}, {u"bb", u"c"}, {u"c", u"d"}}),
+         u"aa ab ba"},
+        {"a character goes and comes back", lines({{u"a", u""}, {u"bb", u"ba"}, {u"a", u"X"}}), u"bab abba"},
+        {"overlapping matches", lines({{u"aa", u"a"}, {u"aaa", u"!"}}), u"aaaa aaaaa aaa"},
+        {"an empty find text does nothing", lines({{u"", u"x"}, {u"a", u"b"}}), u"a a"},
+        {"the same word at the start, after a space and after a comma", lines({{u"x", u"c"}, {u"ca", u"Q"}}),
+         u"x x,x 'x \"x x"},
+        {"fix-ups write an s a later line reads", lines({{u"x", u"c"}, {u"sy", u"Z"}}), u"xy xy,xy"},
+        {"fix-ups act on the text as it came even when the first line finds nothing", lines({{u"q", u"r"}}),
+         u"cat cat,cat 'cat"},
+        {"a long piece without separators", lines({{u"ab", u"ba"}, {u"bb", u"b"}}), Text(5000, u'a') + u"b"},
+        {"a noncharacter in the table and the text", lines({{u"n", u"\uFDD0n"}, {u"\uFDD0n", u"N"}}),
+         u"\uFDD0 n \uFDD0\uFDD0n"},
+        {"no lines", {}, u"cat"},
+        {"a long find text after a line that completes it, short ones after that",
+         lines({{u"q", u"b"}, {u"abcd", u"X"}, {u"x", u"bc"}, {u"ab", u"Z"}, {u"cc", u"W"}}),
+         u"aqcd axd aqqcd xcx abxcd aqcdx"},
+        {"finds at the last places of pieces of every length",
+         lines({{u"ab", u"Y"}, {u"b", u"Z"}, {u"ba", u"W"}}),
+         [] {
+             Text t;
+             for (std::size_t n = 1; n <= 40; ++n)
+                 t += Text(n, u'a') + u"b " + Text(n, u'b') + u"a " + Text(n, u'a') + u" ";
+             return t;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        expectSameAsPlain(c.table, c.text, LineFixUps::None);
+        expectSameAsPlain(c.table, c.text, LineFixUps::LeadingCToS);
+    }
+}
+
+// Many texts through one replacer: what it keeps from one text never leaks into another.
+TEST(TableReplacer, KeepsPiecesApartAcrossTexts) {
+    const auto& t = test::embeddedTables();
+    TableReplacer replacer(t.forward);
+    for (const Text& text : test::fixtureLines("tanglish-paragraphs.txt")) {
+        Text plain(text), fast(text);
+        replaceLinesPlain(plain, t.forward);
+        replacer.apply(fast);
+        EXPECT_EQ(fast, plain) << toUtf8(text);
+    }
+}
+
+// Thousands of new words, then the same words again: the replacer stops keeping pieces while they
+// do not repeat and starts again when they do, without the result changing.
+TEST(TableReplacer, ManyNewWordsThenRepeats) {
+    const auto table = lines({{u"x", u"c"}, {u"ab", u"ba"}, {u"sb", u"S"}, {u"cb", u"C"}});
+    Text words;
+    for (unsigned n = 0; n < 20000; ++n) {
+        words += n % 3 == 0 ? u"x" : n % 3 == 1 ? u"'x" : u"\"";
+        for (unsigned bits = n; bits > 0; bits >>= 1)
+            words += bits & 1 ? u'b' : u'a';
+        words += u' ';
+    }
+    const Text text = words + words + words;
+    expectSameAsPlain(table, text, LineFixUps::None);
+    expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
+}

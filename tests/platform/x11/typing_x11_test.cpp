@@ -1,0 +1,195 @@
+// Global typing on a real X desktop (a private Xvfb server): the user's keys are taken by the
+// hooks, typed through the engine of the LFK in use, and reach an application as its script.
+#include "platform/x11/x_test_desktop.h"
+
+#include "core/data_folders.h"
+#include "engine/fixed_engine_settings.h"
+#include "engine/the_engine.h"
+#include "platform/message_box.h"
+#include "support/temp_program_folder.h"
+#include "typing/hook_procedures.h"
+#include "typing/output_primitive.h"
+#include "typing/typing_state.h"
+#include "typing/typing_switch.h"
+
+#include <gtest/gtest.h>
+
+// After the test framework, whose names Xlib's macros would replace.
+#include <X11/X.h>
+#include <X11/keysym.h>
+
+namespace kv::test::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::x11::X11Desktop;
+using typing::typingState;
+
+const std::string ShippedLfks = KAVIREL_SHIPPED_LFK_FOLDER;
+
+// Typing on and off as the hotkey asks for it: the typing hooks in place of the focal hook.
+class HotkeySwitch : public typing::TypingSwitch {
+  public:
+    void ToggleTypingForRow(long row, long fromFloater) override {
+        rows.push_back({row, fromFloater});
+        if (typingState().TypingHookHandle != 0)
+            off();
+        else
+            on();
+    }
+    long currentlySelectedRow() override { return 1; }
+    bool isFloaterRowHidden(long) override { return false; }
+
+    void on() {
+        auto& st = typingState();
+        platform::GlobalHooks* hooks = platform::globalHooks();
+        if (st.FocalHookHandle != 0) hooks->unhook(std::exchange(st.FocalHookHandle, 0));
+        st.TypingHookHandle = hooks->installKeyboardHook(typing::KeyboardHookProc);
+        st.MouseHookHandle = hooks->installMouseHook(typing::MouseHookProc);
+    }
+    void off() {
+        auto& st = typingState();
+        platform::GlobalHooks* hooks = platform::globalHooks();
+        for (platform::HookHandle* h : {&st.TypingHookHandle, &st.MouseHookHandle})
+            if (*h != 0) hooks->unhook(std::exchange(*h, 0));
+        st.FocalHookHandle = hooks->installKeyboardHook(typing::FocalHookProc);
+    }
+
+    std::vector<std::pair<long, long>> rows;
+
+  private:
+    ScopedService<typing::TypingSwitch> installed_{typing::setTypingSwitch, this};
+};
+
+class X11TypingTest : public ::testing::Test {
+  protected:
+    X11TypingTest() {
+        engine.options.setEngineSettings(&settings);
+        engine.SetTypingLanguage(0);
+        engine.InitTransliterator();
+        state.SetCurrentLfk(engine::BuiltInTamilLfk);
+        typing::SetLfkSelectKey(1, 44);
+        typing::PrepareInjectedInputs();
+    }
+    void SetUp() override {
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        std::string why;
+        desktop = X11Desktop::open(server.display(), &why);
+        ASSERT_TRUE(desktop) << why;
+        client = std::make_unique<XTextClient>(server.display(), "Editor", "Editor");
+        user = std::make_unique<XUser>(server.display());
+    }
+    void TearDown() override {
+        user.reset();
+        client.reset();
+        desktop.reset();
+    }
+
+    // The text arrives, and nothing more after it.
+    ::testing::AssertionResult arrives(const std::u16string& expected) {
+        const bool came = pumpUntil(*desktop, *client, [&] { return client->text == expected; });
+        if (came) pumpFor(*desktop, *client, 100ms);
+        if (client->text == expected) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the application holds \"" << toUtf8(client->text) << "\"";
+    }
+
+    platform::ScriptedMessageBoxes boxes;
+    typing::TypingState state;
+    ScopedService<typing::TypingState> installedState{typing::setTypingState, &state};
+    engine::FixedEngineSettings settings;
+    engine::TransliterationEngine engine;
+    ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
+    HotkeySwitch typingSwitch;
+    XvfbServer server;
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<XTextClient> client;
+    std::unique_ptr<XUser> user;
+};
+
+TEST_F(X11TypingTest, BuiltInTamilReachesTheApplicationWithoutALatinLetter) {
+    typingSwitch.on();
+    user->typeText("vaNakkam ");
+    EXPECT_TRUE(arrives(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD "));
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(X11TypingTest, HindiMap) {
+    TempProgramFolder folder;
+    SetTypingDataFolders();
+    const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
+    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
+                      readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
+    state.SetCurrentLfk(fromUtf8(lfk));
+    engine.SetTypingLanguage(1);
+    engine.LoadLfkMapXml(fromUtf8(lfk));
+    typingSwitch.on();
+    user->typeText("namaste ");
+    EXPECT_TRUE(arrives(u"\u0928\u092E\u0938\u094D\u0924\u0947 "));
+}
+
+TEST_F(X11TypingTest, CtrlAReachesTheApplicationAsCtrlA) {
+    typingSwitch.on();
+    user->typeText("ka");
+    user->press(XK_Control_L);
+    user->tap(XK_a);
+    user->release(XK_Control_L);
+    user->typeText("ka");
+    EXPECT_TRUE(arrives(u"\u0B95\u0B95"));
+    EXPECT_EQ(client->shortcuts, std::vector<std::string>{"Ctrl+a"});
+}
+
+TEST_F(X11TypingTest, TypingOffLetsTheKeysThroughUnchanged) {
+    typingSwitch.off();
+    user->typeText("abc");
+    EXPECT_TRUE(arrives(u"abc"));
+}
+
+TEST_F(X11TypingTest, EraseAndRetype) {
+    typing::SendBackspacesAndText(0, u"\u0B95");
+    ASSERT_TRUE(arrives(u"\u0B95"));
+    typing::SendBackspacesAndText(1, u"\u0B95\u0BBF");
+    EXPECT_TRUE(arrives(u"\u0B95\u0BBF"));
+}
+
+TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
+    using namespace platform::hotkey_modifier;
+    const auto toggle = [](int) {
+        typing::TypingSwitch* s = typing::typingSwitch();
+        s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
+    };
+    user->grabKey(XK_t, ControlMask | Mod1Mask);
+    EXPECT_FALSE(platform::globalHotkeys()->registerHotkey(1, Control | Alt, 'T', toggle));
+    ASSERT_TRUE(platform::globalHotkeys()->registerHotkey(1, Control | Alt, 'K', toggle));
+    typingSwitch.off();
+    const auto hotkey = [&] {
+        user->press(XK_Control_L);
+        user->press(XK_Alt_L);
+        user->tap(XK_k);
+        user->release(XK_Alt_L);
+        user->release(XK_Control_L);
+    };
+    hotkey();
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.TypingHookHandle != 0; }));
+    user->typeText("ka ");
+    ASSERT_TRUE(arrives(u"\u0B95 "));
+    hotkey();
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.TypingHookHandle == 0; }));
+    user->typeText("ka");
+    EXPECT_TRUE(arrives(u"\u0B95 ka"));
+    EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{1, -1}, {1, -1}}));
+}
+
+// After a click the next key is taken on its release, with its press swallowed.
+TEST_F(X11TypingTest, AfterAClickTheNextKeyIsTakenOnItsRelease) {
+    typingSwitch.on();
+    user->click();
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.ClickedSinceKey == 1; }));
+    user->press(XK_a);
+    pumpFor(*desktop, *client, 150ms);
+    EXPECT_EQ(client->text, u"");
+    user->release(XK_a);
+    EXPECT_TRUE(arrives(u"\u0B85"));
+}
+
+} // namespace
+} // namespace kv::test::x11

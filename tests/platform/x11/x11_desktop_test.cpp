@@ -1,0 +1,251 @@
+// The X11 desktop services on a private Xvfb server: injected text reaches the focused
+// application, the window queries, the hooks' grabs and watches, and global hotkeys.
+#include "platform/x11/x_test_desktop.h"
+
+#include <gtest/gtest.h>
+
+// After the test framework, whose names Xlib's macros would replace.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <unistd.h>
+
+namespace kv::test::x11 {
+namespace {
+
+using namespace platform;
+using platform::x11::X11Desktop;
+using namespace std::chrono_literals;
+
+class X11DesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        std::string why;
+        desktop = X11Desktop::open(server.display(), &why);
+        ASSERT_TRUE(desktop) << why;
+        client = std::make_unique<XTextClient>(
+            server.display(), "KavirelTestClient",
+            "\xE0\xAE\xA4\xE0\xAE\xAE\xE0\xAE\xBF\xE0\xAE\xB4\xE0\xAF\x8D - Editor");
+        user = std::make_unique<XUser>(server.display());
+    }
+    void TearDown() override {
+        // Every connection closes before the server goes.
+        user.reset();
+        client.reset();
+        desktop.reset();
+    }
+
+    bool waitForText(const std::u16string& expected) {
+        return pumpUntil(*desktop, *client, [&] { return client->text == expected; });
+    }
+
+    XvfbServer server;
+    std::unique_ptr<X11Desktop> desktop;
+    std::unique_ptr<XTextClient> client;
+    std::unique_ptr<XUser> user;
+};
+
+std::vector<KeyRecord> typed(std::u16string_view text) {
+    std::vector<KeyRecord> records;
+    for (char16_t unit : text) {
+        records.push_back({0, unit, inject_flag::Unicode});
+        records.push_back({0, unit, inject_flag::Unicode | inject_flag::KeyUp});
+    }
+    return records;
+}
+
+TEST_F(X11DesktopTest, InjectedCharactersAndBackspacesReachTheFocusedApplication) {
+    auto batch = typed(u"ab\u0B95");
+    batch.push_back({vk::Backspace, 0, 0});
+    batch.push_back({vk::Backspace, 0, inject_flag::KeyUp});
+    const auto rest = typed(u"\u0B95\u0BBF \U0001F642!");
+    batch.insert(batch.end(), rest.begin(), rest.end());
+    EXPECT_EQ(injectKeys(batch), batch.size());
+    EXPECT_TRUE(waitForText(u"ab\u0B95\u0BBF \U0001F642!")) << toUtf8(client->text);
+}
+
+// A burst of as many different characters as the ring has key codes, each twice, then as many
+// new ones once the application has read the first: each arrives as itself.
+TEST_F(X11DesktopTest, BurstsOfDifferentCharactersEachArriveAsThemselves) {
+    const std::size_t ring = desktop->ringSize();
+    ASSERT_GE(ring, 10u);
+    std::u16string first, second;
+    for (char16_t c = 0x0B95; first.size() < ring; ++c)
+        first += c;
+    for (char16_t c = 0x0964; second.size() < ring; ++c)
+        second += c;
+    for (char16_t unit : first + first)
+        injectKeys(typed(std::u16string(1, unit)));
+    ASSERT_TRUE(waitForText(first + first)) << toUtf8(client->text);
+    injectKeys(typed(second));
+    EXPECT_TRUE(waitForText(first + first + second)) << toUtf8(client->text);
+}
+
+TEST_F(X11DesktopTest, WindowQueries) {
+    const WindowId editor = client->window();
+    EXPECT_EQ(desktop->foregroundWindow(), editor);
+    EXPECT_EQ(desktop->focusWindow(), editor);
+    EXPECT_EQ(desktop->windowClass(editor), u"KavirelTestClient");
+    EXPECT_EQ(desktop->windowTitle(editor), u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD - Editor");
+    EXPECT_TRUE(desktop->isWindowVisible(editor));
+    EXPECT_FALSE(desktop->isWindowVisible(client->hiddenWindow()));
+    EXPECT_EQ(desktop->windowClient(editor), desktop->windowClient(client->hiddenWindow()));
+    EXPECT_NE(desktop->windowClient(editor), 0u);
+    EXPECT_FALSE(desktop->caret());
+    EXPECT_FALSE(desktop->caretOf(editor));
+    EXPECT_EQ(desktop->focusWindowOf(client->hiddenWindow()), editor); // its application's focus
+    EXPECT_EQ(desktop->windowProcess(editor), std::uint32_t(getpid()));
+    // A window that is gone answers nothing.
+    EXPECT_EQ(desktop->windowClass(0x3FFFFFF), u"");
+    EXPECT_FALSE(desktop->isWindowVisible(0x3FFFFFF));
+
+    XTextClient other(server.display(), "Other", "Other");
+    EXPECT_EQ(desktop->foregroundWindow(), other.window());
+    EXPECT_NE(desktop->windowClient(other.window()), desktop->windowClient(editor));
+    EXPECT_EQ(desktop->focusWindowOf(editor), editor); // in the background: the window itself
+    EXPECT_TRUE(desktop->setForeground(editor));
+    EXPECT_EQ(desktop->foregroundWindow(), editor);
+    EXPECT_FALSE(desktop->setFocus(client->hiddenWindow())); // not shown: cannot take the focus
+}
+
+TEST_F(X11DesktopTest, ADockWindowIsTheTaskbar) {
+    XTextClient panel(server.display(), "Panel", "Panel");
+    Display* d = XOpenDisplay(server.display().c_str());
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const long dock = long(XInternAtom(d, "_NET_WM_WINDOW_TYPE_DOCK", False));
+    XChangeProperty(d, Window(panel.window()), type, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    XSync(d, False);
+    XCloseDisplay(d);
+    EXPECT_EQ(desktop->windowClass(panel.window()), TaskbarWindowClass);
+}
+
+TEST(X11DesktopOpen, ADisplayThatIsNotThereGivesNoDesktopAndSaysWhy) {
+    std::string why;
+    EXPECT_FALSE(X11Desktop::open(":987654", &why));
+    EXPECT_FALSE(why.empty());
+}
+
+struct SeenKey {
+    std::uint32_t vk;
+    std::uint32_t flags;
+    bool shift;
+    bool control;
+    bool operator==(const SeenKey&) const = default;
+};
+
+// A hook that swallows Q typed alone and types "Q!" in its place.
+class HookTest : public X11DesktopTest {
+  protected:
+    void SetUp() override {
+        X11DesktopTest::SetUp();
+        if (HasFatalFailure()) return;
+        hook = desktop->installKeyboardHook([this](int code, int message, const KeyEvent& e) {
+            seen.push_back({e.vk, e.flags, isKeyDown(vk::Shift), isKeyDown(vk::Control)});
+            (void)message;
+            if (e.vk == 'Q' && !(e.flags & (hook_flag::Injected | hook_flag::Up)) &&
+                !isKeyDown(vk::Control)) {
+                injectKeys(typed(u"Q!"));
+                return 1L;
+            }
+            return desktop->callNextKeyboard(hook, code, message, e);
+        });
+        ASSERT_NE(hook, 0u);
+    }
+
+    HookHandle hook = 0;
+    std::vector<SeenKey> seen;
+};
+
+TEST_F(HookTest, ASwallowedKeyNeverReachesTheApplicationAndTheHookSeesItsOwnKeysAsInjected) {
+    // Keys the user types before the program has answered the last one would come first.
+    user->typeText("aq");
+    ASSERT_TRUE(waitForText(u"aQ!")) << toUtf8(client->text);
+    user->typeText("b");
+    ASSERT_TRUE(waitForText(u"aQ!b")) << toUtf8(client->text);
+    // The user's keys in order, each press grabbed and each release watched, and the program's
+    // own characters, flagged.
+    const std::uint32_t up = hook_flag::Up, own = hook_flag::Injected;
+    std::vector<SeenKey> users, ours;
+    for (const SeenKey& k : seen)
+        (k.flags & own ? ours : users).push_back(k);
+    const std::vector<SeenKey> userKeys = {{'A', 0, false, false},
+                                           {'A', up, false, false},
+                                           {'Q', 0, false, false},
+                                           {'Q', up, false, false},
+                                           {'B', 0, false, false}};
+    users.resize(std::min(users.size(), userKeys.size()));
+    EXPECT_EQ(users, userKeys);
+    const std::vector<SeenKey> ownKeys = {{vk::Packet, own, false, false},
+                                          {vk::Packet, own | up, false, false},
+                                          {vk::Packet, own, false, false},
+                                          {vk::Packet, own | up, false, false}};
+    EXPECT_EQ(ours, ownKeys);
+}
+
+TEST_F(HookTest, ShortcutsAndShiftedKeysAreSeenWithTheirModifiers) {
+    user->press(XK_Control_L);
+    user->tap(XK_q);
+    user->release(XK_Control_L);
+    user->typeText("A");
+    ASSERT_TRUE(waitForText(u"A"));
+    EXPECT_EQ(client->shortcuts, std::vector<std::string>{"Ctrl+q"});
+    EXPECT_TRUE(std::count(seen.begin(), seen.end(), SeenKey{'Q', 0, false, true}));
+    EXPECT_TRUE(std::count(seen.begin(), seen.end(), SeenKey{'A', 0, true, false}));
+}
+
+TEST_F(HookTest, CapsLockOnStillGrabsAndUnhookingLetsKeysThrough) {
+    user->tap(XK_Caps_Lock);
+    user->typeText("q");
+    ASSERT_TRUE(waitForText(u"Q!"));
+    user->tap(XK_Caps_Lock);
+    EXPECT_TRUE(desktop->unhook(hook));
+    EXPECT_FALSE(desktop->unhook(hook));
+    user->typeText("q");
+    EXPECT_TRUE(waitForText(u"Q!q")) << toUtf8(client->text);
+}
+
+TEST_F(X11DesktopTest, MouseHookSeesLeftClicks) {
+    std::vector<int> messages;
+    HookHandle hook = 0;
+    hook = desktop->installMouseHook([&](int code, int message, const MouseEvent& e) {
+        messages.push_back(message);
+        return desktop->callNextMouse(hook, code, message, e);
+    });
+    user->click();
+    EXPECT_TRUE(pumpUntil(*desktop, *client, [&] { return messages.size() == 2; }));
+    EXPECT_EQ(messages, (std::vector<int>{hook_message::LeftButtonDown, hook_message::LeftButtonUp}));
+}
+
+TEST_F(X11DesktopTest, HotkeysTakenElsewhereFailAndFreeOnesFireInsteadOfReachingTheApplication) {
+    user->grabKey(XK_t, ControlMask | Mod1Mask);
+    std::vector<int> fired;
+    const auto pressed = [&](int id) { fired.push_back(id); };
+    EXPECT_FALSE(desktop->registerHotkey(1, hotkey_modifier::Control | hotkey_modifier::Alt, 'T', pressed));
+    ASSERT_TRUE(desktop->registerHotkey(1, hotkey_modifier::Control | hotkey_modifier::Alt, 'Y', pressed));
+    EXPECT_FALSE(desktop->registerHotkey(1, hotkey_modifier::Win, 'K', pressed)); // the number is in use
+    const auto ctrlAlt = [&](unsigned long key) {
+        user->press(XK_Control_L);
+        user->press(XK_Alt_L);
+        user->tap(key);
+        user->release(XK_Alt_L);
+        user->release(XK_Control_L);
+    };
+    ctrlAlt(XK_y);
+    user->tap(XK_Caps_Lock);
+    ctrlAlt(XK_y);
+    user->tap(XK_Caps_Lock);
+    EXPECT_TRUE(pumpUntil(*desktop, *client, [&] { return fired.size() == 2; }));
+    EXPECT_EQ(fired, (std::vector<int>{1, 1}));
+    EXPECT_TRUE(desktop->unregisterHotkey(1));
+    EXPECT_FALSE(desktop->unregisterHotkey(1));
+    ctrlAlt(XK_y);
+    EXPECT_TRUE(pumpUntil(*desktop, *client, [&] { return !client->shortcuts.empty(); }));
+    EXPECT_EQ(client->shortcuts, std::vector<std::string>{"Ctrl+y"});
+    EXPECT_EQ(fired.size(), 2u);
+}
+
+} // namespace
+} // namespace kv::test::x11

@@ -1,0 +1,223 @@
+#include "platform/x11/x_test_desktop.h"
+
+#include "base/text.h"
+#include "platform/x11/x11_key_names.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace kv::test::x11 {
+
+XvfbServer::XvfbServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    // Xvfb writes the display number it chose to the descriptor and a line break after it.
+    const std::string fd = std::to_string(fds[1]);
+    const char* args[] = {"Xvfb",    "-displayfd", fd.c_str(),    "-nolisten", "tcp",
+                          "-screen", "0",          "1024x768x24", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return;
+    }
+    pid_ = pid;
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char ch = 0;
+    while (poll(&p, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
+        number += ch;
+    close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+}
+
+XvfbServer::~XvfbServer() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+}
+
+XTextClient::XTextClient(const std::string& display, const char* windowClass, const char* utf8Title) {
+    display_ = XOpenDisplay(display.c_str());
+    if (!display_) throw std::runtime_error("the test client cannot reach " + display);
+    const Window root = DefaultRootWindow(display_);
+    XSetWindowAttributes a{};
+    a.event_mask = KeyPressMask | KeyReleaseMask | FocusChangeMask | ButtonPressMask;
+    window_ = XCreateWindow(display_, root, 10, 10, 400, 100, 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWEventMask, &a);
+    hidden_ = XCreateSimpleWindow(display_, root, 0, 0, 10, 10, 0, 0, 0);
+    XClassHint hint{const_cast<char*>("kavirel-test"), const_cast<char*>(windowClass)};
+    XSetClassHint(display_, window_, &hint);
+    const Atom netName = XInternAtom(display_, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    XChangeProperty(display_, window_, netName, utf8, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(utf8Title), int(std::strlen(utf8Title)));
+    const long pid = getpid();
+    XChangeProperty(display_, window_, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XMapWindow(display_, window_);
+    XSync(display_, False);
+    focus();
+}
+
+XTextClient::~XTextClient() {
+    XCloseDisplay(display_);
+}
+
+int XTextClient::connectionNumber() const {
+    return ConnectionNumber(display_);
+}
+
+bool XTextClient::eventsWaiting() const {
+    return XEventsQueued(display_, QueuedAlready) > 0;
+}
+
+void XTextClient::focus() {
+    // Until the window is viewable the focus cannot move to it.
+    for (int i = 0; i < 200; ++i) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display_, window_, &attributes);
+        if (attributes.map_state == IsViewable) break;
+        usleep(1000);
+    }
+    XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
+    XSync(display_, False);
+}
+
+void XTextClient::processEvents() {
+    while (XPending(display_) > 0) {
+        XEvent ev;
+        XNextEvent(display_, &ev);
+        if (ev.type == MappingNotify) {
+            XRefreshKeyboardMapping(&ev.xmapping);
+            continue;
+        }
+        if (ev.type != KeyPress) continue;
+        KeySym sym = NoSymbol;
+        char buffer[16];
+        XLookupString(&ev.xkey, buffer, sizeof buffer, &sym, nullptr);
+        if (IsModifierKey(sym)) continue;
+        if (ev.xkey.state & ControlMask) {
+            const char* name = XKeysymToString(XkbKeycodeToKeysym(display_, KeyCode(ev.xkey.keycode), 0, 0));
+            shortcuts.push_back(std::string("Ctrl+") + (name ? name : "?"));
+            continue;
+        }
+        if (sym == XK_BackSpace) {
+            if (!text.empty()) text.pop_back();
+            if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();
+            continue;
+        }
+        const char32_t cp = platform::x11::codePointOfKeysym(std::uint32_t(sym));
+        if (cp == 0) continue;
+        if (cp > 0xFFFF) {
+            text += char16_t(0xD800 + ((cp - 0x10000) >> 10));
+            text += char16_t(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            text += char16_t(cp);
+        }
+    }
+}
+
+XUser::XUser(const std::string& display) {
+    display_ = XOpenDisplay(display.c_str());
+    if (!display_) throw std::runtime_error("the test user cannot reach " + display);
+}
+
+XUser::~XUser() {
+    XCloseDisplay(display_);
+}
+
+void XUser::press(unsigned long keysym) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
+    XSync(display_, False);
+}
+
+void XUser::release(unsigned long keysym) {
+    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XUser::tap(unsigned long keysym) {
+    press(keysym);
+    release(keysym);
+}
+
+void XUser::typeText(std::string_view ascii) {
+    // Each shifted sign and the sign its key types unshifted.
+    static constexpr std::string_view shiftedSigns = "~!@#$%^&*()_+{}|:\"<>?";
+    static constexpr std::string_view keySigns = "`1234567890-=[]\\;',./";
+    for (char c : ascii) {
+        KeySym sym = KeySym(static_cast<unsigned char>(c));
+        bool shift = false;
+        if (c >= 'A' && c <= 'Z') {
+            sym = KeySym(c - 'A' + 'a');
+            shift = true;
+        } else if (const auto p = shiftedSigns.find(c); p != std::string_view::npos) {
+            sym = KeySym(static_cast<unsigned char>(keySigns[p]));
+            shift = true;
+        }
+        if (shift) press(XK_Shift_L);
+        tap(sym);
+        if (shift) release(XK_Shift_L);
+    }
+}
+
+void XUser::click() {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void XUser::grabKey(unsigned long keysym, unsigned modifiers) {
+    XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers, DefaultRootWindow(display_), False,
+             GrabModeAsync, GrabModeAsync);
+    XSync(display_, False);
+}
+
+bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        desktop.processEvents();
+        client.processEvents();
+        if (done()) return true;
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        if (desktop.eventsWaiting() || client.eventsWaiting()) continue;
+        pollfd fds[2] = {{desktop.connectionNumber(), POLLIN, 0}, {client.connectionNumber(), POLLIN, 0}};
+        poll(fds, 2, int(std::min<long>(left.count(), 20)));
+    }
+}
+
+void pumpFor(platform::x11::X11Desktop& desktop, XTextClient& client, std::chrono::milliseconds time) {
+    pumpUntil(
+        desktop, client, [] { return false; }, time);
+}
+
+} // namespace kv::test::x11

@@ -1,0 +1,409 @@
+// The typing main window's timers on the simulated desktop: the busy flags, the word processor's
+// context around the caret, the outside words window, the floater at the caret, single-application
+// suspend and resume, and the second timer's alternation.
+#include "core/data_folders.h"
+#include "core/twips_cache.h"
+#include "core/word_processes.h"
+#include "lfk/fake_floater_window.h"
+#include "lfk/floater_options.h"
+#include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
+#include "typing/main_timers.h"
+#include "typing_desk.h"
+#include "word/docx/docx_fixture.h"
+#include "word/hosted_word.h"
+
+namespace kv::typing::test {
+namespace {
+
+using platform::sim::SimApplication;
+using platform::sim::SimDesktop;
+
+const Text Kadal = u"\u0B95\u0B9F\u0BB2\u0BCD"; // a Tamil word ending in a consonant with virama
+
+struct Placement {
+    WindowHandle window;
+    int x, y, width, height;
+    bool topMost;
+};
+
+// The main window as the ticks reach it.
+class FakeTimerWindows : public TimerWindows {
+  public:
+    bool mainWindowLoaded() override { return loaded; }
+    WindowHandle mainWindow() override { return main; }
+    int mainTab() override {
+        if (failTab) throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
+        return tab;
+    }
+
+    bool loaded = true;
+    WindowHandle main = 0;
+    int tab = 1;
+    bool failTab = false;
+
+  private:
+    ScopedService<TimerWindows> installed_{setTimerWindows, this};
+};
+
+class FakeOutsideWindows : public OutsideWindows {
+  public:
+    bool isWindow(WindowHandle window) override { return window != 0 && titles.count(window) > 0; }
+    WindowHandle findTopLevelWindow(TextView title) override {
+        for (const auto& [window, t] : titles)
+            if (t == title) return window;
+        return 0;
+    }
+    void placeWindow(WindowHandle window, int x, int y, int width, int height, bool topMost) override {
+        placed.push_back({window, x, y, width, height, topMost});
+    }
+    void setTopMost(WindowHandle, bool topMost) override { topMostOnly.push_back(topMost); }
+    void setWindowText(WindowHandle window, TextView text) override { sent.emplace_back(window, Text(text)); }
+
+    std::map<WindowHandle, Text> titles;
+    std::vector<Placement> placed;
+    std::vector<bool> topMostOnly;
+    std::vector<std::pair<WindowHandle, Text>> sent;
+
+  private:
+    ScopedService<OutsideWindows> installed_{setOutsideWindows, this};
+};
+
+class MainTimersTest : public TypingDesk {
+  protected:
+    MainTimersTest() {
+        TypingDataFolder = folder.rizuPath("Dored Edivuv Edori/");
+        TwipsPerPixel() = {15, 15};
+        WordProcessIds = {std::int32_t(SimDesktop::WordProcess)};
+        word.setWindowId((long long)(wordApp.window.id));
+        desk.setForeground(editor.window.id);
+        // The floater's independent click switches typing as the floater does, its busy flag
+        // raised meanwhile.
+        floaterWindow.onIndependentClick = [this] {
+            state.FloaterIndependentClickBusy = true;
+            state.TypingHookHandle = state.TypingHookHandle != 0 ? 0 : 1;
+            state.FloaterIndependentClickBusy = false;
+        };
+    }
+    ~MainTimersTest() override {
+        setRunningWord(previousWord);
+        WordProcessIds = savedIds;
+        TypingDataFolder = savedFolder;
+        TwipsPerPixel() = savedTwips;
+    }
+
+    // The word processor's document holds text with the caret at its end (or at caret).
+    void document(const std::string& utf8, std::size_t caret = Text::npos) {
+        word.adopt(word::DocxDocument::fromBytes(
+            word::test::docxWithBody("<w:p>" + word::test::run(utf8) + "</w:p>")));
+        const Text text = fromUtf8(utf8);
+        const std::size_t at = caret == Text::npos ? text.size() : caret;
+        word.select(at, at);
+        wordApp.caret = at;
+        desk.setForeground(wordApp.window.id);
+    }
+    void writeDataFile(const std::string& name, TextView text) {
+        folder.writeBytes("Dored Edivuv Edori/" + name, kv::test::utf16leBytes(Text(text)));
+    }
+    void tick(int times = 1) {
+        for (int i = 0; i < times; ++i)
+            timers.Timer1_Timer();
+    }
+
+    kv::test::TempProgramFolder folder;
+    Text savedFolder = TypingDataFolder;
+    TwipsPerPixelPair savedTwips = TwipsPerPixel();
+    std::vector<std::int32_t> savedIds = WordProcessIds;
+    SimApplication& wordApp = desk.addWordApplication();
+    word::HostedWord word;
+    word::HostedWord* previousWord = word::setRunningWord(&word);
+    FakeTimerWindows windows;
+    lfk::test::FakeFloaterWindow floaterWindow;
+    ScopedService<lfk::FloaterWindow> useFloater{lfk::setFloaterWindow, &floaterWindow};
+    MainTimers timers;
+};
+
+TEST_F(MainTimersTest, AnyBusyFlagKeepsTheTickOut) {
+    bool TypingState::*flags[] = {&TypingState::FloaterClickBusy, &TypingState::FloaterIndependentClickBusy,
+                                  &TypingState::ToggleBusy, &TypingState::KeyProcessingBusy};
+    floaterWindow.visible = true;
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping};
+    typingOn();
+    for (auto flag : flags) {
+        state.ContextBefore = u"x";
+        state.*flag = true;
+        tick();
+        state.*flag = false;
+        EXPECT_EQ(state.ContextBefore, u"x");
+        EXPECT_TRUE(floaterWindow.placed.empty());
+    }
+    tick();
+    EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext));
+    EXPECT_EQ(floaterWindow.placed.size(), 1u);
+}
+
+TEST_F(MainTimersTest, NoWordContextUnlessFastEditingTypingAndTheWordProcessor) {
+    document("abc");
+    struct Case {
+        const char* name;
+        long fastEditing;
+        bool typing;
+        SimApplication* front;
+    };
+    const Case cases[] = {{"fast editing off, Word in front", 0, true, &wordApp},
+                          {"fast editing off, another application", 0, true, &editor},
+                          {"fast editing off, typing off", 0, false, &wordApp},
+                          {"typing off", 1, false, &wordApp},
+                          {"Word not in front", 1, true, &editor}};
+    for (const Case& c : cases) {
+        state.FastEditingInWord = c.fastEditing;
+        state.TypingHookHandle = c.typing ? 1 : 0;
+        desk.setForeground(c.front->window.id);
+        state.ContextBefore = u"c";
+        state.ContextCode = 99;
+        tick();
+        EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext)) << c.name;
+        EXPECT_EQ(state.ContextCode, 2945) << c.name;
+    }
+    state.TypingHookHandle = 0;
+}
+
+TEST_F(MainTimersTest, ContextAroundTheCaret) {
+    state.FastEditingInWord = 1;
+    state.TypingHookHandle = 1;
+    document("abc \xE0\xAE\x95\xE0\xAE\x9F\xE0\xAE\xB2\xE0\xAF\x8D");
+    tick();
+    EXPECT_EQ(state.ContextBefore, u"\u0BB2\u0BCD"); // the consonant with its virama
+    EXPECT_EQ(state.ContextCode, 0x0BB2);
+    EXPECT_EQ(state.ContextTail, u"c " + Kadal);
+
+    // At the start of the document there is nothing before the caret, and the engine's word ends.
+    engine.SetPhoneticBuffer(u"\u0B95");
+    ASSERT_FALSE(engine.GetPhoneticBuffer().empty());
+    word.select(0, 0);
+    for (int i = 0; i < 2; ++i) {
+        tick();
+        EXPECT_EQ(state.ContextBefore, u"");
+        EXPECT_EQ(state.ContextTail, u"");
+        EXPECT_EQ(state.ContextCode, 0);
+        EXPECT_TRUE(engine.GetPhoneticBuffer().empty());
+    }
+    state.TypingHookHandle = 0;
+}
+
+TEST_F(MainTimersTest, WordsWindowGetsEachTamilWordOnceAtTheCaret) {
+    FakeOutsideWindows outside;
+    outside.titles = {{4242, u"Words"}};
+    writeDataFile("inps/!!Love-IS-God.txt", u"x, 4242, 3000, 1500, 4343, Words");
+    writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n1\r\n`````Topmost\r\n1\r\n");
+    state.FastEditingInWord = 1;
+    state.TypingHookHandle = 1;
+    document("abc \xE0\xAE\x95\xE0\xAE\x9F\xE0\xAE\xB2\xE0\xAF\x8D");
+    tick(3);
+    EXPECT_EQ(timers.wordsWindowFound, 1);
+    ASSERT_EQ(outside.sent.size(), 1u);
+    EXPECT_EQ(outside.sent[0], std::make_pair(WindowHandle(4343), Kadal));
+    ASSERT_EQ(outside.placed.size(), 3u);
+    const auto caret = desk.caretOf(wordApp.window.id);
+    EXPECT_EQ(outside.placed[0].x, caret->x);
+    EXPECT_EQ(outside.placed[0].y, caret->y + 50);
+    EXPECT_EQ(outside.placed[0].width, 200);
+    EXPECT_EQ(outside.placed[0].height, 100);
+    EXPECT_TRUE(outside.placed[0].topMost);
+
+    // A Latin word is never suggested for; a word after a space is empty.
+    for (const char* text : {"x abc", "abc ", "1\xE0\xAE\x95"}) {
+        document(text);
+        tick(3);
+    }
+    EXPECT_EQ(outside.sent.size(), 1u);
+    state.TypingHookHandle = 0;
+}
+
+TEST_F(MainTimersTest, WordsSettingsMissingCountAsOn) {
+    EXPECT_TRUE(IsWordsHelperOn());
+    writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n0\r\n`````Topmost\r\n0\r\n");
+    EXPECT_FALSE(IsWordsHelperOn());
+    writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n0\r\n`````Topmost\r\n1\r\n");
+    EXPECT_TRUE(IsWordsHelperOn());
+}
+
+TEST_F(MainTimersTest, FloaterFollowsTheCaret) {
+    floaterWindow.visible = true;
+    editor.setText(u"abcd|");
+    typingOn();
+    tick();
+    EXPECT_TRUE(floaterWindow.placed.empty());
+    EXPECT_EQ(floaterWindow.topMostOnly, std::vector<bool>{false});
+
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping, lfk::floater_option::AlwaysOnTop};
+    tick();
+    const auto caret = desk.caretOf(editor.window.id);
+    ASSERT_EQ(floaterWindow.placed.size(), 1u);
+    EXPECT_EQ(floaterWindow.placed[0].x, caret->x);
+    EXPECT_EQ(floaterWindow.placed[0].y, caret->y + 50);
+    EXPECT_TRUE(floaterWindow.placed[0].topMost);
+
+    // Typing off, or the floater hidden: the floater stays.
+    floaterWindow.visible = false;
+    tick();
+    floaterWindow.visible = true;
+    desk.unhook(state.TypingHookHandle);
+    state.TypingHookHandle = 0;
+    tick();
+    EXPECT_EQ(floaterWindow.placed.size(), 1u);
+}
+
+// The simulated desktop without carets, as X11 is.
+class CaretlessDesktop : public platform::Desktop {
+  public:
+    explicit CaretlessDesktop(SimDesktop& d) : desk(d) {}
+    platform::WindowId foregroundWindow() const override { return desk.foregroundWindow(); }
+    std::uint32_t windowClient(platform::WindowId w) const override { return desk.windowClient(w); }
+    Text windowClass(platform::WindowId w) const override { return desk.windowClass(w); }
+    Text windowTitle(platform::WindowId w) const override { return desk.windowTitle(w); }
+    bool isWindowVisible(platform::WindowId w) const override { return desk.isWindowVisible(w); }
+    std::uint32_t windowProcess(platform::WindowId w) const override { return desk.windowProcess(w); }
+    std::uint32_t ownClient() const override { return desk.ownClient(); }
+    platform::WindowId focusWindow() const override { return desk.focusWindow(); }
+    platform::WindowId focusWindowOf(platform::WindowId w) const override { return desk.focusWindowOf(w); }
+    std::optional<platform::CaretPlace> caret() const override { return std::nullopt; }
+    std::optional<platform::CaretPlace> caretOf(platform::WindowId) const override { return std::nullopt; }
+    bool setForeground(platform::WindowId w) override { return desk.setForeground(w); }
+    bool setFocus(platform::WindowId w) override { return desk.setFocus(w); }
+
+  private:
+    SimDesktop& desk;
+    ScopedService<platform::Desktop> installed_{platform::setDesktop, this};
+};
+
+TEST_F(MainTimersTest, FloaterStaysWhereTheCaretIsUnknown) {
+    CaretlessDesktop caretless(desk);
+    floaterWindow.visible = true;
+    floaterWindow.ticked = {lfk::floater_option::FollowTheTyping};
+    editor.setText(u"abcd|");
+    typingOn();
+    tick();
+    EXPECT_TRUE(floaterWindow.placed.empty());
+    EXPECT_TRUE(floaterWindow.topMostOnly.empty());
+}
+
+class SingleApplication : public MainTimersTest {
+  protected:
+    SingleApplication() {
+        state.HookingType = 1;
+        windows.main = mainApp.window.id;
+        floaterWindow.ticked = {lfk::floater_option::HookTheTypingWindow};
+        state.FloaterWindowHandle = floater.window.id;
+        state.NotificationWindowHandle = notice.window.id;
+        desk.setForeground(editor.window.id);
+        state.TypingTarget = editor.textBox.id;
+        state.TypingHookHandle = 1;
+    }
+    ~SingleApplication() override { state.TypingHookHandle = 0; }
+    void front(SimApplication& app) {
+        desk.setForeground(app.window.id);
+        tick();
+    }
+
+    SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
+    SimApplication& floater = desk.addApplication(u"ThunderRT6FormDC", u"Lfks Floater");
+    SimApplication& notice = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++ says");
+    SimApplication& taskbar = desk.addApplication(platform::TaskbarWindowClass, u"");
+    SimApplication& other = desk.addApplication(u"Other", u"Other");
+};
+
+TEST_F(SingleApplication, LeavingTheTargetSuspendsAndComingBackResumes) {
+    windows.tab = LfksTab;
+    for (SimApplication* app : {&floater, &mainApp, &notice, &taskbar, &editor}) {
+        front(*app);
+        EXPECT_EQ(state.TypingHookHandle, 1u) << toUtf8(app->window.title);
+        EXPECT_EQ(state.TypingSuspended, 0);
+    }
+    front(other);
+    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(state.TypingSuspended, 1);
+    EXPECT_EQ(state.LastToggleWindow, other.window.id);
+    EXPECT_EQ(state.LastToggleFocus, other.textBox.id);
+    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+    EXPECT_EQ(state.HookCandidateWindow, other.window.id);
+
+    // Other windows while suspended change nothing; any window of the target's application resumes.
+    for (SimApplication* app : {&floater, &notice, &other}) {
+        front(*app);
+        EXPECT_EQ(state.TypingHookHandle, 0u);
+        EXPECT_EQ(state.TypingSuspended, 1);
+    }
+    front(editor);
+    EXPECT_EQ(state.TypingHookHandle, 1u);
+    EXPECT_EQ(state.TypingSuspended, 0);
+    EXPECT_EQ(floaterWindow.independentClicks, 2);
+    EXPECT_EQ(state.HookCandidateWindow, editor.window.id);
+}
+
+TEST_F(SingleApplication, MainWindowOnAnotherTabSuspends) {
+    windows.tab = EditorTab;
+    front(mainApp);
+    EXPECT_EQ(state.TypingSuspended, 1);
+}
+
+TEST_F(SingleApplication, VanishedTargetStopsTypingForGood) {
+    editor.textBox.visible = false;
+    tick();
+    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(state.TypingSuspended, 1);
+    EXPECT_EQ(state.TypingTarget, 0u);
+    editor.textBox.visible = true;
+    front(editor);
+    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(floaterWindow.independentClicks, 1);
+}
+
+TEST_F(MainTimersTest, AllApplicationsFollowTheFocusedWindow) {
+    SimApplication& floater = desk.addApplication(u"ThunderRT6FormDC", u"Lfks Floater");
+    SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
+    state.FloaterWindowHandle = floater.window.id;
+    windows.main = mainApp.window.id;
+    desk.setForeground(editor.window.id);
+    tick();
+    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+    desk.setForeground(floater.window.id);
+    tick();
+    desk.setForeground(mainApp.window.id);
+    tick();
+    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+    windows.tab = EditorTab;
+    tick();
+    EXPECT_EQ(state.TypingTarget, mainApp.textBox.id);
+}
+
+TEST_F(MainTimersTest, LastingFailureReportedOncePerTagUntilATickGoesThrough) {
+    SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
+    windows.main = mainApp.window.id;
+    windows.failTab = true;
+    tick(3);
+    EXPECT_EQ(reported(), std::vector<Text>{u"DT-tmr1 0 6"});
+    windows.failTab = false;
+    tick();
+    windows.failTab = true;
+    tick(2);
+    EXPECT_EQ(reported(), (std::vector<Text>{u"DT-tmr1 0 6", u"DT-tmr1 0 6"}));
+    windows.loaded = false;
+    windows.failTab = false;
+    tick();
+    windows.failTab = true;
+    tick();
+    EXPECT_EQ(reported().size(), 2u);
+}
+
+TEST_F(MainTimersTest, SecondTimerAlternatesFromTheLoveIsGodSide) {
+    timers.verDateCaption = u"    V 1.0.0  March 2024";
+    EXPECT_TRUE(timers.Timer2_Timer().loveIsGod);
+    EXPECT_EQ(timers.verDateCaption, u"A");
+    EXPECT_FALSE(timers.Timer2_Timer().loveIsGod);
+    EXPECT_EQ(timers.verDateCaption, u"V");
+    EXPECT_TRUE(timers.Timer2_Timer().loveIsGod);
+}
+
+} // namespace
+} // namespace kv::typing::test

@@ -1,0 +1,135 @@
+#include "typing/ui/notification_window.h"
+
+#include "platform/sound.h"
+#include "settings/ui/general_settings_window.h"
+#include "support/temp_program_folder.h"
+#include "typing/tray_icons.h"
+#include "typing/typing_state.h"
+#include "typing/ui/notifier_fixture.h"
+#include "winkit/forms.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+#include <cstdlib>
+#include <optional>
+
+namespace kv::typing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class NotificationWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings.values[15] = 5;
+        settings.values[16] = 0;
+        typingState().SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
+        trayIcons().NotificationSmiley = u"\U0001F642";
+        // The desktop's sound theme is the test's own.
+        const char* old = std::getenv("XDG_DATA_DIRS");
+        oldDirs_ = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_DATA_DIRS", (folder.root() / "share").c_str(), 1);
+        test::writeFileBytes(folder.root() / "share/sounds/freedesktop/stereo/message.oga", "ogg");
+    }
+    void TearDown() override {
+        forms::unload<BelovedMirelSays>();
+        forms::unload<koppset>();
+        if (QTimer* t = notificationTimer()) t->stop();
+        if (oldDirs_)
+            setenv("XDG_DATA_DIRS", oldDirs_->c_str(), 1);
+        else
+            unsetenv("XDG_DATA_DIRS");
+    }
+    BelovedMirelSays& window() { return forms::instance<BelovedMirelSays>(); }
+    QTextCharFormat formatAt(int position) {
+        QTextCursor c(window().rtbNote->document());
+        c.setPosition(position + 1);
+        return c.charFormat();
+    }
+
+    test::TempProgramFolder folder;
+    test::MemoryGeneralSettings settings;
+    platform::FakeSoundPlayer sounds;
+    std::optional<std::string> oldDirs_;
+};
+
+TEST_F(NotificationWindow, TypingOnNoticeShowsWithoutTakingTheFocus) {
+    ShowTypingNotification(1);
+    ASSERT_TRUE(forms::isLoaded<BelovedMirelSays>());
+    BelovedMirelSays& w = window();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_FALSE(w.isActiveWindow());
+    EXPECT_EQ(w.windowTitle(), "Korvel++ Notification");
+    EXPECT_EQ(typingState().NotificationWindowHandle, reinterpret_cast<WindowHandle>(&w));
+
+    const QString text = w.rtbNote->toPlainText();
+    EXPECT_TRUE(text.startsWith("\nTamil Typing ON \n(Hotkey Number: "));
+    EXPECT_TRUE(text.endsWith(QString::fromUtf16(u"Happy language computing with Korvel++. \U0001F642")));
+    // The spacer line is thin, the first line bold, the rest plain and centred at 12 points.
+    QTextDocument* doc = w.rtbNote->document();
+    EXPECT_DOUBLE_EQ(doc->firstBlock().charFormat().fontPointSize(), 6.0);
+    EXPECT_EQ(formatAt(1).fontWeight(), QFont::Bold);
+    EXPECT_DOUBLE_EQ(formatAt(1).fontPointSize(), 12.0);
+    EXPECT_EQ(doc->lastBlock().blockFormat().alignment(), Qt::AlignHCenter);
+    const int lfkAt = int(text.indexOf(" Tamil-Unicode-PhoneticTransliteration "));
+    EXPECT_EQ(formatAt(lfkAt + 3).fontWeight(), QFont::Bold);
+    EXPECT_EQ(formatAt(lfkAt + 3).background().color(), QColor(255, 255, 205));
+    EXPECT_EQ(formatAt(int(text.indexOf("ON"))).foreground().color(), QColor(0, 192, 0));
+    EXPECT_EQ(formatAt(int(text.indexOf("Mouse"))).fontWeight(), QFont::Normal);
+
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(w.frameGeometry().right(), area.right());
+    EXPECT_EQ(w.frameGeometry().bottom(), area.bottom());
+}
+
+TEST_F(NotificationWindow, ASecondNoticeReplacesTheFirstAndGetsItsFullInterval) {
+    settings.values[16] = 1;
+    ShowTypingNotification(1);
+    BelovedMirelSays* first = &window();
+    QTest::qWait(400);
+    ShowNotification(NoticeTypingOff);
+    EXPECT_EQ(&window(), first); // the open window is filled again
+    EXPECT_TRUE(window().rtbNote->toPlainText().startsWith("\nTamil Typing OFF\n"));
+    ASSERT_NE(notificationTimer(), nullptr);
+    EXPECT_EQ(notificationTimer()->interval(), 5000);
+    EXPECT_GT(notificationTimer()->remainingTime(), 4700);
+    // Each notice plays the desktop's sound (setting 16 = 1).
+    EXPECT_EQ(sounds.played,
+              std::vector<Text>(
+                  2, fromUtf8((folder.root() / "share/sounds/freedesktop/stereo/message.oga").string())));
+}
+
+TEST_F(NotificationWindow, TheCloseTimerUnloadsTheWindow) {
+    settings.values[15] = 0; // the shortest interval: the notice closes almost at once
+    ShowNotification(NoticeStartUp);
+    ASSERT_TRUE(forms::isLoaded<BelovedMirelSays>());
+    EXPECT_TRUE(QTest::qWaitFor([] { return !forms::isLoaded<BelovedMirelSays>(); }, 2000));
+    // The timer goes on; a tick without a window does nothing, and the next notice makes a new one.
+    ShowNotification(NoticeMinimized);
+    EXPECT_TRUE(forms::isLoaded<BelovedMirelSays>());
+}
+
+TEST_F(NotificationWindow, OptionsOpensTheSettingsAtRow13) {
+    const fs::path shipped = fs::path(KAVIREL_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori";
+    for (const char* name : {"Settings.txt", "Settings-Prompts.txt", "Settings-Headers.txt",
+                             "Settings-Choices.txt", "Tools.txt"})
+        folder.writeBytes(std::string("Dored Edivuv Edori/") + name, test::readFileBytes(shipped / name));
+    ShowNotification(NoticeStartUp);
+    window().cmdOptions->click();
+    ASSERT_TRUE(forms::isLoaded<koppset>());
+    koppset& k = forms::instance<koppset>();
+    EXPECT_TRUE(k.isVisible());
+    EXPECT_EQ(k.flx1->Row(), 13);
+    EXPECT_EQ(k.flx1->Col(), 1);
+}
+
+} // namespace
+} // namespace kv::typing

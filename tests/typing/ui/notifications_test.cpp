@@ -1,0 +1,178 @@
+#include "typing/notifications.h"
+
+#include "core/data_folders.h"
+#include "platform/message_box.h"
+#include "platform/sound.h"
+#include "support/reported_tags.h"
+#include "support/temp_program_folder.h"
+#include "typing/ui/notifier_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kv::typing {
+namespace {
+
+const Text Smiley = u"\U0001F642";
+
+TEST(Notices, TextsWordForWord) {
+    const Text lfk = u"Tamil-Unicode-PhoneticTransliteration";
+    EXPECT_EQ(buildNotice(NoticeTypingOn, lfk, u"2", Smiley).text,
+              u"Tamil Typing ON \r\n(Hotkey Number: 2)\r\n\r\n Tamil-Unicode-PhoneticTransliteration \r\n\r\n"
+              u"Mouse over the language icon for more info.\r\n\r\nHappy language computing with Korvel++. "
+              u"\U0001F642");
+    EXPECT_EQ(
+        buildNotice(NoticeTypingOff, lfk, u"2", Smiley).text,
+        u"Tamil Typing OFF\r\n\r\nYou were typing in the "
+        u"LFK:\r\nTamil-Unicode-PhoneticTransliteration\r\n\r\n"
+        u"Sure you will have your next session of 'Tamil' computing soon! Happy language computing with "
+        u"Korvel, your friend, Since 2000! \U0001F642");
+    EXPECT_EQ(
+        buildNotice(NoticeStartUp, lfk, u"", Smiley).text,
+        u"KorvelPlusPlus - Tamil/Indic/World languages typing - focalized in a single application even\r\n"
+        u"\r\nIt is God's own app. Easy, fast, nifty, innovative.\r\nPower-packed with rich tools and "
+        u"features\r\n(incl. 'unique' ones).\r\n\r\n 100% free with 100% free support ");
+    EXPECT_EQ(buildNotice(NoticeMinimized, lfk, u"", Smiley).text,
+              u"Korvel++ is minimized to tray and running in the background\r\n\r\nYou can view its starting "
+              u"screen again, any time, by just clicking it's tray icon\r\n\r\nHave a Divineful Day!");
+}
+
+TEST(Notices, HighlightsMarkTheLfkAndTheState) {
+    // A language whose name holds "ON" and "OFF" still gets the first line's word marked.
+    const Text lfk = u"ONOFF-Unicode-X";
+    auto spanText = [](const Notice& n, std::size_t i) {
+        return n.text.substr(n.highlights[i].start, n.highlights[i].length);
+    };
+    const Notice on = buildNotice(NoticeTypingOn, lfk, u"1", Smiley);
+    ASSERT_EQ(on.highlights.size(), 2u);
+    EXPECT_EQ(spanText(on, 0), u" ONOFF-Unicode-X ");
+    EXPECT_TRUE(on.highlights[0].bold);
+    EXPECT_EQ(*on.highlights[0].background, (NoticeColour{255, 255, 205}));
+    EXPECT_EQ(on.highlights[1].start, 13u); // "ONOFF Typing " then ON
+    EXPECT_EQ(*on.highlights[1].text, (NoticeColour{0, 192, 0}));
+    EXPECT_EQ(*on.highlights[1].background, (NoticeColour{239, 255, 239}));
+
+    const Notice off = buildNotice(NoticeTypingOff, lfk, u"1", Smiley);
+    ASSERT_EQ(off.highlights.size(), 2u);
+    EXPECT_EQ(spanText(off, 0), lfk);
+    EXPECT_EQ(off.highlights[1].start, 13u);
+    EXPECT_EQ(spanText(off, 1), u"OFF");
+    EXPECT_EQ(*off.highlights[1].text, (NoticeColour{255, 0, 0}));
+
+    const Notice start = buildNotice(NoticeStartUp, lfk, u"", Smiley);
+    ASSERT_EQ(start.highlights.size(), 1u);
+    EXPECT_EQ(start.highlights[0].length, 34u);
+    EXPECT_EQ(*start.highlights[0].background, (NoticeColour{255, 255, 255}));
+}
+
+// A data folder with a "Notifier Sounds" folder and a sound theme of its own.
+class NotifierSounds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* old = std::getenv("XDG_DATA_DIRS");
+        oldDirs_ = old ? old : "";
+        hadDirs_ = old != nullptr;
+        setenv("XDG_DATA_DIRS", (folder.root() / "share").c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadDirs_)
+            setenv("XDG_DATA_DIRS", oldDirs_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_DIRS");
+    }
+    void installTheme() const {
+        test::writeFileBytes(folder.root() / "share/sounds/freedesktop/stereo/message.oga", "ogg");
+    }
+    Text theme() const {
+        return fromUtf8((folder.root() / "share/sounds/freedesktop/stereo/message.oga").string());
+    }
+    Text data() const { return folder.rizuPath("") + u"typing/"; }
+    void writeSound(const std::string& name) const {
+        folder.writeBytes("typing/Notifier Sounds/" + name, "RIFF");
+    }
+    void writeList(const std::string& text) const {
+        folder.writeBytes("typing/Notifier Sounds/! ! NotifierSounds - FilePaths.txt", text);
+    }
+
+    test::TempProgramFolder folder;
+    std::string oldDirs_;
+    bool hadDirs_ = false;
+};
+
+TEST_F(NotifierSounds, EachChoiceResolvesToAFileOrTheDesktopSound) {
+    platform::ScriptedMessageBoxes boxes;
+    installTheme();
+    const Text sounds = data() + u"Notifier Sounds/";
+    EXPECT_EQ(NotifierSoundPath(0, data()), u"");
+    EXPECT_EQ(NotifierSoundPath(4, data()), u"");
+    EXPECT_EQ(NotifierSoundPath(1, data()), theme());
+    EXPECT_EQ(NotifierSoundPath(2, data()), theme()); // no "! ! NotifierSound.wav" yet
+    writeSound("! ! NotifierSound.wav");
+    EXPECT_EQ(NotifierSoundPath(2, data()), sounds + u"! ! NotifierSound.wav");
+
+    EXPECT_EQ(NotifierSoundPath(3, data()), theme()); // the list is missing: reported, then the theme
+    EXPECT_EQ(test::reportedTags(boxes).size(), 1u);
+
+    writeSound("bell.wav");
+    const std::string head = "Notifier sounds\r\n`````Use the file\r\n";
+    const std::string entries = "\r\nThe sounds\r\n1. bell.wav\r\nx. ignored\r\nno dot\r\n3.bell.wav\r\n";
+    struct Case {
+        std::string list;
+        Text expected;
+    };
+    const Case cases[] = {
+        {head + "3\r\n" + entries, sounds + u"bell.wav"},
+        {head + " 1 \r\n" + entries, sounds + u"bell.wav"},
+        {head + "7\r\n" + entries, theme()},               // n among no entries
+        {"Notifier sounds\r\n3\r\n" + entries, theme()},   // no key line
+        {"`````Use the file\r\n3\r\n" + entries, theme()}, // the key line is looked for from line 2
+        {head + "3\r\n\r\nh\r\n3. " + toUtf8(sounds) + "bell.wav\r\n", sounds + u"bell.wav"},
+        {head + "3\r\n\r\nh\r\n3. /nowhere/x.wav\r\n", theme()}, // a missing file
+    };
+    for (const auto& c : cases) {
+        writeList(c.list);
+        EXPECT_EQ(NotifierSoundPath(3, data()), c.expected) << c.list;
+    }
+}
+
+TEST_F(NotifierSounds, WithoutTheDesktopsSoundAMissingFileIsSilence) {
+    EXPECT_EQ(NotifierSoundPath(1, data()), u"");
+    EXPECT_EQ(NotifierSoundPath(2, data()), u"");
+}
+
+TEST_F(NotifierSounds, PlayAndStopGoToThePlayer) {
+    test::MemoryGeneralSettings settings;
+    platform::FakeSoundPlayer player;
+    installTheme();
+    const Text saved = TypingDataFolder;
+    TypingDataFolder = data();
+    settings.values[16] = 1;
+    PlayNotifierSound();
+    settings.values[16] = 0;
+    PlayNotifierSound(); // no sound chosen: nothing played
+    StopNotifierSound();
+    EXPECT_EQ(player.played, (std::vector<Text>{theme()}));
+    EXPECT_EQ(player.stops, 1);
+    TypingDataFolder = saved;
+}
+
+} // namespace
+} // namespace kv::typing
+
+namespace kv::typing {
+namespace {
+
+TEST(ShippedNotifierSounds, TheListAndTheDataFoldersSoundNameShippedFiles) {
+    const Text typing = fromUtf8(KAVIREL_SOURCE_DIR "/data/Rizu/Dored Edivuv Edori/");
+    const Text sound = typing + u"Notifier Sounds/! ! NotifierSound.wav";
+    EXPECT_EQ(NotifierSoundPath(2, typing), sound);
+    EXPECT_EQ(NotifierSoundPath(3, typing), sound);
+    const std::string wav = test::readFileBytes(std::filesystem::path(toUtf8(sound)));
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 4), "WAVE");
+}
+
+} // namespace
+} // namespace kv::typing

@@ -1,0 +1,134 @@
+// Many random edits against a plain string: after every edit the story's text is what the same
+// edit makes of the string, every piece still sits in the run it names, and the saved file reads
+// back to the same text with every character formatted as before.
+#include "word/docx/docx_fixture.h"
+#include "word/hosted_word.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kv::word {
+namespace {
+
+// The story's pieces joined, when each one's XML node lies in its run and each starts where the
+// ones before it end, and the position of every character finds its piece; a note otherwise.
+Text piecesInPlace(const DocxDocument& doc) {
+    const DocxStory& story = doc.story();
+    Text joined;
+    for (std::size_t i = 0; i < story.pieces().size(); ++i) {
+        const Piece& p = *story.pieces()[i];
+        const bool inRun = p.kind == PieceKind::Text || p.kind == PieceKind::RunChar;
+        if (inRun && p.node.parent() != p.run) return u"(a piece is out of its run)";
+        if (story.startOf(i) != joined.size()) return u"(a piece starts elsewhere)";
+        for (std::size_t k = 0; k < p.text.size(); ++k)
+            if (story.pieceIndexAt(joined.size() + k) != i) return u"(a position finds another piece)";
+        joined += p.text;
+    }
+    return joined;
+}
+
+std::vector<CharacterFormat> formats(const DocxDocument& doc) {
+    std::vector<CharacterFormat> out;
+    for (std::size_t pos = 0; pos < doc.length(); ++pos)
+        out.push_back(doc.formatAt(pos));
+    return out;
+}
+
+// Saving writes the formats the model shows, and leaves them as they were.
+void expectSavedAsShown(DocxDocument& doc, const Text& expected, int step) {
+    const std::vector<CharacterFormat> shown = formats(doc);
+    const auto saved = DocxDocument::fromBytes(doc.toBytes());
+    ASSERT_EQ(saved->text(), expected) << "step " << step;
+    ASSERT_TRUE(formats(*saved) == shown) << "step " << step;
+    ASSERT_TRUE(formats(doc) == shown) << "step " << step;
+}
+
+struct RandomEditCase {
+    unsigned seed;
+    int paragraphs;
+    int runsPerParagraph;
+    int steps;
+};
+
+// Small documents keep every piece in reach of every edit; larger ones spread the pieces over many
+// of the story's blocks, so edits and replace-alls cross and reshape them.
+class EditConsistency : public testing::TestWithParam<RandomEditCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditConsistency,
+                         testing::Values(RandomEditCase{2024, 6, 4, 300}, RandomEditCase{7, 40, 8, 250},
+                                         RandomEditCase{99, 120, 6, 120}));
+
+TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
+    const RandomEditCase c = GetParam();
+    std::mt19937 rng(c.seed);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const Text letters = u"abcகாத்";
+    auto randomText = [&](int maxLen) {
+        Text t;
+        for (int i = pick(maxLen + 1); i > 0; --i)
+            t += pick(8) == 0 ? u'\t'
+                              : letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
+        return t;
+    };
+    std::string body;
+    for (int p = 0; p < c.paragraphs; ++p) {
+        body += "<w:p>";
+        for (int r = 0; r < c.runsPerParagraph; ++r) {
+            const std::string text = toUtf8(randomText(6));
+            const std::string props = r % 2 ? "<w:b/>" : "<w:rFonts w:cs=\"Latha\"/>";
+            body += r == 2 ? "<w:hyperlink r:id=\"rId9\">" + test::run(text, props) + "</w:hyperlink>"
+                           : test::run(text, props);
+        }
+        body += "</w:p>";
+    }
+    HostedWord word;
+    word.adopt(DocxDocument::fromBytes(test::docxWithBody(body)));
+    auto doc = word.document();
+    Text expected = doc->text();
+    auto app = word.application();
+
+    for (int step = 0; step < c.steps; ++step) {
+        const std::size_t len = doc->length();
+        // A stretch without paragraph marks: within one paragraph.
+        std::size_t a = static_cast<std::size_t>(pick(static_cast<int>(len)));
+        while (a > 0 && expected[a - 1] != u'\r' && pick(3))
+            --a;
+        std::size_t b = a;
+        while (b < len && expected[b] != u'\r' && pick(3))
+            ++b;
+        const int kind = pick(3);
+        if (kind == 0) {
+            const Text t = randomText(4);
+            doc->setText(a, b, t);
+            expected.replace(a, b - a, t);
+        } else if (kind == 1) {
+            doc->applyFormat(a, b, FormatChange{.bold = pick(2) == 0, .color = pick(2) ? 255L : 0L});
+        } else {
+            auto r = app->ActiveDocument()->Content();
+            WordFind& f = r->Find();
+            f.SetWrap(wdFindContinue);
+            f.SetMatchCase(true);
+            Text find{letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))]};
+            // Two letters may span pieces and runs.
+            if (pick(3) == 0)
+                find += letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
+            const Text repl = randomText(2);
+            const bool formatted = pick(2) == 0;
+            if (formatted) f.Replacement().Font().SetName(pick(2) ? u"Arial" : u"Latha");
+            f.SetText(find);
+            f.Replacement().SetText(repl);
+            f.Execute(wdReplaceAll);
+            // An empty replacement with formatting only formats what it finds.
+            if (!(formatted && repl.empty())) expected = replaceAll(expected, find, repl);
+        }
+        ASSERT_EQ(doc->text(), expected) << "step " << step;
+        ASSERT_EQ(piecesInPlace(*doc), expected) << "step " << step;
+        if (step % 20 == 0) expectSavedAsShown(*doc, expected, step);
+        if (testing::Test::HasFatalFailure()) return;
+    }
+    expectSavedAsShown(*doc, expected, c.steps);
+}
+
+} // namespace
+} // namespace kv::word

@@ -1,0 +1,110 @@
+// A .docx is outside input: hostile or broken files are refused with a clear error and change
+// nothing; saving never leaves a half-written file and never replaces a file unasked.
+#include "word/docx/docx_document.h"
+#include "word/docx/docx_fixture.h"
+#include "word/docx/word_errors.h"
+#include "word/hosted_word.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace kv::word {
+namespace {
+
+using test::docxWithBody;
+using test::TempDir;
+
+// The failure opening bytes gives: its number and description.
+std::pair<long, std::string> refusal(const std::string& bytes) {
+    try {
+        DocxDocument::fromBytes(bytes);
+    } catch (const FailureError& e) {
+        return {e.failure().number, e.what()};
+    }
+    return {0, {}};
+}
+
+std::string withDocument(const std::string& documentXml) {
+    return test::fixtureBytes({documentXml, test::fixtureStyles(), test::fixtureTheme(), {}, {}});
+}
+
+TEST(HostileFile, EachIsRefusedWithAClearError) {
+    const std::string good = docxWithBody("<w:p><w:r><w:t>x</w:t></w:r></w:p>");
+
+    DocxPackage bomb = test::fixturePackage({test::documentXml(""), {}, {}, {}, {}});
+    bomb.add({"word/media/zeros.bin", std::string(16u << 20, '\0'), false, 0});
+
+    DocxPackage crowd;
+    for (int i = 0; i < 10001; ++i)
+        crowd.add({"p" + std::to_string(i), "", true, 0});
+
+    const std::string entity = "<?xml version=\"1.0\"?><!DOCTYPE w:document [<!ENTITY a \"aaaaaaaaaa\">"
+                               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>" +
+                               test::documentXml("<w:p><w:r><w:t>&b;</w:t></w:r></w:p>").substr(56);
+
+    DocxPackage onlyTypes;
+    onlyTypes.add({"[Content_Types].xml", "<Types/>", false, 0});
+
+    std::string deep;
+    for (int i = 0; i < 400; ++i)
+        deep += "<w:sdt><w:sdtContent>";
+    for (int i = 0; i < 400; ++i)
+        deep += "</w:sdtContent></w:sdt>";
+
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"zip bomb", bomb.toBytes(9), "zip bomb"},
+        {"huge entry count", crowd.toBytes(), "10001 parts"},
+        {"truncated archive", good.substr(0, good.size() / 2), "no complete zip package"},
+        {"entity declaration", withDocument(entity), "declares a document type"},
+        {"not a zip at all", "PK\3\4 this is text", "no complete zip package"},
+        {"no main part", onlyTypes.toBytes(), "no main document part"},
+        {"malformed XML", withDocument("<w:document xmlns:w=\"x\"><w:body>"), "no well-formed XML"},
+        {"nesting without end", withDocument(test::documentXml(deep)), "nests too deeply"},
+    };
+    for (const auto& c : cases) {
+        const auto [number, text] = refusal(c.bytes);
+        EXPECT_EQ(number, word_error::FileNotOpened) << c.what;
+        EXPECT_NE(text.find(c.says), std::string::npos) << c.what << ": " << text;
+    }
+}
+
+TEST(HostileFile, ARefusedFileLeavesTheOpenDocumentAsItWas) {
+    TempDir dir;
+    const std::string goodPath = dir.path() + "/good.docx";
+    const std::string badPath = dir.path() + "/bad.docx";
+    std::ofstream(goodPath, std::ios::binary) << docxWithBody("<w:p><w:r><w:t>kept</w:t></w:r></w:p>");
+    std::ofstream(badPath, std::ios::binary) << "PK\3\4 broken";
+    HostedWord word;
+    word.open(goodPath);
+    EXPECT_THROW(word.open(badPath), FailureError);
+    ASSERT_TRUE(word.document());
+    EXPECT_EQ(word.document()->text(), u"kept\r");
+}
+
+TEST(HostileFile, SavingNeverReplacesUnaskedAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir.path() + "/doc.docx";
+    std::ofstream(path, std::ios::binary) << docxWithBody("<w:p><w:r><w:t>one</w:t></w:r></w:p>");
+    auto doc = DocxDocument::open(path);
+    doc->setText(0, 3, u"two");
+    EXPECT_THROW(doc->saveAs(path, false), FailureError);
+    EXPECT_EQ(DocxDocument::open(path)->text(), u"one\r");
+    doc->saveAs(dir.path() + "/doc (2).docx", false);
+    EXPECT_EQ(DocxDocument::open(dir.path() + "/doc (2).docx")->text(), u"two\r");
+    doc->saveAs(path, true);
+    EXPECT_EQ(DocxDocument::open(path)->text(), u"two\r");
+    EXPECT_THROW(doc->saveAs(dir.path() + "/no such folder/x.docx", false), FailureError);
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++files;
+    EXPECT_EQ(files, 2u);
+}
+
+} // namespace
+} // namespace kv::word

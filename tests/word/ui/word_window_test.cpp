@@ -1,0 +1,142 @@
+// The document host window: it is the running Word while open, shows the document's characters
+// one view position per document position, repaints only with screen updating on, and saves to a
+// new name by default.
+#include "platform/message_box.h"
+#include "word/docx/docx_fixture.h"
+#include "word/docx/word_errors.h"
+#include "word/ui/word_document_window.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace kv::word {
+namespace {
+
+struct WindowFixture : ::testing::Test {
+    test::TempDir dir;
+    QString path;
+    WindowFixture() {
+        const std::string body = "<w:p>" + test::run("அம்மா ") + test::run("bold", "<w:b/>") +
+                                 "<w:r><w:drawing/></w:r></w:p><w:tbl><w:tr><w:tc><w:p>" + test::run("a") +
+                                 "</w:p></w:tc><w:tc><w:p>" + test::run("b") +
+                                 "</w:p></w:tc></w:tr></w:tbl><w:p/>";
+        path = QString::fromStdString(dir.path() + "/tamil.docx");
+        std::ofstream(path.toStdString(), std::ios::binary) << test::docxWithBody(body);
+    }
+    ~WindowFixture() override {
+        if (WordDocumentWindow* w = WordDocumentWindow::current()) delete w;
+    }
+};
+
+TEST_F(WindowFixture, WhileOpenItIsTheRunningWordAndReopeningMakesTheGlobalStale) {
+    EXPECT_EQ(test::failureOf([] { GetRunningWordApplication(); }), word_error::NotRunning);
+    WordGlobalObject global;
+    {
+        WordDocumentWindow& w = WordDocumentWindow::showHost();
+        ASSERT_TRUE(w.openFile(path));
+        EXPECT_EQ(GetRunningWordApplication()->Documents()->Count(), 1);
+        EXPECT_EQ(global.ActiveDocument()->Content()->Text().substr(0, 5), u"அம்மா");
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("tamil.docx - Word"));
+        w.close(); // deletes itself
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(WordDocumentWindow::current(), nullptr);
+    EXPECT_EQ(test::failureOf([] { GetRunningWordApplication(); }), word_error::NotRunning);
+    WordDocumentWindow::showHost().openFile(path);
+    EXPECT_EQ(GetRunningWordApplication()->Documents()->Count(), 1);
+    EXPECT_EQ(test::failureOf([&] { global.ActiveWindow()->Selection()->Range(); }),
+              word_error::Disconnected);
+}
+
+TEST_F(WindowFixture, TheViewShowsMarksAndItsSelectionIsWordsSelection) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(path));
+    const QString shown = w.textView()->toPlainText();
+    const Text text = w.host().document()->text();
+    EXPECT_EQ(shown.size(), static_cast<qsizetype>(text.size())); // one view position per character
+    EXPECT_TRUE(shown.contains(QStringLiteral("a\u00a4\nb\u00a4")));
+    EXPECT_TRUE(shown.contains(QChar(0x25A1)));
+    QTextCursor c = w.textView()->textCursor();
+    c.setPosition(6);
+    c.setPosition(10, QTextCursor::KeepAnchor);
+    w.textView()->setTextCursor(c);
+    auto app = GetRunningWordApplication();
+    EXPECT_EQ(app->ActiveWindow()->Selection()->Range()->Text(), u"bold");
+    EXPECT_TRUE(w.textView()->currentCharFormat().fontWeight() >= QFont::Bold);
+}
+
+TEST_F(WindowFixture, RepaintsOnlyWithScreenUpdatingOnAndUndoClearEmptiesTheUndoList) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(path));
+    auto app = GetRunningWordApplication();
+    app->SetScreenUpdating(false);
+    auto r = app->ActiveDocument()->Content();
+    r->SetEnd(5);
+    r->SetText(u"அப்பா");
+    QApplication::processEvents();
+    EXPECT_TRUE(w.textView()->toPlainText().startsWith(QStringLiteral("அம்மா")));
+    app->SetScreenUpdating(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.textView()->toPlainText().startsWith(QStringLiteral("அப்பா")));
+    EXPECT_EQ(w.host().document()->undoCount(), 1u);
+    app->ActiveDocument()->UndoClear();
+    EXPECT_EQ(w.host().document()->undoCount(), 0u);
+}
+
+// A long document is laid out a step at a time after a repaint; the view still stays where it was.
+TEST_F(WindowFixture, ARepaintKeepsTheViewWhereItWasInALongDocument) {
+    std::string body;
+    for (int p = 0; p < 400; ++p)
+        body += "<w:p>" + test::run("பத்தி " + std::to_string(p) + " அம்மா அப்பா தமிழ் text") + "</w:p>";
+    const QString longPath = QString::fromStdString(dir.path() + "/long.docx");
+    std::ofstream(longPath.toStdString(), std::ios::binary) << test::docxWithBody(body);
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    w.resize(600, 400);
+    ASSERT_TRUE(w.openFile(longPath));
+    for (int i = 0; i < 100; ++i)
+        QApplication::processEvents();
+    QTextEdit* view = w.textView();
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    view->setTextCursor(view->cursorForPosition(QPoint(20, 40)));
+    const int scroll = bar->value();
+    const int top = view->cursorForPosition(QPoint(0, 0)).position();
+    ASSERT_GT(top, 1000);
+    const QPointer<QTextDocument> shownBefore = view->document();
+    auto r = GetRunningWordApplication()->ActiveDocument()->Content();
+    r->SetEnd(5);
+    r->SetText(u"வணக்கம்");
+    QApplication::processEvents();
+    EXPECT_TRUE(view->toPlainText().startsWith(QStringLiteral("வணக்கம்")));
+    EXPECT_TRUE(shownBefore.isNull()); // the view's text is built afresh, the old one goes
+    EXPECT_EQ(bar->value(), scroll);
+    // The same line at the top: the new text is two characters longer than the old.
+    EXPECT_EQ(view->cursorForPosition(QPoint(0, 0)).position(), top + 2);
+}
+
+TEST_F(WindowFixture, SavesToANewNameAndReportsARefusedFile) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(path));
+    EXPECT_EQ(QFileInfo(w.proposedSaveName()).fileName(), QStringLiteral("tamil-converted.docx"));
+    platform::ScriptedMessageBoxes boxes;
+    EXPECT_FALSE(w.saveAs(path, false)); // never over the opened file unasked
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(w.saveAs(w.proposedSaveName(), false));
+    const QString broken = QString::fromStdString(dir.path() + "/broken.docx");
+    std::ofstream(broken.toStdString(), std::ios::binary) << "PK\3\4";
+    EXPECT_FALSE(w.openFile(broken));
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_NE(toUtf8(boxes.shown[1].text).find("no complete zip package"), std::string::npos);
+    EXPECT_EQ(w.host().document()->text().substr(0, 5), u"அம்மா");
+}
+
+} // namespace
+} // namespace kv::word
