@@ -94,7 +94,8 @@ TEST_F(FrmConverterTest, LoadListsTheEncodingsAndWritesTheFontsList) {
     frmConverter w;
     w.load();
     EXPECT_TRUE(w.IsLoaded);
-    EXPECT_EQ(entries(w.lbxFrom), (std::vector<Text>{u"Unicode", u"TSCII 1.7", u"TAM"}));
+    EXPECT_EQ(entries(w.lbxFrom),
+              (std::vector<Text>{u"Unicode", u"TSCII 1.7", u"TAM", u"Bamini", u"Vanavil", u"TAB"}));
     EXPECT_TRUE(boxes.shown.empty()); // no fonts list yet: made without a message
     const std::string written = folder.readBytes("Tamil Fonts Converter/KorvelPlus-WinFontsList.txt");
     EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
