@@ -70,7 +70,7 @@ Text completion(long long start, std::size_t unwritten, TextView encoding) {
     if (unwritten)
         caption += u". " + numberText(long(unwritten)) + (unwritten == 1 ? u" character" : u" characters") +
                    u" could not be written in " + Text(encoding) + u" and " +
-                   (unwritten == 1 ? u"was" : u"were") + u" left as it was";
+                   (unwritten == 1 ? u"was left as it was" : u"were left as they were");
     return caption;
 }
 

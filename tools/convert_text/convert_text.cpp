@@ -310,10 +310,9 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
         kv::appendUtf8(bytes, text);
     }
     if (unwritable)
-        std::fprintf(
-            stderr,
-            "convert-text: %zu characters cannot be written in %s and were left as they are (UTF-8)\n",
-            unwritable, options.encoding.c_str());
+        std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8)\n", unwritable,
+                     unwritable == 1 ? "character" : "characters", options.encoding.c_str(),
+                     unwritable == 1 ? "was left as it is" : "were left as they are");
     return writeAll(bytes);
 }
 

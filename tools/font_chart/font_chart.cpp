@@ -1,12 +1,13 @@
 // font-chart FONT [IMAGE.pgm]
-// font-chart FONT --draw FOLDER
+// font-chart FONT --draw FOLDER [PIXELS]
 // A legacy 8-bit font's byte chart: for each byte 0x20 to 0xFF, its Windows-1252 character, the
 // glyph the font draws for it, and the Tamil characters the font's Unicode map sends to that same
 // glyph. With IMAGE, the glyphs are also drawn in a 16-column grid (a row per high nibble, as a
 // printed chart has them) into a greyscale PGM picture.
 // With --draw, each line of the standard input (UTF-8) is shaped with HarfBuzz in the font and
-// drawn into FOLDER/NNNN.pgm (0001.pgm for the first line): legacy text as the Windows-1252
-// characters of its bytes, Unicode Tamil as it is; this is how a word is seen in the font.
+// drawn into FOLDER/NNNN.pgm (0001.pgm for the first line), PIXELS high (48 unless given): legacy
+// text as the Windows-1252 characters of its bytes, Unicode Tamil as it is; this is how a word is
+// seen in the font.
 #include "base/text.h"
 
 #include <ft2build.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -26,7 +28,7 @@ namespace {
 
 constexpr int Cell = 48;    // pixels per chart cell
 constexpr int GlyphPx = 32; // the glyphs' size
-constexpr int LinePx = 64;  // the size of drawn lines: large enough for OCR
+constexpr int LinePx = 48;  // the size of drawn lines unless given: large enough for OCR
 
 void drawGlyph(FT_Face face, unsigned glyph, std::vector<unsigned char>& image, int width, int x0, int y0) {
     if (!glyph || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER)) return;
@@ -50,7 +52,7 @@ bool writePgm(const std::string& path, const std::vector<unsigned char>& image, 
 }
 
 // One line of text shaped in the font and drawn black on white, with a margin around it.
-bool drawLine(FT_Face face, hb_font_t* font, const std::string& utf8, const std::string& path) {
+bool drawLine(FT_Face face, hb_font_t* font, int size, const std::string& utf8, const std::string& path) {
     constexpr int Margin = 24;
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
@@ -62,8 +64,8 @@ bool drawLine(FT_Face face, hb_font_t* font, const std::string& utf8, const std:
     int advance = 0;
     for (unsigned i = 0; i < count; ++i)
         advance += pos[i].x_advance / 64;
-    const int width = std::max(advance, 1) + 2 * Margin, height = LinePx * 2 + 2 * Margin;
-    const int baseline = Margin + LinePx * 3 / 2;
+    const int width = std::max(advance, 1) + 2 * Margin, height = size * 2 + 2 * Margin;
+    const int baseline = Margin + size * 3 / 2;
     std::vector<unsigned char> image(std::size_t(width * height), 255);
     int penX = Margin;
     for (unsigned i = 0; i < count; ++i) {
@@ -85,7 +87,7 @@ bool drawLine(FT_Face face, hb_font_t* font, const std::string& utf8, const std:
     return writePgm(path, image, width, height);
 }
 
-int drawLines(FT_Face face, const std::string& folder) {
+int drawLines(FT_Face face, int px, const std::string& folder) {
     hb_font_t* font = hb_ft_font_create_referenced(face);
     std::string line;
     int n = 0, failed = 0;
@@ -93,7 +95,7 @@ int drawLines(FT_Face face, const std::string& folder) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         char name[16];
         std::snprintf(name, sizeof name, "/%04d.pgm", ++n);
-        if (!drawLine(face, font, line, folder + name)) {
+        if (!drawLine(face, font, px, line, folder + name)) {
             std::fprintf(stderr, "font-chart: cannot write %s%s\n", folder.c_str(), name);
             failed = 1;
             break;
@@ -106,9 +108,11 @@ int drawLines(FT_Face face, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool draw = argc == 4 && std::string(argv[2]) == "--draw";
-    if (argc < 2 || argc > 3 + int(draw)) {
-        std::fprintf(stderr, "usage: font-chart FONT [IMAGE.pgm]\n       font-chart FONT --draw FOLDER\n");
+    const bool draw = (argc == 4 || argc == 5) && std::string(argv[2]) == "--draw";
+    const int px = argc == 5 ? std::atoi(argv[4]) : LinePx;
+    if (argc < 2 || argc > 3 + 2 * int(draw) || px < 8 || px > 512) {
+        std::fprintf(stderr,
+                     "usage: font-chart FONT [IMAGE.pgm]\n       font-chart FONT --draw FOLDER [PIXELS]\n");
         return 2;
     }
     FT_Library lib;
@@ -120,8 +124,8 @@ int main(int argc, char** argv) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     FT_Set_Pixel_Sizes(face, 0, GlyphPx);
     if (draw) {
-        FT_Set_Pixel_Sizes(face, 0, LinePx);
-        const int result = drawLines(face, argv[3]);
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
+        const int result = drawLines(face, px, argv[3]);
         FT_Done_Face(face);
         FT_Done_FreeType(lib);
         return result;
