@@ -1,6 +1,7 @@
 // Documents written by another program (python-docx) in each charted legacy font (Bamini, Vanavil,
 // TAB): paragraphs, bold and italic runs and a table converted to Unicode and back on the Word
-// stand-in, with their formatting kept.
+// stand-in and through the convert-docx tool, with their formatting kept; and the letters an
+// encoding cannot write, left as they are and counted.
 #include "legacy_tables.h"
 #include "platform/message_box.h"
 #include "platform/word/hosted_word.h"
@@ -61,29 +62,60 @@ ConverterChoices choices(const Charted& e, bool toUnicode) {
     return c;
 }
 
-TEST(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirFormatting) {
-    if (kv::test::commandOutput("/usr/bin/python3 -c 'import docx; print(1)' 2>/dev/null") != "1\n")
-        GTEST_SKIP() << "python3-docx is not installed";
-    const auto dir =
+bool havePythonDocx() {
+    return kv::test::commandOutput("/usr/bin/python3 -c 'import docx; print(1)' 2>/dev/null") == "1\n";
+}
+
+const Charted ChartedEncodings[] = {{BaminiIndex, u"Bamini", u"Bamini"},
+                                    {VanavilIndex, u"Vanavil", u"VANAVIL-Avvaiyar"},
+                                    {TabIndex, u"TAB", u"TAB-ELCOT-Kovai"}};
+
+// The words written in the encoding by python-docx: two paragraphs (a bold run, an italic one), a
+// table of one row and a last paragraph.
+std::filesystem::path writeLegacyDocx(const Charted& e, const std::filesystem::path& dir) {
+    auto legacy = [&](const Text& unicode) { return json(toLegacy(e.index, unicode)); };
+    const std::string blocks = "[[[" + legacy(Words[0] + u" " + Words[1]) + ",\"\"],[" +
+                               legacy(u" " + Words[2]) + ",\"b\"]],[[" + legacy(Words[3]) + ",\"i\"]]," +
+                               "{\"cells\":[" + legacy(Words[4]) + "," + legacy(Words[5]) + "]},[[" +
+                               legacy(Words[6] + u" " + Words[7]) + ",\"\"]]]";
+    const auto docx = dir / (toUtf8(e.name) + ".docx");
+    { std::ofstream(dir / "blocks.json") << blocks; }
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
+                            docx.string() + "' '" + toUtf8(e.font) + "' < '" +
+                            (dir / "blocks.json").string() + "'");
+    return docx;
+}
+
+const Text UnicodeText = Words[0] + u" " + Words[1] + u" " + Words[2] + u"\r" + Words[3] + u"\r" + Words[4] +
+                         u"\r\a" + Words[5] + u"\r\a\r\a" + Words[6] + u" " + Words[7] + u"\r";
+
+// The bold word's range: the third word of the first paragraph, in Unicode or in a legacy encoding.
+word::RangePtr boldWord(word::HostedWord& host, int legacyEncoding = 0) {
+    auto length = [&](const Text& w) {
+        return long(legacyEncoding ? toLegacy(legacyEncoding, w).size() : w.size());
+    };
+    auto bold = host.application()->ActiveDocument()->Content();
+    bold->SetStart(length(Words[0]) + length(Words[1]) + 2);
+    bold->SetEnd(bold->Start() + length(Words[2]));
+    return bold;
+}
+
+class LegacyDocuments : public ::testing::Test {
+  protected:
+    LegacyDocuments() { std::filesystem::create_directories(dir); }
+    ~LegacyDocuments() override { std::filesystem::remove_all(dir); }
+    const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kavirel-legacy-docx-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+};
+
+TEST_F(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirFormatting) {
+    if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
     UseFreshWord() = false;
     platform::ScriptedMessageBoxes boxes;
 
-    for (const Charted& e :
-         {Charted{BaminiIndex, u"Bamini", u"Bamini"}, Charted{VanavilIndex, u"Vanavil", u"VANAVIL-Avvaiyar"},
-          Charted{TabIndex, u"TAB", u"TAB-ELCOT-Kovai"}}) {
+    for (const Charted& e : ChartedEncodings) {
         SCOPED_TRACE(toUtf8(e.name));
-        auto legacy = [&](const Text& unicode) { return json(toLegacy(e.index, unicode)); };
-        const std::string blocks = "[[[" + legacy(Words[0] + u" " + Words[1]) + ",\"\"],[" +
-                                   legacy(u" " + Words[2]) + ",\"b\"]],[[" + legacy(Words[3]) + ",\"i\"]]," +
-                                   "{\"cells\":[" + legacy(Words[4]) + "," + legacy(Words[5]) + "]},[[" +
-                                   legacy(Words[6] + u" " + Words[7]) + ",\"\"]]]";
-        const auto docx = dir / (toUtf8(e.name) + ".docx");
-        { std::ofstream(dir / "blocks.json") << blocks; }
-        kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
-                                docx.string() + "' '" + toUtf8(e.font) + "' < '" +
-                                (dir / "blocks.json").string() + "'");
+        const auto docx = writeLegacyDocx(e, dir);
         ASSERT_TRUE(std::filesystem::exists(docx));
 
         word::WordGlobal() = word::WordGlobalObject(); // linked afresh to this document's Word
@@ -96,13 +128,9 @@ TEST(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirFormatt
         SilentView view;
         NonUni2Uni(shippedTable(towardUnicodeTableId(e.index, false)), choices(e, true), view);
         EXPECT_TRUE(boxes.shown.empty());
-        EXPECT_EQ(toUtf8(content()->Text()),
-                  toUtf8(Words[0] + u" " + Words[1] + u" " + Words[2] + u"\r" + Words[3] + u"\r" + Words[4] +
-                         u"\r\a" + Words[5] + u"\r\a\r\a" + Words[6] + u" " + Words[7] + u"\r"));
+        EXPECT_EQ(toUtf8(content()->Text()), toUtf8(UnicodeText));
         // The bold word stays bold and takes the Unicode font; the italic one stays italic.
-        auto bold = content();
-        bold->SetStart(long(Words[0].size() + Words[1].size() + 2));
-        bold->SetEnd(bold->Start() + long(Words[2].size()));
+        const auto bold = boldWord(host);
         EXPECT_EQ(bold->Font().Bold(), word::True);
         EXPECT_EQ(bold->Font().Name(), u"Lohit Tamil");
         auto italic = content();
@@ -119,10 +147,40 @@ TEST(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirFormatt
         EXPECT_EQ(view.last.find(u"could not be written"), Text::npos) << toUtf8(view.last);
         word::setRunningWord(previous);
     }
-    std::filesystem::remove_all(dir);
 }
 
-TEST(LegacyDocuments, LettersTheEncodingCannotWriteAreLeftAndCountedInTheMessage) {
+TEST_F(LegacyDocuments, TheToolConvertsThemToUnicodeAndBack) {
+    if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
+    for (const Charted& e : ChartedEncodings) {
+        SCOPED_TRACE(toUtf8(e.name));
+        const auto docx = writeLegacyDocx(e, dir);
+        const std::string tool = KAVIREL_CONVERT_DOCX;
+        const std::string name = toUtf8(e.name);
+        kv::test::commandOutput("'" + tool + "' --from '" + name + "' --to Unicode '" + docx.string() +
+                                "' '" + (dir / "unicode.docx").string() + "' 2>/dev/null");
+        kv::test::commandOutput("'" + tool + "' --from Unicode --to '" + name + "' '" +
+                                (dir / "unicode.docx").string() + "' '" + (dir / "back.docx").string() +
+                                "' 2>/dev/null");
+        Text texts[3];
+        const char* files[] = {"unicode.docx", "back.docx"};
+        word::HostedWord original;
+        original.adopt(word::DocxDocument::open(docx.string()));
+        texts[0] = original.application()->ActiveDocument()->Content()->Text();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(std::filesystem::exists(dir / files[i]));
+            word::HostedWord host;
+            host.adopt(word::DocxDocument::open((dir / files[i]).string()));
+            texts[i + 1] = host.application()->ActiveDocument()->Content()->Text();
+            const auto bold = boldWord(host, i == 0 ? 0 : e.index);
+            EXPECT_EQ(bold->Font().Bold(), word::True);
+            EXPECT_EQ(bold->Font().Name(), i == 0 ? Text(u"Lohit Tamil") : Text(e.font));
+        }
+        EXPECT_EQ(toUtf8(texts[1]), toUtf8(UnicodeText));
+        EXPECT_EQ(toUtf8(texts[2]), toUtf8(texts[0]));
+    }
+}
+
+TEST_F(LegacyDocuments, LettersTheEncodingCannotWriteAreLeftAndCountedInTheMessage) {
     // Bamini has no SHA and no Om. Formatted, on a selection and on the whole document, and as plain text.
     struct Run {
         bool plain;
@@ -142,7 +200,7 @@ TEST(LegacyDocuments, LettersTheEncodingCannotWriteAreLeftAndCountedInTheMessage
             boxes.answer(platform::MsgResult::Yes); // the selection alone
         }
         if (r.plain) boxes.answer(platform::MsgResult::Yes); // formatting goes: go ahead
-        ConverterChoices c = choices(Charted{BaminiIndex, u"Bamini", u"Bamini"}, false);
+        ConverterChoices c = choices(ChartedEncodings[0], false);
         c.convertAsPlainText = r.plain;
         SilentView view;
         Text table = shippedTable(fromUnicodeTableId(BaminiIndex, true));
