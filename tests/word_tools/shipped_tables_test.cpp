@@ -184,6 +184,9 @@ TEST(ChartedTables, WhatTheChartsAndFontsSettle) {
         {BaminiIndex, "b B up uP H f;\\_ =", u"டி டீ ரி ரீ ர் க்ஷூ ஸ்ரீ"},
         {BaminiIndex, "nfhy;iy ntsthy;", u"கொல்லை வௌவால்"},
         {BaminiIndex, "jkpo;>", u"தமிழ்,"},
+        // Syllables the chart lacks, from the font: the lone sign glyphs after NGA, NYA and LLU.
+        {BaminiIndex, "q{ Q{ Q+ S}", u"ஙு ஞு ஞூ ளூ"},
+        {VanavilIndex, "\xB5h b\xB5h", u"ஶா ஶொ"},
         {VanavilIndex, "j\xE4\x9C bfh\x9Ay\xAB \xB5 \xB1", u"தமிழ் கொல்லம் ஶ ௐ"},
         {TabIndex, "\xAE \xF4\xA6 \xEE\xF1\xA4\xF6\xA2", u"டி லீ தமிழ்"},
     };

@@ -144,7 +144,34 @@ class ChartEncoding:
         self.lines = read_chart(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'charts', chart))
 
     def of(self, *kinds):
-        return [(code, text) for code, text, kind in self.lines if kind in kinds]
+        lines = [(code, text) for code, text, kind in self.lines if kind in kinds]
+        if 'write' in kinds:
+            lines += self.composed()
+        return lines
+
+    def composed(self):
+        """Syllables the chart does not list, of a consonant it writes and a sign it has a lone glyph
+        for, written as the two (prefix signs first), as the font draws them."""
+        written = {text: code for code, text, kind in self.lines if kind == 'write'}
+        signs = {}
+        for code, sign, kind in self.lines:
+            if kind == 'sign':
+                signs.setdefault(sign, code)
+        parts = {O: (E, AA), OO: (EE, AA), AU: (E, AU_MARK)}
+        out = []
+        for consonant in list(TAMIL_CONSONANTS) + GRANTHA + ['ஶ']:
+            if consonant not in written:
+                continue
+            base = written[consonant]
+            for sign in SIGNS[1:]:
+                if consonant + sign in written:
+                    continue
+                before, after = parts.get(sign, (sign, None) if sign in (E, EE, AI) else (None, sign))
+                if (before and before not in signs) or (after and after not in signs):
+                    continue
+                out.append(((signs[before] if before else '') + base + (signs[after] if after else ''),
+                            consonant + sign))
+        return out
 
 
 def unescape(text):
