@@ -142,6 +142,38 @@ TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
     EXPECT_EQ(boxes.shown.size(), 1u); // the backup question only
 }
 
+TEST_F(FrmConverterTest, TheChartedEncodingsListTheirFontsAndQuotesAndConvertBothWays) {
+    for (const char16_t* name : {u"VANAVIL-Avvaiyar", u"vanavilavvai", u"Bamini"})
+        fonts.add(name, name);
+    host.emplace();
+    word::setRunningWord(&*host);
+    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
+        "<w:p>" +
+        word::test::run("j\xC3\xA4\xC5\x93",
+                        "<w:rFonts w:ascii=\"vanavilavvai\" w:hAnsi=\"vanavilavvai\"/>") +
+        "</w:p>")));
+    frmConverter w;
+    w.load();
+    w.lbxTo->setCurrentRow(3); // Bamini: its four quote glyphs
+    EXPECT_EQ(entries(w.lbxNonUniFonts), (std::vector<Text>{u"Any Font", u"Default Font", u"Bamini"}));
+    EXPECT_EQ(w.cmbToQuote->count(), 4);
+    w.lbxTo->setCurrentRow(0);
+    w.lbxFrom->setCurrentRow(4); // Vanavil: one prefix finds both of its fonts, each once
+    EXPECT_EQ(entries(w.lbxNonUniFonts),
+              (std::vector<Text>{u"Any Font", u"Default Font", u"VANAVIL-Avvaiyar", u"vanavilavvai"}));
+    w.lbxNonUniFonts->setCurrentRow(3);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
+
+    w.cmdSwap_Click(); // back to Vanavil, in the font chosen
+    EXPECT_EQ(w.lbxTo->currentRow(), 4);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"j\u00E4\u0153\r");
+    EXPECT_EQ(host->application()->ActiveDocument()->Content()->Font().Name(), u"vanavilavvai");
+}
+
 TEST_F(FrmConverterTest, WithoutWordConvertGivesTheAdvice) {
     frmConverter w;
     w.load();
