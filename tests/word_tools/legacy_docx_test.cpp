@@ -100,11 +100,17 @@ word::RangePtr boldWord(word::HostedWord& host, int legacyEncoding = 0) {
     return bold;
 }
 
+// Each python-docx document is written once, when a test first reads it.
 class LegacyDocuments : public ::testing::Test {
   protected:
-    LegacyDocuments() { std::filesystem::create_directories(dir); }
-    ~LegacyDocuments() override { std::filesystem::remove_all(dir); }
-    const std::filesystem::path dir =
+    static void SetUpTestSuite() { std::filesystem::create_directories(dir); }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
+    static std::filesystem::path docxOf(const Charted& e) {
+        const auto docx = dir / (toUtf8(e.name) + ".docx");
+        return std::filesystem::exists(docx) ? docx : writeLegacyDocx(e, dir);
+    }
+
+    static inline const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("kavirel-legacy-docx-" + std::to_string(::getpid()));
 };
 
@@ -115,7 +121,7 @@ TEST_F(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirForma
 
     for (const Charted& e : ChartedEncodings) {
         SCOPED_TRACE(toUtf8(e.name));
-        const auto docx = writeLegacyDocx(e, dir);
+        const auto docx = docxOf(e);
         ASSERT_TRUE(std::filesystem::exists(docx));
 
         word::WordGlobal() = word::WordGlobalObject(); // linked afresh to this document's Word
@@ -153,7 +159,7 @@ TEST_F(LegacyDocuments, TheToolConvertsThemToUnicodeAndBack) {
     if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
     for (const Charted& e : ChartedEncodings) {
         SCOPED_TRACE(toUtf8(e.name));
-        const auto docx = writeLegacyDocx(e, dir);
+        const auto docx = docxOf(e);
         const std::string tool = KAVIREL_CONVERT_DOCX;
         const std::string name = toUtf8(e.name);
         kv::test::commandOutput("'" + tool + "' --from '" + name + "' --to Unicode '" + docx.string() +
