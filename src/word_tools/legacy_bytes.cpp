@@ -17,20 +17,43 @@ Text legacyBytesToText(std::string_view bytes) {
     return text;
 }
 
+namespace {
+std::uint8_t legacyByte(char16_t c) {
+    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? std::uint8_t(c) : unicodeToCp1252(c);
+}
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+} // namespace
+
 std::string textToLegacyBytes(TextView text, std::size_t* unwritable) {
-    std::string bytes(text.size(), '\0');
+    std::string bytes;
+    bytes.reserve(text.size());
     std::size_t missing = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        std::uint8_t b = c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? std::uint8_t(c) : unicodeToCp1252(c);
-        if (b == 0 && c != 0) {
-            b = '?';
-            ++missing;
+        const std::uint8_t b = legacyByte(c);
+        if (b != 0 || c == 0) {
+            bytes.push_back(char(b));
+            continue;
         }
-        bytes[i] = char(b);
+        const std::size_t units = isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
+        appendUtf8(bytes, text.substr(i, units));
+        i += units - 1;
+        ++missing;
     }
     if (unwritable) *unwritable = missing;
     return bytes;
+}
+
+std::size_t unwritableCount(TextView text) {
+    std::size_t missing = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (legacyByte(text[i]) != 0 || text[i] == 0) continue;
+        ++missing;
+        if (isHighSurrogate(text[i]) && i + 1 < text.size()) ++i;
+    }
+    return missing;
 }
 
 } // namespace kv::wordtools

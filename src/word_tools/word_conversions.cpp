@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "platform/message_box.h"
 #include "word/hosted_word.h"
+#include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 #include "word_tools/word_find_reset.h"
@@ -62,6 +63,32 @@ Text completion(long long start) {
     return u"100% Completed. Time taken = " + numberText(conversionSeconds() - start) + u" seconds";
 }
 
+// The completion caption of a conversion to a legacy encoding, naming the characters it left as
+// they were because the encoding cannot write them.
+Text completion(long long start, std::size_t unwritten, TextView encoding) {
+    Text caption = completion(start);
+    if (unwritten)
+        caption += u". " + numberText(long(unwritten)) + (unwritten == 1 ? u" character" : u" characters") +
+                   u" could not be written in " + Text(encoding) + u" and " +
+                   (unwritten == 1 ? u"was left as it was" : u"were left as they were");
+    return caption;
+}
+
+// The characters of a converted range that no legacy byte writes. With a Unicode font chosen, text in
+// other fonts was not to be converted and is not counted.
+std::size_t unwrittenIn(const RangePtr& range, const Text& unicodeFont) {
+    const Text text = range->Text();
+    if (unicodeFont.empty()) return unwritableCount(text);
+    std::size_t n = 0;
+    word::WordCharacters& characters = range->Characters();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (unwritableCount(TextView(text).substr(i, 1)) == 0 || long(i) >= characters.Count()) continue;
+        const RangePtr c = characters.Item(long(i) + 1);
+        if (c->Text() == text.substr(i, 1) && c->Font().NameBi() == unicodeFont) ++n;
+    }
+    return n;
+}
+
 // How a pass reaches Word: the program's early-bound object, or a fresh handle by member names.
 struct WordAccess {
     std::function<RangePtr()> selectionRange;
@@ -110,8 +137,8 @@ void progressAfterRule(ConverterView& view, long j, long n, const Text& font = {
     view.yield();
 }
 
-void finish(const WordAccess& word, ConverterView& view, long long start) {
-    view.setProgress(completion(start));
+void finish(const WordAccess& word, ConverterView& view, long long start, const Text& caption = {}) {
+    view.setProgress(caption.empty() ? completion(start) : caption);
     word.undoClear();
     word.setScreenUpdating(true);
     word.undoClear();
@@ -349,7 +376,10 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
             progressAfterRule(view, j, n);
         }
     }
-    finish(word, view, start);
+    // The quote button's one rule converts no letters: nothing is counted after it.
+    const RangePtr converted = scope == Scope::Selection ? word.selectionRange() : word.documentRange();
+    const std::size_t unwritten = t.Finds.size() > 1 ? unwrittenIn(converted, findFont) : 0;
+    finish(word, view, start, completion(start, unwritten, c.toEntry));
 }
 
 // ---- Plain text ----
@@ -398,7 +428,7 @@ void runPlain(const WordAccess& word, Text& table, const ConverterChoices& c, Co
     word.undoClear();
     word.setScreenUpdating(true);
     word.undoClear();
-    view.setProgress(completion(start));
+    view.setProgress(fromUnicode ? completion(start, unwritableCount(text), c.toEntry) : completion(start));
 }
 
 // The plain conversions' failure path: the undo list emptied and screen updating back on (a

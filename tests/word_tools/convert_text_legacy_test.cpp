@@ -55,5 +55,17 @@ TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {
     EXPECT_NE(WEXITSTATUS(std::system((tool("to-legacy TSCII " + in) + " 2>/dev/null").c_str())), 0);
 }
 
+TEST_F(ConvertTextLegacy, LettersAnEncodingCannotWriteAreLeftAsTheyAreAndCounted) {
+    // Bamini has no SHA and no Om; Vanavil has both.
+    const std::string in = file("in.txt", "ஶ தமிழ் ௐ");
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>/dev/null")), "ஶ jkpo; ௐ");
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>&1 >/dev/null")),
+              "convert-text: 2 characters cannot be written in Bamini and were left as they are (UTF-8)\n");
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + in + " 2>&1")), "\xB5 j\xE4\x9C \xB1");
+    // Vanavil's SHA has no pulli glyph: the pulli alone is left.
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + file("sha.txt", "ஶ்") + " 2>&1 >/dev/null")),
+              "convert-text: 1 character cannot be written in Vanavil and was left as it is (UTF-8)\n");
+}
+
 } // namespace
 } // namespace kv::wordtools::test

@@ -14,6 +14,10 @@ namespace kv::wordtools::test {
 
 inline constexpr int TsciiIndex = 1;
 inline constexpr int TamIndex = 2;
+inline constexpr int BaminiIndex = 3;
+inline constexpr int VanavilIndex = 4;
+inline constexpr int TabIndex = 5;
+inline constexpr int ShippedEncodings[] = {TsciiIndex, TamIndex, BaminiIndex, VanavilIndex, TabIndex};
 
 inline Text shippedTable(long id) {
     Text text;

@@ -1,5 +1,5 @@
-// The shipped TSCII 1.7 and TAM tables: their layout as the parse reads it, TSCII against the C
-// library's TSCII converter, and real Tamil words through each encoding and back.
+// The shipped tables (TSCII 1.7, TAM, Bamini, Vanavil, TAB): their layout as the parse reads it, TSCII
+// against the C library's TSCII converter, and real Tamil words through each encoding and back.
 #include "core/tamil_composition.h"
 #include "legacy_tables.h"
 #include "platform/message_box.h"
@@ -15,7 +15,7 @@ namespace {
 
 TEST(ShippedTables, EachParsesWithItsQuoteRulesBlockAndTail) {
     platform::ScriptedMessageBoxes boxes;
-    for (int encoding : {TsciiIndex, TamIndex}) {
+    for (int encoding : ShippedEncodings) {
         for (bool option : {false, true}) {
             const ParsedRuleTable toward =
                 ParseRuleTable(shippedTable(towardUnicodeTableId(encoding, option)), RuleSide::TowardUnicode,
@@ -39,7 +39,7 @@ TEST(ShippedTables, EachParsesWithItsQuoteRulesBlockAndTail) {
     EXPECT_TRUE(boxes.shown.empty());
     // The table of an index without an encoding is missing.
     Text none;
-    EXPECT_FALSE(LoadConversionTable(towardUnicodeTableId(3, false), ConversionTableType, none));
+    EXPECT_FALSE(LoadConversionTable(towardUnicodeTableId(6, false), ConversionTableType, none));
 }
 
 // Each line of `lines` decoded by iconv from TSCII and put in NFC (Tamil's two-part vowel signs joined).
@@ -101,22 +101,24 @@ TEST(TsciiTable, PrefixSignsBeforeGranthaFollowTheFont) {
 // Letters that an encoding cannot write at all.
 bool lacks(int encoding, TextView word) {
     for (char16_t c : word) {
-        if (c == 0x0BB6 || c == 0x0BD0) return true; // SHA and Om: neither encoding has them
-        if (encoding == TamIndex && c >= 0x0BE6 && c <= 0x0BFA) return true; // no Tamil digits or signs
-        if (c < 0x0B80 || c > 0x0BFF) return true;                           // letters of other scripts
+        if (c < 0x0B80 || c > 0x0BFF) return true; // letters of other scripts
+        // SHA and Om: only Vanavil has them
+        if ((c == 0x0BB6 || c == 0x0BD0) && encoding != VanavilIndex) return true;
+        // Tamil digits and signs: only TSCII has them
+        if (c >= 0x0BE6 && c <= 0x0BFA && encoding != TsciiIndex) return true;
     }
     return false;
 }
 
-// What a word comes back as: itself, except that TAM reads E, a consonant and a bare LLA (one
-// that no sign but AA follows) as that consonant with AU, since it draws the AU length mark as LLA.
+// What a word comes back as: itself, except that the encodings that draw the AU length mark as LLA
+// read a consonant, E and an LLA as that consonant with AU. TAM does so unless a sign other than AA
+// follows the LLA; the others unless any sign does (their tables read LLA with AA after E too).
 Text expectedBack(int encoding, const Text& word) {
-    if (encoding != TamIndex) return word;
+    if (encoding == TsciiIndex) return word;
     Text out;
     for (std::size_t i = 0; i < word.size(); ++i) {
         const char16_t next = i + 2 < word.size() ? word[i + 2] : 0;
-        // Every sign but AA gives LLA a glyph of its own or stands before it.
-        const bool ownGlyph = next >= 0x0BBF && next <= 0x0BCD;
+        const bool ownGlyph = next >= (encoding == TamIndex ? 0x0BBF : 0x0BBE) && next <= 0x0BCD;
         if (word[i] == 0x0BC6 && i + 1 < word.size() && word[i + 1] == 0x0BB3 && !ownGlyph) {
             out += u'\u0BCC';
             ++i;
@@ -159,6 +161,49 @@ TEST(TamTable, RealWordsComeBackThroughTam) {
     roundTrip(TamIndex, false);
 }
 
+TEST(ChartedTables, RealWordsComeBackThroughBaminiVanavilAndTab) {
+    for (int encoding : {BaminiIndex, VanavilIndex, TabIndex}) {
+        SCOPED_TRACE(encoding);
+        roundTrip(encoding, true);
+    }
+    // The three have no separate glyphs for the old form of ir, ri, ree: both runs write alike.
+    for (int encoding : {BaminiIndex, VanavilIndex, TabIndex})
+        EXPECT_EQ(shippedTable(fromUnicodeTableId(encoding, true)),
+                  shippedTable(fromUnicodeTableId(encoding, false)));
+}
+
+TEST(ChartedTables, WhatTheChartsAndFontsSettle) {
+    struct Case {
+        int encoding;
+        const char* legacy;
+        const char16_t* unicode;
+    };
+    // Written forms, and the read-only forms that draw alike (Bamini's ா-stemmed ri and ree, Vanavil's
+    // old NNAA, RRAA, NNNAA and AI sign, TAB's LII with its sign twice).
+    const Case written[] = {
+        {BaminiIndex, "b B up uP H f;\\_ =", u"டி டீ ரி ரீ ர் க்ஷூ ஸ்ரீ"},
+        {BaminiIndex, "nfhy;iy ntsthy;", u"கொல்லை வௌவால்"},
+        {BaminiIndex, "jkpo;>", u"தமிழ்,"},
+        // Syllables the chart lacks, from the font: the lone sign glyphs after NGA, NYA and LLU.
+        {BaminiIndex, "q{ Q{ Q+ S}", u"ஙு ஞு ஞூ ளூ"},
+        {VanavilIndex, "\xB5h b\xB5h", u"ஶா ஶொ"},
+        {VanavilIndex, "j\xE4\x9C bfh\x9Ay\xAB \xB5 \xB1", u"தமிழ் கொல்லம் ஶ ௐ"},
+        {TabIndex, "\xAE \xF4\xA6 \xEE\xF1\xA4\xF6\xA2", u"டி லீ தமிழ்"},
+    };
+    for (const Case& c : written) {
+        EXPECT_EQ(toUtf8(toLegacy(c.encoding, c.unicode)), toUtf8(charactersOf(c.legacy)))
+            << toUtf8(c.unicode);
+        EXPECT_EQ(toUtf8(fromLegacy(c.encoding, charactersOf(c.legacy))), toUtf8(c.unicode)) << c.legacy;
+    }
+    const Case readOnly[] = {
+        {BaminiIndex, "hp hP u; G+", u"ரி ரீ ர் பூ"},
+        {VanavilIndex, "\x82 \x83 \x84 \x98y", u"ணா றா னா லை"},
+        {TabIndex, "\xF4\xA6\xA6 \x83", u"லீ கு"},
+    };
+    for (const Case& c : readOnly)
+        EXPECT_EQ(toUtf8(fromLegacy(c.encoding, charactersOf(c.legacy))), toUtf8(c.unicode)) << c.legacy;
+}
+
 TEST(TamTable, TheTwoFormsOfIrRiRee) {
     EXPECT_EQ(toLegacy(TamIndex, u"ர் ரி ரீ", true), charactersOf("\xF3\xA2 \xF3\xA4 \xF3\xA6"));
     EXPECT_EQ(toLegacy(TamIndex, u"ர் ரி ரீ", false), charactersOf("\x98 K g"));
@@ -172,6 +217,11 @@ TEST(ShippedTables, QuotesAsTheOptionsAsk) {
     EXPECT_EQ(fromLegacy(TsciiIndex, legacyQuotes, true), legacyQuotes);
     EXPECT_EQ(fromLegacy(TamIndex, charactersOf("\xD4\xDD\xD5"), false), u"'ஆ'");
     EXPECT_EQ(toLegacy(TsciiIndex, u"\u2018க\u2019 \"க\""), u"\u2018\u00B8\u2019 \"\u00B8\"");
+    // Bamini draws “ at ' and ” at ", and has no straight quotes: a straight one takes the closing glyph.
+    EXPECT_EQ(fromLegacy(BaminiIndex, u"'f\" ~f|", true), u"“க” ‘க’");
+    EXPECT_EQ(fromLegacy(BaminiIndex, u"'f\" ~f|", false), u"\"க\" 'க'");
+    EXPECT_EQ(toLegacy(BaminiIndex, u"\u201Cக\u201D \"க\" ம'"), u"'f\" \"f\" k|");
+    EXPECT_EQ(fromLegacy(TabIndex, charactersOf("\xD2\xDD\xD3"), true), u"“ஆ”");
 }
 
 } // namespace

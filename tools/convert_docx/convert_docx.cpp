@@ -2,8 +2,9 @@
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
 // program's Word stand-in, the table of the pair is loaded as the Convert button loads it, and the
 // conversion runs with every question answered by its default button. Legacy text is looked for in
-// the encoding's default font (the only font of its list); Unicode text takes the default Unicode
-// font, legacy text the encoding's. One side must be "Unicode".
+// the encoding's default font (the only font of its list); converted to Unicode it takes the default
+// Unicode font. Unicode text of any font is converted to legacy text in the encoding's default font.
+// One side must be "Unicode".
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "word/hosted_word.h"
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
     choices.nonUniFonts = {u"Any Font", u"Default Font", choices.defaultFonts[std::size_t(legacy)]};
     choices.nonUniIndex = 0;
     choices.uniFonts = {u"Any Font", u"Default Font"};
-    choices.uniIndex = 1;
+    // From Unicode, "Default Font" would convert only text whose complex-script font is the default
+    // Unicode font, which a document made elsewhere rarely names.
+    choices.uniIndex = fromIndex ? 1 : 0;
 
     kv::registerPackedResources();
     kv::Text table;

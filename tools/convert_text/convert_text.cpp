@@ -263,7 +263,8 @@ struct LegacyOptions {
 };
 
 // The converter's plain-text run of the encoding's table on the whole text. Unicode characters that
-// the table leaves without a byte are written as "?" and counted on the standard error.
+// the table leaves without a byte (letters the encoding cannot write) are written as they are, in
+// UTF-8, and counted on the standard error.
 bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, const fs::path& base,
                    bool& read) {
     namespace wt = kv::wordtools;
@@ -309,8 +310,9 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
         kv::appendUtf8(bytes, text);
     }
     if (unwritable)
-        std::fprintf(stderr, "convert-text: %zu characters have no byte in %s and were written as \"?\"\n",
-                     unwritable, options.encoding.c_str());
+        std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8)\n", unwritable,
+                     unwritable == 1 ? "character" : "characters", options.encoding.c_str(),
+                     unwritable == 1 ? "was left as it is" : "were left as they are");
     return writeAll(bytes);
 }
 

@@ -1,15 +1,25 @@
 // font-chart FONT [IMAGE.pgm]
+// font-chart FONT --draw FOLDER [PIXELS]
 // A legacy 8-bit font's byte chart: for each byte 0x20 to 0xFF, its Windows-1252 character, the
 // glyph the font draws for it, and the Tamil characters the font's Unicode map sends to that same
 // glyph. With IMAGE, the glyphs are also drawn in a 16-column grid (a row per high nibble, as a
 // printed chart has them) into a greyscale PGM picture.
+// With --draw, each line of the standard input (UTF-8) is shaped with HarfBuzz in the font and
+// drawn into FOLDER/NNNN.pgm (0001.pgm for the first line), PIXELS high (48 unless given): legacy
+// text as the Windows-1252 characters of its bytes, Unicode Tamil as it is; this is how a word is
+// seen in the font.
 #include "base/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
@@ -18,6 +28,7 @@ namespace {
 
 constexpr int Cell = 48;    // pixels per chart cell
 constexpr int GlyphPx = 32; // the glyphs' size
+constexpr int LinePx = 48;  // the size of drawn lines unless given: large enough for OCR
 
 void drawGlyph(FT_Face face, unsigned glyph, std::vector<unsigned char>& image, int width, int x0, int y0) {
     if (!glyph || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER)) return;
@@ -33,11 +44,75 @@ void drawGlyph(FT_Face face, unsigned glyph, std::vector<unsigned char>& image, 
         }
 }
 
+bool writePgm(const std::string& path, const std::vector<unsigned char>& image, int width, int height) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P5\n" << width << " " << height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    return bool(out);
+}
+
+// One line of text shaped in the font and drawn black on white, with a margin around it.
+bool drawLine(FT_Face face, hb_font_t* font, int size, const std::string& utf8, const std::string& path) {
+    constexpr int Margin = 24;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
+    hb_buffer_guess_segment_properties(buffer);
+    hb_shape(font, buffer, nullptr, 0);
+    unsigned count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &count);
+    int advance = 0;
+    for (unsigned i = 0; i < count; ++i)
+        advance += pos[i].x_advance / 64;
+    const int width = std::max(advance, 1) + 2 * Margin, height = size * 2 + 2 * Margin;
+    const int baseline = Margin + size * 3 / 2;
+    std::vector<unsigned char> image(std::size_t(width * height), 255);
+    int penX = Margin;
+    for (unsigned i = 0; i < count; ++i) {
+        if (!FT_Load_Glyph(face, info[i].codepoint, FT_LOAD_RENDER)) {
+            const FT_Bitmap& bm = face->glyph->bitmap;
+            const int left = penX + pos[i].x_offset / 64 + face->glyph->bitmap_left;
+            const int top = baseline - pos[i].y_offset / 64 - face->glyph->bitmap_top;
+            for (unsigned r = 0; r < bm.rows; ++r)
+                for (unsigned c = 0; c < bm.width; ++c) {
+                    const int x = left + int(c), y = top + int(r);
+                    if (x < 0 || x >= width || y < 0 || y >= height) continue;
+                    unsigned char& px = image[std::size_t(y * width + x)];
+                    px = std::min<unsigned char>(px, 255 - bm.buffer[r * unsigned(bm.pitch) + c]);
+                }
+        }
+        penX += pos[i].x_advance / 64;
+    }
+    hb_buffer_destroy(buffer);
+    return writePgm(path, image, width, height);
+}
+
+int drawLines(FT_Face face, int px, const std::string& folder) {
+    hb_font_t* font = hb_ft_font_create_referenced(face);
+    std::string line;
+    int n = 0, failed = 0;
+    while (std::getline(std::cin, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        char name[16];
+        std::snprintf(name, sizeof name, "/%04d.pgm", ++n);
+        if (!drawLine(face, font, px, line, folder + name)) {
+            std::fprintf(stderr, "font-chart: cannot write %s%s\n", folder.c_str(), name);
+            failed = 1;
+            break;
+        }
+    }
+    hb_font_destroy(font);
+    return failed;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: font-chart FONT [IMAGE.pgm]\n");
+    const bool draw = (argc == 4 || argc == 5) && std::string(argv[2]) == "--draw";
+    const int px = argc == 5 ? std::atoi(argv[4]) : LinePx;
+    if (argc < 2 || argc > 3 + 2 * int(draw) || px < 8 || px > 512) {
+        std::fprintf(stderr,
+                     "usage: font-chart FONT [IMAGE.pgm]\n       font-chart FONT --draw FOLDER [PIXELS]\n");
         return 2;
     }
     FT_Library lib;
@@ -48,6 +123,13 @@ int main(int argc, char** argv) {
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     FT_Set_Pixel_Sizes(face, 0, GlyphPx);
+    if (draw) {
+        FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
+        const int result = drawLines(face, px, argv[3]);
+        FT_Done_Face(face);
+        FT_Done_FreeType(lib);
+        return result;
+    }
 
     // Glyph -> the Tamil characters mapped to it.
     std::map<unsigned, std::string> tamil;
@@ -65,14 +147,9 @@ int main(int argc, char** argv) {
                     glyph && t != tamil.end() ? t->second.c_str() : "");
         drawGlyph(face, glyph, image, width, (b % 16) * Cell, (b / 16 - 2) * Cell);
     }
-    if (argc == 3) {
-        std::ofstream out(argv[2], std::ios::binary);
-        out << "P5\n" << width << " " << height << "\n255\n";
-        out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-        if (!out) {
-            std::fprintf(stderr, "font-chart: cannot write %s\n", argv[2]);
-            return 1;
-        }
+    if (argc == 3 && !writePgm(argv[2], image, width, height)) {
+        std::fprintf(stderr, "font-chart: cannot write %s\n", argv[2]);
+        return 1;
     }
     FT_Done_Face(face);
     FT_Done_FreeType(lib);

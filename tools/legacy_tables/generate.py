@@ -8,10 +8,12 @@ For each encoding (its index in "KorvelPlus-TamilFontEncodings.txt") four conver
   CUSTOM-(253 + index)  Unicode to legacy, old form
 and one line of the quote-glyph list ROVASH-101.
 
-The charts below say what each glyph code of an encoding draws. A glyph code is written as the
+The charts say what each glyph code of an encoding draws. A glyph code is written as the
 Windows-1252 character of its byte, as text typed in a legacy font is stored in documents.
 TSCII 1.7 follows the published standard (the C library's TSCII charmap); TAM follows the TAM
-chart as the Debian TAMu fonts draw it. Tests check both against those independent sources.
+chart as the Debian TAMu fonts draw it (both charts below). Bamini, Vanavil and TAB are read from
+charts/*.txt, each checked against its own font (the format is described at the top of each).
+Tests check them all against those independent sources.
 
 Usage: tools/legacy_tables/generate.py [DATA_TABLES_DIR]
 """
@@ -132,7 +134,87 @@ def tam():
               'syllables. It has no SHA, no Om and no Tamil digits.')
 
 
-ENCODINGS = [tscii(), tam()]
+class ChartEncoding:
+    """An encoding given by a checked chart: every syllable's glyph codes listed as they are."""
+
+    def __init__(self, index, name, chart, notes):
+        self.index = index
+        self.name = name
+        self.notes = notes
+        self.lines = read_chart(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'charts', chart))
+
+    def of(self, *kinds):
+        lines = [(code, text) for code, text, kind in self.lines if kind in kinds]
+        if 'write' in kinds:
+            lines += self.composed()
+        return lines
+
+    def composed(self):
+        """Syllables the chart does not list, of a consonant it writes and a sign it has a lone glyph
+        for, written as the two (prefix signs first), as the font draws them."""
+        written = {text: code for code, text, kind in self.lines if kind == 'write'}
+        signs = {}
+        for code, sign, kind in self.lines:
+            if kind == 'sign':
+                signs.setdefault(sign, code)
+        parts = {O: (E, AA), OO: (EE, AA), AU: (E, AU_MARK)}
+        out = []
+        for consonant in list(TAMIL_CONSONANTS) + GRANTHA + ['ஶ']:
+            if consonant not in written:
+                continue
+            base = written[consonant]
+            for sign in SIGNS[1:]:
+                if consonant + sign in written:
+                    continue
+                before, after = parts.get(sign, (sign, None) if sign in (E, EE, AI) else (None, sign))
+                if (before and before not in signs) or (after and after not in signs):
+                    continue
+                out.append(((signs[before] if before else '') + base + (signs[after] if after else ''),
+                            consonant + sign))
+        return out
+
+
+def unescape(text):
+    out, i = '', 0
+    while i < len(text):
+        if text.startswith('\\u{', i):
+            end = text.index('}', i)
+            out += chr(int(text[i + 3:end], 16))
+            i = end + 1
+        elif text.startswith('\\\\', i):
+            out += '\\'
+            i += 2
+        else:
+            out += text[i]
+            i += 1
+    return out
+
+
+def read_chart(path):
+    lines = []
+    with open(path, encoding='utf-8') as f:
+        for number, line in enumerate(f, 1):
+            line = line.rstrip('\n')
+            if not line or line.startswith('#'):
+                continue
+            fields = line.split('\t')
+            assert len(fields) >= 3 and fields[2] in ('write', 'read', 'sign', 'quote'), (path, number, line)
+            lines.append((unescape(fields[0]), unescape(fields[1]), fields[2]))
+    return lines
+
+
+ENCODINGS = [tscii(), tam(),
+             ChartEncoding(3, 'Bamini', 'bamini.txt',
+                           'Bamini writes the semicolon as "@" and the comma as ">" (";" is its pulli, "," '
+                           'its I). It has no separate glyphs for the old form of ir, ri, ree: both runs '
+                           'write them alike. It has no SHA, no Om and no Tamil digits.'),
+             ChartEncoding(4, 'Vanavil', 'vanavil.txt',
+                           'Vanavil reads the old forms of NNAA, RRAA, NNNAA and of the AI sign before NNA, '
+                           'LA, LLA and NNNA, and writes the new ones; both runs of ir, ri, ree write alike. '
+                           'It has no Tamil digits.'),
+             ChartEncoding(5, 'TAB', 'tab.txt',
+                           'TAB has no separate glyphs for the old form of ir, ri, ree: both runs write them '
+                           'alike. It has no SHA, no Om and no Tamil digits.')]
 
 # Syllables whose two-part Unicode spelling is converted like the one-character sign.
 TWO_PART = {O: E + AA, OO: EE + AA, AU: E + AU_MARK}
@@ -258,11 +340,99 @@ def from_unicode(enc, form):
     return quote_rules, main, block, tail
 
 
+QUOTE_PLACEHOLDERS = {'‘': PH_LSQ, '’': PH_RSQ, '“': PH_LDQ, '”': PH_RDQ, '"': PH_DQ, "'": PH_APOS}
+
+
+def is_tamil(text):
+    return any('\u0B80' <= ch <= '\u0BFF' for ch in text)
+
+
+def check_order(rules, what):
+    """No rule may put in a text that a later rule finds (the later rule would read it again), but
+    for the placeholders, which are put in to be found."""
+    for i, (_, repl) in enumerate(rules):
+        for find, _ in rules[i + 1:]:
+            if '\u0226' <= find[0] <= '\u0253' or '\uFF01' <= find[0] <= '\uFF5E':
+                continue
+            assert find not in repl, '%s: %r is put in before the rule for %r' % (what, repl, find)
+
+
+def chart_toward_unicode(enc, decorative):
+    quote_rules = [(code, QUOTE_PLACEHOLDERS[q]) for code, q in enc.of('quote')]
+    main = [(code, text) for code, text in enc.of('write', 'read') if code != text]
+    # E, a consonant and LLA with a sign of its own after it: the LLA is no AU length mark there.
+    lla = [code for code, text in enc.of('write') if text == 'ள'][0]
+    for code, text in enc.of('write'):
+        if text.endswith(AU) and code.endswith(lla):
+            for after, drawn in enc.of('write', 'read'):
+                if after.startswith(lla) and len(after) > len(lla) and drawn.startswith('ள'):
+                    main.append((code[:-len(lla)] + after, text[:-1] + E + drawn))
+    main = dedupe(longest_first(main))
+    # Punctuation that another glyph's code stands for comes out last, so that no rule reads it again.
+    main = [r for r in main if is_tamil(r[1])] + [r for r in main if not is_tamil(r[1])]
+
+    if decorative:
+        block = [(PH_LSQ, '‘'), (PH_RSQ, '’'), (PH_LDQ, '“'), (PH_RDQ, '”')]
+    else:
+        block = [(PH_LSQ, "'"), (PH_RSQ, "'"), (PH_LDQ, '"'), (PH_RDQ, '"')]
+    block += [(PH_APOS, "'"), (PH_DQ, '"')]
+
+    singles = {code for code, _ in enc.of('write', 'read')}
+    put_in = ''.join(text for _, text in main + block)
+    signs = [(code, sign) for code, sign in enc.of('sign') if code not in singles and code not in put_in]
+    first = {}
+    for code, sign in signs:
+        first.setdefault(sign, code)
+    tail = []
+    if E in first and AA in first:
+        tail.append((first[E] + first[AA], O))
+    if EE in first and AA in first:
+        tail.append((first[EE] + first[AA], OO))
+    tail += signs
+    check_order(quote_rules + main + block + tail, enc.name + ' to Unicode')
+    return quote_rules, main, block, tail
+
+
+def chart_from_unicode(enc, form):
+    del form  # the charts' encodings write ir, ri, ree alike in both forms
+    quote_rules = [('"', PH_DQ), ("'", PH_APOS), ('‘', PH_LSQ), ('’', PH_RSQ), ('“', PH_LDQ), ('”', PH_RDQ)]
+    written = [(text, code) for code, text in enc.of('write') if code != text]
+    for text, code in list(written):
+        for sign, parts in TWO_PART.items():
+            if text.endswith(sign):
+                written.append((text[:-1] + parts, code))
+    # Punctuation that a glyph's code stands for goes first, before any rule puts that code in.
+    main = [r for r in written if not is_tamil(r[0])] + longest_first([r for r in written if is_tamil(r[0])])
+    main = dedupe(main)
+
+    quote_codes = {}
+    for code, q in enc.of('quote'):
+        quote_codes.setdefault(q, code)
+    block = [(ph, quote_codes[q]) for q, ph in ((('‘', PH_LSQ), ('’', PH_RSQ), ('“', PH_LDQ), ('”', PH_RDQ)))]
+    # A straight quote takes the encoding's straight glyph, else the closing curly one.
+    block += [(PH_DQ, quote_codes.get('"', quote_codes['”'])), (PH_APOS, quote_codes.get("'", quote_codes['’']))]
+
+    sign_codes = {}
+    for code, sign in enc.of('sign'):
+        sign_codes.setdefault(sign, code)
+    tail = []
+    for sign, (before, after) in {O: (E, AA), OO: (EE, AA), AU: (E, AU_MARK)}.items():
+        if before in sign_codes and after in sign_codes:
+            tail.append((sign, sign_codes[before] + sign_codes[after]))
+    tail += [(sign, code) for sign, code in sign_codes.items() if sign != AU_MARK]
+    if AU_MARK in sign_codes:
+        tail.append((AU_MARK, sign_codes[AU_MARK]))
+    check_order(quote_rules + main + block + tail, 'Unicode to ' + enc.name)
+    return quote_rules, main, block, tail
+
+
 def escape(text):
+    """The readable form: invisible characters, a backslash and a "#" that would start a comment line
+    escaped."""
     out = ''
-    for ch in text:
+    for i, ch in enumerate(text):
         o = ord(ch)
-        if o < 0x20 or 0x7F <= o <= 0xA0 or o == 0xAD or ch == '\\':
+        if o < 0x20 or 0x7F <= o <= 0xA0 or o == 0xAD or ch == '\\' or (i == 0 and ch == '#'):
             out += '\\\\' if ch == '\\' else '\\u{%04X}' % o
         else:
             out += ch
@@ -277,7 +447,7 @@ def write_table(path, title, sections):
         lines.append('')
         lines.append('# ' + heading)
         for find, repl in rules:
-            assert ' ' not in find and ' ' not in repl and find and not find.startswith('#'), (find, repl)
+            assert ' ' not in find and ' ' not in repl and find and repl, (find, repl)
             lines.append(escape(find) + ' ' + escape(repl))
     with open(path, 'w', encoding='utf-8', newline='\n') as f:
         f.write('\n'.join(lines) + '\n')
@@ -287,9 +457,11 @@ def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'data',
                                                                'tables')
     quote_lines = ['Unicode']
-    for enc in ENCODINGS:
+    for enc in sorted(ENCODINGS, key=lambda e: e.index):
+        charted = isinstance(enc, ChartEncoding)
+        assert enc.index == len(quote_lines), enc.name
         for decorative in (False, True):
-            q, m, b, t = toward_unicode(enc, decorative)
+            q, m, b, t = (chart_toward_unicode if charted else toward_unicode)(enc, decorative)
             table_id = enc.index + (151 if decorative else 100)
             write_table(os.path.join(out, 'CUSTOM-%d.txt' % table_id),
                         '%s to Unicode, %s quotes. %s' % (enc.name, 'decorative' if decorative else 'normal',
@@ -300,7 +472,7 @@ def main():
                          ('The placeholder block: the quotes as the option asks.', b),
                          ('The vowel-sign tail: lone vowel signs, converted only when asked.', t)])
         for form in ('new', 'old'):
-            q, m, b, t = from_unicode(enc, form)
+            q, m, b, t = (chart_from_unicode if charted else from_unicode)(enc, form)
             table_id = enc.index + (202 if form == 'new' else 253)
             write_table(os.path.join(out, 'CUSTOM-%d.txt' % table_id),
                         'Unicode to %s, %s form of ir, ri, ree. %s' % (enc.name, form, enc.notes),
@@ -308,10 +480,11 @@ def main():
                          ('Syllables and letters, longest first.', m),
                          ('The placeholder block: the encoding\'s quote glyphs.', b),
                          ('The vowel-sign tail: lone vowel signs, converted only when asked.', t)])
-        glyphs = []
-        for code in enc.quotes:
-            glyphs.append(code)
-        glyphs += ["'", '"']
+        if charted:
+            order = '‘’“”\'"'
+            glyphs = [code for code, q in sorted(enc.of('quote'), key=lambda line: order.index(line[1]))]
+        else:
+            glyphs = list(enc.quotes) + ["'", '"']
         quote_lines.append('     '.join([enc.name] + glyphs))
     with open(os.path.join(out, 'ROVASH-101.txt'), 'w', encoding='utf-8', newline='\n') as f:
         f.write('# The quote glyphs of each encoding, a line per encoding index (line 0 is Unicode\'s):\n'

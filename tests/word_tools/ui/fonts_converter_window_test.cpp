@@ -94,7 +94,8 @@ TEST_F(FrmConverterTest, LoadListsTheEncodingsAndWritesTheFontsList) {
     frmConverter w;
     w.load();
     EXPECT_TRUE(w.IsLoaded);
-    EXPECT_EQ(entries(w.lbxFrom), (std::vector<Text>{u"Unicode", u"TSCII 1.7", u"TAM"}));
+    EXPECT_EQ(entries(w.lbxFrom),
+              (std::vector<Text>{u"Unicode", u"TSCII 1.7", u"TAM", u"Bamini", u"Vanavil", u"TAB"}));
     EXPECT_TRUE(boxes.shown.empty()); // no fonts list yet: made without a message
     const std::string written = folder.readBytes("Tamil Fonts Converter/KorvelPlus-WinFontsList.txt");
     EXPECT_EQ(written.substr(0, 2), "\xFF\xFE");
@@ -139,6 +140,38 @@ TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
     EXPECT_EQ(documentText(), u"தமிழ்\r");
     EXPECT_TRUE(w.lblPerc->text().startsWith(QStringLiteral("100% Completed. Time taken = ")));
     EXPECT_EQ(boxes.shown.size(), 1u); // the backup question only
+}
+
+TEST_F(FrmConverterTest, TheChartedEncodingsListTheirFontsAndQuotesAndConvertBothWays) {
+    for (const char16_t* name : {u"VANAVIL-Avvaiyar", u"vanavilavvai", u"Bamini"})
+        fonts.add(name, name);
+    host.emplace();
+    word::setRunningWord(&*host);
+    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
+        "<w:p>" +
+        word::test::run("j\xC3\xA4\xC5\x93",
+                        "<w:rFonts w:ascii=\"vanavilavvai\" w:hAnsi=\"vanavilavvai\"/>") +
+        "</w:p>")));
+    frmConverter w;
+    w.load();
+    w.lbxTo->setCurrentRow(3); // Bamini: its four quote glyphs
+    EXPECT_EQ(entries(w.lbxNonUniFonts), (std::vector<Text>{u"Any Font", u"Default Font", u"Bamini"}));
+    EXPECT_EQ(w.cmbToQuote->count(), 4);
+    w.lbxTo->setCurrentRow(0);
+    w.lbxFrom->setCurrentRow(4); // Vanavil: one prefix finds both of its fonts, each once
+    EXPECT_EQ(entries(w.lbxNonUniFonts),
+              (std::vector<Text>{u"Any Font", u"Default Font", u"VANAVIL-Avvaiyar", u"vanavilavvai"}));
+    w.lbxNonUniFonts->setCurrentRow(3);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
+
+    w.cmdSwap_Click(); // back to Vanavil, in the font chosen
+    EXPECT_EQ(w.lbxTo->currentRow(), 4);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"j\u00E4\u0153\r");
+    EXPECT_EQ(host->application()->ActiveDocument()->Content()->Font().Name(), u"vanavilavvai");
 }
 
 TEST_F(FrmConverterTest, WithoutWordConvertGivesTheAdvice) {
