@@ -45,6 +45,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), d(std::make_unique<Imp
     setItemDelegate(delegate_);
     setMouseTracking(true);
     setEditTriggers(DoubleClicked | EditKeyPressed | AnyKeyPressed);
+    // Tab leaves the grid for the window's next control; the arrows move between cells.
+    setTabKeyNavigation(false);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollMode(ScrollPerPixel);
     setWordWrap(false);

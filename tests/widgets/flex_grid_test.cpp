@@ -697,3 +697,33 @@ TEST_F(FlexGridTest, ClearScrollableCellsKeepsTheFixedOnes) {
     EXPECT_EQ(h.dumpTexts(), u"\t\t\n\t\t\n\t\t");
     EXPECT_FALSE(h.CellFontBoldAt(0, 1));
 }
+
+TEST(FlexGridKeys, TabLeavesTheGridAndArrowsMoveBetweenCells) {
+    QWidget window;
+    auto* before = new QLineEdit(&window);
+    auto* g = new FlexGrid(&window);
+    auto* after = new QLineEdit(&window);
+    g->setRows(4);
+    g->setCols(4);
+    g->setGeometry(0, 30, 300, 150);
+    after->move(0, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    g->setFocus();
+    g->setRow(1);
+    g->setCol(1);
+    QTest::keyClick(g, Qt::Key_Right);
+    QTest::keyClick(g, Qt::Key_Down);
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 2);
+    QTest::keyClick(g, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(g->hasFocus());
+    QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(before->hasFocus());
+    // Tab moved no cell on the way through.
+    EXPECT_EQ(g->Row(), 2);
+    EXPECT_EQ(g->Col(), 2);
+}

@@ -189,5 +189,22 @@ TEST_F(BelovedMirelGraceTest, SpaceOnTheSelectedCellChoosesTheRow) {
     EXPECT_EQ(w.flx1->CellCheckedAt(3, 5), 1);
 }
 
+TEST_F(BelovedMirelGraceTest, TabLeavesTheGridForTheOptionsWhichSpaceTicks) {
+    BelovedMirelGrace& w = floater();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.flx1->setFocus();
+    QTest::keyClick(w.flx1, Qt::Key_Tab);
+    ASSERT_TRUE(w.lbxOptions->hasFocus());
+    w.lbxOptions->setCurrentRow(0);
+    for (int i = 0; i < opt::HideLanguages; ++i)
+        QTest::keyClick(w.lbxOptions, Qt::Key_Down);
+    QTest::keyClick(w.lbxOptions, Qt::Key_Space);
+    EXPECT_TRUE(w.flx1->ColHidden(LanguageColumn));
+    QTest::keyClick(w.lbxOptions, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(w.flx1->hasFocus());
+}
+
 } // namespace
 } // namespace kv::lfk::test
