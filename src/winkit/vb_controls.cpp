@@ -101,6 +101,18 @@ void setCheckValue(QCheckBox* box, int value) {
     box->setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
+void onListClick(QAbstractItemView* list, std::function<void(const QModelIndex&)> handler) {
+    QObject::connect(list, &QAbstractItemView::clicked, list, handler);
+    // A press moves the current item before the click: only moves without a mouse button down
+    // count, and only those of the user, who has the list focused.
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list,
+                     [list, handler](const QModelIndex& current) {
+                         if (current.isValid() && list->hasFocus() &&
+                             QGuiApplication::mouseButtons() == Qt::NoButton)
+                             handler(current);
+                     });
+}
+
 void SetCheckSilently(QCheckBox* box, long state) {
     skipOnFailure([&] {
         if (!box) noControl();

@@ -14,6 +14,7 @@
 #include <QListWidget>
 
 #include <cstdint>
+#include <functional>
 
 namespace kv {
 
@@ -36,6 +37,10 @@ void setCheckValue(QCheckBox* box, int value);
 template <class F> void onCheckClick(QCheckBox* box, F&& handler) {
     QObject::connect(box, &QCheckBox::stateChanged, box, [h = std::forward<F>(handler)](int) { h(); });
 }
+
+// Connects a list's click handler: it runs on a click on an item and whenever the user moves the
+// current item by keyboard, as a list box's Click does, so a list is usable without a mouse.
+void onListClick(QAbstractItemView* list, std::function<void(const QModelIndex&)> handler);
 
 // Sets the state while the box's tag is "ignore"; the tag is empty afterwards. Failures skipped.
 void SetCheckSilently(QCheckBox* box, long state);

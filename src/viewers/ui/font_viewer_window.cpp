@@ -175,8 +175,7 @@ kopviewer::kopviewer() {
         syncFontList();
         cmbFonts_Click();
     });
-    connect(cmbFontsList, &QListView::clicked, this,
-            [this](const QModelIndex& index) { cmbFonts->setCurrentIndex(index.row()); });
+    onListClick(cmbFontsList, [this](const QModelIndex& index) { cmbFonts->setCurrentIndex(index.row()); });
     onCheckClick(chbAscii, [this] { chbAscii_Click(); });
     onCheckClick(chbVertical, [this] { chbVertical_Click(); });
     connect(tChars, &QPlainTextEdit::cursorPositionChanged, this, [this] { tChars_SelChange(); });

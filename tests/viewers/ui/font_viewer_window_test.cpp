@@ -121,6 +121,21 @@ TEST_F(KopviewerTest, TypingIntoTheListSelectsTheFirstEntryWithThatBeginning) {
     EXPECT_EQ(w.cmbFonts->currentText(), QStringLiteral("Ascii Font"));
 }
 
+TEST_F(KopviewerTest, MovingThroughTheListByKeyboardShowsEachFont) {
+    kopviewer& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cmbFontsList->setFocus();
+    QTest::keyClick(w.cmbFontsList, Qt::Key_Down);
+    EXPECT_EQ(w.cmbFonts->currentText(), QStringLiteral("Ascii Font"));
+    EXPECT_EQ(w.tCount->text(), QStringLiteral("94 Characters"));
+    EXPECT_EQ(w.tChars->font().family(), QStringLiteral("Ascii Font"));
+    QTest::keyClick(w.cmbFontsList, Qt::Key_End);
+    EXPECT_EQ(w.cmbFonts->currentText(), QStringLiteral("Lohit Tamil"));
+    QTest::keyClick(w.cmbFontsList, Qt::Key_Home);
+    EXPECT_EQ(w.tChars->font().family(), QStringLiteral("Arial Like"));
+}
+
 TEST_F(KopviewerTest, CheckBoxesTurnTheTextThroughTheFourLayouts) {
     kopviewer& w = open();
     w.chbAscii->setChecked(true);
