@@ -2,6 +2,7 @@
 
 #include "widgets/box_text.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -43,6 +44,21 @@ void RichTextBox::setText(TextView text) {
 void ClickLabel::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
     QLabel::mouseReleaseEvent(e);
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* e) {
+    const bool press = e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (press && !e->isAutoRepeat() && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickLabel::connectNotify(const QMetaMethod& signal) {
+    // A click must not move the focus, as for the command buttons.
+    if (signal == QMetaMethod::fromSignal(&ClickLabel::clicked)) setFocusPolicy(Qt::TabFocus);
+    QLabel::connectNotify(signal);
 }
 
 CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(parent) {

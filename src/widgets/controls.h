@@ -32,7 +32,8 @@ class RichTextBox : public QPlainTextEdit {
     void keyPressEvent(QKeyEvent* e) override;
 };
 
-// A label that reports clicks.
+// A label that reports clicks. Once something listens to its clicks it is a Tab stop, and Space or
+// Enter on it is a click, so it works without a mouse.
 class ClickLabel : public QLabel {
     Q_OBJECT
   public:
@@ -42,6 +43,8 @@ class ClickLabel : public QLabel {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void connectNotify(const QMetaMethod& signal) override;
 };
 
 // A command button whose caption wraps onto several lines, as the old buttons did.

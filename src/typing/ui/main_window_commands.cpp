@@ -55,18 +55,14 @@ Text topToolCaption(long tool) {
     return captionOf(fixed != 0 ? fixed : tool);
 }
 
-// Clicks on the link labels and on links inside the rich-text pages.
+// Clicks on links inside the rich-text pages.
 class ClickFilter : public QObject {
   public:
-    ClickFilter(QObject* parent, long labelIndex) : QObject(parent), label_(labelIndex) {}
+    using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() != QEvent::MouseButtonRelease) return false;
         auto* me = static_cast<QMouseEvent*>(e);
         if (me->button() != Qt::LeftButton) return false;
-        if (label_ > 0) {
-            labwForTabs_Click(label_);
-            return false;
-        }
         auto* box = qobject_cast<QTextEdit*>(watched->parent());
         if (!box) return false;
         QTextCursor at = box->cursorForPosition(me->position().toPoint());
@@ -93,9 +89,6 @@ class ClickFilter : public QObject {
         rtbEditorHelpEtc_LinkEvent(514, box, start, end);
         return false;
     }
-
-  private:
-    long label_;
 };
 
 void loadHelpPage(QTextEdit* box, TextView relative) {
@@ -254,10 +247,11 @@ void BelovedMirel::connectCommands() {
     QObject::connect(w.cmbTopTools, &QComboBox::activated, &w, [] { cmbTopTools_Click(); });
     QObject::connect(w.cmdTopTool, &QPushButton::clicked, &w, [] { cmdTopTool_Click(); });
     for (long i = 1; i <= 22; ++i)
-        if (QLabel* l = w.labwForTabs[std::size_t(i)]) l->installEventFilter(new ClickFilter(l, i));
+        if (widgets::ClickLabel* l = w.labwForTabs[std::size_t(i)])
+            QObject::connect(l, &widgets::ClickLabel::clicked, &w, [i] { labwForTabs_Click(i); });
     for (std::size_t i = 1; i <= 3; ++i) {
         QTextEdit* box = w.rtbEditorHelpEtc[i];
-        box->viewport()->installEventFilter(new ClickFilter(box, 0));
+        box->viewport()->installEventFilter(new ClickFilter(box));
     }
     w.rtbEditorHelpEtc[2]->setReadOnly(true);
     w.rtbEditorHelpEtc[3]->setReadOnly(true);

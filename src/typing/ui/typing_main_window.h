@@ -132,8 +132,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     // The tab strip and its pages.
     QTabWidget* Rovash1;
     std::array<QWidget*, 7> picForTabs{};
-    std::array<QLabel*, 23> labwForTabs{};        // indexes 1 to 22
-    std::array<QTextEdit*, 4> rtbEditorHelpEtc{}; // indexes 1 to 3
+    std::array<widgets::ClickLabel*, 23> labwForTabs{}; // indexes 1 to 22
+    std::array<QTextEdit*, 4> rtbEditorHelpEtc{};       // indexes 1 to 3
     QComboBox* cmbThemes;
     widgets::FlexGrid* flx1;
     QPushButton* cmdLfkSettings;

@@ -216,7 +216,8 @@ void BelovedMirel::buildControls() {
     std::array<int, 7> placed{};
     for (std::size_t i = 1; i < labwForTabs.size(); ++i) {
         const LinkLabel& l = LinkLabels[i];
-        labwForTabs[i] = new QLabel(QString::fromUtf8(l.caption), picForTabs[std::size_t(l.picture)]);
+        labwForTabs[i] =
+            new widgets::ClickLabel(QString::fromUtf8(l.caption), picForTabs[std::size_t(l.picture)]);
         labwForTabs[i]->setAlignment(Qt::AlignCenter);
         labwForTabs[i]->setWordWrap(true);
         labwForTabs[i]->setFrameShape(QFrame::Box);

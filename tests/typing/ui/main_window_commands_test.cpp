@@ -2,6 +2,7 @@
 #include "typing/ui/main_window_commands.h"
 
 #include "app/program_links.h"
+#include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "support/fresh_tamil_engine.h"
@@ -15,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <QTextCursor>
 
 #include <filesystem>
+#include <set>
 
 namespace kv::typing {
 namespace {
@@ -114,6 +118,33 @@ TEST_F(MainWindowCommands, PicturesAndMottosOpenTheSitesPages) {
                                  u"https://kavirel.example/kopp.php", u"https://kavirel.example/motto",
                                  u"https://kavirel.example/motto"}));
     EXPECT_EQ(w.imgHelp[1]->toolTip(), QStringLiteral("Comprehensive Help"));
+}
+
+TEST_F(MainWindowCommands, ClickableLabelsAreTabStopsThatSpaceAndEnterPress) {
+    BelovedMirel& w = main();
+    w.show();
+    w.Rovash1->setCurrentIndex(w.Rovash1->indexOf(w.cmdLfkSettings->parentWidget()));
+    // A round of Tab passes each of them.
+    std::set<QWidget*> reached;
+    w.cmdLfkSettings->setFocus();
+    for (int i = 0; i < 80 && w.focusWidget(); ++i) {
+        reached.insert(w.focusWidget());
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+    }
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{w.labwLfksShifter, w.imgHelp[1], w.imgDirectTyper[1]})
+        EXPECT_TRUE(reached.count(control)) << control->objectName().toStdString();
+
+    w.labwLfksShifter->setFocus();
+    QTest::keyClick(w.labwLfksShifter, Qt::Key_Space);
+    ASSERT_TRUE(forms::isLoaded<lfk::BelovedMirelGrace>());
+    EXPECT_TRUE(forms::instance<lfk::BelovedMirelGrace>().isVisible());
+    QTest::keyClick(w.imgHelp[1], Qt::Key_Return);
+    QTest::keyClick(w.labwForTabs[1], Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(w.imgDirectTyper[1], Qt::Key_A); // any other key does nothing
+    ASSERT_EQ(shell.addresses.size(), 2u);
+    EXPECT_EQ(shell.addresses[0], u"https://kavirel.example/kopp.php");
+    EXPECT_TRUE(w.labwForTabs[1]->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(MainWindowCommands, StartStopInSingleApplicationModeOnlySaysWhy) {
