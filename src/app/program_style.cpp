@@ -1,8 +1,12 @@
 #include "app/program_style.h"
 
+#include <QApplication>
 #include <QIconEngine>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QStyleOptionMenuItem>
 #include <QWidget>
 
 namespace kv {
@@ -61,6 +65,95 @@ QIcon ProgramStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
                     standardIcon == SP_ToolBarVerticalExtensionButton))
         return QIcon(new LazyStandardIcon(baseStyle(), standardIcon, widget));
     return QProxyStyle::standardIcon(standardIcon, option, widget);
+}
+
+namespace {
+
+constexpr int RingWidth = 2;
+// The ring stands this far outside the control, clear of a default button's own outline.
+constexpr int RingMargin = 3;
+
+bool isRing(const QWidget* widget) {
+    return qobject_cast<const QFocusFrame*>(widget) != nullptr;
+}
+
+} // namespace
+
+void ProgramStyle::polish(QApplication* app) {
+    QProxyStyle::polish(app);
+    QObject::disconnect(focusChanges_);
+    focusChanges_ = QObject::connect(app, &QApplication::focusChanged, this,
+                                     [this](QWidget*, QWidget* now) { markFocus(now); });
+    markFocus(QApplication::focusWidget());
+}
+
+void ProgramStyle::unpolish(QApplication* app) {
+    QObject::disconnect(focusChanges_);
+    delete ring_;
+    QProxyStyle::unpolish(app);
+}
+
+void ProgramStyle::markFocus(QWidget* now) {
+    // Menus show their own selection; a window with the focus itself has no control to mark.
+    const bool marked =
+        now && !now->isWindow() && !qobject_cast<QMenuBar*>(now) && !qobject_cast<QMenu*>(now);
+    if (!marked) {
+        if (ring_) ring_->setWidget(nullptr);
+        return;
+    }
+    if (!ring_) ring_ = new QFocusFrame(now);
+    ring_->setWidget(now);
+    ring_->show();
+    ring_->raise();
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const {
+    if (element == CE_FocusFrame && isRing(widget)) {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        QPen pen(option->palette.color(QPalette::Active, QPalette::Highlight), RingWidth);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        const qreal half = RingWidth / 2.0;
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(half, half, -half, -half), 3, 3);
+        painter->restore();
+        return;
+    }
+    // The desktop style draws a bar entry selected only while its menu is open; the keyboard's
+    // choice on the bar (the bar holds the focus then) must be seen too.
+    if (element == CE_MenuBarItem && widget && widget->hasFocus() && (option->state & State_Selected)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+            QStyleOptionMenuItem selected(*item);
+            selected.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &selected, painter, widget);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int ProgramStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+    if ((metric == PM_FocusFrameHMargin || metric == PM_FocusFrameVMargin) && isRing(widget))
+        return RingMargin;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+int ProgramStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const {
+    if (isRing(widget)) {
+        // Above the control's siblings, and only the ring itself is painted over the control.
+        if (hint == SH_FocusFrame_AboveWidget) return 1;
+        if (hint == SH_FocusFrame_Mask && option) {
+            if (auto* mask = qstyleoption_cast<QStyleHintReturnMask*>(returnData)) {
+                const QRect outer = option->rect;
+                mask->region =
+                    QRegion(outer).subtracted(outer.adjusted(RingWidth, RingWidth, -RingWidth, -RingWidth));
+                return 1;
+            }
+        }
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 } // namespace kv
