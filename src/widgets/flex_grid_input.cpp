@@ -6,6 +6,7 @@
 #include "widgets/flex_grid_model.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace kv::widgets {
@@ -72,6 +73,42 @@ void FlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     bool changed = false;
     skipOnFailure([&] { changed = d->editCommitted && toQ(TextMatrix(r, c)) != d->editStartText; });
     emit AfterEdit(r, c, changed);
+}
+
+// ---- keyboard ----
+
+// Space and Enter do what a click does on the current cell (a check cell flips), and a cell with a
+// drop-down list opens it on Enter, F4 or Alt+Down too, as Space does.
+void FlexGrid::keyPressEvent(QKeyEvent* e) {
+    const QModelIndex cur = currentIndex();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    const bool press =
+        mods == Qt::NoModifier && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    const bool drop =
+        (mods == Qt::NoModifier && key == Qt::Key_F4) || (mods == Qt::AltModifier && key == Qt::Key_Down);
+    if (editor_ || !cur.isValid() || !(press || drop)) {
+        QTableView::keyPressEvent(e);
+        return;
+    }
+    const int r = gridRowOfModel(cur.row()), c = gridColOfModel(cur.column());
+    bool handled = false;
+    skipOnFailure([&] {
+        const bool hasList = CellComboCueAt(r, c) == 1 || !d->C(c).combo.isEmpty();
+        if (allowEditing_ && hasList) {
+            EditCell(r, c);
+            handled = true;
+        } else if (press && (model_->flags(cur) & Qt::ItemIsUserCheckable)) {
+            model_->setData(cur, CellCheckedAt(r, c) == 1 ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+            handled = true;
+        } else if (press && !(key == Qt::Key_Space && edit(cur, AnyKeyPressed, e))) {
+            emit CellClick(r, c, 1);
+            handled = true;
+        } else if (press) {
+            handled = true; // the typed space began an edit
+        }
+    });
+    if (!handled) QTableView::keyPressEvent(e);
 }
 
 // ---- mouse ----

@@ -11,6 +11,7 @@
 #include "winkit/forms.h"
 
 #include <QMenuBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -247,6 +248,32 @@ TEST_F(KoAllXmlsTest, ADigitChosenInTheGridSwapsWithItsRow) {
     EXPECT_EQ(w.flx1->TextMatrix(3, HotkeyDigitColumn), u"1");
     EXPECT_FALSE(w.flx1->EditCell(10, HotkeyDigitColumn));
     EXPECT_FALSE(w.flx1->EditCell(2, LanguageColumn));
+}
+
+TEST_F(KoAllXmlsTest, SpaceAndEnterOnTheArrowAndTopBottomCellsActAsTheirClick) {
+    koAllXmls& w = finalizer();
+    w.show();
+    w.flx1->setFocus();
+    const std::vector<std::string> start = languageColumn(w);
+    auto pressOn = [&](int row, int col, Qt::Key key) {
+        w.flx1->setRow(row);
+        w.flx1->setCol(col);
+        QTest::keyClick(w.flx1, key);
+    };
+    pressOn(3, UpColumn, Qt::Key_Space);
+    EXPECT_EQ(languageColumn(w)[1], start[2]);
+    EXPECT_EQ(languageColumn(w)[2], start[1]);
+    pressOn(2, DownColumn, Qt::Key_Return);
+    EXPECT_EQ(languageColumn(w), start);
+    pressOn(5, TopColumn, Qt::Key_Enter);
+    EXPECT_EQ(languageColumn(w)[0], start[4]);
+    const std::vector<std::string> afterTop = languageColumn(w);
+    pressOn(1, BottomColumn, Qt::Key_Space);
+    EXPECT_EQ(languageColumn(w).back(), afterTop[0]);
+    // F4 opens the hotkey digit's list, as a click on its cue does.
+    pressOn(1, HotkeyDigitColumn, Qt::Key_F4);
+    EXPECT_NE(qobject_cast<QComboBox*>(w.flx1->activeEditor()), nullptr);
+    w.flx1->endEdit(false);
 }
 
 } // namespace
