@@ -12,7 +12,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -161,6 +165,12 @@ void koppset::flx1_BeforeEdit(int row, int col, int, bool& cancel) {
         SavedPromptText = flx1->TextMatrix(row, 1);
         flx1->setColComboItems(1, choices);
         cancel = false;
+        // The list opens on the present choice: the editor made now opens its list after this, in
+        // the order the two were queued.
+        QTimer::singleShot(0, flx1, [this, current = toQ(flx1->TextMatrix(row, 2))] {
+            if (auto* box = qobject_cast<QComboBox*>(flx1->activeEditor()))
+                box->setCurrentIndex(std::max(0, box->findText(current)));
+        });
     });
 }
 

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,34 @@ TEST_F(KoppsetTest, OnlyTheChoicesColumnEditsAndClosingTheListWritesNothing) {
     EXPECT_EQ(settingValueInFile(u"StartUp Action"), u"4");
     EXPECT_EQ(settingsBytes().substr(0, 2), "\xFF\xFE");
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(KoppsetTest, EnterF4AndAltDownOpenTheListOnThePresentChoice) {
+    koppset& w = window();
+    w.show();
+    FlexGrid& g = *w.flx1;
+    g.setFocus();
+    struct Press {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (Press p : {Press{Qt::Key_Return, Qt::NoModifier}, Press{Qt::Key_F4, Qt::NoModifier},
+                    Press{Qt::Key_Down, Qt::AltModifier}, Press{Qt::Key_Space, Qt::NoModifier}}) {
+        g.setRow(6);
+        g.setCol(1);
+        QTest::keyClick(&g, p.key, p.modifiers);
+        auto* box = qobject_cast<QComboBox*>(g.activeEditor());
+        ASSERT_NE(box, nullptr) << p.key;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(box->currentText(), QStringLiteral("2 - Ask every time")) << p.key;
+        g.endEdit(false);
+        QCoreApplication::processEvents();
+    }
+    // A plain Down still moves to the next row.
+    g.setRow(3);
+    QTest::keyClick(&g, Qt::Key_Down);
+    EXPECT_EQ(g.Row(), 4);
+    EXPECT_EQ(g.activeEditor(), nullptr);
 }
 
 TEST_F(KoppsetTest, RowOnePickShowsTheToolLine) {
