@@ -72,8 +72,11 @@ koUrlNormal::koUrlNormal() {
     place(rtbUni, 120, 2910, 9885, 2055);
     // An encoded text is one long word (its spaces are %20): looking for a word boundary in it at
     // every line makes the layout quadratic, and a pasted megabyte would hold the window for minutes.
-    for (widgets::RichTextBox* box : {rtbPerc, rtbUni})
+    // An address holds no tab: Tab moves on from the boxes.
+    for (widgets::RichTextBox* box : {rtbPerc, rtbUni}) {
         box->setWordWrapMode(QTextOption::WrapAnywhere);
+        box->setTabChangesFocus(true);
+    }
 
     const QString motto = QStringLiteral("Love is God . Humility is Power | Humility is God . Love is Power");
     txt1 = new QLineEdit(client);

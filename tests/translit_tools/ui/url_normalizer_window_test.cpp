@@ -10,6 +10,7 @@
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
@@ -53,6 +54,26 @@ TEST_F(KoUrlNormalTest, DecodesOnEachChangeAndCopiesEveryResult) {
     EXPECT_EQ(clipboard(), u"");
     EXPECT_TRUE(shell.addresses.empty());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(KoUrlNormalTest, TabMovesThroughTheBoxesWithoutTypingATab) {
+    settings(u"`````Auto Normalize\r\n1\r\n`````Auto Copy\r\n1\r\n`````Auto Open\r\n0\r\n");
+    koUrlNormal& w = window();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtbPerc->setFocus();
+    QTest::keyClicks(w.rtbPerc, QStringLiteral("a%20b"));
+    QTest::keyClick(w.rtbPerc, Qt::Key_Tab);
+    EXPECT_FALSE(w.rtbPerc->hasFocus());
+    // A round of Tab comes back to the first box; neither box took a tab.
+    for (int i = 0; i < 12 && !w.rtbPerc->hasFocus(); ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w.rtbPerc->hasFocus());
+    QTest::keyClick(w.rtbPerc, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(w.rtbPerc->text(), u"a%20b");
+    EXPECT_EQ(w.rtbUni->text(), u"a b");
+    EXPECT_EQ(clipboard(), u"a b");
 }
 
 TEST_F(KoUrlNormalTest, OpensTheFirstAddressAndTheButtonDecodes) {
