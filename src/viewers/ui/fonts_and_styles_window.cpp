@@ -98,6 +98,8 @@ kostylish::kostylish() {
         });
     }
     rtbWrap = new QTextEdit(central);
+    // Only a measuring aid, hidden beneath the grids: the keyboard goes to the grid shown.
+    rtbWrap->setFocusPolicy(Qt::NoFocus);
     placeTwips(rtbWrap, 7800, 6360, 1155, 495);
     rtbWrap->lower();
     TimerGroup = new QTimer(this);
@@ -172,7 +174,7 @@ void kostylish::load() {
         RewrapFileNames(*flxStylesIndiv);
         for (widgets::FlexGrid* g : {flxStylesGroup, flxStylesIndiv})
             if (g->Rows() > 1) g->setTopRow(1);
-        rtbWrap->setFocus();
+        shownGrid().setFocus();
     });
     if (!done) {
         flxStylesGroup->setRedraw(true);
@@ -367,7 +369,7 @@ void kostylish::mnuStylesListingMode_Click(int index) {
             SetStatusPanels();
             mark(1);
         }
-        rtbWrap->setFocus();
+        shownGrid().setFocus();
     });
 }
 
@@ -418,6 +420,10 @@ void kostylish::Form_Resize() {
     });
     skipOnFailure([&] { GridFitLastColumn(*flxStylesGroup); });
     skipOnFailure([&] { GridFitLastColumn(*flxStylesIndiv); });
+}
+
+widgets::FlexGrid& kostylish::shownGrid() const {
+    return flxStylesGroup->isHidden() ? *flxStylesIndiv : *flxStylesGroup;
 }
 
 void kostylish::resizeEvent(QResizeEvent* e) {

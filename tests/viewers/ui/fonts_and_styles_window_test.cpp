@@ -9,6 +9,9 @@
 
 #include <QCoreApplication>
 
+#include <QApplication>
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -102,6 +105,24 @@ TEST_F(KostylishTest, TheFileNameColumnSnapsBackWithItsMessageOncePerGrid) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].text, u"This column is at its optimal minimum width. So, you are allowed to "
                                    u"only expand it and not shrink it.");
+}
+
+TEST_F(KostylishTest, TheShownGridTakesTheKeyboard) {
+    kostylish& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_TRUE(w.flxStylesGroup->hasFocus());
+    w.flxStylesGroup->setRow(1);
+    QTest::keyClick(w.flxStylesGroup, Qt::Key_Down);
+    QTest::keyClick(w.flxStylesGroup, Qt::Key_Down);
+    EXPECT_EQ(w.flxStylesGroup->Row(), 3);
+    w.mnuStylesListingMode_Click(3);
+    EXPECT_TRUE(w.flxStylesIndiv->hasFocus());
+    QTest::keyClick(w.flxStylesIndiv, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.flxStylesIndiv->Row(), w.flxStylesIndiv->Rows() - 1);
+    // Tab never stops in the hidden measuring box.
+    QTest::keyClick(w.flxStylesIndiv, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), w.rtbWrap);
 }
 
 TEST_F(KostylishTest, RefreshWalksAgainAndReturnsToGrouped) {
