@@ -207,8 +207,12 @@ TEST_F(StartWindowTest, TabWalksTheControlsAndKeysPressButtons) {
     auto& w = activeWindow(window());
     w.rtb1->setText(u"thamiz");
     w.rtb1->setFocus();
-    const std::vector<QWidget*> order = {w.btnTekoHome, w.btnConvert, w.Command2, w.Command3,
-                                         w.Command1,    w.rtbDnv,     w.rtb1};
+    std::vector<QWidget*> order = {w.btnTekoHome, w.btnConvert, w.Command2, w.Command3, w.Command1, w.rtbDnv};
+    // The labels that open pages are stops too.
+    for (QWidget* label :
+         std::initializer_list<QWidget*>{w.lblLove1, w.picKorvel, w.lblLove2, w.lblwAnbeSivam})
+        if (label->isVisible()) order.push_back(label);
+    order.push_back(w.rtb1);
     for (QWidget* next : order) {
         press(Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
