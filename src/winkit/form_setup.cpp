@@ -57,6 +57,14 @@ void SetUpFormIconCaption(QWidget* window) {
     reportOnFailure(u"b-Ssie2", [&] { setUpSteps(window, true, true); });
 }
 
+void setTabOrderChain(std::initializer_list<QWidget*> controls) {
+    const QWidget* before = nullptr;
+    for (QWidget* control : controls) {
+        if (before) QWidget::setTabOrder(const_cast<QWidget*>(before), control);
+        before = control;
+    }
+}
+
 void centreOnOwner(QWidget* window) {
     const QWidget* owner = window->parentWidget();
     const QRect around =

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace kv {
 
 // The typing main window's tag, which ends every tool window's caption; nothing changes it.
@@ -40,6 +42,10 @@ void SetUpFormIconCaption(QWidget* window);
 
 // Centres the window on its owner (its parent widget), or on its screen when it has none.
 void centreOnOwner(QWidget* window);
+
+// Tab visits the controls in this order, as they stand on the screen (top to bottom, left to
+// right), where the order they were made in differs.
+void setTabOrderChain(std::initializer_list<QWidget*> controls);
 
 // The windows' font: Arial at that size in points (a sans-serif where Arial is missing).
 QFont arialFont(double points, bool bold = false);

@@ -113,6 +113,16 @@ void onListClick(QAbstractItemView* list, std::function<void(const QModelIndex&)
                      });
 }
 
+void oneTabStopPerGroup(std::initializer_list<QRadioButton*> options) {
+    for (QRadioButton* option : options) {
+        const auto follow = [option] {
+            option->setFocusPolicy(option->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        };
+        follow();
+        QObject::connect(option, &QRadioButton::toggled, option, follow);
+    }
+}
+
 void SetCheckSilently(QCheckBox* box, long state) {
     skipOnFailure([&] {
         if (!box) noControl();

@@ -12,9 +12,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
+#include <QRadioButton>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace kv {
 
@@ -41,6 +43,10 @@ template <class F> void onCheckClick(QCheckBox* box, F&& handler) {
 // Connects a list's click handler: it runs on a click on an item and whenever the user moves the
 // current item by keyboard, as a list box's Click does, so a list is usable without a mouse.
 void onListClick(QAbstractItemView* list, std::function<void(const QModelIndex&)> handler);
+
+// An option group is one Tab stop, on its chosen option, as the old option buttons were; the
+// arrows move the choice within the group.
+void oneTabStopPerGroup(std::initializer_list<QRadioButton*> options);
 
 // Sets the state while the box's tag is "ignore"; the tag is empty afterwards. Failures skipped.
 void SetCheckSilently(QCheckBox* box, long state);

@@ -101,6 +101,9 @@ koAllXmls::koAllXmls() {
 
     buildMenus();
     resize(twips(14145), twips(7905));
+    // The Filter row, then the Find row, each left to right; the button beside them; the grid.
+    setTabOrderChain({cbxFilters[1], cbxFilters[2], cbxFilters[3], cbxUpto, cbxFinders[1], cbxFinders[2],
+                      cbxFinders[3], cbxGoTo, cmdFinalize, flx1});
 
     grid_ = std::make_unique<FlexLfkGrid>(*flx1);
     upto_ = std::make_unique<ComboLfkCombo>(*cbxUpto);

@@ -138,6 +138,10 @@ frmColorizer::frmColorizer() {
     }
 
     connect(cmdColorize, &QPushButton::clicked, this, &frmColorizer::cmdColorize_Click);
+    oneTabStopPerGroup({cmode[0], cmode[1]});
+    // About stands above License on the screen.
+    setTabOrderChain({cmdColorize, cmdAboutHelp[1], cmdAboutHelp[0], cmode[0], cmode[1], lbxRequire,
+                      cmdAboutHelp[2], lblLove[1], lblLove[2]});
 }
 
 void frmColorizer::load() {

@@ -250,6 +250,20 @@ TEST_F(KoAllXmlsTest, ADigitChosenInTheGridSwapsWithItsRow) {
     EXPECT_FALSE(w.flx1->EditCell(2, LanguageColumn));
 }
 
+TEST_F(KoAllXmlsTest, TabGoesAlongTheFilterRowThenTheFindRow) {
+    koAllXmls& w = finalizer();
+    w.show();
+    w.cbxFilters[1]->setFocus();
+    std::vector<QWidget*> visited{w.focusWidget()};
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        visited.push_back(w.focusWidget());
+    }
+    EXPECT_EQ(visited, (std::vector<QWidget*>{w.cbxFilters[1], w.cbxFilters[2], w.cbxFilters[3], w.cbxUpto,
+                                              w.cbxFinders[1], w.cbxFinders[2], w.cbxFinders[3], w.cbxGoTo,
+                                              w.cmdFinalize, w.flx1}));
+}
+
 TEST_F(KoAllXmlsTest, SpaceAndEnterOnTheArrowAndTopBottomCellsActAsTheirClick) {
     koAllXmls& w = finalizer();
     w.show();

@@ -17,6 +17,7 @@
 #include "word_tools/ui/colorizer_window.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,30 @@ TEST_F(ColorizerWindow, AFreshWindowAsDesigned) {
     EXPECT_FALSE(w.imgColorizer->pixmap().isNull());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+}
+
+TEST_F(ColorizerWindow, TabFollowsTheScreenTopToBottom) {
+    frmColorizer& w = forms::instance<frmColorizer>();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.cmdColorize->setFocus();
+    std::vector<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
+        visited.push_back(w.focusWidget());
+    }
+    // About, License, the mode pair on its chosen option, then the requirement list.
+    EXPECT_EQ(visited,
+              (std::vector<QWidget*>{w.cmdAboutHelp[1], w.cmdAboutHelp[0], w.cmode[1], w.lbxRequire}));
+    QTest::keyClick(w.lbxRequire, Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(w.focusWidget(), w.cmode[1]);
+    // The arrows choose within the pair, and the new choice is the pair's stop.
+    QTest::keyClick(w.cmode[1], Qt::Key_Left);
+    EXPECT_TRUE(w.cmode[0]->isChecked());
+    w.cmdAboutHelp[0]->setFocus();
+    QTest::keyClick(w.cmdAboutHelp[0], Qt::Key_Tab);
+    EXPECT_EQ(w.focusWidget(), w.cmode[0]);
 }
 
 TEST_F(ColorizerWindow, ColorizeRunsOnTheOpenDocumentWithTheWindowsChoices) {
