@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QTabBar>
+#include <QToolButton>
 
 namespace kv::typing {
 
@@ -249,6 +251,9 @@ void BelovedMirel::buildControls() {
     Rovash1->addTab(rtbEditorHelpEtc[3], QStringLiteral("Help"));
     Rovash1->addTab(picForTabs[6], QString());
     Rovash1->setUsesScrollButtons(true);
+    // The tab strip's scroll arrows are for the mouse: the arrow keys on the strip scroll it.
+    for (QToolButton* arrow : Rovash1->tabBar()->findChildren<QToolButton*>())
+        arrow->setFocusPolicy(Qt::NoFocus);
     cmbThemes = new QComboBox(central);
     cmbThemes->setToolTip(QStringLiteral("Change Tabs Theme"));
     place(cmbThemes, 5805, 6945, 1560, 330);

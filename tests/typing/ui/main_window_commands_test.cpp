@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTextCursor>
+#include <QToolButton>
 
 #include <filesystem>
 #include <set>
@@ -131,6 +132,9 @@ TEST_F(MainWindowCommands, ClickableLabelsAreTabStopsThatSpaceAndEnterPress) {
         reached.insert(w.focusWidget());
         QTest::keyClick(w.focusWidget(), Qt::Key_Tab);
     }
+    for (QWidget* stop : reached)
+        EXPECT_FALSE(stop->parentWidget() == w.Rovash1->tabBar() && qobject_cast<QToolButton*>(stop))
+            << "the tab strip's scroll arrow";
     for (QWidget* control :
          std::initializer_list<QWidget*>{w.labwLfksShifter, w.imgHelp[1], w.imgDirectTyper[1]})
         EXPECT_TRUE(reached.count(control)) << control->objectName().toStdString();
