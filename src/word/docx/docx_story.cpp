@@ -222,43 +222,6 @@ void DocxStory::walkRun(pugi::xml_node r) {
 
 // ---- looking up -----------------------------------------------------------------------------
 
-std::size_t DocxStory::pieceIndexAt(std::size_t pos) const {
-    if (pieces_.empty()) return static_cast<std::size_t>(-1);
-    if (settled_) return pieces_.lastStartingBy(pos);
-    const auto startAt = [&](std::size_t i) { return pieces_.start(i); };
-    // The first piece in [first, last) that starts after pos, halving as std::upper_bound does:
-    // between edits the positions after the edited ones are stale, and the search must end
-    // where it always has.
-    const auto upperBound = [&](std::size_t first, std::size_t last) {
-        std::size_t len = last - first;
-        while (len > 0) {
-            const std::size_t half = len >> 1;
-            if (pos < startAt(first + half)) {
-                len = half;
-            } else {
-                first += half + 1;
-                len -= half + 1;
-            }
-        }
-        return first;
-    };
-    const std::size_t last = pieces_.size() - 1;
-    // Edits look at the end of the list (the pieces after them set aside), so the search gallops
-    // back from there before it halves.
-    std::size_t found = last;
-    if (startAt(last) > pos) {
-        std::size_t hi = last, lo = last, step = 1;
-        while (lo > 0) {
-            lo = hi >= step ? hi - step : 0;
-            if (startAt(lo) <= pos) break;
-            hi = lo;
-            step *= 2;
-        }
-        found = upperBound(lo, hi) - 1;
-    }
-    return found;
-}
-
 // The format of a piece in a run (styles_ set).
 const CharacterFormat& DocxStory::runFormat(const Piece& p) const {
     if (p.props) {
@@ -317,13 +280,11 @@ bool DocxStory::runIsEmpty(pugi::xml_node run) const {
 }
 
 std::size_t DocxStory::insertPiece(std::size_t index, Piece piece, std::size_t start) {
-    settled_ = false;
     pieces_.insert(index, std::make_unique<Piece>(std::move(piece)), start);
     return index;
 }
 
 void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
-    settled_ = false;
     const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
     pieces_.erase(index);
     node.parent().remove_child(node);
@@ -471,13 +432,8 @@ std::size_t DocxStory::placeContent(pugi::xml_node run, pugi::xml_node ref, bool
     return made;
 }
 
-void DocxStory::setAsideAfter(std::size_t pos) {
-    settled_ = false;
-    pieces_.setAsideAfter(pos);
-}
-
 void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
-    if (batch_) setAsideAfter(b);
+    if (batch_) pieces_.setAsideAfter(b);
     // 1. An anchor: a text piece ai in which offset k stands at position a.
     std::size_t ai = 0, k = 0;
     if (a < b) {
@@ -582,7 +538,7 @@ void DocxStory::ensureRunBoundary(std::size_t pos) {
 
 void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& change) {
     if (a >= b || change.empty()) return;
-    if (batch_) setAsideAfter(b);
+    if (batch_) pieces_.setAsideAfter(b);
     ensureRunBoundary(b);
     ensureRunBoundary(a);
     pugi::xml_node lastRun;
@@ -615,7 +571,6 @@ void DocxStory::finishEdits() {
 void DocxStory::settle() {
     batch_ = false;
     pieces_.settle();
-    settled_ = true;
 }
 
 void DocxStory::finishEdits(const std::vector<TextChange>& changes) {

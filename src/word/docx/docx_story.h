@@ -39,7 +39,7 @@ class DocxStory {
     // Edits neither make nor remove objects, so they are counted once.
     std::size_t objectCount() const { return objects_; }
     // The piece holding position pos (pos < length()).
-    std::size_t pieceIndexAt(std::size_t pos) const;
+    std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
     bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
     CharacterFormat formatOf(std::size_t pieceIndex) const;
     // Whether the piece's format meets criteria (formatOf without copying the format).
@@ -106,13 +106,9 @@ class DocxStory {
     bool runIsEmpty(pugi::xml_node run) const;
     pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
 
-    void setAsideAfter(std::size_t pos);
-
     PieceList pieces_;
     std::size_t objects_ = 0;
     bool batch_ = false;
-    // The positions rise from piece to piece: from finishEdits() until edits begin.
-    bool settled_ = false;
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
