@@ -61,13 +61,8 @@ CharClass classify(char16_t c) {
 
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     pieces_.clear();
-    formatCache_.clear();
-    runProps_.clear();
-    lastRunProps_ = {};
-    propsFormats_.clear();
-    paragraphProps_.clear();
+    formats_.reset(names, styles);
     names_ = names;
-    styles_ = styles;
     fieldInCode_.clear();
     paragraph_ = {};
     walkBlocks(body, 0);
@@ -222,52 +217,6 @@ void DocxStory::walkRun(pugi::xml_node r) {
 
 // ---- looking up -----------------------------------------------------------------------------
 
-// The format of a piece in a run (styles_ set).
-const CharacterFormat& DocxStory::runFormat(const Piece& p) const {
-    if (p.props) {
-        const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-        auto [it, added] = propsFormats_.try_emplace({p.props, pPr.internal_object()});
-        if (added) it->second = styles_->resolve(props_.props(p.props), pPr, names_);
-        return it->second;
-    }
-    // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
-    if (const CharacterFormat* cached = formatCache_.find(p.run.internal_object())) return *cached;
-    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-    return formatCache_.add(p.run.internal_object(),
-                            styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_));
-}
-
-bool DocxStory::formatMatches(std::size_t index, const FormatChange& criteria) const {
-    const Piece& p = *pieces_[index];
-    if (styles_ && p.run) return criteria.matches(runFormat(p));
-    return criteria.matches(formatOf(index));
-}
-
-CharacterFormat DocxStory::formatOf(std::size_t index) const {
-    const Piece& p = *pieces_[index];
-    if (!styles_) return {};
-    if (p.run) return runFormat(p);
-    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-    if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
-        return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
-    return styles_->resolve({}, pPr, names_);
-}
-
-std::uint32_t DocxStory::runPropsOf(pugi::xml_node run) const {
-    if (lastRunProps_.first == run.internal_object()) return lastRunProps_.second;
-    auto [it, added] = runProps_.try_emplace(run.internal_object(), 0);
-    if (added) it->second = props_.intern(run.child(names_.w("rPr").c_str()));
-    lastRunProps_ = {run.internal_object(), it->second};
-    return it->second;
-}
-
-pugi::xml_node DocxStory::paragraphProperties(pugi::xml_node paragraph) const {
-    // Edits never add or remove paragraph properties, and a paragraph may hold thousands of runs.
-    auto [it, added] = paragraphProps_.try_emplace(paragraph.internal_object());
-    if (added) it->second = paragraph.child(names_.w("pPr").c_str());
-    return it->second;
-}
-
 // ---- surgery --------------------------------------------------------------------------------
 
 bool DocxStory::runIsEmpty(pugi::xml_node run) const {
@@ -289,7 +238,7 @@ void DocxStory::removePiece(std::size_t index, pugi::xml_node keepRun) {
     pieces_.erase(index);
     node.parent().remove_child(node);
     if (run && run != keepRun && runIsEmpty(run)) {
-        forgetRun(run);
+        formats_.forget(run);
         run.parent().remove_child(run); // emptied runs go; their containers stay
     }
 }
@@ -330,9 +279,7 @@ pugi::xml_node DocxStory::moveIntoRunAfter(pugi::xml_node run, pugi::xml_node ch
 
 pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
     pugi::xml_node right = moveIntoRunAfter(run, child, firstPiece, run.child(names_.w("rPr").c_str()));
-    // The same properties in the same paragraph: the same format.
-    if (const CharacterFormat* known = formatCache_.find(run.internal_object()))
-        formatCache_.add(right.internal_object(), *known);
+    formats_.sameAs(right, run);
     return right;
 }
 
@@ -366,7 +313,8 @@ std::size_t DocxStory::newRunAt(std::size_t hostIndex) {
     } else {
         throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
     }
-    const pugi::xml_node markProps = paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
+    const pugi::xml_node markProps =
+        formats_.paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
     if (markProps) {
         pugi::xml_node props = run.append_copy(markProps);
         for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"})
@@ -497,14 +445,15 @@ void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const F
     } else if (!text.empty()) {
         // The new text keeps the anchor's run: its own properties are marked on its pieces, and
         // the run is cut when the story is written.
-        const std::uint32_t props = props_.changed(propsOf(*pieces_[ai]), change, names_);
+        const std::uint32_t props = formats_.changed(formats_.propsOf(*pieces_[ai]), change);
         if (k > 0 && k < pieces_[ai]->text.size()) splitText(ai, k);
         const Piece& at = *pieces_[ai];
         const std::size_t insertAt = k == 0 ? ai : ai + 1;
         // Beside text formatted the same (the text converted just before), the text joins it.
         Piece* left = insertAt > 0 ? pieces_[insertAt - 1] : nullptr;
         const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text && left->run == at.run &&
-                              (k > 0 || left->node.next_sibling() == at.node) && propsOf(*left) == props;
+                              (k > 0 || left->node.next_sibling() == at.node) &&
+                              formats_.propsOf(*left) == props;
         if (joinLeft) {
             left->text.append(text);
             left->dirty = true;
@@ -545,13 +494,12 @@ void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& ch
     for (std::size_t i = pieceIndexAt(a); i < pieces_.size() && pieces_.start(i) < b; ++i) {
         Piece& p = *pieces_[i];
         if (p.props) {
-            p.props = props_.changed(p.props, change, names_);
+            p.props = formats_.changed(p.props, change);
             continue;
         }
         const pugi::xml_node run = p.run;
         if (!run || run == lastRun) continue;
-        applyChange(run, change, names_);
-        forgetRun(run);
+        formats_.change(run, change);
         lastRun = run;
     }
 }
@@ -602,24 +550,19 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
 
 void DocxStory::writeProps(std::size_t first, std::size_t end) {
     pugi::xml_node run = pieces_[first]->run;
-    const std::uint32_t own = runPropsOf(run);
+    const std::uint32_t own = formats_.runProps(run);
     const auto propsAt = [&](std::size_t i) { return pieces_[i]->props ? pieces_[i]->props : own; };
-    const std::string rPr = names_.w("rPr");
     // From the last stretch of one format to the first, each into a run of its own after run.
     std::size_t stretchEnd = end;
     for (std::size_t s = end - 1; s > first; --s) {
         if (propsAt(s) == propsAt(s - 1)) continue;
-        moveIntoRunAfter(run, pieces_[s]->node, s, props_.props(propsAt(s)));
+        moveIntoRunAfter(run, pieces_[s]->node, s, formats_.props(propsAt(s)));
         for (std::size_t i = s; i < stretchEnd; ++i)
             pieces_[i]->props = 0;
         stretchEnd = s;
     }
     const std::uint32_t firstProps = propsAt(first);
-    if (firstProps != own) {
-        forgetRun(run);
-        run.remove_child(rPr.c_str());
-        if (pugi::xml_node props = props_.props(firstProps)) run.prepend_copy(props);
-    }
+    if (firstProps != own) formats_.setProps(run, firstProps);
     for (std::size_t i = first; i < stretchEnd; ++i)
         pieces_[i]->props = 0;
 }

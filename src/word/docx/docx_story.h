@@ -7,8 +7,7 @@
 #include "word/docx/character_format.h"
 #include "word/docx/docx_styles.h"
 #include "word/docx/piece_list.h"
-#include "word/docx/run_format_cache.h"
-#include "word/docx/run_props_table.h"
+#include "word/docx/run_formats.h"
 
 #include <pugixml.hpp>
 
@@ -41,9 +40,11 @@ class DocxStory {
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
     bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
-    CharacterFormat formatOf(std::size_t pieceIndex) const;
+    CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
     // Whether the piece's format meets criteria (formatOf without copying the format).
-    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const;
+    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const {
+        return formats_.matches(*pieces_[pieceIndex], criteria);
+    }
 
     // Replaces [a, b), which holds no structural character, by text holding none either; the
     // new text takes the format of the first replaced character (or its neighbour) plus change.
@@ -90,21 +91,9 @@ class DocxStory {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph,
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
-    // Every run leaves the XML through here (and changed properties come here), so a new run,
-    // which may take a removed one's memory, never finds a format in the cache.
-    void forgetRun(pugi::xml_node run) const {
-        formatCache_.erase(run.internal_object());
-        runProps_.erase(run.internal_object());
-        lastRunProps_ = {};
-    }
-    const CharacterFormat& runFormat(const Piece& p) const;
-    // The number of the run properties the piece's characters have.
-    std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runPropsOf(p.run); }
-    std::uint32_t runPropsOf(pugi::xml_node run) const;
     // Cuts the run of pieces [first, end) where their properties change, and writes them.
     void writeProps(std::size_t first, std::size_t end);
     bool runIsEmpty(pugi::xml_node run) const;
-    pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
 
     PieceList pieces_;
     std::size_t objects_ = 0;
@@ -112,26 +101,9 @@ class DocxStory {
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
-    const StyleSheet* styles_ = nullptr;
     pugi::xml_node paragraph_;      // while building
     std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
-    mutable RunFormatCache formatCache_;
-    mutable RunPropsTable props_;
-    mutable std::unordered_map<const void*, std::uint32_t> runProps_; // w:r -> its properties' number
-    // The last run asked for: a replace-all's edits mostly fall into one run after another.
-    mutable std::pair<const void*, std::uint32_t> lastRunProps_;
-    struct PropsInParagraph {
-        std::uint32_t props;
-        const void* paragraphProps;
-        bool operator==(const PropsInParagraph&) const = default;
-    };
-    struct PropsInParagraphHash {
-        std::size_t operator()(const PropsInParagraph& k) const {
-            return std::hash<const void*>()(k.paragraphProps) * 31 + k.props;
-        }
-    };
-    mutable std::unordered_map<PropsInParagraph, CharacterFormat, PropsInParagraphHash> propsFormats_;
-    mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
+    RunFormats formats_;
 };
 
 } // namespace kv::word
