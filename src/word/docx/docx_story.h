@@ -8,6 +8,7 @@
 #include "word/docx/docx_styles.h"
 #include "word/docx/piece_list.h"
 #include "word/docx/run_formats.h"
+#include "word/docx/story_characters.h"
 
 #include <pugixml.hpp>
 
@@ -18,13 +19,6 @@
 #include <vector>
 
 namespace kv::word {
-
-inline constexpr char16_t ParagraphMark = u'\r';
-inline constexpr char16_t CellMark = 0x0007;
-inline constexpr char16_t ObjectMark = 0x0001;
-
-enum class CharClass { Plain, RunChar, Structural, Unstorable };
-CharClass classify(char16_t c);
 
 class DocxStory {
   public:
@@ -71,14 +65,6 @@ class DocxStory {
     void flush();
 
   private:
-    void walkBlocks(pugi::xml_node parent, int depth);
-    void walkTable(pugi::xml_node parent, int depth);
-    void walkRow(pugi::xml_node parent, int depth);
-    void walkParagraph(pugi::xml_node p, int depth);
-    void walkInline(pugi::xml_node parent, int depth);
-    void walkRun(pugi::xml_node r);
-    void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
-
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
@@ -101,8 +87,6 @@ class DocxStory {
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
-    pugi::xml_node paragraph_;      // while building
-    std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
     RunFormats formats_;
 };
 
