@@ -1,6 +1,8 @@
 #include "word/docx/docx_story.h"
 
+#include "word/docx/run_split.h"
 #include "word/docx/story_reader.h"
+#include "word/docx/story_writer.h"
 #include "word/docx/word_errors.h"
 
 #include <algorithm>
@@ -61,27 +63,9 @@ std::size_t DocxStory::splitText(std::size_t index, std::size_t offset) {
     return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
 }
 
-// Moves child and what follows it in run into a new run after run, with run's attributes and a
-// copy of props (none when empty); the pieces from firstPiece on that were in run go with them.
-pugi::xml_node DocxStory::moveIntoRunAfter(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece,
-                                           pugi::xml_node props) {
-    pugi::xml_node right = run.parent().insert_child_after(run.name(), run);
-    for (pugi::xml_attribute a : run.attributes())
-        right.append_attribute(a.name()).set_value(a.value());
-    if (props) right.append_copy(props);
-    for (pugi::xml_node c = child; c;) {
-        pugi::xml_node next = c.next_sibling();
-        right.append_move(c);
-        c = next;
-    }
-    // Pieces set aside by a run of edits are in the run too.
-    for (std::size_t i = firstPiece; i < pieces_.total() && pieces_[i]->run == run; ++i)
-        pieces_[i]->run = right;
-    return right;
-}
-
 pugi::xml_node DocxStory::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
-    pugi::xml_node right = moveIntoRunAfter(run, child, firstPiece, run.child(names_.w("rPr").c_str()));
+    pugi::xml_node right =
+        moveIntoRunAfter(pieces_, run, child, firstPiece, run.child(names_.w("rPr").c_str()));
     formats_.sameAs(right, run);
     return right;
 }
@@ -351,48 +335,8 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
     settle();
 }
 
-void DocxStory::writeProps(std::size_t first, std::size_t end) {
-    pugi::xml_node run = pieces_[first]->run;
-    const std::uint32_t own = formats_.runProps(run);
-    const auto propsAt = [&](std::size_t i) { return pieces_[i]->props ? pieces_[i]->props : own; };
-    // From the last stretch of one format to the first, each into a run of its own after run.
-    std::size_t stretchEnd = end;
-    for (std::size_t s = end - 1; s > first; --s) {
-        if (propsAt(s) == propsAt(s - 1)) continue;
-        moveIntoRunAfter(run, pieces_[s]->node, s, formats_.props(propsAt(s)));
-        for (std::size_t i = s; i < stretchEnd; ++i)
-            pieces_[i]->props = 0;
-        stretchEnd = s;
-    }
-    const std::uint32_t firstProps = propsAt(first);
-    if (firstProps != own) formats_.setProps(run, firstProps);
-    for (std::size_t i = first; i < stretchEnd; ++i)
-        pieces_[i]->props = 0;
-}
-
 void DocxStory::flush() {
-    const PieceList& all = pieces_;
-    for (std::size_t i = 0; i < all.total();) {
-        const pugi::xml_node run = all[i]->run;
-        std::size_t end = i + 1;
-        bool marked = all[i]->props != 0;
-        for (; run && end < all.total() && all[end]->run == run; ++end)
-            marked = marked || all[end]->props != 0;
-        if (marked) writeProps(i, end);
-        i = end;
-    }
-    for (std::size_t i = 0; i < pieces_.total(); ++i) {
-        Piece& p = *pieces_[i];
-        if (!p.dirty || p.kind != PieceKind::Text) continue;
-        p.dirty = false;
-        while (p.node.first_child())
-            p.node.remove_child(p.node.first_child());
-        p.node.append_child(pugi::node_pcdata).set_value(toUtf8(p.text).c_str());
-        const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
-                                                   p.text.find(u"  ") != Text::npos);
-        if (edgeSpace && !p.node.attribute("xml:space"))
-            p.node.append_attribute("xml:space").set_value("preserve");
-    }
+    StoryWriter(pieces_, formats_).write();
 }
 
 } // namespace kv::word

@@ -68,8 +68,6 @@ class DocxStory {
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
-    pugi::xml_node moveIntoRunAfter(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece,
-                                    pugi::xml_node props);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
     std::size_t emptyTextBeside(std::size_t index, bool before);
     std::size_t newRunAt(std::size_t hostIndex);
@@ -77,8 +75,6 @@ class DocxStory {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph,
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
-    // Cuts the run of pieces [first, end) where their properties change, and writes them.
-    void writeProps(std::size_t first, std::size_t end);
     bool runIsEmpty(pugi::xml_node run) const;
 
     PieceList pieces_;
