@@ -65,18 +65,6 @@ class DocxStory {
     void flush();
 
   private:
-    std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
-    void removePiece(std::size_t index, pugi::xml_node keepRun = {});
-    std::size_t splitText(std::size_t index, std::size_t offset);
-    pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
-    std::size_t emptyTextBeside(std::size_t index, bool before);
-    std::size_t newRunAt(std::size_t hostIndex);
-    std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                             std::size_t index, std::size_t start, pugi::xml_node paragraph,
-                             std::uint32_t props = 0);
-    void ensureRunBoundary(std::size_t pos);
-    bool runIsEmpty(pugi::xml_node run) const;
-
     PieceList pieces_;
     std::size_t objects_ = 0;
     bool batch_ = false;
