@@ -1,12 +1,8 @@
 #include "word/docx/docx_story.h"
 
-#include "word/docx/story_edits.h"
 #include "word/docx/story_reader.h"
 #include "word/docx/story_writer.h"
-#include "word/docx/word_errors.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace kv::word {
@@ -16,25 +12,14 @@ void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSh
     formats_.reset(names, styles);
     names_ = names;
     StoryReader(names, pieces_).read(body);
-    finishEdits();
+    joinText();
     objects_ = 0;
     for (const Piece* p : std::as_const(pieces_))
         objects_ += p->kind == PieceKind::Object;
 }
 
-void DocxStory::replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
-    if (batch_) pieces_.setAsideAfter(b);
-    StoryEdits(pieces_, formats_, names_, length()).replace(a, b, text, change);
-}
-
-void DocxStory::applyFormat(std::size_t a, std::size_t b, const FormatChange& change) {
-    if (a >= b || change.empty()) return;
-    if (batch_) pieces_.setAsideAfter(b);
-    StoryEdits(pieces_, formats_, names_, length()).format(a, b, change);
-}
-
-void DocxStory::finishEdits() {
-    settle();
+void DocxStory::joinText() {
+    pieces_.settle();
     const PieceList& all = pieces_;
     std::size_t total = 0;
     for (const Piece* p : all)
@@ -45,16 +30,11 @@ void DocxStory::finishEdits() {
         text_ += p->text;
 }
 
-void DocxStory::settle() {
-    batch_ = false;
-    pieces_.settle();
-}
-
-void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
+void DocxStory::patchText(const std::vector<TextChange>& changes) {
     if (changes.size() <= 4) {
         // A few changes (one replacement): in place, moving only the text after each.
-        for (auto c = changes.rbegin(); c != changes.rend(); ++c)
-            text_.replace(c->start, c->end - c->start, c->text);
+        for (const auto& c : changes)
+            text_.replace(c.start, c.end - c.start, c.text);
     } else {
         // The text before the patch is kept for the next one: a fresh buffer of the document's
         // size costs the system's page mapping on every replace-all.
@@ -65,16 +45,16 @@ void DocxStory::finishEdits(const std::vector<TextChange>& changes) {
             grow += c.text.size();
         patched.reserve(text_.size() + grow);
         std::size_t from = 0;
-        for (const auto& c : changes) {
-            patched.append(text_, from, c.start - from);
-            patched += c.text;
-            from = c.end;
+        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
+            patched.append(text_, from, c->start - from);
+            patched += c->text;
+            from = c->end;
         }
         patched.append(text_, from);
         spareText_ = std::move(text_);
         text_ = std::move(patched);
     }
-    settle();
+    pieces_.settle();
 }
 
 void DocxStory::flush() {

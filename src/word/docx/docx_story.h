@@ -1,7 +1,9 @@
 // The main story of a document as the character stream Word shows for it, kept as pieces that
-// each point at the XML they come from, and edited by surgery on runs; new texts and run
-// properties wait on the pieces until flush() writes them. The note docx_story.md says which XML
-// gives which characters.
+// each point at the XML they come from. The story owns the pieces, its text and the formats of
+// its runs; the jobs on them are classes of their own: StoryReader reads the body into pieces,
+// EditBatch (through StoryEdits) edits them by surgery on runs, RunFormats answers and caches the
+// formats, and StoryWriter writes the new texts and run properties that wait on the pieces into
+// the XML. The note docx_story.md says which XML gives which characters.
 #pragma once
 
 #include "word/docx/character_format.h"
@@ -12,10 +14,6 @@
 
 #include <pugixml.hpp>
 
-#include <cstdint>
-#include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace kv::word {
@@ -33,45 +31,35 @@ class DocxStory {
     std::size_t objectCount() const { return objects_; }
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
-    bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
     CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
     // Whether the piece's format meets criteria (formatOf without copying the format).
     bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const {
         return formats_.matches(*pieces_[pieceIndex], criteria);
     }
 
-    // Replaces [a, b), which holds no structural character, by text holding none either; the
-    // new text takes the format of the first replaced character (or its neighbour) plus change.
-    // Pieces after the edit keep stale positions until finishEdits(), so several edits run from
-    // the last to the first.
-    void replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
-    // Applies change to every run character in [a, b), splitting runs at the ends.
-    void applyFormat(std::size_t a, std::size_t b, const FormatChange& change);
-    // Several edits from the last to the first: pieces after the one being edited wait aside, so
-    // that each edit costs as much as the pieces it touches.
-    void beginEdits() { batch_ = true; }
-    // Recomputes the text and the positions after edits.
-    void finishEdits();
-    // Recomputes the positions after applyFormat(), which splits pieces but leaves the text.
-    void settle();
-    // The same, when the text changed exactly by these replacements of [start, end), given in
-    // order: the text is patched in long copies instead of rebuilt piece by piece.
+    // Writes the texts and run properties waiting on the pieces into the XML.
+    void flush();
+
+  private:
+    friend class EditBatch;
+    // A replacement of [start, end) by text, in the story's positions before the edits.
     struct TextChange {
         std::size_t start, end;
         Text text;
     };
-    void finishEdits(const std::vector<TextChange>& changes);
-    // Writes changed texts into their w:t and cuts runs where their pieces' properties differ.
-    void flush();
+    // Settles the positions and makes the text afresh from the pieces.
+    void joinText();
+    // Settles the positions and brings the text up to date by the changes, the last first: the
+    // text is patched in long copies instead of rebuilt piece by piece.
+    void patchText(const std::vector<TextChange>& changes);
 
-  private:
     PieceList pieces_;
     std::size_t objects_ = 0;
-    bool batch_ = false;
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     RunFormats formats_;
+    std::vector<TextChange> changes_; // an edit batch's, the buffer kept for the next one
 };
 
 } // namespace kv::word
