@@ -56,7 +56,9 @@ class PieceList {
     void erase(std::size_t i);
     void clear();
 
-    // The piece holding position pos (pos < the story's length; npos when the list is empty).
+    // The piece holding position pos (pos < the story's length): between settles, the last of the
+    // pieces not set aside that starts at or before pos as the positions stand. npos when no
+    // piece is in view.
     std::size_t indexAt(std::size_t pos) const;
 
     // Sets aside, from the end, the pieces that start after pos, keeping at least one.
