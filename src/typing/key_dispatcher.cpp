@@ -36,12 +36,12 @@ bool isKeypadKey(long k) {
 bool isResetKind(long kind) {
     return kind == ResetKey || kind == 9 || kind == 13;
 }
-bool isSelectKey(const TypingState& st, long k) {
-    const auto& slots = st.LfkSelectKeys;
-    return k == slots[2] || k == slots[0] || k == slots[1];
-}
 bool inTamilBlock(long code, long last) {
     return code >= 0x0B81 && code <= last;
+}
+// Whether the Word character before the caret may be Tamil up to `last`: with none known it may.
+bool mayBeTamil(const WordContext& word, long last) {
+    return !word.known() || inTamilBlock(word.code(), last);
 }
 bool isVowelKey(char16_t c) {
     return TextView(u"aAiIuUeEoO").find(c) != TextView::npos;
@@ -117,34 +117,32 @@ void chooseRow(long row) {
 // false when it goes on to the engine as an ordinary key.
 bool enterLfkNumber(long shift, long k) {
     TypingState& st = typingState();
-    st.ClickedSinceKey = 0;
+    LfkNumberEntry& entry = st.lfkNumbers;
+    st.hooks.endClickMode();
     if (shift == 1) return false;
     long n = 0;
     if (k == 48 || k == 96) {
-        if (st.LfkNumberDigits.empty()) {
-            st.LfkNumberSelecting = false;
+        if (entry.noDigits()) {
+            entry.stopSelecting();
             // "0" first chooses the LFK in use again, which switches typing off.
-            if (st.TypingHookHandle != 0)
+            if (st.hooks.typingOn())
                 if (TypingSwitch* s = typingSwitch()) s->ToggleTypingForRow(s->currentlySelectedRow(), 0);
             return true;
         }
-        st.LfkNumberDigits += u'0';
-        wholeNumberOf(st.LfkNumberDigits, n);
-        st.KeyState.SelectedLfkNumber = n;
+        n = entry.addDigit(0);
+        entry.SelectedLfkNumber = n;
     } else if ((k >= 49 && k <= 57) || (k >= 97 && k <= 105)) {
-        st.LfkNumberDigits += char16_t(u'0' + (k >= 97 ? k - 96 : k - 48));
-        wholeNumberOf(st.LfkNumberDigits, n);
-        if (n <= st.MaxLfkNumber)
-            st.KeyState.SelectedLfkNumber = n < 10 ? st.LfkNumberMap.at(std::size_t(n)) : n;
+        n = entry.addDigit(int(k >= 97 ? k - 96 : k - 48));
+        if (n <= entry.maxNumber()) entry.SelectedLfkNumber = entry.rowOfNumber(n);
     } else {
         return false;
     }
     // A number beyond the highest, or a digit no row carries, is no choice: the digit is typed.
-    if (n > st.MaxLfkNumber || st.KeyState.SelectedLfkNumber == 0) {
-        st.LfkNumberDigits.clear();
+    if (n > entry.maxNumber() || entry.SelectedLfkNumber == 0) {
+        entry.clearDigits();
         return false;
     }
-    const long row = st.KeyState.SelectedLfkNumber;
+    const long row = entry.SelectedLfkNumber;
     TypingSwitch* s = typingSwitch();
     if (s && s->isFloaterRowHidden(row) && GetGeneralSetting(19) == 0) return false;
     chooseRow(row);
@@ -165,34 +163,36 @@ void dispatchToMap(long shift, long k) {
     } else {
         engine::ResetMapKeyBuffer();
     }
-    typingState().KeyState.LastKeyKind = 0;
+    typingState().hooks.LastKeyKind = 0;
 }
 
 // Seeds the built-in scheme from the Word character before the caret when the caret may have
 // moved since the last key.
 void seedFromWord(char16_t key, bool smart) {
     TypingState& st = typingState();
-    if (st.KeyState.LastKeyKind == 0 || !st.WordActiveFlag || !inTamilBlock(st.ContextCode, 0x0BCD)) return;
-    Text before = st.ContextBefore;
-    if (smart && st.SmartEditing) before = smartEdit(before, st.ContextCode, key);
+    const WordContext& word = st.word;
+    if (st.hooks.LastKeyKind == 0 || !word.WordActiveFlag || !mayBeTamil(word, 0x0BCD)) return;
+    // With none known the scheme still goes on from U+0B81, a Tamil sign that no key types: the
+    // screen stays as it is and only the scheme's word begins with it.
+    Text before = word.known() ? word.before() : Text(1, u'\u0B81');
+    if (smart && st.SmartEditing) before = smartEdit(before, word.code(), key);
     seedEngine(GetRT(before), before);
 }
 
 // The built-in Tamil phonetic scheme.
 void dispatchToBuiltInScheme(long shift, long k) {
     TypingState& st = typingState();
-    const long kind = st.KeyState.LastKeyKind;
+    const long kind = st.hooks.LastKeyKind;
     const std::int32_t modifier = theEngine().xmods.ModifierChar;
     if (isLetter(k)) {
         const char16_t c = char16_t(shift == 0 ? k + 32 : k);
         if (c == u'n') {
             typeEngineKey(u'n');
-            if (kind != 0 && kind != 9 && kind != 13 && inTamilBlock(st.ContextCode, 0x0BFF))
-                typeEngineKey(u'H');
+            if (kind != 0 && kind != 9 && kind != 13 && mayBeTamil(st.word, 0x0BFF)) typeEngineKey(u'H');
         } else if (c == u'x') {
-            if (kind != 0 && st.WordActiveFlag && !st.ContextTail.empty()) {
+            if (kind != 0 && st.word.WordActiveFlag && !st.word.tail().empty()) {
                 const Text keys = ReverseTransliterateContext();
-                if (!keys.empty()) seedEngine(keys, st.ContextTail);
+                if (!keys.empty()) seedEngine(keys, st.word.tail());
             }
             typeEngineKey(u'x');
         } else {
@@ -219,13 +219,13 @@ void dispatchToBuiltInScheme(long shift, long k) {
     } else {
         return; // a key of no group leaves the kind as it was
     }
-    st.KeyState.LastKeyKind = 0;
+    st.hooks.LastKeyKind = 0;
 }
 
 // The legacy-font Tamil scheme: no Word context.
 void dispatchToLegacyFontScheme(long shift, long k) {
     TypingState& st = typingState();
-    const long kind = st.KeyState.LastKeyKind;
+    const long kind = st.hooks.LastKeyKind;
     if (isLetter(k)) {
         const char16_t c = char16_t(shift == 0 ? k + 32 : k);
         typeEngineKey(c);
@@ -240,24 +240,25 @@ void dispatchToLegacyFontScheme(long shift, long k) {
     } else {
         return;
     }
-    st.KeyState.LastKeyKind = 0;
+    st.hooks.LastKeyKind = 0;
 }
 
 void processTypedKey(long shift, long k) {
     TypingState& st = typingState();
+    HookSession& session = st.hooks;
+    LfkNumberEntry& entry = st.lfkNumbers;
     // Kinds: the engine is reset only when the next key arrives.
     if (isResetKind(k)) {
-        st.LfkNumberDigits.clear();
-        st.KeyState.LastKeyKind = k;
+        entry.clearDigits();
+        session.LastKeyKind = k;
         return;
     }
-    if (isSelectKey(st, k)) {
-        st.LfkNumberSelecting = true;
-        st.LfkNumberDigits.clear();
-        st.KeyState.LastKeyKind = k;
+    if (entry.isSelectKey(k)) {
+        entry.begin();
+        session.LastKeyKind = k;
         // A lone Alt or Windows key would open the application's menu or the start menu on its
         // release; a second tap closes it again.
-        const long slot3 = st.LfkSelectKeys[2];
+        const long slot3 = entry.selectKey(3);
         if (slot3 == 164 || slot3 == 165 || slot3 == 91 || slot3 == 92) {
             if (k == 164 || k == 165)
                 platform::tapKey(platform::vk::Alt);
@@ -266,23 +267,22 @@ void processTypedKey(long shift, long k) {
         }
         return;
     }
-    const long previous = st.KeyState.LastKeyKind;
+    const long previous = session.LastKeyKind;
     if (isResetKind(previous)) {
         engine::ResetPhoneticBuffer();
-        st.ClickedSinceKey = 0;
-    } else if (isSelectKey(st, previous)) {
+        session.endClickMode();
+    } else if (entry.isSelectKey(previous)) {
         if (enterLfkNumber(shift, k)) return;
     } else {
-        st.LfkNumberSelecting = false;
-        st.LfkNumberDigits.clear();
+        entry.cancel();
     }
 
-    if (st.ClickedSinceKey == 1) {
-        st.ClickedSinceKey = 0;
+    if (session.inClickMode()) {
+        session.endClickMode();
         engine::ResetPhoneticBuffer();
-        st.KeyState.LastKeyKind = ResetKey;
+        session.LastKeyKind = ResetKey;
     }
-    st.KeyProcessingBusy = true;
+    const BusyFlags::Scope busy(st.busy, Busy::KeyProcessing);
     // The engine compared the LFK with the built-in one when it was set.
     if (theEngine().options.builtInTamilLfk())
         dispatchToBuiltInScheme(shift, k);
@@ -290,7 +290,6 @@ void processTypedKey(long shift, long k) {
         dispatchToLegacyFontScheme(shift, k);
     else
         dispatchToMap(shift, k);
-    st.KeyProcessingBusy = false;
 }
 
 } // namespace
@@ -299,7 +298,6 @@ long TypingMessage(WindowHandle window, long message, long shift, long key) {
     try {
         ProcessTypedKey(window, message, shift, key);
     } catch (...) {
-        typingState().KeyProcessingBusy = false;
         ReportProblem(u"WPT-Trans");
     }
     return 0;
@@ -309,7 +307,6 @@ void ProcessTypedKey(WindowHandle, long, long shift, long key) {
     try {
         processTypedKey(shift, key);
     } catch (...) {
-        typingState().KeyProcessingBusy = false;
         ReportProblem(u"WPT-Trans-WPT");
     }
 }

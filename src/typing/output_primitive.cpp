@@ -138,7 +138,7 @@ void PrepareInjectedInputs(CodePageCode codePage) {
 }
 
 void SendBackspacesAndText(std::int16_t count, TextView text) {
-    if (typingState().TypingOutputMode == 2) return;
+    if (typingState().TypingOutputMode() == 2) return;
     const int c = 2 * int(count);
     try {
         if (c < 0) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");

@@ -10,7 +10,6 @@
 #include "platform/qt/rich_text_document.h"
 #include "translit_tools/ui/kopat.h"
 #include "translit_tools/ui/tool_window.h"
-#include "typing/typing_state.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -87,8 +86,8 @@ bool kopdst::updateOnce() {
         rtbtam->setUpdatesEnabled(true);
     });
     if (!self) return false;
+    // The converter's run ended its pause of typing output, whatever became of it.
     if (!done) {
-        skipOnFailure([] { typing::SetTypingOutputMode(0); });
         skipOnFailure([&] { unsetCursor(); });
         skipOnFailure([] { engine::ResetPhoneticBuffer(); });
     }
