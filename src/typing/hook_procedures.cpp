@@ -5,6 +5,7 @@
 #include "engine/the_engine.h"
 #include "platform/event_loop.h"
 #include "platform/input_injection.h"
+#include "platform/key_kinds.h"
 #include "typing/key_dispatcher.h"
 #include "typing/typing_state.h"
 
@@ -42,26 +43,20 @@ class HookProblems : public ProblemReporter {
     std::vector<std::pair<Text, Failure>> reports_;
 };
 
-bool isLetter(std::uint32_t k) {
-    return k >= 65 && k <= 90;
-}
-bool isDigit(std::uint32_t k) {
-    return k >= 48 && k <= 57;
-}
-bool isPunctuation(std::uint32_t k) {
-    return (k >= 186 && k <= 192) || (k >= 219 && k <= 223);
-}
-bool isKeypadDigit(std::uint32_t k) {
-    return k >= 96 && k <= 105;
-}
-bool isModifier(std::uint32_t k) {
-    return (k >= 160 && k <= 165) || k == 91 || k == 92;
-}
-bool isTabOrEnter(std::uint32_t k) {
-    return k == 9 || k == 13;
-}
-bool isEditingOrMoving(std::uint32_t k) {
-    return k == 8 || (k >= 33 && k <= 40) || k == 45 || k == 46 || k == 96 || k == 110;
+using platform::isCharacterKey;
+using platform::isDigitKey;
+using platform::isEditingKey;
+using platform::isKeypadDigitKey;
+using platform::isLetterKey;
+using platform::isModifierKey;
+using platform::isPunctuationKey;
+using platform::isTabOrEnterKey;
+
+// The Shift group a character key is recorded in after a click.
+ShiftGroup shiftGroupOf(std::uint32_t k) {
+    if (isLetterKey(k) || k == platform::vk::Space) return ShiftGroup::LetterOrSpace;
+    if (isPunctuationKey(k)) return ShiftGroup::Punctuation;
+    return ShiftGroup::Digit;
 }
 bool isSlot(std::uint32_t k, long slot) {
     return long(k) == typingState().lfkNumbers.selectKey(slot);
@@ -92,9 +87,9 @@ constexpr long Swallowed = 1;
 // untouched; Tab and Enter still end the word, every other key breaks its context.
 long modifiedKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
-    if (isTabOrEnter(k))
+    if (isTabOrEnterKey(k))
         handOver(0, long(k));
-    else if (!(isLetter(k) || k == 32 || isDigit(k) || isPunctuation(k)))
+    else if (!isCharacterKey(k))
         handOver(0, ResetKey);
     return passOn(typingState().hooks.TypingHookHandle, code, message, e);
 }
@@ -103,19 +98,19 @@ long modifiedKeyDown(int code, int message, const KeyEvent& e) {
 long plainKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     const std::uintptr_t hook = typingState().hooks.TypingHookHandle;
-    if (isLetter(k) || k == 32 || isPunctuation(k) || isDigit(k)) {
+    if (isCharacterKey(k)) {
         handOver(shiftHeld(), long(k));
         return Swallowed;
     }
-    if (isModifier(k)) {
+    if (isModifierKey(k)) {
         if (isSlot(k, 3)) handOver(0, long(k));
         return passOn(hook, code, message, e);
     }
-    if (isTabOrEnter(k)) {
+    if (isTabOrEnterKey(k)) {
         handOver(0, long(k));
         return passOn(hook, code, message, e);
     }
-    if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigit(k)) {
+    if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigitKey(k)) {
         handOver(0, long(k));
         return Swallowed;
     }
@@ -132,25 +127,14 @@ long recordKeyDown(int code, int message, const KeyEvent& e, std::uint32_t tick)
     HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
     session.noteKeyDownTick(tick);
-    if (isLetter(k) || k == 32)
-        session.recordKeyDown(ShiftGroup::LetterOrSpace, shiftHeld() != 0, long(k));
-    else if (isPunctuation(k))
-        session.recordKeyDown(ShiftGroup::Punctuation, shiftHeld() != 0, long(k));
-    else if (isDigit(k))
-        session.recordKeyDown(ShiftGroup::Digit, shiftHeld() != 0, long(k));
-    else
-        return plainKeyDown(code, message, e);
+    if (!isCharacterKey(k)) return plainKeyDown(code, message, e);
+    session.recordKeyDown(shiftGroupOf(k), shiftHeld() != 0, long(k));
     return Swallowed;
 }
 
 // The shift a recorded key is handed over with, taken back from its group.
 long recordedShift(std::uint32_t k) {
-    ShiftGroup group = ShiftGroup::Digit;
-    if (isLetter(k) || k == 32)
-        group = ShiftGroup::LetterOrSpace;
-    else if (isPunctuation(k))
-        group = ShiftGroup::Punctuation;
-    return typingState().hooks.takeShift(group) ? 1 : 0;
+    return typingState().hooks.takeShift(shiftGroupOf(k)) ? 1 : 0;
 }
 
 long clickModeKeyDown(int code, int message, const KeyEvent& e) {
@@ -166,8 +150,8 @@ long clickModeKeyDown(int code, int message, const KeyEvent& e) {
     // The first key is still down; its key-up will pass in normal mode, so it is handed over now.
     if (const long pending = session.takePendingClickKey(); pending != 0)
         handOver(recordedShift(std::uint32_t(pending)), pending);
-    if (isModifier(k) || isTabOrEnter(k) || isEditingOrMoving(k)) {
-        handOver(0, isTabOrEnter(k) ? long(k) : ResetKey);
+    if (isModifierKey(k) || isTabOrEnterKey(k) || isEditingKey(k)) {
+        handOver(0, isTabOrEnterKey(k) ? long(k) : ResetKey);
         return recordKeyDown(code, message, e, tick);
     }
     // Shift decides the letter ("L" and "l" are different letters).
@@ -180,7 +164,7 @@ long clickModeKeyUp(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     if (isBackspaceRelease(e)) {
         handOver(0, ResetKey);
-    } else if (isLetter(k) || k == 32 || isPunctuation(k) || isDigit(k)) {
+    } else if (isCharacterKey(k)) {
         session.takePendingClickKey(long(k));
         handOver(recordedShift(k), long(k));
         return Swallowed;
@@ -222,20 +206,20 @@ long focalHook(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     if (code == 0 && isKeyDownMessage(message) && !(e.flags & platform::hook_flag::Injected) &&
         !commandModifierHeld()) {
-        if (isDigit(k) && !shiftHeld() && st.lfkNumbers.selecting()) {
+        if (isDigitKey(k) && !shiftHeld() && st.lfkNumbers.selecting()) {
             handOver(0, long(k));
             return Swallowed;
         }
-        if (isModifier(k) && isSlot(k, 3)) {
+        if (isModifierKey(k) && isSlot(k, 3)) {
             handOver(0, long(k));
-        } else if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigit(k)) {
+        } else if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigitKey(k)) {
             handOver(0, long(k));
             return Swallowed;
         }
     }
     // Anything else that passes ends number entry, unless it belongs to it.
     const std::uint32_t key = code == 0 ? k : 0;
-    if (!(isSlot(key, 1) || isSlot(key, 2) || isSlot(key, 3) || isDigit(key) || isKeypadDigit(key)))
+    if (!(isSlot(key, 1) || isSlot(key, 2) || isSlot(key, 3) || isDigitKey(key) || isKeypadDigitKey(key)))
         st.lfkNumbers.stopSelecting();
     return passOn(st.hooks.FocalHookHandle, code, message, e);
 }

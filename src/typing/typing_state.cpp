@@ -3,6 +3,7 @@
 #include "base/service_slot.h"
 #include "base/whole_number.h"
 #include "engine/the_engine.h"
+#include "platform/key_names.h"
 
 namespace kv::typing {
 
@@ -21,6 +22,22 @@ TypingState& typingState() {
 
 TypingState* setTypingState(TypingState* state) {
     return installedState().install(state);
+}
+
+long HookSession::LastKeyKind() const {
+    switch (lastKind_) {
+    case KeyKind::Handled:
+        break;
+    case KeyKind::Reset:
+        return 1;
+    case KeyKind::Tab:
+        return platform::vk::Tab;
+    case KeyKind::Enter:
+        return platform::vk::Enter;
+    case KeyKind::SelectKey:
+        return lastSelectKey_;
+    }
+    return 0;
 }
 
 long LfkNumberEntry::selectKey(long slot) const {

@@ -19,6 +19,11 @@ using WindowHandle = std::uintptr_t;
 // remembering the Shift state of its last key-down.
 enum class ShiftGroup { LetterOrSpace, Punctuation, Digit };
 
+// What the dispatcher remembers of the last key handed over: one the engine or the dispatcher
+// handled, one that only ends the word (a reset: a key that breaks the engine's context, Tab,
+// Enter), or an LFK-select key, after which number entry goes on.
+enum class KeyKind { Handled, Reset, Tab, Enter, SelectKey };
+
 // The hooks of global typing and what the hooks and the dispatcher remember between keys.
 class HookSession {
   public:
@@ -28,9 +33,14 @@ class HookSession {
 
     bool typingOn() const { return TypingHookHandle != 0; }
 
-    // 0 after a key the engine or the dispatcher handled; 1 (reset), 9 (Tab) or 13 (Enter) after
-    // such a key; an LFK-select key's code while number entry goes on.
-    long LastKeyKind = 0;
+    KeyKind lastKeyKind() const { return lastKind_; }
+    void noteKey(KeyKind kind) { lastKind_ = kind; }
+    void noteSelectKey(long key) {
+        lastKind_ = KeyKind::SelectKey;
+        lastSelectKey_ = key;
+    }
+    // The kind as a number: 0 handled, 1 reset, 9 Tab, 13 Enter, or the select key's code.
+    long LastKeyKind() const;
 
     // Click mode, from a left click until the next key is taken: character keys are taken on their
     // key-up with the Shift state of their key-down.
@@ -58,6 +68,8 @@ class HookSession {
     }
 
   private:
+    KeyKind lastKind_ = KeyKind::Handled;
+    long lastSelectKey_ = 0;
     bool clickedSinceKey_ = false;
     std::array<bool, 3> shifted_{};
     std::uint32_t lastKeyDownTick_ = 0;

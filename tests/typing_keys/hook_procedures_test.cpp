@@ -7,8 +7,9 @@
 namespace kv::typing::test {
 namespace {
 
-// What the dispatcher was handed shows in the kind it remembers: the kind of a Tab, Enter or reset,
-// 0 after a typed key, and this value when nothing was handed over.
+// What the dispatcher was handed shows in the kind it remembers, as a number: the kind of a Tab,
+// Enter or reset, 0 after a typed key, and, when nothing was handed over, the key of no slot noted
+// here as the last select key.
 constexpr long NothingHanded = 777;
 
 struct HookCase {
@@ -59,20 +60,20 @@ TEST_F(HookTest, EachKeyIsPassedOrSwallowedAndHandedOverAsTheTableSays) {
         editor.setText(u"x|");
         editor.shortcuts.clear();
         engine.ResetPhoneticBuffer();
-        state.hooks.LastKeyKind = NothingHanded;
+        state.hooks.noteSelectKey(NothingHanded);
         state.lfkNumbers.stopSelecting();
         c.keys(desk);
         EXPECT_EQ(editor.text, c.text);
-        EXPECT_EQ(state.hooks.LastKeyKind, c.kind);
+        EXPECT_EQ(state.hooks.LastKeyKind(), c.kind);
         EXPECT_EQ(editor.shortcuts, c.shortcuts);
         EXPECT_EQ(state.lfkNumbers.selecting(), c.numberEntry);
         for (int k : {vk::Shift, vk::Control, vk::Alt, vk::LeftWin})
             EXPECT_FALSE(desk.isKeyDown(k));
     }
     // Releasing Backspace (its flags exactly "up") hands over a reset of its own.
-    state.hooks.LastKeyKind = NothingHanded;
+    state.hooks.noteSelectKey(NothingHanded);
     desk.release(vk::Backspace);
-    EXPECT_EQ(state.hooks.LastKeyKind, ResetKey);
+    EXPECT_EQ(state.hooks.LastKeyKind(), ResetKey);
     EXPECT_TRUE(lfkSwitch.chosen.empty());
 }
 
@@ -84,7 +85,7 @@ TEST_F(HookTest, CapsLockSelectsOnlyInItsSlotAndNeverChangesTheLetters) {
     SetLfkSelectKey(2, 20);
     desk.tap(vk::CapsLock); // swallowed: Caps Lock stays on
     EXPECT_TRUE(state.lfkNumbers.selecting());
-    EXPECT_EQ(state.hooks.LastKeyKind, vk::CapsLock);
+    EXPECT_EQ(state.hooks.LastKeyKind(), vk::CapsLock);
     type("a"); // the word goes on: "aa"
     EXPECT_EQ(editor.text, u"\u0B86");
 }
@@ -186,10 +187,10 @@ TEST_F(HookTest, FocalHookTakesOnlySelectKeysTheirDigitsAndTheKeypad) {
     type("3");
     EXPECT_EQ(lfkSwitch.chosen, std::vector<long>{4});
     // Keypad digits are always the dispatcher's; it types them itself.
-    state.hooks.LastKeyKind = 777;
+    state.hooks.noteSelectKey(NothingHanded);
     desk.tap(102);
     EXPECT_EQ(editor.text, u"a3a36");
-    EXPECT_EQ(state.hooks.LastKeyKind, 0);
+    EXPECT_EQ(state.hooks.LastKeyKind(), 0);
     // Shift+digit after the select key is no digit of a number.
     desk.tap(vk::PrintScreen);
     type("#");

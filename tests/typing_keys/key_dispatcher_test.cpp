@@ -42,7 +42,7 @@ TEST_F(DispatcherTest, SelectKeyAndDigitsChooseAnLfk) {
         lfkSwitch.chosen.clear();
         state.hooks.TypingHookHandle = c.typingOn ? 1 : 0;
         state.lfkNumbers.setNumbers({0, 1, 5, 3, 0, 2, 0, 0, 0, 0}, c.max); // digit 4 on no row
-        state.hooks.LastKeyKind = 0;
+        state.hooks.noteKey(KeyKind::Handled);
         for (long k : c.keys)
             k > 1000 ? hand(k - 1000, 1) : hand(k);
         EXPECT_EQ(lfkSwitch.chosen, c.chosen);
@@ -82,7 +82,8 @@ TEST_F(DispatcherTest, AltInSlotThreeIsTappedAgainSoNoMenuOpens) {
     desk.tap(vk::RightAlt);
     desk.unhook(watch);
     EXPECT_EQ(injected, (std::vector<std::uint32_t>{vk::Alt, vk::Alt}));
-    EXPECT_EQ(state.hooks.LastKeyKind, vk::RightAlt);
+    EXPECT_EQ(state.hooks.lastKeyKind(), KeyKind::SelectKey);
+    EXPECT_EQ(state.hooks.LastKeyKind(), vk::RightAlt);
 }
 
 // The built-in scheme: digits and periods seed the word so that a letter goes on after them; a
@@ -143,7 +144,7 @@ TEST_F(DispatcherTest, NIsNHAfterAResetButNotAfterEnter) {
         SCOPED_TRACE(c.before);
         editor.setText(u"|");
         engine.ResetPhoneticBuffer();
-        state.hooks.LastKeyKind = 0;
+        state.hooks.noteKey(KeyKind::Handled);
         if (c.context)
             state.word.read(*c.context);
         else

@@ -116,7 +116,7 @@ class TypingDesk : public ::testing::Test {
         state.word.WordActiveFlag = true;
         state.word.read(Text(before.substr(before.size() - units)));
         state.word.tail() = Text(before.substr(before.size() > 6 ? before.size() - 6 : 0));
-        state.hooks.LastKeyKind = ResetKey;
+        state.hooks.noteKey(KeyKind::Reset);
     }
 
     std::vector<Text> reported() const { return kv::test::reportedTags(boxes); }
