@@ -40,6 +40,13 @@ void TransliterationEngine::ResetPhoneticBuffer() {
     word.NuLastGridColumn = 0;
 }
 
+void TransliterationEngine::seedWord(TextView keys, TextView typed) {
+    for (std::size_t i = 0; i < keys.size() && i < PhoneticKeySlots::Last; ++i)
+        word.PhoneticKeys.store(static_cast<int>(i + 1), Text(1, keys[i]));
+    word.PhoneticKeyCount = static_cast<std::int16_t>(keys.size());
+    word.PhoneticOutBuffer = Text(typed);
+}
+
 int halfRoundedToEven(int n) {
     const int half = n / 2;
     return (n % 2 != 0 && half % 2 != 0) ? half + 1 : half;

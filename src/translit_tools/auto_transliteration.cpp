@@ -152,29 +152,29 @@ AutoRunResult autoTransliterate(TextView input, const AutoOptions& options, Auto
 
         engine::SetTypingLanguage(0);
         typing::typingState().SetCurrentLfk(engine::BuiltInTamilLfk);
-        typing::SetTypingOutputMode(2);
-        // Tamil digits are written as a digit and "x": the "x" falls into a word of its own.
-        const Text typedX = typedWord(u"x", options.variant);
+        Text typedX;
         Text output;
-        output.reserve(input.size() + input.size() / 4);
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            if (view) view->tokenStarting(i + 1, tokens.size());
-            const TextView token = tokens[i];
-            if (!isAutoLetter(token[0], modifier)) {
-                engine::ResetPhoneticBuffer();
-                output += token;
-                continue;
+        {
+            const typing::TypingOutputPause paused;
+            // Tamil digits are written as a digit and "x": the "x" falls into a word of its own.
+            typedX = typedWord(u"x", options.variant);
+            output.reserve(input.size() + input.size() / 4);
+            for (std::size_t i = 0; i < tokens.size(); ++i) {
+                if (view) view->tokenStarting(i + 1, tokens.size());
+                const TextView token = tokens[i];
+                if (!isAutoLetter(token[0], modifier)) {
+                    engine::ResetPhoneticBuffer();
+                    output += token;
+                    continue;
+                }
+                output += typedWord(token, options.variant, view);
             }
-            output += typedWord(token, options.variant, view);
         }
-        typing::SetTypingOutputMode(0);
         engine::ResetPhoneticBuffer();
         result.output = tamilDigitsPostPass(input, std::move(output), typedX);
     });
-    if (!done) {
-        skipOnFailure([] { typing::SetTypingOutputMode(0); });
-        skipOnFailure([] { engine::ResetPhoneticBuffer(); });
-    }
+    // A failure ended the pause of typing output on its way out.
+    if (!done) skipOnFailure([] { engine::ResetPhoneticBuffer(); });
     if (view && started) skipOnFailure([&] { view->conversionEnded(); });
     result.end = done ? AutoRunEnd::Converted : AutoRunEnd::Failed;
     return result;

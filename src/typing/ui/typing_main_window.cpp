@@ -254,7 +254,7 @@ void BelovedMirel::load() {
                                     u", wa=" + fromCodePoints({0x0BA8}) + u", etc."));
         labwForTabs[18]->setText(toQ(fromCodePoints({0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD,
                                                      0x0020, 0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF})));
-        typingState().TypingHookHandle = 0;
+        typingState().hooks.TypingHookHandle = 0;
         // Without global hooks on this desktop there is nothing to watch the LFK-select keys with.
         if (platform::globalHooks()) InstallFocalHook();
         const MainGridState state = ReadMainGridState();
@@ -409,7 +409,7 @@ void BelovedMirel::applyMainSetting(TextView key, TextView value) {
     auto quiet = [&](QCheckBox* b) { SetCheckSilently(b, v); };
     if (key == u"Fast Editing") {
         quiet(chbEasy);
-        typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+        typingState().FastEditingInWord = checkValue(chbEasy) == 1;
     } else if (key == u"Present Hotkey") {
         hotkey.SetHotkey(value);
     } else if (key == u"Include Hotkeys") {
@@ -417,12 +417,12 @@ void BelovedMirel::applyMainSetting(TextView key, TextView value) {
         if (checkValue(chbAplusHkeys) == 1) hotkey.ToggleExtraHotkeyKeys();
     } else if (key == u"Global Typing") {
         optHookingType[v != 0 ? 2 : 1]->setChecked(true);
-        typingState().HookingType = v != 0 ? 2 : 1;
+        typingState().targets.HookingType = v != 0 ? 2 : 1;
     } else if (key == u"Instant Typing") {
         quiet(chbInstantTyping);
         if (checkValue(chbInstantTyping) == 1) {
             optHookingType[2]->setChecked(true);
-            typingState().HookingType = 2;
+            typingState().targets.HookingType = 2;
         }
     } else if (key == u"Extended Mappings") {
         quiet(chbwExtMaps[1]);
@@ -499,7 +499,7 @@ void BelovedMirel::chbwExtMaps_Click(int index) {
 }
 
 void BelovedMirel::chbEasy_Click() {
-    typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+    typingState().FastEditingInWord = checkValue(chbEasy) == 1;
     if (isTaggedIgnore(chbEasy)) return;
     WriteMainSetting(u"Fast Editing");
 }
@@ -509,7 +509,7 @@ void BelovedMirel::chbInstantTyping_Click() {
     skipOnFailure([&] {
         if (checkValue(chbInstantTyping) == 1) {
             optHookingType[2]->setChecked(true);
-            typingState().HookingType = 2;
+            typingState().targets.HookingType = 2;
         }
     });
     WriteMainSetting(u"Instant Typing");
@@ -528,8 +528,8 @@ void BelovedMirel::chbCopyPaste_Click() {
 
 void BelovedMirel::optHookingType_Click(int index) {
     skipOnFailure([] { lfk::floaterWindow().ResetTheScreen(); });
-    typingState().HookingType = index == 1 ? 1 : 2;
-    typingState().TypingTarget = 0;
+    typingState().targets.HookingType = index == 1 ? 1 : 2;
+    typingState().targets.TypingTarget = 0;
     if (index == 1) {
         SetCheckSilently(chbInstantTyping, 0);
         WriteMainSetting(u"Instant Typing");
@@ -718,12 +718,12 @@ void BelovedMirel::SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag)
 }
 
 std::optional<bool> BelovedMirel::GetMeThatVVG_FrmBelovedMirel(long number) const {
-    if (number == 1) return typingState().SelectingStartingRow;
+    if (number == 1) return typingState().busy[Busy::SelectingStartingRow];
     return std::nullopt;
 }
 
 void BelovedMirel::SetMeThatVVG_FrmBelovedMirel(long number, bool value) {
-    if (number == 1) typingState().SelectingStartingRow = value;
+    if (number == 1) typingState().busy.set(Busy::SelectingStartingRow, value);
 }
 
 MainGridState BelovedMirel::ReadMainGridState() {
@@ -749,7 +749,7 @@ void BelovedMirel::flx1_CellClick(int row, int col, int button) {
         skipOnFailure([&] {
             hookOption = lfk::floaterWindow().isOptionTicked(lfk::floater_option::HookTheTypingWindow);
         });
-        switch (mainGridClickAction(col, typingState().HookingType, hookOption)) {
+        switch (mainGridClickAction(col, typingState().targets.HookingType, hookOption)) {
         case MainGridClick::OpenHelpPage:
             OpenUrl(Text(SiteAddress) + Text(MainGridHelpPage));
             break;

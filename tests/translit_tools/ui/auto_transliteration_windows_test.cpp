@@ -47,7 +47,7 @@ TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {
     EXPECT_FALSE(w.teng->isReadOnly());
     EXPECT_FALSE(w.ttam->isReadOnly());
     EXPECT_EQ(w.ttam->textCursor().position(), w.ttam->document()->characterCount() - 1);
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 
     w.mnuRemoveBqs_Click();
     EXPECT_EQ(w.ttam->text(), replaceAll(out, u"`", u""));
@@ -125,7 +125,7 @@ TEST_F(KopatTest, ClicksDuringARunAreRefusedAndClosingWaits) {
     EXPECT_TRUE(sawRunning);
     QApplication::processEvents();
     EXPECT_FALSE(forms::isLoaded<kopat>());
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(KopdstTest, TipUntilTheFirstKeyThenTamilWithTheLength) {
     EXPECT_EQ(w.rtbtam->text(), tamil(u"amma `keep` appa;") + u" 17");
     w.rtbeng->clear();
     EXPECT_EQ(w.rtbtam->text(), u" 0");
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
     EXPECT_EQ(state.CurrentLfk(), engine::BuiltInTamilLfk);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -133,7 +133,7 @@ TEST_F(KopdstTest, ChangesDuringAnUpdateAreConvertedAfterItAndClosingWaits) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::isLoaded<kopdst>());
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 } // namespace

@@ -68,7 +68,7 @@ TEST_F(NotificationWindow, TypingOnNoticeShowsWithoutTakingTheFocus) {
     EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_FALSE(w.isActiveWindow());
     EXPECT_EQ(w.windowTitle(), "Korvel++ Notification");
-    EXPECT_EQ(typingState().NotificationWindowHandle, reinterpret_cast<WindowHandle>(&w));
+    EXPECT_EQ(typingState().targets.NotificationWindowHandle, reinterpret_cast<WindowHandle>(&w));
 
     const QString text = w.rtbNote->toPlainText();
     EXPECT_TRUE(text.startsWith("\nTamil Typing ON \n(Hotkey Number: "));
