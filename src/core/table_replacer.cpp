@@ -3,11 +3,13 @@
 #include "base/failure.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -24,6 +26,7 @@ constexpr std::size_t MemoEntryLimit = 32768;
 constexpr std::size_t MemoCharacterLimit = std::size_t{1} << 20; // 2 MB of pieces and their conversions
 constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t StagedChunk = 16384; // characters a staged run takes at a time
 
 bool leadingCToS(Text& t, bool atStart) {
     bool changed = replaceAllInPlace(t, u" c", u" s");
@@ -108,57 +111,55 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
     }
 }
 
-// An Aho-Corasick automaton over the code units of the find texts, with a dense move table over
-// a small alphabet (the characters the find texts use; every other character is symbol 0).
-struct TableReplacer::Matcher {
-    std::vector<TableLine> lines;
-    std::vector<bool> used;            // by code unit: occurs in some find text or replacement
-    std::vector<std::uint16_t> symbol; // by code unit
-    std::size_t alphabet = 1;
-    std::vector<std::uint32_t> next;      // state * alphabet + symbol -> state
-    std::vector<std::uint32_t> endsFrom;  // state -> first index into endsLines
-    std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
-    std::vector<std::int64_t> lastEnd;    // state -> the last of its lines, -1 if none
-    std::size_t longestFind = 0;
-    std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
-    std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
-    std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
-    // What matching reads, a row per state: the last of its lines plus one (0 if none), where its
-    // lines begin and end in endsLines, then the moves as offsets of rows. One load per character
-    // and no multiplying on the way.
-    static constexpr std::size_t RowHead = 3;
-    std::size_t rowWidth = 0;
+// An Aho-Corasick automaton over the code units of the find texts of lines [first, last), with a
+// dense move table over a small alphabet (the characters those find texts use; every other
+// character is symbol 0). What matching reads is a row per state: the last of its lines plus one
+// (0 if none), where its lines begin and end in endsLines, then the moves as offsets of rows. One
+// load per character and no multiplying on the way. The columns are kept by blocks of 256 code
+// units, one block for all the unused ones: a table is built at every start of a process, and
+// filling 64 K entries would cost more than many texts take to convert.
+struct TableReplacer::Automaton {
+    static constexpr std::uint16_t RowHead = 3;
     std::vector<std::uint32_t> rows;
-    std::vector<std::uint16_t> column; // by code unit: symbol + RowHead
+    std::size_t width = 0;                   // of a row
+    std::array<std::uint32_t, 256> blocks{}; // by high byte: where its columns begin in `columns`
+    std::vector<std::uint16_t> columns;      // symbol + RowHead; block 0 is all RowHead
+    std::vector<std::uint32_t> endsLines; // by state, ascending line numbers of the find texts ending there
+    std::vector<std::vector<std::uint32_t>> ends; // the same, a list per state
+    std::vector<std::uint32_t> depth;             // by state
 
-    explicit Matcher(const std::vector<TableLine>& table)
-        : lines(table), used(0x10000, false), symbol(0x10000, 0) {
-        for (const auto& line : lines) {
-            longestFind = std::max(longestFind, line.find.size());
-            for (char16_t c : line.find) {
-                used[c] = true;
-                if (symbol[c] == 0) symbol[c] = static_cast<std::uint16_t>(alphabet++);
+    std::uint16_t column(char16_t c) const { return columns[blocks[c >> 8] + (c & 0xFF)]; }
+
+    Automaton(const std::vector<TableLine>& lines, std::uint32_t first, std::uint32_t last)
+        : columns(256, RowHead) {
+        std::uint16_t alphabet = 1;
+        for (std::uint32_t n = first; n < last; ++n)
+            for (char16_t c : lines[n].find) {
+                if (blocks[c >> 8] == 0) {
+                    blocks[c >> 8] = static_cast<std::uint32_t>(columns.size());
+                    columns.resize(columns.size() + 256, RowHead);
+                }
+                std::uint16_t& col = columns[blocks[c >> 8] + (c & 0xFF)];
+                if (col == RowHead) col = static_cast<std::uint16_t>(RowHead + alphabet++);
             }
-            for (char16_t c : line.replacement)
-                used[c] = true;
-        }
-        // The trie.
-        std::vector<std::vector<std::uint32_t>> ends(1);
-        std::vector<std::uint32_t> depth(1, 0);
-        next.assign(alphabet, 0);
+        // The trie, its moves as state numbers for now.
+        width = alphabet + RowHead;
+        rows.assign(width, 0);
+        ends.resize(1);
+        depth.assign(1, 0);
         std::uint32_t states = 1;
-        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+        for (std::uint32_t n = first; n < last; ++n) {
             if (lines[n].find.empty()) continue; // matches nothing
             std::uint32_t s = 0;
             for (char16_t c : lines[n].find) {
-                std::uint32_t& to = next[s * alphabet + symbol[c]];
-                if (to == 0) {
+                const std::size_t at = s * width + column(c);
+                if (rows[at] == 0) {
                     depth.push_back(depth[s] + 1);
-                    to = states++;
-                    next.resize(std::size_t(states) * alphabet, 0);
+                    rows[at] = states++;
+                    rows.resize(std::size_t(states) * width, 0);
                     ends.emplace_back();
                 }
-                s = next[s * alphabet + symbol[c]];
+                s = rows[at];
             }
             ends[s].push_back(n);
         }
@@ -166,8 +167,8 @@ struct TableReplacer::Matcher {
         // every find text that ends at its failure state.
         std::vector<std::uint32_t> fail(states, 0);
         std::deque<std::uint32_t> queue;
-        for (std::size_t a = 0; a < alphabet; ++a)
-            if (std::uint32_t to = next[a]) queue.push_back(to);
+        for (std::size_t a = RowHead; a < width; ++a)
+            if (std::uint32_t to = rows[a]) queue.push_back(to);
         while (!queue.empty()) {
             const std::uint32_t s = queue.front();
             queue.pop_front();
@@ -177,9 +178,9 @@ struct TableReplacer::Matcher {
             std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(),
                        std::back_inserter(merged));
             mine.swap(merged);
-            for (std::size_t a = 0; a < alphabet; ++a) {
-                std::uint32_t& to = next[s * alphabet + a];
-                const std::uint32_t viaFail = next[fail[s] * alphabet + a];
+            for (std::size_t a = RowHead; a < width; ++a) {
+                std::uint32_t& to = rows[s * width + a];
+                const std::uint32_t viaFail = rows[fail[s] * width + a];
                 if (to) {
                     fail[to] = viaFail;
                     queue.push_back(to);
@@ -188,21 +189,102 @@ struct TableReplacer::Matcher {
                 }
             }
         }
-        // A find text that overlaps a replacement holds one of its characters; one that spans an
-        // empty replacement is at least two characters long.
-        std::vector<std::int64_t> lastWith(0x10000, -1);
+        for (std::size_t st = 0; st < states; ++st) {
+            std::uint32_t* row = rows.data() + st * width;
+            row[0] = ends[st].empty() ? 0 : ends[st].back() + 1;
+            row[1] = static_cast<std::uint32_t>(endsLines.size());
+            endsLines.insert(endsLines.end(), ends[st].begin(), ends[st].end());
+            row[2] = static_cast<std::uint32_t>(endsLines.size());
+            for (std::size_t a = RowHead; a < width; ++a)
+                row[a] = static_cast<std::uint32_t>(row[a] * width);
+        }
+    }
+};
+
+// Tables that run in more stages than this take the line-by-line run.
+constexpr std::size_t MostStages = 4;
+
+// Where the lines fall into few stages in which no line feeds a later one, an automaton per stage;
+// otherwise the whole table as one automaton, for the line-by-line run.
+struct TableReplacer::Matcher {
+    std::vector<TableLine> lines;
+    std::vector<bool> used;                // by code unit: occurs in some find text or replacement
+    std::vector<std::uint32_t> findLength; // by line
+    bool mayStage;
+    std::vector<Automaton> stages; // empty: too many stages, or not asked for
+    // The line-by-line run's.
+    std::optional<Automaton> all;
+    std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
+    std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
+    std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
+
+    // Without `mayStage` (the fix-ups act after every line) always for the line-by-line run.
+    Matcher(const std::vector<TableLine>& table, bool mayStage_)
+        : lines(table), used(0x10000, false), mayStage(mayStage_) {
+        for (const auto& line : lines) {
+            findLength.push_back(static_cast<std::uint32_t>(line.find.size()));
+            for (char16_t c : line.find)
+                used[c] = true;
+            for (char16_t c : line.replacement)
+                used[c] = true;
+        }
+        if (!mayStage || !buildStages()) buildLineByLine();
+    }
+
+    // Stages: runs of lines in which no line feeds a later one, each as long as it can be. A line
+    // feeds a later one when its replacement holds a character of the later find text, or when
+    // it is empty and the later find text, two characters or more, may span where it was.
+    bool buildStages() {
+        std::vector<bool> written(0x10000, false); // the characters of the stage's replacements
+        std::vector<char16_t> writtenList;
+        bool joins = false; // the stage has an empty replacement
+        std::vector<std::uint32_t> firsts{0};
+        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+            const TableLine& line = lines[n];
+            if (line.find.empty()) continue; // never applies
+            const bool fed =
+                (joins && line.find.size() >= 2) ||
+                std::any_of(line.find.begin(), line.find.end(), [&](char16_t c) { return written[c]; });
+            if (fed) {
+                if (firsts.size() == MostStages) return false;
+                firsts.push_back(n);
+                for (char16_t c : writtenList)
+                    written[c] = false;
+                writtenList.clear();
+                joins = false;
+            }
+            for (char16_t c : line.replacement)
+                if (!written[c]) {
+                    written[c] = true;
+                    writtenList.push_back(c);
+                }
+            joins |= line.replacement.empty();
+        }
+        stages.reserve(firsts.size());
+        for (std::size_t k = 0; k < firsts.size(); ++k)
+            stages.emplace_back(lines, firsts[k],
+                                k + 1 < firsts.size() ? firsts[k + 1]
+                                                      : static_cast<std::uint32_t>(lines.size()));
+        return true;
+    }
+
+    void buildLineByLine() {
+        const Automaton& a = all.emplace(lines, 0, static_cast<std::uint32_t>(lines.size()));
+        // A find text that overlaps a replacement holds one of its characters (a character no find
+        // text holds is symbol 0); one that spans an empty replacement is at least two characters long.
+        std::vector<std::int64_t> lastWith(a.width, -1);
         std::int64_t lastLong = -1;
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
             for (char16_t c : lines[n].find)
-                lastWith[c] = n;
+                lastWith[a.column(c)] = n;
             if (lines[n].find.size() >= 2) lastLong = n;
         }
         feedsLater.assign(lines.size(), false);
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
             const Text& r = lines[n].replacement;
-            feedsLater[n] =
-                r.empty() ? lastLong > n
-                          : std::any_of(r.begin(), r.end(), [&](char16_t c) { return lastWith[c] > n; });
+            feedsLater[n] = r.empty() ? lastLong > n : std::any_of(r.begin(), r.end(), [&](char16_t c) {
+                return lastWith[a.column(c)] > n;
+            });
         }
         reachAfter.assign(lines.size(), 0);
         std::size_t longestLater = 0;
@@ -211,50 +293,30 @@ struct TableReplacer::Matcher {
             longestLater = std::max(longestLater, lines[n].find.size());
         }
         sameFindNext.assign(lines.size(), NoLine);
-        for (std::uint32_t s = 0; s < states; ++s) {
+        for (std::uint32_t s = 0; s < a.ends.size(); ++s) {
             // Lines ending at a state of their own length share the find text that ends there.
             std::uint32_t previous = NoLine;
-            for (std::uint32_t n : ends[s]) {
-                if (lines[n].find.size() != depth[s]) continue;
+            for (std::uint32_t n : a.ends[s]) {
+                if (lines[n].find.size() != a.depth[s]) continue;
                 if (previous != NoLine) sameFindNext[previous] = n;
                 previous = n;
             }
         }
-        endsFrom.reserve(states + 1);
-        for (const auto& e : ends) {
-            lastEnd.push_back(e.empty() ? -1 : std::int64_t{e.back()});
-            endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
-            endsLines.insert(endsLines.end(), e.begin(), e.end());
-        }
-        endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
-        rowWidth = alphabet + RowHead;
-        rows.assign(std::size_t(states) * rowWidth, 0);
-        for (std::size_t st = 0; st < states; ++st) {
-            std::uint32_t* row = rows.data() + st * rowWidth;
-            row[0] = static_cast<std::uint32_t>(lastEnd[st] + 1);
-            row[1] = endsFrom[st];
-            row[2] = endsFrom[st + 1];
-            for (std::size_t a = 0; a < alphabet; ++a)
-                row[RowHead + a] = static_cast<std::uint32_t>(next[st * alphabet + a] * rowWidth);
-        }
-        column.resize(0x10000);
-        for (std::size_t c = 0; c < 0x10000; ++c)
-            column[c] = static_cast<std::uint16_t>(symbol[c] + RowHead);
     }
 
     // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
     void collect(const Text& t, std::size_t begin, std::size_t end, std::uint32_t from,
                  std::vector<std::uint64_t>& marks, std::vector<std::uint32_t>& hits) const {
-        const std::uint32_t* r = rows.data();
-        const std::uint16_t* col = column.data();
-        const std::uint32_t* ends = endsLines.data();
+        const Automaton& a = *all;
+        const std::uint32_t* r = a.rows.data();
+        const std::uint32_t* ends = a.endsLines.data();
         std::uint64_t* mark = marks.data();
         const char16_t* text = t.data();
         hits.resize(end - begin);
         std::size_t k = 0;
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            s = r[s + col[text[i]]];
+            s = r[s + a.column(text[i])];
             hits[k] = s;
             k += r[s] > from;
         }
@@ -271,22 +333,22 @@ struct TableReplacer::Matcher {
 namespace {
 
 // The matchers of the last tables used: every click loads its table afresh, with the same lines.
-std::shared_ptr<const TableReplacer::Matcher> matcherFor(const std::vector<TableLine>& lines) {
+std::shared_ptr<const TableReplacer::Matcher> matcherFor(const std::vector<TableLine>& lines, bool mayStage) {
     static std::mutex lock;
     static std::vector<std::shared_ptr<const TableReplacer::Matcher>> kept;
     auto same = [&](const TableReplacer::Matcher& m) {
-        return m.lines.size() == lines.size() && std::equal(lines.begin(), lines.end(), m.lines.begin(),
-                                                            [](const TableLine& a, const TableLine& b) {
-                                                                return a.find == b.find &&
-                                                                       a.replacement == b.replacement;
-                                                            });
+        return (mayStage ? m.mayStage : m.all.has_value()) && m.lines.size() == lines.size() &&
+               std::equal(lines.begin(), lines.end(), m.lines.begin(),
+                          [](const TableLine& a, const TableLine& b) {
+                              return a.find == b.find && a.replacement == b.replacement;
+                          });
     };
     {
         std::lock_guard<std::mutex> guard(lock);
         for (const auto& m : kept)
             if (same(*m)) return m;
     }
-    auto made = std::make_shared<const TableReplacer::Matcher>(lines);
+    auto made = std::make_shared<const TableReplacer::Matcher>(lines, mayStage);
     std::lock_guard<std::mutex> guard(lock);
     if (kept.size() >= 4) kept.erase(kept.begin());
     kept.push_back(made);
@@ -315,7 +377,7 @@ void TableReplacer::apply(TextView text, Text& out, bool atStart) {
     }
     const std::size_t before = out.size();
     try {
-        if (!matcher_) matcher_ = matcherFor(source_);
+        if (!matcher_) matcher_ = matcherFor(source_, fixUps_ == LineFixUps::None);
         applyFast(text, out, atStart);
     } catch (...) {
         // Out of memory on the way: the plain line-by-line run skips what fails, as always.
@@ -326,18 +388,36 @@ void TableReplacer::apply(TextView text, Text& out, bool atStart) {
     }
 }
 
+bool TableReplacer::cutsAfter(char16_t c) {
+    if (source_.empty()) return true;
+    if (!matcher_) matcher_ = matcherFor(source_, fixUps_ == LineFixUps::None);
+    return separates(c);
+}
+
+// The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
+bool TableReplacer::separates(char16_t c) const {
+    return !matcher_->used[c] && !(fixUps_ == LineFixUps::LeadingCToS && (c == u'c' || c == u's'));
+}
+
 void TableReplacer::applyFast(TextView text, Text& out, bool atStart) {
     const auto& used = matcher_->used;
-    // The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
-    auto splits = [&](char16_t c) {
-        return !used[c] && !(fixUps_ == LineFixUps::LeadingCToS && (c == u'c' || c == u's'));
-    };
+    if (!matcher_->stages.empty()) {
+        // Chunks cut after a character that no line uses, so no find text spans two of them.
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t to = std::min(text.size(), from + StagedChunk);
+            while (to < text.size() && used[text[to]])
+                ++to;
+            runStages(text.substr(from, to - from), out);
+            from = to;
+        }
+        return;
+    }
     const std::size_t n = text.size();
     std::size_t from = 0;
     bool leading = atStart;
     for (;;) {
         std::size_t to = from;
-        while (to < n && !splits(text[to]))
+        while (to < n && !separates(text[to]))
             ++to;
         appendPiece(out, text.substr(from, to - from), leading);
         if (to == n) break;
@@ -448,6 +528,97 @@ void TableReplacer::countMemoLook() {
         if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;
     }
+}
+
+void TableReplacer::runStages(TextView chunk, Text& out) {
+    const auto& stages = matcher_->stages;
+    TextView in = chunk;
+    int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
+    for (std::size_t k = 0; k < stages.size(); ++k) {
+        if (k + 1 == stages.size()) {
+            if (!runStage(stages[k], in, out)) out += in;
+            return;
+        }
+        Text& into = stageText_[holder == 0 ? 1 : 0];
+        into.clear();
+        if (!runStage(stages[k], in, into)) continue;
+        in = into;
+        holder = holder == 0 ? 1 : 0;
+    }
+}
+
+// Within a stage no line can match what an earlier one wrote, so a line applies exactly where its
+// find text occurs in the stage's input and no earlier line, nor an earlier place of its own,
+// took a character of it. Occurrences that share no character with others apply at once; the
+// others are settled line by line in table order.
+bool TableReplacer::runStage(const Automaton& a, TextView in, Text& out) {
+    const std::uint32_t* r = a.rows.data();
+    const std::uint32_t* ends = a.endsLines.data();
+    const std::uint32_t* length = matcher_->findLength.data();
+    auto& occ = occurrences_;
+    occ.clear();
+    std::uint32_t s = 0;
+    const std::size_t n = in.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        s = r[s + a.column(in[i])];
+        if (r[s] == 0) continue;
+        const auto end = static_cast<std::uint32_t>(i + 1);
+        for (const std::uint32_t *p = ends + r[s + 1], *e = ends + r[s + 2]; p != e; ++p)
+            occ.push_back({end - length[*p], end, *p});
+    }
+    if (occ.empty()) return false;
+    // Found by their ends: by their starts, each is at most the longest find text out of place.
+    for (std::size_t i = 1; i < occ.size(); ++i) {
+        const Occurrence o = occ[i];
+        std::size_t j = i;
+        for (; j > 0 && occ[j - 1].start > o.start; --j)
+            occ[j] = occ[j - 1];
+        occ[j] = o;
+    }
+    const auto& lines = matcher_->lines;
+    std::size_t copied = 0;
+    auto put = [&](const Occurrence& o) {
+        out.append(in.data() + copied, o.start - copied);
+        out += lines[o.line].replacement;
+        copied = o.end;
+    };
+    auto before = [](const Occurrence& x, const Occurrence& y) {
+        return x.line < y.line || (x.line == y.line && x.start < y.start);
+    };
+    for (std::size_t j = 0; j < occ.size();) {
+        // A cluster: occurrences that overlap one another, directly or through others.
+        const std::uint32_t first = occ[j].start;
+        std::uint32_t last = occ[j].end;
+        std::size_t k = j + 1, lead = j;
+        for (; k < occ.size() && occ[k].start < last; ++k) {
+            last = std::max(last, occ[k].end);
+            if (before(occ[k], occ[lead])) lead = k;
+        }
+        if (occ[lead].start == first && occ[lead].end == last) {
+            // The first to apply covers the whole cluster (a longest find text put first).
+            put(occ[lead]);
+        } else {
+            settled_.assign(occ.begin() + std::ptrdiff_t(j), occ.begin() + std::ptrdiff_t(k));
+            std::sort(settled_.begin(), settled_.end(), before);
+            taken_.assign(last - first, 0);
+            std::size_t kept = 0;
+            for (const Occurrence& o : settled_) {
+                char* t = taken_.data() + (o.start - first);
+                const std::size_t m = o.end - o.start;
+                if (std::find(t, t + m, 1) != t + m) continue;
+                std::fill(t, t + m, 1);
+                settled_[kept++] = o;
+            }
+            settled_.resize(kept);
+            std::sort(settled_.begin(), settled_.end(),
+                      [](const Occurrence& x, const Occurrence& y) { return x.start < y.start; });
+            for (const Occurrence& o : settled_)
+                put(o);
+        }
+        j = k;
+    }
+    out.append(in.data() + copied, n - copied);
+    return true;
 }
 
 namespace {

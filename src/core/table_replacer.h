@@ -45,8 +45,11 @@ class TableReplacer {
     // parts cut after characters that no line and no fix-up uses (a line break): every part after
     // the first is then given `atStart` false.
     void apply(TextView text, Text& out, bool atStart = true);
+    // True when no line and no fix-up uses `c`, so that a text may be cut after it.
+    bool cutsAfter(char16_t c);
 
     struct Matcher; // the compiled table
+    struct Automaton;
 
   private:
     // Converted pieces by their text: open addressing over one block of characters, so that a
@@ -74,7 +77,14 @@ class TableReplacer {
         std::size_t count_ = 0;
     };
 
+    struct Occurrence {
+        std::uint32_t start, end, line;
+    };
+
+    bool separates(char16_t c) const;
     void applyFast(TextView text, Text& out, bool atStart);
+    void runStages(TextView chunk, Text& out);
+    bool runStage(const Automaton& stage, TextView in, Text& out); // false: nothing occurs, out as it was
     void appendPiece(Text& out, TextView piece, bool leading);
     void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
@@ -90,6 +100,10 @@ class TableReplacer {
     std::size_t memoLooks_ = 0;            // pieces looked up in the current window
     std::size_t memoHits_ = 0;             // of which found
     std::size_t memoRest_ = 0;             // pieces still to convert without the memo
+    std::vector<Occurrence> occurrences_;  // of a stage's find texts in its input
+    std::vector<Occurrence> settled_;      // of one cluster
+    std::vector<char> taken_;              // by character of a cluster
+    Text stageText_[2];                    // what a stage wrote, read by the next
     Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 

@@ -5,20 +5,37 @@
 namespace kv::wordtools {
 
 Text legacyBytesToText(std::string_view bytes) {
+    Text text;
+    appendLegacyBytesAsText(text, bytes);
+    return text;
+}
+
+void appendLegacyBytesAsText(Text& out, std::string_view bytes) {
     static const std::array<char16_t, 256> characters = [] {
         std::array<char16_t, 256> a{};
         for (int b = 0; b < 256; ++b)
             a[std::size_t(b)] = cp1252ToUnicode(std::uint8_t(b));
         return a;
     }();
-    Text text(bytes.size(), u'\0');
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    char16_t* text = out.data() + at;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         text[i] = characters[static_cast<unsigned char>(bytes[i])];
-    return text;
 }
 
 std::string textToLegacyBytes(TextView text, std::size_t* unwritable) {
-    std::string bytes(text.size(), '\0');
+    std::string bytes;
+    std::size_t missing = 0;
+    appendTextAsLegacyBytes(bytes, text, missing);
+    if (unwritable) *unwritable = missing;
+    return bytes;
+}
+
+void appendTextAsLegacyBytes(std::string& out, TextView text, std::size_t& unwritable) {
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    char* bytes = out.data() + at;
     std::size_t missing = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
@@ -29,8 +46,7 @@ std::string textToLegacyBytes(TextView text, std::size_t* unwritable) {
         }
         bytes[i] = char(b);
     }
-    if (unwritable) *unwritable = missing;
-    return bytes;
+    unwritable += missing;
 }
 
 } // namespace kv::wordtools

@@ -11,9 +11,9 @@
 // byte is the Windows-1252 character a document stores for it.
 //
 // The input is read whole (its line breaks decide those of the output). The start window's
-// conversions go in parts of whole lines, each decoded, converted and written before the next: no
-// whole-text copy in UTF-16. Reverse transliteration takes the text in one piece, as the window does:
-// its dictionary words and backquoted parts may cross any line.
+// conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
+// before the next: no whole-text copy in UTF-16. Reverse transliteration takes the text in one piece, as the
+// window does: its dictionary words and backquoted parts may cross any line.
 #include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
@@ -286,32 +286,53 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     if (!wt::LoadConversionTable(id, wt::ConversionTableType, table)) return false;
     if (toLegacy) table = wt::withPlainQuoteRules(table, kv::fromUtf8(options.encoding));
 
-    std::string bytes;
-    read = input.pass([&](std::string_view block) {
-        bytes += block;
-        return true;
-    });
-    if (!read) return false;
-    kv::Text text = toLegacy ? kv::fromUtf8(bytes) : wt::legacyBytesToText(bytes);
+    std::optional<wt::PlainRuleRun> run;
     try {
         const auto side = toLegacy ? wt::RuleSide::FromUnicode : wt::RuleSide::TowardUnicode;
-        wt::PlainRuleRun(wt::ParseRuleTable(table, side, wt::RuleMode::Plain, true)).apply(text);
+        run.emplace(wt::ParseRuleTable(table, side, wt::RuleMode::Plain, true));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "convert-text: table %ld: %s\n", id, e.what());
         return false;
     }
+    // Whole lines at a time when no rule uses a line feed (a UTF-8 sequence never holds its byte).
+    const bool byLines = run->cutsAfter(u'\n');
     std::size_t unwritable = 0;
-    if (toLegacy) {
-        bytes = wt::textToLegacyBytes(text, &unwritable);
-    } else {
-        bytes.clear();
-        bytes.reserve(text.size() * 3);
-        kv::appendUtf8(bytes, text);
-    }
+    std::string pending, bytes;
+    kv::Text text, converted;
+    bool written = true;
+    auto convertPart = [&](std::string_view part) {
+        text.clear();
+        toLegacy ? kv::appendFromUtf8(text, part) : wt::appendLegacyBytesAsText(text, part);
+        converted.clear();
+        run->apply(text, converted);
+        toLegacy ? wt::appendTextAsLegacyBytes(bytes, converted, unwritable)
+                 : kv::appendUtf8(bytes, converted);
+        if (bytes.size() >= WriteBytes) {
+            written = writeAll(bytes);
+            bytes.clear();
+        }
+    };
+    read = input.pass([&](std::string_view block) {
+        const std::size_t end = byLines ? block.rfind('\n') : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            pending += block;
+            return true;
+        }
+        if (pending.empty()) {
+            convertPart(block.substr(0, end + 1));
+        } else {
+            pending += block.substr(0, end + 1);
+            convertPart(pending);
+        }
+        pending.assign(block.substr(end + 1));
+        return written;
+    });
+    if (!read) return false;
+    if (written && !pending.empty()) convertPart(pending);
     if (unwritable)
         std::fprintf(stderr, "convert-text: %zu characters have no byte in %s and were written as \"?\"\n",
                      unwritable, options.encoding.c_str());
-    return writeAll(bytes);
+    return written && writeAll(bytes);
 }
 
 int run(int argc, char** argv) {
