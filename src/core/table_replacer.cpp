@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -111,15 +112,19 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
     }
 }
 
-// An Aho-Corasick automaton over the code units of the find texts of lines [first, last), with a
+// An Aho-Corasick automaton over the code units of the find texts of some lines, with a
 // dense move table over a small alphabet (the characters those find texts use; every other
-// character is symbol 0). What matching reads is a row per state: the last of its lines plus one
-// (0 if none), where its lines begin and end in endsLines, then the moves as offsets of rows. One
-// load per character and no multiplying on the way. The columns are kept by blocks of 256 code
+// character is symbol 0). What matching reads is a row per state: a head that tells the find texts
+// ending there, then the moves as offsets of rows. One load per character and no multiplying on
+// the way. The columns are kept by blocks of 256 code
 // units, one block for all the unused ones: a table is built at every start of a process, and
 // filling 64 K entries would cost more than many texts take to convert.
 struct TableReplacer::Automaton {
-    static constexpr std::uint16_t RowHead = 3;
+    // A row's head: the last of its lines plus one (0 if none), where its lines begin and end in
+    // endsLines, and for a stage's run the longest find text and the first line that end there,
+    // and the length of that line's find text.
+    static constexpr std::uint16_t Lines = 0, EndsFrom = 1, EndsTo = 2, Longest = 3, Lead = 4, LeadLength = 5;
+    static constexpr std::uint16_t RowHead = 6;
     std::vector<std::uint32_t> rows;
     std::size_t width = 0;                   // of a row
     std::array<std::uint32_t, 256> blocks{}; // by high byte: where its columns begin in `columns`
@@ -127,13 +132,16 @@ struct TableReplacer::Automaton {
     std::vector<std::uint32_t> endsLines; // by state, ascending line numbers of the find texts ending there
     std::vector<std::vector<std::uint32_t>> ends; // the same, a list per state
     std::vector<std::uint32_t> depth;             // by state
+    char16_t firstLow = 0xFFFF, firstHigh = 0;    // the range of the find texts' first characters
+    std::size_t growth = 1;                       // no replacement is longer than this times its find text
 
     std::uint16_t column(char16_t c) const { return columns[blocks[c >> 8] + (c & 0xFF)]; }
 
-    Automaton(const std::vector<TableLine>& lines, std::uint32_t first, std::uint32_t last)
+    // Over the lines numbered in `members`, ascending.
+    Automaton(const std::vector<TableLine>& lines, const std::vector<std::uint32_t>& members)
         : columns(256, RowHead) {
         std::uint16_t alphabet = 1;
-        for (std::uint32_t n = first; n < last; ++n)
+        for (std::uint32_t n : members)
             for (char16_t c : lines[n].find) {
                 if (blocks[c >> 8] == 0) {
                     blocks[c >> 8] = static_cast<std::uint32_t>(columns.size());
@@ -148,7 +156,7 @@ struct TableReplacer::Automaton {
         ends.resize(1);
         depth.assign(1, 0);
         std::uint32_t states = 1;
-        for (std::uint32_t n = first; n < last; ++n) {
+        for (std::uint32_t n : members) {
             if (lines[n].find.empty()) continue; // matches nothing
             std::uint32_t s = 0;
             for (char16_t c : lines[n].find) {
@@ -191,12 +199,27 @@ struct TableReplacer::Automaton {
         }
         for (std::size_t st = 0; st < states; ++st) {
             std::uint32_t* row = rows.data() + st * width;
-            row[0] = ends[st].empty() ? 0 : ends[st].back() + 1;
-            row[1] = static_cast<std::uint32_t>(endsLines.size());
+            row[Lines] = ends[st].empty() ? 0 : ends[st].back() + 1;
+            row[EndsFrom] = static_cast<std::uint32_t>(endsLines.size());
             endsLines.insert(endsLines.end(), ends[st].begin(), ends[st].end());
-            row[2] = static_cast<std::uint32_t>(endsLines.size());
+            row[EndsTo] = static_cast<std::uint32_t>(endsLines.size());
             for (std::size_t a = RowHead; a < width; ++a)
                 row[a] = static_cast<std::uint32_t>(row[a] * width);
+        }
+        for (std::size_t st = 0; st < states; ++st) {
+            if (ends[st].empty()) continue;
+            std::uint32_t* row = rows.data() + st * width;
+            for (std::uint32_t n : ends[st])
+                row[Longest] = std::max(row[Longest], static_cast<std::uint32_t>(lines[n].find.size()));
+            row[Lead] = ends[st].front();
+            row[LeadLength] = static_cast<std::uint32_t>(lines[row[Lead]].find.size());
+        }
+        for (std::uint32_t n : members) {
+            const TableLine& line = lines[n];
+            if (line.find.empty()) continue;
+            firstLow = std::min(firstLow, line.find[0]);
+            firstHigh = std::max(firstHigh, line.find[0]);
+            growth = std::max(growth, (line.replacement.size() + line.find.size() - 1) / line.find.size());
         }
     }
 };
@@ -211,7 +234,7 @@ struct TableReplacer::Matcher {
     std::vector<bool> used;                // by code unit: occurs in some find text or replacement
     std::vector<std::uint32_t> findLength; // by line
     bool mayStage;
-    std::vector<Automaton> stages; // empty: too many stages, or not asked for
+    std::vector<Automaton> stages; // none where `all` is made
     // The line-by-line run's.
     std::optional<Automaton> all;
     std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
@@ -231,45 +254,57 @@ struct TableReplacer::Matcher {
         if (!mayStage || !buildStages()) buildLineByLine();
     }
 
-    // Stages: runs of lines in which no line feeds a later one, each as long as it can be. A line
-    // feeds a later one when its replacement holds a character of the later find text, or when
-    // it is empty and the later find text, two characters or more, may span where it was.
+    // Stages, each a set of lines of which no line feeds a later one. A line feeds another when
+    // its replacement holds a character of the other's find text, or when it is empty and the
+    // other's find text, two characters or more, may span where it was. Each line goes to the
+    // first stage it can: after the stages of the earlier lines that feed it, and not before
+    // those of the earlier lines it might disturb (a find text sharing a character with its own,
+    // or one that it feeds). A line that runs ahead of earlier lines of later stages thus
+    // neither reads, writes nor takes characters that they read: the two give the same text in
+    // either order, and the stages in turn give the text of every line in table order.
     bool buildStages() {
-        std::vector<bool> written(0x10000, false); // the characters of the stage's replacements
-        std::vector<char16_t> writtenList;
-        bool joins = false; // the stage has an empty replacement
-        std::vector<std::uint32_t> firsts{0};
+        std::unordered_map<char16_t, int> finding, writing; // the last stage with a line that does
+        int joining = -1, spanning = -1; // the last stages with an empty replacement, a long find text
+        std::vector<int> stageOf(lines.size(), -1);
+        int count = 0;
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
             const TableLine& line = lines[n];
             if (line.find.empty()) continue; // never applies
-            const bool fed =
-                (joins && line.find.size() >= 2) ||
-                std::any_of(line.find.begin(), line.find.end(), [&](char16_t c) { return written[c]; });
-            if (fed) {
-                if (firsts.size() == MostStages) return false;
-                firsts.push_back(n);
-                for (char16_t c : writtenList)
-                    written[c] = false;
-                writtenList.clear();
-                joins = false;
-            }
+            auto last = [](const std::unordered_map<char16_t, int>& m, char16_t c) {
+                const auto it = m.find(c);
+                return it == m.end() ? -1 : it->second;
+            };
+            int stage = 0;
+            for (char16_t c : line.find)
+                stage = std::max({stage, last(writing, c) + 1, last(finding, c)});
+            if (line.find.size() >= 2) stage = std::max(stage, joining + 1);
             for (char16_t c : line.replacement)
-                if (!written[c]) {
-                    written[c] = true;
-                    writtenList.push_back(c);
-                }
-            joins |= line.replacement.empty();
+                stage = std::max(stage, last(finding, c));
+            if (line.replacement.empty()) stage = std::max(stage, spanning);
+            if (stage >= static_cast<int>(MostStages)) return false;
+            stageOf[n] = stage;
+            count = std::max(count, stage + 1);
+            for (char16_t c : line.find)
+                finding[c] = std::max(last(finding, c), stage);
+            for (char16_t c : line.replacement)
+                writing[c] = std::max(last(writing, c), stage);
+            if (line.replacement.empty()) joining = std::max(joining, stage);
+            if (line.find.size() >= 2) spanning = std::max(spanning, stage);
         }
-        stages.reserve(firsts.size());
-        for (std::size_t k = 0; k < firsts.size(); ++k)
-            stages.emplace_back(lines, firsts[k],
-                                k + 1 < firsts.size() ? firsts[k + 1]
-                                                      : static_cast<std::uint32_t>(lines.size()));
+        std::vector<std::vector<std::uint32_t>> members(static_cast<std::size_t>(count));
+        for (std::uint32_t n = 0; n < lines.size(); ++n)
+            if (stageOf[n] >= 0) members[static_cast<std::size_t>(stageOf[n])].push_back(n);
+        stages.reserve(members.size());
+        for (const auto& m : members)
+            stages.emplace_back(lines, m);
         return true;
     }
 
     void buildLineByLine() {
-        const Automaton& a = all.emplace(lines, 0, static_cast<std::uint32_t>(lines.size()));
+        std::vector<std::uint32_t> every(lines.size());
+        for (std::uint32_t n = 0; n < lines.size(); ++n)
+            every[n] = n;
+        const Automaton& a = all.emplace(lines, every);
         // A find text that overlaps a replacement holds one of its characters (a character no find
         // text holds is symbol 0); one that spans an empty replacement is at least two characters long.
         std::vector<std::int64_t> lastWith(a.width, -1);
@@ -323,8 +358,8 @@ struct TableReplacer::Matcher {
         for (std::size_t h = 0; h < k; ++h) {
             const std::uint32_t st = hits[h];
             // The lines are ascending and usually few: walk down from the last.
-            const std::uint32_t* b = ends + r[st + 1];
-            for (const std::uint32_t* it = ends + r[st + 2]; it != b && *--it >= from;)
+            const std::uint32_t* b = ends + r[st + Automaton::EndsFrom];
+            for (const std::uint32_t* it = ends + r[st + Automaton::EndsTo]; it != b && *--it >= from;)
                 mark[*it >> 6] |= std::uint64_t{1} << (*it & 63);
         }
     }
@@ -401,7 +436,7 @@ bool TableReplacer::separates(char16_t c) const {
 
 void TableReplacer::applyFast(TextView text, Text& out, bool atStart) {
     const auto& used = matcher_->used;
-    if (!matcher_->stages.empty()) {
+    if (!matcher_->all) {
         // Chunks cut after a character that no line uses, so no find text spans two of them.
         for (std::size_t from = 0; from < text.size();) {
             std::size_t to = std::min(text.size(), from + StagedChunk);
@@ -534,91 +569,138 @@ void TableReplacer::runStages(TextView chunk, Text& out) {
     const auto& stages = matcher_->stages;
     TextView in = chunk;
     int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
-    for (std::size_t k = 0; k < stages.size(); ++k) {
-        if (k + 1 == stages.size()) {
-            if (!runStage(stages[k], in, out)) out += in;
-            return;
-        }
-        Text& into = stageText_[holder == 0 ? 1 : 0];
-        into.clear();
-        if (!runStage(stages[k], in, into)) continue;
-        in = into;
+    for (const Automaton& stage : stages) {
+        std::vector<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
+        const std::size_t length = runStage(stage, in, into);
+        if (length == NoPosition) continue;
+        in = TextView(into.data(), length);
         holder = holder == 0 ? 1 : 0;
     }
+    out += in;
 }
+
+namespace {
+
+// The first place from `i` on whose character lies in [low, high]; `n` when there is none.
+std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char16_t low, char16_t high) {
+#ifdef __SSE2__
+    // Unsigned range test in signed compares: shifted by 0x8000.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i lo = _mm_set1_epi16(static_cast<short>(low ^ 0x8000));
+    const __m128i hi = _mm_set1_epi16(static_cast<short>(high ^ 0x8000));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), bias);
+        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+        if (const int mask = ~_mm_movemask_epi8(out) & 0xFFFF)
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] >= low && text[i] <= high) return i;
+    return n;
+}
+
+// Copies a few characters; most pieces between finds and most replacements are short.
+inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
+    if (n > 8) {
+        std::memcpy(to, from, n * sizeof(char16_t));
+        return to + n;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    return to + n;
+}
+
+} // namespace
 
 // Within a stage no line can match what an earlier one wrote, so a line applies exactly where its
 // find text occurs in the stage's input and no earlier line, nor an earlier place of its own,
-// took a character of it. Occurrences that share no character with others apply at once; the
-// others are settled line by line in table order.
-bool TableReplacer::runStage(const Automaton& a, TextView in, Text& out) {
-    const std::uint32_t* r = a.rows.data();
-    const std::uint32_t* ends = a.endsLines.data();
-    const std::uint32_t* length = matcher_->findLength.data();
-    auto& occ = occurrences_;
-    occ.clear();
-    std::uint32_t s = 0;
+// took a character of it. Places where find texts end are noted in one pass; those whose find
+// texts overlap, directly or through others, form a cluster. In a cluster where the first line
+// to apply covers all of it (a longest find text put first, as tables put them), that line alone
+// applies; the others are settled line by line in table order.
+std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector<char16_t>& out) {
     const std::size_t n = in.size();
-    for (std::size_t i = 0; i < n; ++i) {
+    // Nothing before a character that begins no find text can be part of a find.
+    const std::size_t from = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh);
+    if (from == n) return NoPosition;
+    const std::uint32_t* r = a.rows.data();
+    hits_.resize(n - from);
+    Hit* hit = hits_.data();
+    std::size_t k = 0;
+    std::uint32_t s = 0;
+    for (std::size_t i = from; i < n; ++i) {
         s = r[s + a.column(in[i])];
-        if (r[s] == 0) continue;
-        const auto end = static_cast<std::uint32_t>(i + 1);
-        for (const std::uint32_t *p = ends + r[s + 1], *e = ends + r[s + 2]; p != e; ++p)
-            occ.push_back({end - length[*p], end, *p});
+        hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
+        k += r[s] != 0;
     }
-    if (occ.empty()) return false;
-    // Found by their ends: by their starts, each is at most the longest find text out of place.
-    for (std::size_t i = 1; i < occ.size(); ++i) {
-        const Occurrence o = occ[i];
-        std::size_t j = i;
-        for (; j > 0 && occ[j - 1].start > o.start; --j)
-            occ[j] = occ[j - 1];
-        occ[j] = o;
+    if (k == 0) return NoPosition;
+    // Clusters, as the hits come by their ends: a hit whose longest find text reaches back into
+    // the last clusters joins them.
+    clusters_.clear();
+    for (std::size_t h = 0; h < k; ++h) {
+        Cluster c{hit[h].end - r[hit[h].state + Automaton::Longest], hit[h].end,
+                  static_cast<std::uint32_t>(h)};
+        while (!clusters_.empty() && clusters_.back().last > c.first) {
+            c.first = std::min(c.first, clusters_.back().first);
+            c.hit = clusters_.back().hit;
+            clusters_.pop_back();
+        }
+        clusters_.push_back(c);
     }
     const auto& lines = matcher_->lines;
+    // Kept from chunk to chunk, so that it is filled with zeros only as it grows.
+    if (out.size() < n * a.growth) out.resize(n * a.growth);
+    char16_t* w = out.data();
+    const char16_t* text = in.data();
     std::size_t copied = 0;
-    auto put = [&](const Occurrence& o) {
-        out.append(in.data() + copied, o.start - copied);
-        out += lines[o.line].replacement;
-        copied = o.end;
+    auto apply = [&](std::uint32_t line, std::size_t start, std::size_t end) {
+        w = put(w, text + copied, start - copied);
+        const Text& repl = lines[line].replacement;
+        w = put(w, repl.data(), repl.size());
+        copied = end;
     };
-    auto before = [](const Occurrence& x, const Occurrence& y) {
-        return x.line < y.line || (x.line == y.line && x.start < y.start);
-    };
-    for (std::size_t j = 0; j < occ.size();) {
-        // A cluster: occurrences that overlap one another, directly or through others.
-        const std::uint32_t first = occ[j].start;
-        std::uint32_t last = occ[j].end;
-        std::size_t k = j + 1, lead = j;
-        for (; k < occ.size() && occ[k].start < last; ++k) {
-            last = std::max(last, occ[k].end);
-            if (before(occ[k], occ[lead])) lead = k;
+    for (std::size_t c = 0; c < clusters_.size(); ++c) {
+        const Cluster& cl = clusters_[c];
+        const std::size_t last = c + 1 < clusters_.size() ? clusters_[c + 1].hit : k;
+        // The first line to apply: the least line, at its leftmost place.
+        std::size_t best = cl.hit;
+        for (std::size_t h = cl.hit + 1; h < last; ++h)
+            if (r[hit[h].state + Automaton::Lead] < r[hit[best].state + Automaton::Lead]) best = h;
+        const std::uint32_t* row = r + hit[best].state;
+        const std::uint32_t line = row[Automaton::Lead];
+        if (hit[best].end == cl.last && hit[best].end - row[Automaton::LeadLength] == cl.first) {
+            apply(line, cl.first, cl.last);
+            continue;
         }
-        if (occ[lead].start == first && occ[lead].end == last) {
-            // The first to apply covers the whole cluster (a longest find text put first).
-            put(occ[lead]);
-        } else {
-            settled_.assign(occ.begin() + std::ptrdiff_t(j), occ.begin() + std::ptrdiff_t(k));
-            std::sort(settled_.begin(), settled_.end(), before);
-            taken_.assign(last - first, 0);
-            std::size_t kept = 0;
-            for (const Occurrence& o : settled_) {
-                char* t = taken_.data() + (o.start - first);
-                const std::size_t m = o.end - o.start;
-                if (std::find(t, t + m, 1) != t + m) continue;
-                std::fill(t, t + m, 1);
-                settled_[kept++] = o;
+        settled_.clear();
+        for (std::size_t h = cl.hit; h < last; ++h) {
+            const std::uint32_t* head = r + hit[h].state;
+            for (std::uint32_t e = head[Automaton::EndsFrom]; e < head[Automaton::EndsTo]; ++e) {
+                const std::uint32_t l = a.endsLines[e];
+                settled_.push_back({hit[h].end - matcher_->findLength[l], hit[h].end, l});
             }
-            settled_.resize(kept);
-            std::sort(settled_.begin(), settled_.end(),
-                      [](const Occurrence& x, const Occurrence& y) { return x.start < y.start; });
-            for (const Occurrence& o : settled_)
-                put(o);
         }
-        j = k;
+        std::sort(settled_.begin(), settled_.end(), [](const Occurrence& x, const Occurrence& y) {
+            return x.line < y.line || (x.line == y.line && x.start < y.start);
+        });
+        taken_.assign(cl.last - cl.first, 0);
+        std::size_t kept = 0;
+        for (const Occurrence& o : settled_) {
+            char* t = taken_.data() + (o.start - cl.first);
+            const std::size_t m = o.end - o.start;
+            if (std::find(t, t + m, 1) != t + m) continue;
+            std::fill(t, t + m, 1);
+            settled_[kept++] = o;
+        }
+        settled_.resize(kept);
+        std::sort(settled_.begin(), settled_.end(),
+                  [](const Occurrence& x, const Occurrence& y) { return x.start < y.start; });
+        for (const Occurrence& o : settled_)
+            apply(o.line, o.start, o.end);
     }
-    out.append(in.data() + copied, n - copied);
-    return true;
+    w = put(w, text + copied, n - copied);
+    return static_cast<std::size_t>(w - out.data());
 }
 
 namespace {

@@ -80,11 +80,20 @@ class TableReplacer {
     struct Occurrence {
         std::uint32_t start, end, line;
     };
+    struct Hit {
+        std::uint32_t state, end; // a place where find texts end, and the matcher's state there
+    };
+    struct Cluster {
+        std::uint32_t first, last; // the characters its find texts cover
+        std::uint32_t hit;         // its first hit; it ends where the next cluster's begin
+    };
 
     bool separates(char16_t c) const;
     void applyFast(TextView text, Text& out, bool atStart);
     void runStages(TextView chunk, Text& out);
-    bool runStage(const Automaton& stage, TextView in, Text& out); // false: nothing occurs, out as it was
+    // Writes the stage's result over `out`, grown as needed, and gives its length; size_t(-1) when
+    // nothing occurs, with `out` unused.
+    std::size_t runStage(const Automaton& stage, TextView in, std::vector<char16_t>& out);
     void appendPiece(Text& out, TextView piece, bool leading);
     void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
@@ -100,10 +109,11 @@ class TableReplacer {
     std::size_t memoLooks_ = 0;            // pieces looked up in the current window
     std::size_t memoHits_ = 0;             // of which found
     std::size_t memoRest_ = 0;             // pieces still to convert without the memo
-    std::vector<Occurrence> occurrences_;  // of a stage's find texts in its input
+    std::vector<Hit> hits_;                // of a stage's run over its input
+    std::vector<Cluster> clusters_;        // of those hits
     std::vector<Occurrence> settled_;      // of one cluster
     std::vector<char> taken_;              // by character of a cluster
-    Text stageText_[2];                    // what a stage wrote, read by the next
+    std::vector<char16_t> stageText_[2];   // what a stage wrote, read by the next
     Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 
