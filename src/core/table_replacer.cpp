@@ -122,9 +122,10 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
 struct TableReplacer::Automaton {
     // A row's head: the last of its lines plus one (0 if none), where its lines begin and end in
     // endsLines, and for a stage's run the longest find text and the first line that end there,
-    // and the length of that line's find text.
-    static constexpr std::uint16_t Lines = 0, EndsFrom = 1, EndsTo = 2, Longest = 3, Lead = 4, LeadLength = 5;
-    static constexpr std::uint16_t RowHead = 6;
+    // the length of that line's find text, and where its replacement is in `replacements`.
+    static constexpr std::uint16_t Lines = 0, EndsFrom = 1, EndsTo = 2, Longest = 3, Lead = 4, LeadLength = 5,
+                                   LeadReplacement = 6, LeadReplacementLength = 7;
+    static constexpr std::uint16_t RowHead = 8;
     std::vector<std::uint32_t> rows;
     std::size_t width = 0;                   // of a row
     std::array<std::uint32_t, 256> blocks{}; // by high byte: where its columns begin in `columns`
@@ -132,8 +133,10 @@ struct TableReplacer::Automaton {
     std::vector<std::uint32_t> endsLines; // by state, ascending line numbers of the find texts ending there
     std::vector<std::vector<std::uint32_t>> ends; // the same, a list per state
     std::vector<std::uint32_t> depth;             // by state
-    char16_t firstLow = 0xFFFF, firstHigh = 0;    // the range of the find texts' first characters
-    std::size_t growth = 1;                       // no replacement is longer than this times its find text
+    std::vector<char16_t> replacements;           // of the lines, one after another, and Slack more
+    static constexpr std::size_t Slack = 8;
+    char16_t firstLow = 0xFFFF, firstHigh = 0; // the range of the find texts' first characters
+    std::size_t growth = 1;                    // no replacement is longer than this times its find text
 
     std::uint16_t column(char16_t c) const { return columns[blocks[c >> 8] + (c & 0xFF)]; }
 
@@ -212,8 +215,13 @@ struct TableReplacer::Automaton {
             for (std::uint32_t n : ends[st])
                 row[Longest] = std::max(row[Longest], static_cast<std::uint32_t>(lines[n].find.size()));
             row[Lead] = ends[st].front();
-            row[LeadLength] = static_cast<std::uint32_t>(lines[row[Lead]].find.size());
+            const TableLine& lead = lines[row[Lead]];
+            row[LeadLength] = static_cast<std::uint32_t>(lead.find.size());
+            row[LeadReplacement] = static_cast<std::uint32_t>(replacements.size());
+            row[LeadReplacementLength] = static_cast<std::uint32_t>(lead.replacement.size());
+            replacements.insert(replacements.end(), lead.replacement.begin(), lead.replacement.end());
         }
+        replacements.resize(replacements.size() + Slack);
         for (std::uint32_t n : members) {
             const TableLine& line = lines[n];
             if (line.find.empty()) continue;
@@ -650,7 +658,7 @@ std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector
     }
     const auto& lines = matcher_->lines;
     // Kept from chunk to chunk, so that it is filled with zeros only as it grows.
-    if (out.size() < n * a.growth) out.resize(n * a.growth);
+    if (out.size() < n * a.growth + Automaton::Slack) out.resize(n * a.growth + Automaton::Slack);
     char16_t* w = out.data();
     const char16_t* text = in.data();
     std::size_t copied = 0;
@@ -668,9 +676,17 @@ std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector
         for (std::size_t h = cl.hit + 1; h < last; ++h)
             if (r[hit[h].state + Automaton::Lead] < r[hit[best].state + Automaton::Lead]) best = h;
         const std::uint32_t* row = r + hit[best].state;
-        const std::uint32_t line = row[Automaton::Lead];
         if (hit[best].end == cl.last && hit[best].end - row[Automaton::LeadLength] == cl.first) {
-            apply(line, cl.first, cl.last);
+            w = put(w, text + copied, cl.first - copied);
+            // Short replacements go as one block: the replacements and the output have room after them.
+            const char16_t* repl = a.replacements.data() + row[Automaton::LeadReplacement];
+            const std::size_t length = row[Automaton::LeadReplacementLength];
+            if (length <= Automaton::Slack)
+                std::memcpy(w, repl, Automaton::Slack * sizeof(char16_t));
+            else
+                std::memcpy(w, repl, length * sizeof(char16_t));
+            w += length;
+            copied = cl.last;
             continue;
         }
         settled_.clear();
