@@ -578,10 +578,10 @@ void TableReplacer::runStages(TextView chunk, Text& out) {
     TextView in = chunk;
     int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
     for (const Automaton& stage : stages) {
-        std::vector<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
+        Scratch<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
         const std::size_t length = runStage(stage, in, into);
         if (length == NoPosition) continue;
-        in = TextView(into.data(), length);
+        in = TextView(into.room(0), length);
         holder = holder == 0 ? 1 : 0;
     }
     out += in;
@@ -627,14 +627,13 @@ inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
 // texts overlap, directly or through others, form a cluster. In a cluster where the first line
 // to apply covers all of it (a longest find text put first, as tables put them), that line alone
 // applies; the others are settled line by line in table order.
-std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector<char16_t>& out) {
+std::size_t TableReplacer::runStage(const Automaton& a, TextView in, Scratch<char16_t>& out) {
     const std::size_t n = in.size();
     // Nothing before a character that begins no find text can be part of a find.
     const std::size_t from = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh);
     if (from == n) return NoPosition;
     const std::uint32_t* r = a.rows.data();
-    hits_.resize(n - from);
-    Hit* hit = hits_.data();
+    Hit* hit = hits_.room(n - from);
     std::size_t k = 0;
     std::uint32_t s = 0;
     for (std::size_t i = from; i < n; ++i) {
@@ -657,9 +656,8 @@ std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector
         clusters_.push_back(c);
     }
     const auto& lines = matcher_->lines;
-    // Kept from chunk to chunk, so that it is filled with zeros only as it grows.
-    if (out.size() < n * a.growth + Automaton::Slack) out.resize(n * a.growth + Automaton::Slack);
-    char16_t* w = out.data();
+    char16_t* const written = out.room(n * a.growth + Automaton::Slack);
+    char16_t* w = written;
     const char16_t* text = in.data();
     std::size_t copied = 0;
     auto apply = [&](std::uint32_t line, std::size_t start, std::size_t end) {
@@ -716,7 +714,7 @@ std::size_t TableReplacer::runStage(const Automaton& a, TextView in, std::vector
             apply(o.line, o.start, o.end);
     }
     w = put(w, text + copied, n - copied);
-    return static_cast<std::size_t>(w - out.data());
+    return static_cast<std::size_t>(w - written);
 }
 
 namespace {

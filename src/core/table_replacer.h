@@ -77,6 +77,21 @@ class TableReplacer {
         std::size_t count_ = 0;
     };
 
+    // Room that grows without being filled: what is kept in it lasts only until the next use.
+    template <class T> class Scratch {
+      public:
+        T* room(std::size_t n) {
+            if (n > size_) {
+                data_.reset(new T[n]);
+                size_ = n;
+            }
+            return data_.get();
+        }
+
+      private:
+        std::unique_ptr<T[]> data_;
+        std::size_t size_ = 0;
+    };
     struct Occurrence {
         std::uint32_t start, end, line;
     };
@@ -91,9 +106,9 @@ class TableReplacer {
     bool separates(char16_t c) const;
     void applyFast(TextView text, Text& out, bool atStart);
     void runStages(TextView chunk, Text& out);
-    // Writes the stage's result over `out`, grown as needed, and gives its length; size_t(-1) when
+    // Writes the stage's result into `out` and gives its length; size_t(-1) when
     // nothing occurs, with `out` unused.
-    std::size_t runStage(const Automaton& stage, TextView in, std::vector<char16_t>& out);
+    std::size_t runStage(const Automaton& stage, TextView in, Scratch<char16_t>& out);
     void appendPiece(Text& out, TextView piece, bool leading);
     void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
@@ -109,11 +124,11 @@ class TableReplacer {
     std::size_t memoLooks_ = 0;            // pieces looked up in the current window
     std::size_t memoHits_ = 0;             // of which found
     std::size_t memoRest_ = 0;             // pieces still to convert without the memo
-    std::vector<Hit> hits_;                // of a stage's run over its input
+    Scratch<Hit> hits_;                    // of a stage's run over its input
     std::vector<Cluster> clusters_;        // of those hits
     std::vector<Occurrence> settled_;      // of one cluster
     std::vector<char> taken_;              // by character of a cluster
-    std::vector<char16_t> stageText_[2];   // what a stage wrote, read by the next
+    Scratch<char16_t> stageText_[2];       // what a stage wrote, read by the next
     Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 

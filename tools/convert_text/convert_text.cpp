@@ -83,7 +83,7 @@ class Input {
                 if (!take(std::string_view(kept_ + at, std::min(BlockBytes, size_ - at)))) break;
             return true;
         }
-        if (!block_) block_ = std::make_unique<char[]>(BlockBytes);
+        if (!block_) block_.reset(new char[BlockBytes]); // not filled: only what is read is touched
         for (off_t at = offset_;;) {
             const ssize_t n = ::pread(fd_, block_.get(), BlockBytes, at);
             if (n < 0 && errno == EINTR) continue;
