@@ -4,7 +4,8 @@
 # the memory goal (under three times the input plus 20 MB) checked.
 #
 # "New text" is the test data's words in random order, many joined into compounds or given a case
-# ending, so that most words are met a few times only; "prose" is the prose sample repeated.
+# ending, so that most words are met a few times only; "prose" is the prose sample repeated. The
+# legacy runs take the new text in what TSCII can write, with the C library's iconv beside them.
 #
 # usage: bench/convert_text_bench.sh [--tool PATH] [--vs OTHER_TOOL] [--runs N]
 #   --vs runs a second convert-text (an older build, say) on the same inputs and checks that both
@@ -49,6 +50,9 @@ LC_ALL=C awk -v size="$size" 'BEGIN { srand(7); split("|கள்|இல்|க�
 awk -v times=$((size / $(stat -c %s "$data/tamil-prose.txt") + 1)) '{ line[NR] = $0 }
   END { for (t = 0; t < times; ++t) for (i = 1; i <= NR; ++i) print line[i] }' "$data/tamil-prose.txt" >"$work/prose.txt"
 "$tool" to-tanglish "$work/new-text.txt" >"$work/tanglish.txt"
+# The new text in what TSCII can write (iconv leaves out the rest), as TSCII bytes and as UTF-8.
+iconv -c -f UTF-8 -t TSCII "$work/new-text.txt" >"$work/new-text.tscii" 2>/dev/null || true
+iconv -f TSCII -t UTF-8 "$work/new-text.tscii" >"$work/new-text-tscii.txt"
 
 # One line of figures: the medians of wall, user and system seconds, the system share, peak MB.
 # The goal is taken from the size of `text`, which is standard input or the file named.
@@ -81,7 +85,12 @@ for t in "$tool" $other; do
     done
   done
   measure "  to-tamil, Tanglish of the new text, file" /dev/null "$work/tanglish.txt" "$t" to-tamil "$work/tanglish.txt"
+  measure "  from-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text.tscii" "$t" from-legacy "TSCII 1.7" "$work/new-text.tscii"
+  measure "  to-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text-tscii.txt" "$t" to-legacy "TSCII 1.7" "$work/new-text-tscii.txt"
 done
+echo "iconv (the C library's TSCII converter) on the same files"
+measure "  iconv -f TSCII -t UTF-8, new text, file" /dev/null "$work/new-text.tscii" iconv -f TSCII -t UTF-8 "$work/new-text.tscii"
+measure "  iconv -f UTF-8 -t TSCII, new text, file" /dev/null "$work/new-text-tscii.txt" iconv -f UTF-8 -t TSCII "$work/new-text-tscii.txt"
 
 if [[ -n $other ]]; then
   for mode in to-tamil to-tanglish to-tanglish-keep-english; do
