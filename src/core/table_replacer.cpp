@@ -155,6 +155,11 @@ struct TableReplacer::Automaton {
             }
         // The trie, its moves as state numbers for now.
         width = alphabet + RowHead;
+        // Room for every state the find texts could make, so that the rows are never copied.
+        std::size_t mostStates = 1;
+        for (std::uint32_t n : members)
+            mostStates += lines[n].find.size();
+        rows.reserve(mostStates * width);
         rows.assign(width, 0);
         ends.resize(1);
         depth.assign(1, 0);

@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t WriteBytes = 256 * 1024;
+constexpr std::size_t WriteBytes = 64 * 1024;
 
 int usage(const char* why) {
     std::fprintf(stderr,
@@ -71,6 +71,7 @@ class Input {
     }
     ~Input() {
         if (kept_) ::munmap(kept_, capacity_);
+        if (mapped_) ::munmap(mapped_, mappedSize_);
     }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -93,8 +94,31 @@ class Input {
         }
     }
 
+    // The whole input at once, without a copy of a regular file: it is mapped, its pages filled in
+    // one go. False on a read failure.
+    bool whole(std::string_view& all) {
+        if (offset_ < 0) {
+            if (!kept_ && !keepAll()) return false;
+            all = std::string_view(kept_, size_);
+            return true;
+        }
+        struct stat st;
+        if (fstat(fd_, &st) != 0) return false;
+        const auto size = static_cast<std::size_t>(st.st_size), from = static_cast<std::size_t>(offset_);
+        if (size <= from) {
+            all = {};
+            return true;
+        }
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        if (p == MAP_FAILED) return false;
+        mapped_ = static_cast<char*>(p);
+        mappedSize_ = size;
+        all = std::string_view(mapped_ + from, size - from);
+        return true;
+    }
+
   private:
-    static constexpr std::size_t BlockBytes = 256 * 1024;
+    static constexpr std::size_t BlockBytes = 64 * 1024;
 
     // The kept bytes grow by remapping, never by copying, and ask for huge pages: where the kernel
     // gives them, filling 10 MB costs a few page faults instead of thousands.
@@ -126,6 +150,8 @@ class Input {
     std::unique_ptr<char[]> block_;
     char* kept_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
+    char* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
 };
 
 bool readFile(const fs::path& p, std::string& out) {
@@ -231,16 +257,13 @@ bool useTablesFrom(const fs::path& dir, bool reverse, kv::platform::MemoryResour
 // gives (CR LF), written back with the input's own. False when the run failed (the report is on the
 // standard error) or the output could not be written.
 bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& options, bool& read) {
-    std::string bytes;
-    read = input.pass([&](std::string_view block) {
-        bytes += block;
-        return true;
-    });
+    std::string_view bytes;
+    read = input.whole(bytes);
     if (!read) return false;
-    const bool crlf = bytes.find("\r\n") != std::string::npos;
+    const bool crlf = bytes.find("\r\n") != std::string_view::npos;
     kv::Text text;
+    text.reserve(bytes.size());
     kv::appendFromUtf8(text, bytes, kv::LineBreaks::ToCrLf);
-    bytes = {};
     const kv::translit::ReverseRunResult run = kv::translit::reverseTransliterateText(text, options);
     switch (run.end) {
     case kv::translit::ReverseRunEnd::Converted:
@@ -252,8 +275,21 @@ bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& opti
     default:
         return false;
     }
-    kv::appendUtf8(bytes, run.output, crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf);
-    return writeAll(bytes);
+    // Written in parts, none cut inside a CR LF or a surrogate pair.
+    const kv::Text& out = run.output;
+    std::string part;
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = std::min(out.size(), at + WriteBytes / 2);
+        while (end < out.size() &&
+               (out[end - 1] == u'\r' || (out[end - 1] >= 0xD800 && out[end - 1] <= 0xDBFF)))
+            ++end;
+        part.clear();
+        kv::appendUtf8(part, kv::TextView(out).substr(at, end - at),
+                       crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf);
+        if (!writeAll(part)) return false;
+        at = end;
+    }
+    return true;
 }
 
 struct LegacyOptions {
