@@ -113,7 +113,7 @@ medians() { # file of "wall user system" lines -> "wall cpu" medians
       for (i = 1; i <= runs; ++i) for (j = i + 1; j <= runs; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
       return a[int((runs + 1) / 2)]
     }
-    END { printf "%.3f %.3f", median(w), median(c) }' "$1"
+    END { printf "%.3f %.3f\n", median(w), median(c) }' "$1"
 }
 beside() { # label, goal (times faster), then our command, "--", the peer's command
   local label=$1 goal=$2
