@@ -11,6 +11,12 @@
 //   (Aho-Corasick) names them in one pass, and after each replacement only its surroundings, as
 //   far as the later lines' find texts reach, are matched again.
 // - The matcher is built once for a table and kept for the next conversion with the same lines.
+//
+// A table whose lines fall into a few stages, in each of which no line can match what an earlier
+// one wrote (a legacy font's table: letters, then the quotes' placeholders back), runs otherwise:
+// a stage at a time, each in one pass of its own matcher over the text, the finds that overlap
+// settled in table order. A line goes to an earlier stage than some line before it only where
+// the two can neither feed nor overlap each other, so that their order does not matter.
 #pragma once
 
 #include "base/text.h"
