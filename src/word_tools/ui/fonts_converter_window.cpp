@@ -56,6 +56,39 @@ void selectRow(QListWidget* list, int row) {
     list->setCurrentRow(row);
 }
 
+// The converter's settings: each key with what its value sets on loading and the value stored.
+struct ConverterSettingRow {
+    TextView key;
+    void (*load)(frmConverter& w, int v);
+    Text (*current)(const frmConverter& w);
+};
+
+const ConverterSettingRow ConverterSettings[] = {
+    {u"From Index", [](frmConverter& w, int v) { selectRow(w.lbxFrom, v); },
+     [](const frmConverter& w) { return numberText(w.lbxFrom->currentRow()); }},
+    {u"To Index", [](frmConverter& w, int v) { selectRow(w.lbxTo, v); },
+     [](const frmConverter& w) { return numberText(w.lbxTo->currentRow()); }},
+    {u"Uni Index", [](frmConverter& w, int v) { selectRow(w.lbxUniFonts, v); },
+     [](const frmConverter& w) { return numberText(w.lbxUniFonts->currentRow()); }},
+    {u"NonUni Index",
+     [](frmConverter& w, int v) {
+         if (w.lbxNonUniFonts->count() == 0)
+             selectRow(w.lbxFrom, w.lbxFrom->currentRow()); // the From entry again, as the original does
+         else
+             selectRow(w.lbxNonUniFonts, v);
+     },
+     [](const frmConverter& w) { return numberText(w.lbxNonUniFonts->currentRow()); }},
+    {u"IrRiRee Form", [](frmConverter& w, int v) { SetCheckSilently(w.chbNewForm, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbNewForm)); }},
+    {u"Plain Text", [](frmConverter& w, int v) { SetCheckSilently(w.chbConvertAsPlainText, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbConvertAsPlainText)); }},
+    {u"Vowel Signs", [](frmConverter& w, int v) { SetCheckSilently(w.chbVowelSigns, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbVowelSigns)); }},
+    {u"Quotes Format",
+     [](frmConverter& w, int v) { (v == 1 ? w.optNormalQ : w.optDecorQ)->setChecked(true); },
+     [](const frmConverter& w) { return Text(w.optNormalQ->isChecked() ? u"1" : u"2"); }},
+};
+
 constexpr char16_t Motto[] =
     u"Korvel - A MultiLingual, MultiFont, MultiKeyboard Typing App - An ExtraOrdinary Tamil Fonts "
     u"Converter - AND, much much more.....";
@@ -515,32 +548,16 @@ void frmConverter::FillNonUnicodeQuotes() {
 }
 
 void frmConverter::LoadConverterSettings() {
-    static const std::vector<Text> keys = {u"From Index",   u"To Index",   u"Uni Index",   u"NonUni Index",
-                                           u"IrRiRee Form", u"Plain Text", u"Vowel Signs", u"Quotes Format"};
-    const std::vector<Text> lines = dataLines(u"Settings.txt");
+    const KeyedSettingsFile file = KeyedSettingsFile::read(settingsFile());
     std::size_t i = 1;
     try {
-        for (; i < lines.size(); ++i)
-            for (const Text& key : keys) {
-                if (lines[i] != Text(KeyMarker) + key) continue;
+        for (; i < file.lines().size(); ++i)
+            for (const ConverterSettingRow& row : ConverterSettings) {
+                if (file.keyAt(i) != row.key) continue;
                 long long value = 0;
-                if (!parseInt(trimSpaces(lines.at(i + 1)), value))
+                if (!parseInt(trimSpaces(file.valueAfter(i)), value))
                     throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                const int v = int(value);
-                if (key == u"From Index") selectRow(lbxFrom, v);
-                if (key == u"To Index") selectRow(lbxTo, v);
-                if (key == u"Uni Index") selectRow(lbxUniFonts, v);
-                if (key == u"NonUni Index") {
-                    if (lbxNonUniFonts->count() == 0)
-                        selectRow(lbxFrom,
-                                  lbxFrom->currentRow()); // the From entry again, as the original does
-                    else
-                        selectRow(lbxNonUniFonts, v);
-                }
-                if (key == u"IrRiRee Form") SetCheckSilently(chbNewForm, v);
-                if (key == u"Plain Text") SetCheckSilently(chbConvertAsPlainText, v);
-                if (key == u"Vowel Signs") SetCheckSilently(chbVowelSigns, v);
-                if (key == u"Quotes Format") (v == 1 ? optNormalQ : optDecorQ)->setChecked(true);
+                row.load(*this, int(value));
             }
     } catch (...) {
         ReportProblem(u"TFC - LdS " + numberText(long(i)));
@@ -549,22 +566,10 @@ void frmConverter::LoadConverterSettings() {
 
 void frmConverter::SaveConverterSetting(TextView key) {
     reportOnFailure(u"TFC - WrS", [&] {
-        std::vector<Text> lines = dataLines(u"Settings.txt");
-        Text value;
-        if (key == u"From Index") value = numberText(lbxFrom->currentRow());
-        if (key == u"To Index") value = numberText(lbxTo->currentRow());
-        if (key == u"Uni Index") value = numberText(lbxUniFonts->currentRow());
-        if (key == u"NonUni Index") value = numberText(lbxNonUniFonts->currentRow());
-        if (key == u"IrRiRee Form") value = numberText(checkValue(chbNewForm));
-        if (key == u"Plain Text") value = numberText(checkValue(chbConvertAsPlainText));
-        if (key == u"Vowel Signs") value = numberText(checkValue(chbVowelSigns));
-        if (key == u"Quotes Format") value = optNormalQ->isChecked() ? u"1" : u"2";
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            if (lines[i] == Text(KeyMarker) + Text(key)) {
-                lines.at(i + 1) = value;
-                break;
-            }
-        WriteTextFileInEncoding(settingsFile(), join(lines, u"\r\n"), 3);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(settingsFile());
+        for (const ConverterSettingRow& row : ConverterSettings)
+            if (row.key == key) file.put(key, row.current(*this));
+        file.write(settingsFile());
     });
 }
 
