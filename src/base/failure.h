@@ -63,7 +63,7 @@ class ProblemReporter {
 };
 
 inline ServiceSlot<ProblemReporter>& problemReporterSlot() {
-    static ServiceSlot<ProblemReporter> slot;
+    static ServiceSlot<ProblemReporter> slot{u"problem reporter", SlotUse::Optional};
     return slot;
 }
 inline ProblemReporter* setProblemReporter(ProblemReporter* reporter) {

@@ -15,8 +15,9 @@ namespace kv {
 
 namespace {
 
-ServiceSlot<GeneralSettingsAccess> g_access;
-ServiceSlot<StartupFolderSource> g_startupFolderSource;
+ServiceSlot<GeneralSettingsAccess> g_access{u"general settings access"};
+// Optional: the user's autostart folder serves when no other is installed.
+ServiceSlot<StartupFolderSource> g_startupFolderSource{u"startup folder source", SlotUse::Optional};
 
 [[noreturn]] void fail(long number, TextView description) {
     throw FailureError(number, Text(description));
@@ -186,7 +187,8 @@ GeneralSettingsAccess* setGeneralSettingsAccess(GeneralSettingsAccess* access) {
 
 long GetGeneralSetting(long n) {
     try {
-        return g_access ? g_access->value(n) : 0;
+        GeneralSettingsAccess* access = g_access.getOrReport();
+        return access ? access->value(n) : 0;
     } catch (...) {
         return 0;
     }
@@ -194,7 +196,8 @@ long GetGeneralSetting(long n) {
 
 Text generalSettingChoiceText(long n) {
     try {
-        return g_access ? g_access->choiceText(n) : Text();
+        GeneralSettingsAccess* access = g_access.getOrReport();
+        return access ? access->choiceText(n) : Text();
     } catch (...) {
         return Text();
     }

@@ -12,7 +12,7 @@ namespace kv::translit {
 
 namespace {
 
-ServiceSlot<TypingBoxes> g_boxes;
+ServiceSlot<TypingBoxes> g_boxes{u"typing boxes"};
 
 // A piece cut at its spaces: each word cut into runs of letters and of other characters, and one
 // " " for each space. The tokens are views of the piece.
@@ -61,7 +61,7 @@ std::vector<TextView> tokenViews(TextView text, bool backquoted, std::int32_t mo
 class BoxesUnticked {
   public:
     explicit BoxesUnticked(const AutoOptions& options) {
-        if (!g_boxes) return;
+        if (!g_boxes.getOrReport()) return;
         if (options.variant == AutoVariant::Window) {
             if (!options.considerAlternate) untick(TypingBox::AlternateMappings);
             untick(TypingBox::ExtendedMappings);

@@ -19,12 +19,13 @@ namespace kv::typing {
 namespace {
 
 ServiceSlot<TimerWindows>& timerWindowsSlot() {
-    static ServiceSlot<TimerWindows> slot;
+    static ServiceSlot<TimerWindows> slot{u"timer windows"};
     return slot;
 }
 
 ServiceSlot<OutsideWindows>& outsideWindowsSlot() {
-    static ServiceSlot<OutsideWindows> slot;
+    // Optional: without it the words window of another program is not looked for.
+    static ServiceSlot<OutsideWindows> slot{u"outside windows", SlotUse::Optional};
     return slot;
 }
 
@@ -96,7 +97,7 @@ void TrackTypingTarget() {
 void MainTimers::Timer1_Timer() {
     TypingState& st = typingState();
     if (st.busy.holdTimer()) return;
-    TimerWindows* windows = timerWindowsSlot().get();
+    TimerWindows* windows = timerWindowsSlot().getOrReport();
     lfk::FloaterWindow* floater = lfk::installedFloaterWindow();
     int step = 0;
     try {

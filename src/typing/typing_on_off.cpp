@@ -18,10 +18,10 @@ namespace kv::typing {
 
 namespace {
 
-ServiceSlot<TypingWindows> g_windows;
+ServiceSlot<TypingWindows> g_windows{u"typing windows"};
 
 TypingWindows* windows() {
-    return g_windows.get();
+    return g_windows.getOrReport();
 }
 
 lfk::FloaterWindow* floater() {

@@ -9,7 +9,8 @@ namespace kv::typing {
 
 namespace {
 ServiceSlot<TypingState>& installedState() {
-    static ServiceSlot<TypingState> slot;
+    // Optional: the program's own state serves when no other is installed.
+    static ServiceSlot<TypingState> slot{u"typing state", SlotUse::Optional};
     return slot;
 }
 } // namespace

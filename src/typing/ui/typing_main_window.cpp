@@ -69,12 +69,13 @@ class StoreWindowSettings : public engine::EngineSettings {
 };
 
 ServiceSlot<const TransliterationWindowsLoader>& transliterationWindowsSlot() {
-    static ServiceSlot<const TransliterationWindowsLoader> slot;
+    static ServiceSlot<const TransliterationWindowsLoader> slot{u"transliteration windows loader"};
     return slot;
 }
 
 ServiceSlot<ClosePrompt>& closePromptSlot() {
-    static ServiceSlot<ClosePrompt> slot;
+    // Optional: without a stand-in the close prompt window itself asks.
+    static ServiceSlot<ClosePrompt> slot{u"close prompt", SlotUse::Optional};
     return slot;
 }
 
@@ -195,7 +196,7 @@ BelovedMirel::~BelovedMirel() = default;
 void BelovedMirel::loadStoreWindows() {
     forms::instance<koset>();
     forms::instance<koset2>();
-    const TransliterationWindowsLoader* tools = transliterationWindowsSlot().get();
+    const TransliterationWindowsLoader* tools = transliterationWindowsSlot().getOrReport();
     if (tools) tools->loadReverseAndAuto();
     // The cluster dictionary is no window: it is read on first use.
     if (tools) tools->loadAutoTwin();

@@ -13,12 +13,10 @@
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
-#include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
 #include "word_tools/encoding_list.h"
 #include "word_tools/ui/tool_links.h"
-#include "word_tools/word_conversions.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -26,11 +24,11 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace kv::wordtools {
 
 using platform::fromQ;
-using platform::MsgButtons;
-using platform::MsgResult;
 using platform::toQ;
 
 namespace {
@@ -335,7 +333,7 @@ void frmConverter::load() {
                        QString::fromLatin1(KAVIREL_VERSION_TEXT) + QStringLiteral(", ") +
                        typingMainWindowTag());
         lblwAnbeSivam->setText(toQ(u"அன்பே சிவம் . பணிவே சக்தி     (\u0BE8)     பணிவே சிவம் . அன்பே சக்தி"));
-        DefaultFonts = dataLines(u"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt");
+        DefaultFonts = dataLines(DefaultFontsFileName);
         encodings_ = dataLines(EncodingsFileName);
         for (int i = 1; i <= 2; ++i)
             picKorvel[std::size_t(i)]->setToolTip(toQ(Motto));
@@ -452,21 +450,8 @@ void frmConverter::cmdSwap_Click() {
 
 void frmConverter::chbConvertAsPlainText_Click() {
     if (isTaggedIgnore(chbConvertAsPlainText)) return;
-    if (chbConvertAsPlainText->isChecked()) {
-        const MsgResult r =
-            platform::showMessageBox(u"PLEASE NOTE THE FOLLOWING WELL:\r\n\r\nIf you choose this option, "
-                                     u"then it would be considered to clearly "
-                                     u"mean that the text you are trying to convert has no formatting, "
-                                     u"whatsoever (Bold, Italic, Underline, "
-                                     u"Colors, Tables, Alignments, etc., etc., etc.). \r\n\r\nIn other "
-                                     u"words, if you choose to do conversion "
-                                     u"with this option ON, then any formatting your text contained earlier "
-                                     u"(before conversion) will 'NOT' "
-                                     u"be present after conversion.\r\n\r\nIs it OKAY for you to proceed "
-                                     u"further selecting this option?",
-                                     u"Kavirel Converter", MsgButtons::YesNo, platform::MsgIcon::None, 2);
-        if (r != MsgResult::Yes) chbConvertAsPlainText->setChecked(false); // runs this handler again
-    }
+    if (chbConvertAsPlainText->isChecked() && !plainTextOptionAccepted())
+        chbConvertAsPlainText->setChecked(false); // runs this handler again
     SaveConverterSetting(u"Plain Text");
 }
 
@@ -479,14 +464,14 @@ void frmConverter::FillUnicodeQuotes() {
     reportOnFailure(u"FillUniQ", [&] {
         const QSignalBlocker quiet(cmbFromQuote);
         cmbFromQuote->clear();
-        if (!(lbxFrom->currentRow() == 0 && lbxTo->currentRow() > 0)) {
+        if (!quotesApply(lbxFrom->currentRow(), lbxTo->currentRow())) {
             cmbFromQuote->setToolTip(QStringLiteral(
                 "This list will get filled with quotes (used in general in 'Unicode' texts, viz. "
                 "'single' quote, 'double' quote and the 4 'decorative' quotes) only when you do "
                 "Unicode-to-NonUnicode conversion and not otherwise"));
             return;
         }
-        for (const char16_t* q : {u"'", u"\"", u"\u2018", u"\u2019", u"\u201C", u"\u201D"})
+        for (const Text& q : unicodeQuoteEntries())
             cmbFromQuote->addItem(toQ(q));
         cmbFromQuote->setFont(arialFont(20));
         cmbFromQuote->setToolTip(toQ(UniQuotesTip));
@@ -500,7 +485,7 @@ void frmConverter::FillUnicodeQuotes() {
 void frmConverter::FillNonUnicodeQuotes() {
     reportOnFailure(u"FNUQ", [&] {
         const QSignalBlocker a(cmbToQuote), b(cmbToQuoteEng);
-        if (!(lbxFrom->currentRow() == 0 && lbxTo->currentRow() > 0)) {
+        if (!quotesApply(lbxFrom->currentRow(), lbxTo->currentRow())) {
             const QString tip =
                 QStringLiteral("This list will get filled (with quotes from the NonUnicode font "
                                "selected above) only when you do 'Unicode-to-NonUnicode conversion' "
@@ -511,16 +496,12 @@ void frmConverter::FillNonUnicodeQuotes() {
             cmbToQuoteEng->clear();
             return;
         }
-        Text list;
-        LoadQuoteGlyphs(QuoteGlyphsId, QuoteGlyphsType, list);
         const int t = lbxTo->currentRow();
-        const std::vector<Text> lines = split(list, u"\r\n");
-        const std::vector<Text> elements = split(lines.at(std::size_t(t)), u"     ");
+        const Text line = quoteGlyphLine(t);
         cmbToQuote->clear();
         cmbToQuoteEng->clear();
-        if (elements.size() < 2)
-            throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        if (!elements[1].empty() && lbxNonUniFonts->currentRow() >= 0) {
+        const std::optional<std::vector<Text>> quotes = nonUnicodeQuoteEntries(line);
+        if (quotes && lbxNonUniFonts->currentRow() >= 0) {
             QFont glyphs(toQ(DefaultFonts.at(std::size_t(t))));
             glyphs.setPointSize(24);
             cmbToQuote->setFont(glyphs);
@@ -530,7 +511,7 @@ void frmConverter::FillNonUnicodeQuotes() {
                 glyphs.family();
             cmbToQuote->setToolTip(tip + QStringLiteral(")"));
             cmbToQuoteEng->setToolTip(tip + QStringLiteral(") but displayed in Arial font"));
-            for (const Text& e : quoteGlyphEntries(lines[std::size_t(t)])) {
+            for (const Text& e : *quotes) {
                 cmbToQuote->addItem(toQ(e));
                 cmbToQuoteEng->addItem(toQ(e));
             }
@@ -577,6 +558,9 @@ ConverterChoices frmConverter::choices() const {
     ConverterChoices c;
     c.convertAsPlainText = chbConvertAsPlainText->isChecked();
     c.convertVowelSigns = chbVowelSigns->isChecked();
+    c.normalQuotes = optNormalQ->isChecked();
+    c.newIrRiReeForm = chbNewForm->isChecked();
+    c.encodings = listEntries(lbxFrom);
     c.fromIndex = lbxFrom->currentRow();
     c.toIndex = lbxTo->currentRow();
     if (lbxTo->currentItem()) c.toEntry = fromQ(lbxTo->currentItem()->text());
@@ -585,6 +569,9 @@ ConverterChoices frmConverter::choices() const {
     c.uniFonts = listEntries(lbxUniFonts);
     c.uniIndex = lbxUniFonts->currentRow();
     c.defaultFonts = DefaultFonts;
+    c.fromQuote = fromQ(cmbFromQuote->currentText());
+    c.toQuote = fromQ(cmbToQuote->currentText());
+    c.toQuoteEntries = std::size_t(cmbToQuote->count());
     return c;
 }
 
@@ -606,64 +593,11 @@ template <class Run> void frmConverter::runConversion(Run&& run) {
 }
 
 void frmConverter::cmdConvert_Click() {
-    runConversion([this](ConverterView& view) {
-        try {
-            if (const Text refusal = wordPresenceRefusal(); !refusal.empty()) {
-                platform::showMessageBox(refusal, u"Kavirel Converter");
-                return;
-            }
-            if (platform::showMessageBox(
-                    u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before "
-                    u"proceeding further.\r\n\r\nProceed further now with the conversion process?",
-                    Title, MsgButtons::YesNoCancel) != MsgResult::Yes)
-                return;
-            const ConvertPlan plan = planConvert(listEntries(lbxFrom), lbxFrom->currentRow(),
-                                                 lbxTo->currentRow(), std::size_t(lbxNonUniFonts->count()),
-                                                 optNormalQ->isChecked(), chbNewForm->isChecked());
-            if (!plan.refusal.empty()) {
-                platform::showMessageBox(plan.refusal,
-                                         plan.refusal.starts_with(u"First") ? u"Kavirel Converter" : Title);
-                return;
-            }
-            Text table;
-            LoadConversionTable(plan.tableId, ConversionTableType, table);
-            const ConverterChoices read = choices();
-            if (plan.towardUnicode)
-                NonUni2Uni(table, read, view);
-            else
-                Uni2NonUni(table, read, view);
-        } catch (...) {
-            // No report: advice that depends on whether Word runs.
-            platform::showMessageBox(convertFailureAdvice(), u"Kavirel Converter");
-        }
-    });
+    runConversion([this](ConverterView& view) { ConvertDocument(choices(), view); });
 }
 
 void frmConverter::cmdConvertQuotes_Click() {
-    runConversion([this](ConverterView& view) {
-        reportOnFailure(u"CQ1", [&] {
-            if (earlyBoundDocumentCount() == 0) {
-                platform::showMessageBox(u"You have not opened any document yet.", u"Kavirel Converter");
-            } else if (lbxTo->currentRow() <= 0 || lbxFrom->currentRow() != 0) {
-                platform::showMessageBox(
-                    u"To be used only when you wish to convert the existing quotes in your document to "
-                    u"NonUnicode quotes, according to your own choice, ideally after effecting any 'Unicode "
-                    u"to NonUnicode' conversion.",
-                    u"Kavirel Converter");
-            } else if (cmbToQuote->count() > 0) {
-                Text rule = fromQ(cmbFromQuote->currentText()) + u" " + fromQ(cmbToQuote->currentText());
-                Uni2NonUni(rule, choices(), view);
-            } else if (lbxNonUniFonts->count() == 0) {
-                platform::showMessageBox(
-                    u"The NonUnicode font you have selected does not exist in your system.",
-                    u"Kavirel Converter");
-            } else {
-                platform::showMessageBox(
-                    u"The NonUnicode font you have selected above does not have any quote characters in it.",
-                    u"Kavirel Converter");
-            }
-        });
-    });
+    runConversion([this](ConverterView& view) { ConvertQuotes(choices(), view); });
 }
 
 void frmConverter::cmdGenFontsList_Click() {

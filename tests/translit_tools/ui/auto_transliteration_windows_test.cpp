@@ -6,6 +6,7 @@
 #include "support/fresh_tamil_engine.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
+#include "support/typing_boxes_stub.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "winkit/forms.h"
 
@@ -30,6 +31,7 @@ class KopatTest : public ::testing::Test, protected test::FreshTamilEngine {
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
+    test::TypingBoxesStub typingBoxes;
 };
 
 TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {

@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
+#include "support/typing_boxes_stub.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/dual_screen_window.h"
@@ -46,6 +47,7 @@ class KopdstTest : public ::testing::Test, protected test::FreshTamilEngine {
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
+    test::TypingBoxesStub typingBoxes;
 };
 
 TEST_F(KopdstTest, TipUntilTheFirstKeyThenTamilWithTheLength) {

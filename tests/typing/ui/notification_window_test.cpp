@@ -25,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The typing side as the settings window asks it, when Options opens that window.
+struct SettingsTypingSide : SettingsWindowTypingAccess {
+    void setLfkSelectKey(long, long) override {}
+    bool closingProcessStarted() override { return false; }
+    void setMainGridRowSizingMode(int) override {}
+};
+
 class NotificationWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,6 +64,8 @@ class NotificationWindow : public ::testing::Test {
     test::TempProgramFolder folder;
     test::MemoryGeneralSettings settings;
     platform::FakeSoundPlayer sounds;
+    SettingsTypingSide typingSide;
+    ScopedService<SettingsWindowTypingAccess> typingLinked{setSettingsWindowTypingAccess, &typingSide};
     std::optional<std::string> oldDirs_;
 };
 
