@@ -11,6 +11,8 @@
 #include "core/table_replacer.h"
 #include "start_window/tanglish_conversion.h"
 
+#include "new_text.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -62,16 +64,9 @@ const kv::Text& tanglishProse() {
     return t;
 }
 
-std::vector<kv::Text> fixtureWords() {
-    std::vector<kv::Text> words;
-    for (kv::Text& w : kv::split(fixture("tamil-words.txt"), u"\n"))
-        if (!w.empty() && w[0] != u'#') words.push_back(w);
-    return words;
-}
-
 const kv::Text& tamilWordForms() {
     static const kv::Text t = [] {
-        const std::vector<kv::Text> words = fixtureWords();
+        const std::vector<kv::Text> words = kv::bench::fixtureWords();
         const kv::Text endings[] = {u"",    u"கள்",  u"இல்", u"க்கு", u"ை",    u"ால்",
                                     u"ோடு", u"ுடன்", u"ம்",  u"ாக",  u"ையும்", u"களை"};
         std::mt19937 rnd(11);
@@ -95,18 +90,8 @@ const kv::Text& tanglishWordForms() {
 }
 
 const kv::Text& tamilDistinctWords() {
-    static const kv::Text t = [] {
-        const std::vector<kv::Text> words = fixtureWords();
-        std::mt19937 rnd(5);
-        std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
-        kv::Text out;
-        while (out.size() * 2 < MegaByte) {
-            out += words[pick(rnd)] + words[pick(rnd)] + words[pick(rnd)];
-            out += out.size() % 11 == 0 ? u".\r\n" : u" ";
-        }
-        out.resize(MegaByte / 2);
-        return out;
-    }();
+    static const kv::Text t =
+        kv::bench::joinedWords(kv::bench::fixtureWords(), MegaByte / 2).substr(0, MegaByte / 2);
     return t;
 }
 

@@ -4,11 +4,13 @@
 # the memory goal (under three times the input plus 20 MB) checked.
 #
 # "New text" is the test data's words in random order, many joined into compounds or given a case
-# ending, so that most words are met a few times only; "prose" is the prose sample repeated.
+# ending, so that most words are met a few times only; "prose" is the prose sample repeated. The
+# legacy runs take the new text in what TSCII can write, with the C library's iconv beside them.
 #
 # usage: bench/convert_text_bench.sh [--tool PATH] [--vs OTHER_TOOL] [--runs N]
 #   --vs runs a second convert-text (an older build, say) on the same inputs and checks that both
-#   write the same bytes.
+#   write the same bytes. The peers (glibc's iconv, ICU's uconv from icu-devtools) are skipped with
+#   a note where they are not installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,6 +51,17 @@ LC_ALL=C awk -v size="$size" 'BEGIN { srand(7); split("|கள்|இல்|க�
 awk -v times=$((size / $(stat -c %s "$data/tamil-prose.txt") + 1)) '{ line[NR] = $0 }
   END { for (t = 0; t < times; ++t) for (i = 1; i <= NR; ++i) print line[i] }' "$data/tamil-prose.txt" >"$work/prose.txt"
 "$tool" to-tanglish "$work/new-text.txt" >"$work/tanglish.txt"
+# Text in what TSCII can write, as TSCII bytes and as UTF-8 that iconv writes back whole: iconv
+# leaves out the rest, and a few of its readings it cannot write again, so it goes round until none.
+tscii_of() { # UTF-8 file, TSCII file to write, UTF-8 file to write
+  iconv -c -f UTF-8 -t TSCII "$1" >"$2" 2>/dev/null || true
+  for ((round = 0; round < 4; ++round)); do
+    iconv -f TSCII -t UTF-8 "$2" >"$3"
+    iconv -f UTF-8 -t TSCII "$3" >/dev/null 2>&1 && return
+    iconv -c -f UTF-8 -t TSCII "$3" >"$2" 2>/dev/null || true
+  done
+}
+tscii_of "$work/new-text.txt" "$work/new-text.tscii" "$work/new-text-tscii.txt"
 
 # One line of figures: the medians of wall, user and system seconds, the system share, peak MB.
 # The goal is taken from the size of `text`, which is standard input or the file named.
@@ -81,7 +94,63 @@ for t in "$tool" $other; do
     done
   done
   measure "  to-tamil, Tanglish of the new text, file" /dev/null "$work/tanglish.txt" "$t" to-tamil "$work/tanglish.txt"
+  measure "  from-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text.tscii" "$t" from-legacy "TSCII 1.7" "$work/new-text.tscii"
+  measure "  to-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text-tscii.txt" "$t" to-legacy "TSCII 1.7" "$work/new-text-tscii.txt"
 done
+echo "iconv (the C library's TSCII converter) on the same files"
+measure "  iconv -f TSCII -t UTF-8, new text, file" /dev/null "$work/new-text.tscii" iconv -f TSCII -t UTF-8 "$work/new-text.tscii"
+measure "  iconv -f UTF-8 -t TSCII, new text, file" /dev/null "$work/new-text-tscii.txt" iconv -f UTF-8 -t TSCII "$work/new-text-tscii.txt"
+
+# Beside a peer on 1 MB of the new text: each mode and its peer run in turn, RUNS times five runs
+# each, on the same file; medians of wall and of user plus system seconds for five runs, and how
+# many times faster ours is (by CPU seconds, which the load of a shared machine disturbs less than
+# wall time).
+head -c $((1024 * 1024)) "$work/new-text.txt" | sed '$d' >"$work/new-1mb.txt"
+tscii_of "$work/new-1mb.txt" "$work/new-1mb.tscii" "$work/new-1mb-tscii.txt"
+medians() { # file of "wall user system" lines -> "wall cpu" medians
+  awk -v runs="$runs" '{ w[NR] = $1; c[NR] = $2 + $3 }
+    function median(a,   i, j, t) {
+      for (i = 1; i <= runs; ++i) for (j = i + 1; j <= runs; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
+      return a[int((runs + 1) / 2)]
+    }
+    END { printf "%.3f %.3f\n", median(w), median(c) }' "$1"
+}
+beside() { # label, goal (times faster), then our command, "--", the peer's command
+  local label=$1 goal=$2
+  shift 2
+  local ours=() peer=()
+  while [[ $1 != -- ]]; do ours+=("$1"); shift; done
+  shift
+  peer=("$@")
+  if ! command -v "${peer[0]}" >/dev/null; then
+    echo "  $label: peer ${peer[0]} not installed, skipped"
+    return
+  fi
+  : >"$work/ours.times"
+  : >"$work/peer.times"
+  # Five runs to a figure: a run of 1 MB takes a few hundredths of a second, the times' resolution.
+  local TIMEFORMAT='%R %U %S' k
+  for ((r = 0; r < runs; ++r)); do
+    { time (for ((k = 0; k < 5; ++k)); do "${ours[@]}" >/dev/null; done); } 2>>"$work/ours.times"
+    { time (for ((k = 0; k < 5; ++k)); do "${peer[@]}" >/dev/null; done); } 2>>"$work/peer.times"
+  done
+  read -r ow oc < <(medians "$work/ours.times")
+  read -r pw pc < <(medians "$work/peer.times")
+  awk -v l="$label" -v ow="$ow" -v oc="$oc" -v pw="$pw" -v pc="$pc" -v g="$goal" 'BEGIN {
+    r = oc > 0 ? pc / oc : 0
+    printf "  %-42s ours wall %.3f cpu %.3f   peer wall %.3f cpu %.3f   %.2fx (goal %sx%s)\n",
+           l, ow, oc, pw, pc, r, g, (r >= g ? "" : ", MISSED") }'
+}
+echo "1 MB of new text beside the peers (ours first, then the peer)"
+beside "from-legacy TSCII 1.7 / iconv -f TSCII" 0.5 "$tool" from-legacy "TSCII 1.7" "$work/new-1mb.tscii" -- \
+  iconv -f TSCII -t UTF-8 "$work/new-1mb.tscii"
+beside "to-legacy TSCII 1.7 / iconv -t TSCII" 0.5 "$tool" to-legacy "TSCII 1.7" "$work/new-1mb-tscii.txt" -- \
+  iconv -f UTF-8 -t TSCII "$work/new-1mb-tscii.txt"
+beside "reverse-transliterate / uconv Tamil-Latin" 3 "$tool" reverse-transliterate "$work/new-1mb.txt" -- \
+  uconv -x Tamil-Latin "$work/new-1mb.txt"
+beside "to-tanglish / uconv Tamil-Latin" 4 "$tool" to-tanglish "$work/new-1mb.txt" -- \
+  uconv -x Tamil-Latin "$work/new-1mb.txt"
+measure "  reverse-transliterate, 1 MB new text, file" /dev/null "$work/new-1mb.txt" "$tool" reverse-transliterate "$work/new-1mb.txt"
 
 if [[ -n $other ]]; then
   for mode in to-tamil to-tanglish to-tanglish-keep-english; do

@@ -1,15 +1,17 @@
-// The Tamil fonts converter's plain-text table run between TSCII 1.7 and Unicode on 1 MB, beside
-// the C library's TSCII decoding (iconv) of the same bytes.
+// The Tamil fonts converter's plain-text table run between TSCII 1.7 and Unicode on 1 MB of TSCII
+// bytes, beside the C library's TSCII converter (iconv) on the same text both ways.
 //
-// The text is real Tamil prose with English words, numbers and punctuation in it
-// (tests/support/tables/tamil-prose.txt), converted to TSCII by the shipped table and repeated to 1 MB
-// of TSCII bytes. Each run decodes the bytes, runs the table (built once, as a conversion of many
-// documents would keep it) and writes UTF-8, as iconv does; back to TSCII it starts from the UTF-8.
-// Like iconv's output buffer, the buffers are kept from run to run.
+// The text is new text (bench/new_text.h: real words joined three at a time, so that words hardly
+// repeat) of the words that TSCII can write, turned into TSCII bytes by iconv. Each run decodes the
+// bytes, runs the table (built once, as a conversion of many documents would keep it) and writes
+// UTF-8, as iconv does; back to TSCII it starts from the UTF-8. Like iconv's output buffer, the
+// buffers are kept from run to run. Speeds are in TSCII bytes either way.
 //
 // The document conversion runs the converter's NonUni2Uni on the Word stand-in over a document of
-// the same 1 MB of TSCII text in 5,000 runs (500 paragraphs, bold and plain runs in turn), the whole
-// document, as the Convert button does with nothing selected.
+// 1 MB of TSCII text in 5,000 runs (500 paragraphs, bold and plain runs in turn), the whole
+// document, as the Convert button does with nothing selected: real prose with English words,
+// numbers and punctuation (tests/support/tables/tamil-prose.txt), converted to TSCII by the shipped
+// table and repeated.
 #include "core/packed_resources.h"
 #include "platform/message_box.h"
 #include "word/docx/docx_package.h"
@@ -19,8 +21,11 @@
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/word_conversions.h"
 
+#include "new_text.h"
+
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,7 +58,49 @@ wt::PlainRuleRun& toTscii() {
     return run;
 }
 
-const std::string& tsciiBytes() {
+// All of `in` through `cd` into `out`, which is kept from call to call as an output buffer; the
+// length written, or npos when iconv stops on something it cannot convert.
+std::size_t throughIconv(iconv_t cd, std::string_view in, std::string& out) {
+    out.resize(std::max(out.size(), in.size() * 4 + 16));
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(in.data());
+    std::size_t srcLeft = in.size();
+    char* dst = out.data();
+    std::size_t dstLeft = out.size();
+    if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == std::size_t(-1)) return std::string::npos;
+    return out.size() - dstLeft;
+}
+
+std::string throughIconv(const char* to, const char* from, std::string_view in) {
+    iconv_t cd = iconv_open(to, from);
+    std::string out;
+    const std::size_t n = throughIconv(cd, in, out);
+    iconv_close(cd);
+    out.resize(n == std::string::npos ? 0 : n);
+    return out;
+}
+
+// New text of the words that TSCII can write, as 1 MB of TSCII bytes cut after a line break.
+const std::string& newTsciiBytes() {
+    static const std::string bytes = [] {
+        std::vector<kv::Text> words;
+        for (const kv::Text& w : kv::bench::fixtureWords())
+            if (!throughIconv("TSCII", "UTF-8", kv::toUtf8(w)).empty()) words.push_back(w);
+        const std::string all =
+            throughIconv("TSCII", "UTF-8", kv::toUtf8(kv::bench::joinedWords(words, 4 * MegaByte)));
+        if (all.size() < MegaByte) throw std::runtime_error("the word list cannot be read");
+        return all.substr(0, all.rfind('\n', MegaByte) + 1);
+    }();
+    return bytes;
+}
+
+// The same text in UTF-8.
+const std::string& newUtf8() {
+    static const std::string utf8 = throughIconv("UTF-8", "TSCII", newTsciiBytes());
+    return utf8;
+}
+
+const std::string& proseTsciiBytes() {
     static const std::string bytes = [] {
         const auto path =
             std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / "tamil-prose.txt";
@@ -72,68 +119,59 @@ const std::string& tsciiBytes() {
     return bytes;
 }
 
-std::string tableToUnicode(const std::string& bytes) {
-    kv::Text text = wt::legacyBytesToText(bytes);
-    toUnicode().apply(text);
-    std::string utf8;
-    utf8.reserve(text.size() * 3);
-    kv::appendUtf8(utf8, text);
-    return utf8;
-}
-
 void BM_TsciiToUnicodeTable(benchmark::State& state) {
-    const std::string& in = tsciiBytes();
+    const std::string& in = newTsciiBytes();
     kv::Text text, converted;
     std::string utf8;
     for (auto _ : state) {
-        text.resize(in.size());
-        for (std::size_t i = 0; i < in.size(); ++i)
-            text[i] = kv::cp1252ToUnicode(static_cast<unsigned char>(in[i]));
+        text.clear();
+        wt::appendLegacyBytesAsText(text, in);
         converted.clear();
         toUnicode().apply(text, converted);
         utf8.clear();
         kv::appendUtf8(utf8, converted);
         benchmark::DoNotOptimize(utf8.data());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(tsciiBytes().size()));
-}
-
-void BM_TsciiToUnicodeIconv(benchmark::State& state) {
-    const std::string& in = tsciiBytes();
-    std::string out(in.size() * 6, '\0');
-    iconv_t cd = iconv_open("UTF-8", "TSCII");
-    for (auto _ : state) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char* dst = out.data();
-        std::size_t dstLeft = out.size();
-        iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-        benchmark::DoNotOptimize(dst);
-    }
-    iconv_close(cd);
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(in.size()));
 }
 
+// iconv from `from` to `to` over `in`, its speed counted in TSCII bytes.
+void iconvRun(benchmark::State& state, const char* to, const char* from, const std::string& in) {
+    std::string out;
+    iconv_t cd = iconv_open(to, from);
+    for (auto _ : state)
+        if (throughIconv(cd, in, out) == std::string::npos) state.SkipWithError("iconv stopped");
+    iconv_close(cd);
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(newTsciiBytes().size()));
+}
+
+void BM_TsciiToUnicodeIconv(benchmark::State& state) {
+    iconvRun(state, "UTF-8", "TSCII", newTsciiBytes());
+}
+
 void BM_UnicodeToTsciiTable(benchmark::State& state) {
-    static const std::string utf8 = tableToUnicode(tsciiBytes());
+    const std::string& utf8 = newUtf8();
     kv::Text text, converted;
     std::string bytes;
+    std::size_t unwritable = 0;
     for (auto _ : state) {
         text.clear();
         kv::appendFromUtf8(text, utf8);
         converted.clear();
         toTscii().apply(text, converted);
-        bytes.resize(converted.size());
-        for (std::size_t i = 0; i < converted.size(); ++i)
-            bytes[i] = char(kv::unicodeToCp1252(converted[i]));
+        bytes.clear();
+        wt::appendTextAsLegacyBytes(bytes, converted, unwritable);
         benchmark::DoNotOptimize(bytes.data());
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(tsciiBytes().size()));
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(newTsciiBytes().size()));
+}
+
+void BM_UnicodeToTsciiIconv(benchmark::State& state) {
+    iconvRun(state, "TSCII", "UTF-8", newUtf8());
 }
 
 std::string tsciiDocx() {
-    const kv::Text text = wt::legacyBytesToText(tsciiBytes());
+    const kv::Text text = wt::legacyBytesToText(proseTsciiBytes());
     std::string body;
     const std::size_t runLength = text.size() / 5000;
     for (std::size_t p = 0; p < 500; ++p) {
@@ -211,6 +249,7 @@ BENCHMARK(BM_TsciiDocumentToUnicodeAndSave)->Unit(benchmark::kMillisecond)->Iter
 BENCHMARK(BM_TsciiToUnicodeTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TsciiToUnicodeIconv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UnicodeToTsciiTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnicodeToTsciiIconv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,20 +1,21 @@
 // Reverse transliteration (the window's button: dictionary pass, tokens, engine) on 1 MB of text.
 //
 // "Prose" is real Tamil prose with English words, numbers and punctuation in it
-// (tests/support/tables/tamil-prose.txt), repeated to 1 MB (UTF-16). "Words" strings the fixture's real
-// words together at random, with spaces and full stops, so that the text repeats little. The tables
-// are loaded once, as the window does at its load step; the dictionary is read at every run, as the
+// (tests/support/tables/tamil-prose.txt), repeated to 1 MB (UTF-16). "Words" is new text
+// (bench/new_text.h): the fixture's real words joined three at a time, so that words hardly repeat. The
+// tables are loaded once, as the window does at its load step; the dictionary is read at every run, as the
 // button does.
 #include "core/packed_resources.h"
 #include "translit_tools/reverse_tokens.h"
 #include "translit_tools/reverse_transliteration.h"
+
+#include "new_text.h"
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 
 namespace {
@@ -43,19 +44,8 @@ const kv::Text& prose() {
 }
 
 const kv::Text& words() {
-    static const kv::Text t = [] {
-        std::vector<kv::Text> list;
-        for (kv::Text& w : kv::split(fixture("tamil-words.txt"), u"\r\n"))
-            if (!w.empty() && w[0] != u'#') list.push_back(w);
-        std::mt19937 rnd(7);
-        kv::Text out;
-        while (out.size() * 2 < MegaByte) {
-            out += list[rnd() % list.size()];
-            out += rnd() % 12 == 0 ? u". " : u" ";
-        }
-        out.resize(MegaByte / 2);
-        return out;
-    }();
+    static const kv::Text t =
+        kv::bench::joinedWords(kv::bench::fixtureWords(), MegaByte / 2).substr(0, MegaByte / 2);
     return t;
 }
 

@@ -88,7 +88,7 @@ void BM_SimulatedDesktopPerKey(benchmark::State& s) {
     TamilTyping t;
     platform::sim::SimDesktop desk;
     platform::sim::SimApplication& editor = desk.addApplication(u"Notepad", u"Untitled - Notepad");
-    t.state.TypingHookHandle = desk.installKeyboardHook(typing::KeyboardHookProc);
+    t.state.hooks.TypingHookHandle = desk.installKeyboardHook(typing::KeyboardHookProc);
     for (auto _ : s) {
         editor.setText(u"");
         for (char k : t.keys)

@@ -38,8 +38,8 @@ struct TamilTyping {
         typing::PrepareInjectedInputs();
     }
     void typingOn(platform::GlobalHooks& hooks) {
-        state.TypingHookHandle = hooks.installKeyboardHook(typing::KeyboardHookProc);
-        state.MouseHookHandle = hooks.installMouseHook(typing::MouseHookProc);
+        state.hooks.TypingHookHandle = hooks.installKeyboardHook(typing::KeyboardHookProc);
+        state.hooks.MouseHookHandle = hooks.installMouseHook(typing::MouseHookProc);
     }
 };
 

@@ -3,8 +3,8 @@
 // general settings are read from the settings window, the finalizer refreshes the typing side's
 // copies of the master LFK list, the LFK-select keys reach typing on and off, the dispatcher
 // the cluster dictionary, typing on and off reports to the windows around it, the typing main
-// window loads the transliteration windows, and the auto transliteration run unticks and ticks
-// again the main window's boxes. Nothing is installed
+// window loads the transliteration windows, the auto transliteration run unticks and ticks
+// again the main window's boxes, and the font viewer opens the converter. Nothing is installed
 // by being linked: the program's start-up holds one ProgramLinks for its run, and so does a test that brings
 // the typing side up.
 #pragma once
@@ -77,7 +77,7 @@ class MainWindowTypingBoxes : public translit::TypingBoxes {
 };
 
 // The tools the typing main window and the tray open by number, each shown modeless.
-class ProgramToolWindows : public typing::ToolWindows {
+class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConverterOpener {
     // The Word tools work on the document open in Word; here that is the program's own document
     // window, opened with them when it is not open yet.
     static void showDocumentWindow() {
@@ -119,6 +119,8 @@ class ProgramToolWindows : public typing::ToolWindows {
         }
     }
     void showWin1252Table() override { show<viewers::zireruWin1252>(); }
+    // The font viewer's Tools menu opens the converter as the Tools menu does.
+    void showConverter() override { showTool(1); }
 
   private:
     template <class T> static bool show() {
@@ -153,6 +155,8 @@ class ProgramLinks {
     ScopedService<translit::TypingBoxes> autoTransliterationBoxes_{translit::setTypingBoxes, &typingBoxes_};
     ProgramToolWindows toolWindows_;
     ScopedService<typing::ToolWindows> toolWindowsSlot_{typing::setToolWindows, &toolWindows_};
+    ScopedService<viewers::FontConverterOpener> converterOpener_{viewers::setFontConverterOpener,
+                                                                 &toolWindows_};
     typing::MainWindowTray tray_;
     ScopedService<typing::TrayMainWindow> traySlot_{typing::setTrayMainWindow, &tray_};
 };

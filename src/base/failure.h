@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace kv {
 
@@ -62,7 +63,7 @@ class ProblemReporter {
 };
 
 inline ServiceSlot<ProblemReporter>& problemReporterSlot() {
-    static ServiceSlot<ProblemReporter> slot;
+    static ServiceSlot<ProblemReporter> slot{u"problem reporter", SlotUse::Optional};
     return slot;
 }
 inline ProblemReporter* setProblemReporter(ProblemReporter* reporter) {
@@ -117,6 +118,19 @@ template <class F> bool reportOnFailure(TextView tag, F&& body) noexcept {
         return true;
     } catch (...) {
         ReportProblem(tag);
+        return false;
+    }
+}
+
+// Same, with the tag made only when there is a failure to report (for a tag that costs a string).
+template <class MakeTag, class F>
+requires std::is_invocable_r_v<Text, MakeTag>
+bool reportOnFailure(MakeTag&& makeTag, F&& body) noexcept {
+    try {
+        body();
+        return true;
+    } catch (...) {
+        ReportProblem(makeTag());
         return false;
     }
 }

@@ -187,6 +187,15 @@ void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
             ++p;
             continue;
         }
+        // Most text beyond ASCII is in three bytes (every Indian script): decoded at once.
+        if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+            const char32_t cp = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+                *w++ = char16_t(cp);
+                p += 3;
+                continue;
+            }
+        }
         int k;
         char32_t cp, min;
         if (b >= 0xC2 && b <= 0xDF) {
@@ -257,6 +266,13 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
                     continue;
                 }
             *w++ = char(cp);
+            ++p;
+            continue;
+        }
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+            *w++ = char(0xE0 | (cp >> 12));
+            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
+            *w++ = char(0x80 | (cp & 0x3F));
             ++p;
             continue;
         }

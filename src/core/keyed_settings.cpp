@@ -75,6 +75,58 @@ void WriteMarkedValues(TextView path, const std::vector<Text>& values) {
     });
 }
 
+KeyedSettingsFile KeyedSettingsFile::read(TextView path) {
+    return KeyedSettingsFile(splitLines(readTextFile(path)), false);
+}
+
+KeyedSettingsFile KeyedSettingsFile::readToRewrite(TextView path) {
+    Text content;
+    if (!readForRewrite(path, content)) return KeyedSettingsFile({}, false);
+    return KeyedSettingsFile(splitLines(content), true);
+}
+
+std::optional<TextView> KeyedSettingsFile::keyAt(std::size_t i) const {
+    if (i == 0 || i >= lines_.size() || !startsWith(lines_[i], KeyMarker)) return std::nullopt;
+    return TextView(lines_[i]).substr(KeyMarker.size());
+}
+
+std::optional<std::size_t> KeyedSettingsFile::find(TextView key, KeyCase match) const {
+    const Text keyLine = Text(KeyMarker) + Text(key);
+    const Text wanted = match == KeyCase::Exact ? keyLine : toLowerAscii(keyLine);
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if ((match == KeyCase::Exact ? lines_[i] : toLowerAscii(lines_[i])) == wanted) return i;
+    return std::nullopt;
+}
+
+const Text& KeyedSettingsFile::valueAfter(std::size_t keyLine) const {
+    if (keyLine + 1 >= lines_.size())
+        throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+    return lines_[keyLine + 1];
+}
+
+std::optional<Text> KeyedSettingsFile::value(TextView key, KeyCase match) const {
+    const auto line = find(key, match);
+    if (!line) return std::nullopt;
+    return valueAfter(*line);
+}
+
+bool KeyedSettingsFile::put(TextView key, TextView value) {
+    const auto line = find(key);
+    if (!line) return false;
+    if (!hasValueLine(lines_, *line))
+        throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+    if (!fitsValueLine(value))
+        throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
+    lines_[*line + 1] = Text(value);
+    return true;
+}
+
+bool KeyedSettingsFile::write(TextView path) const {
+    // Rewriting a file that could not be read would lose every other key.
+    if (!rewritable_) return false;
+    return writeTextFile(path, join(lines_, u"\r\n"), EncodingUtf16LeBom);
+}
+
 Text GetBaseFolder(TextView name) {
     return reportOnFailure(u"bas-allg-GBF", Text(), [&] { return rizuFolder() + Text(name) + u"/"; });
 }

@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 
+#include <optional>
 #include <vector>
 
 namespace kv {
@@ -40,6 +41,48 @@ bool readForRewrite(TextView path, Text& content);
 bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine);
 // Whether a value can stand on a value line without adding a line or a key line.
 bool fitsValueLine(TextView value);
+
+// A keyed settings file for owners that ask for keys by name: read once, looked up, changed and
+// written back whole. Every key is found from line 1 on (line 0 is the header), by its key line's
+// whole text. Each owner declares its keys once, as rows naming the key and what it sets.
+enum class KeyCase { Exact, IgnoreAscii };
+class KeyedSettingsFile {
+  public:
+    KeyedSettingsFile() = default;
+    explicit KeyedSettingsFile(std::vector<Text> lines, bool rewritable = true)
+        : lines_(std::move(lines)), rewritable_(rewritable) {}
+    // To look values up: a file that cannot be read (reported by the file reader) has no keys.
+    static KeyedSettingsFile read(TextView path);
+    // To change and write back, read as readForRewrite reads; a file that cannot be read (reported
+    // by the reader) has no keys and is never written.
+    static KeyedSettingsFile readToRewrite(TextView path);
+
+    const std::vector<Text>& lines() const { return lines_; }
+    bool rewritable() const { return rewritable_; }
+
+    // The key named on line i, when it is a key line; line 0 never is.
+    std::optional<TextView> keyAt(std::size_t i) const;
+    // The first key line of `key`; none when the key is missing.
+    std::optional<std::size_t> find(TextView key, KeyCase match = KeyCase::Exact) const;
+    // The line after key line i, as it stands (an empty line is an empty value). A key line that ends
+    // the file has no value: fails "Subscript out of range".
+    const Text& valueAfter(std::size_t keyLine) const;
+    // The value of the first key line of `key`; none when the key is missing.
+    std::optional<Text> value(TextView key, KeyCase match = KeyCase::Exact) const;
+
+    // Puts `value` on the value line of the first key line of `key`; false when the key is missing.
+    // A key line without a value line (at the end, or followed by a key line) fails "Subscript out of
+    // range" and a value that cannot stand on a value line "Invalid procedure call or argument";
+    // either leaves the lines as they are.
+    bool put(TextView key, TextView value);
+    // Rewrites the file whole as UTF-16LE with a mark, in one step; false, writing nothing, when the
+    // file was not read to be rewritten or could not be read (a failed write is reported).
+    bool write(TextView path) const;
+
+  private:
+    std::vector<Text> lines_;
+    bool rewritable_ = false;
+};
 
 // Pure forms of the two, over a file's content.
 Text markedValuesOf(TextView content, bool keysToo);

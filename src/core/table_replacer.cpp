@@ -3,11 +3,14 @@
 #include "base/failure.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <mutex>
+#include <optional>
+#include <unordered_map>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -24,6 +27,7 @@ constexpr std::size_t MemoEntryLimit = 32768;
 constexpr std::size_t MemoCharacterLimit = std::size_t{1} << 20; // 2 MB of pieces and their conversions
 constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
+constexpr std::size_t StagedChunk = 16384; // characters a staged run takes at a time
 
 bool leadingCToS(Text& t, bool atStart) {
     bool changed = replaceAllInPlace(t, u" c", u" s");
@@ -108,57 +112,70 @@ void replaceLinesPlain(Text& text, const std::vector<TableLine>& lines, LineFixU
     }
 }
 
-// An Aho-Corasick automaton over the code units of the find texts, with a dense move table over
-// a small alphabet (the characters the find texts use; every other character is symbol 0).
-struct TableReplacer::Matcher {
-    std::vector<TableLine> lines;
-    std::vector<bool> used;            // by code unit: occurs in some find text or replacement
-    std::vector<std::uint16_t> symbol; // by code unit
-    std::size_t alphabet = 1;
-    std::vector<std::uint32_t> next;      // state * alphabet + symbol -> state
-    std::vector<std::uint32_t> endsFrom;  // state -> first index into endsLines
-    std::vector<std::uint32_t> endsLines; // ascending line numbers of the find texts ending there
-    std::vector<std::int64_t> lastEnd;    // state -> the last of its lines, -1 if none
-    std::size_t longestFind = 0;
-    std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
-    std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
-    std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
-    // What matching reads, a row per state: the last of its lines plus one (0 if none), where its
-    // lines begin and end in endsLines, then the moves as offsets of rows. One load per character
-    // and no multiplying on the way.
-    static constexpr std::size_t RowHead = 3;
-    std::size_t rowWidth = 0;
+// An Aho-Corasick automaton over the code units of the find texts of some lines, with a
+// dense move table over a small alphabet (the characters those find texts use; every other
+// character is symbol 0). What matching reads is a row per state: a head that tells the find texts
+// ending there, then the moves as offsets of rows. One load per character and no multiplying on
+// the way. The columns are kept by blocks of 256 code
+// units, one block for all the unused ones: a table is built at every start of a process, and
+// filling 64 K entries would cost more than many texts take to convert.
+struct TableReplacer::Automaton {
+    // A row's head: the last of its lines plus one (0 if none), where its lines begin and end in
+    // endsLines, and for a stage's run the longest find text and the first line that end there,
+    // the length of that line's find text, and where its replacement is in `replacements`.
+    static constexpr std::uint16_t Lines = 0, EndsFrom = 1, EndsTo = 2, Longest = 3, Lead = 4, LeadLength = 5,
+                                   LeadReplacement = 6, LeadReplacementLength = 7;
+    static constexpr std::uint16_t RowHead = 8;
     std::vector<std::uint32_t> rows;
-    std::vector<std::uint16_t> column; // by code unit: symbol + RowHead
+    std::size_t width = 0;                   // of a row
+    std::array<std::uint32_t, 256> blocks{}; // by high byte: where its columns begin in `columns`
+    std::vector<std::uint16_t> columns;      // symbol + RowHead; block 0 is all RowHead
+    std::vector<std::uint32_t> endsLines; // by state, ascending line numbers of the find texts ending there
+    std::vector<std::vector<std::uint32_t>> ends; // the same, a list per state
+    std::vector<std::uint32_t> depth;             // by state
+    std::vector<char16_t> replacements;           // of the lines, one after another, and Slack more
+    static constexpr std::size_t Slack = 8;
+    char16_t firstLow = 0xFFFF, firstHigh = 0; // the range of the find texts' first characters
+    std::size_t growth = 1;                    // no replacement is longer than this times its find text
 
-    explicit Matcher(const std::vector<TableLine>& table)
-        : lines(table), used(0x10000, false), symbol(0x10000, 0) {
-        for (const auto& line : lines) {
-            longestFind = std::max(longestFind, line.find.size());
-            for (char16_t c : line.find) {
-                used[c] = true;
-                if (symbol[c] == 0) symbol[c] = static_cast<std::uint16_t>(alphabet++);
+    std::uint16_t column(char16_t c) const { return columns[blocks[c >> 8] + (c & 0xFF)]; }
+
+    // Over the lines numbered in `members`, ascending.
+    Automaton(const std::vector<TableLine>& lines, const std::vector<std::uint32_t>& members)
+        : columns(256, RowHead) {
+        std::uint16_t alphabet = 1;
+        for (std::uint32_t n : members)
+            for (char16_t c : lines[n].find) {
+                if (blocks[c >> 8] == 0) {
+                    blocks[c >> 8] = static_cast<std::uint32_t>(columns.size());
+                    columns.resize(columns.size() + 256, RowHead);
+                }
+                std::uint16_t& col = columns[blocks[c >> 8] + (c & 0xFF)];
+                if (col == RowHead) col = static_cast<std::uint16_t>(RowHead + alphabet++);
             }
-            for (char16_t c : line.replacement)
-                used[c] = true;
-        }
-        // The trie.
-        std::vector<std::vector<std::uint32_t>> ends(1);
-        std::vector<std::uint32_t> depth(1, 0);
-        next.assign(alphabet, 0);
+        // The trie, its moves as state numbers for now.
+        width = alphabet + RowHead;
+        // Room for every state the find texts could make, so that the rows are never copied.
+        std::size_t mostStates = 1;
+        for (std::uint32_t n : members)
+            mostStates += lines[n].find.size();
+        rows.reserve(mostStates * width);
+        rows.assign(width, 0);
+        ends.resize(1);
+        depth.assign(1, 0);
         std::uint32_t states = 1;
-        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+        for (std::uint32_t n : members) {
             if (lines[n].find.empty()) continue; // matches nothing
             std::uint32_t s = 0;
             for (char16_t c : lines[n].find) {
-                std::uint32_t& to = next[s * alphabet + symbol[c]];
-                if (to == 0) {
+                const std::size_t at = s * width + column(c);
+                if (rows[at] == 0) {
                     depth.push_back(depth[s] + 1);
-                    to = states++;
-                    next.resize(std::size_t(states) * alphabet, 0);
+                    rows[at] = states++;
+                    rows.resize(std::size_t(states) * width, 0);
                     ends.emplace_back();
                 }
-                s = next[s * alphabet + symbol[c]];
+                s = rows[at];
             }
             ends[s].push_back(n);
         }
@@ -166,8 +183,8 @@ struct TableReplacer::Matcher {
         // every find text that ends at its failure state.
         std::vector<std::uint32_t> fail(states, 0);
         std::deque<std::uint32_t> queue;
-        for (std::size_t a = 0; a < alphabet; ++a)
-            if (std::uint32_t to = next[a]) queue.push_back(to);
+        for (std::size_t a = RowHead; a < width; ++a)
+            if (std::uint32_t to = rows[a]) queue.push_back(to);
         while (!queue.empty()) {
             const std::uint32_t s = queue.front();
             queue.pop_front();
@@ -177,9 +194,9 @@ struct TableReplacer::Matcher {
             std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(),
                        std::back_inserter(merged));
             mine.swap(merged);
-            for (std::size_t a = 0; a < alphabet; ++a) {
-                std::uint32_t& to = next[s * alphabet + a];
-                const std::uint32_t viaFail = next[fail[s] * alphabet + a];
+            for (std::size_t a = RowHead; a < width; ++a) {
+                std::uint32_t& to = rows[s * width + a];
+                const std::uint32_t viaFail = rows[fail[s] * width + a];
                 if (to) {
                     fail[to] = viaFail;
                     queue.push_back(to);
@@ -188,21 +205,134 @@ struct TableReplacer::Matcher {
                 }
             }
         }
-        // A find text that overlaps a replacement holds one of its characters; one that spans an
-        // empty replacement is at least two characters long.
-        std::vector<std::int64_t> lastWith(0x10000, -1);
+        for (std::size_t st = 0; st < states; ++st) {
+            std::uint32_t* row = rows.data() + st * width;
+            row[Lines] = ends[st].empty() ? 0 : ends[st].back() + 1;
+            row[EndsFrom] = static_cast<std::uint32_t>(endsLines.size());
+            endsLines.insert(endsLines.end(), ends[st].begin(), ends[st].end());
+            row[EndsTo] = static_cast<std::uint32_t>(endsLines.size());
+            for (std::size_t a = RowHead; a < width; ++a)
+                row[a] = static_cast<std::uint32_t>(row[a] * width);
+        }
+        for (std::size_t st = 0; st < states; ++st) {
+            if (ends[st].empty()) continue;
+            std::uint32_t* row = rows.data() + st * width;
+            for (std::uint32_t n : ends[st])
+                row[Longest] = std::max(row[Longest], static_cast<std::uint32_t>(lines[n].find.size()));
+            row[Lead] = ends[st].front();
+            const TableLine& lead = lines[row[Lead]];
+            row[LeadLength] = static_cast<std::uint32_t>(lead.find.size());
+            row[LeadReplacement] = static_cast<std::uint32_t>(replacements.size());
+            row[LeadReplacementLength] = static_cast<std::uint32_t>(lead.replacement.size());
+            replacements.insert(replacements.end(), lead.replacement.begin(), lead.replacement.end());
+        }
+        replacements.resize(replacements.size() + Slack);
+        for (std::uint32_t n : members) {
+            const TableLine& line = lines[n];
+            if (line.find.empty()) continue;
+            firstLow = std::min(firstLow, line.find[0]);
+            firstHigh = std::max(firstHigh, line.find[0]);
+            growth = std::max(growth, (line.replacement.size() + line.find.size() - 1) / line.find.size());
+        }
+    }
+};
+
+// Tables that run in more stages than this take the line-by-line run.
+constexpr std::size_t MostStages = 4;
+
+// Where the lines fall into few stages in which no line feeds a later one, an automaton per stage;
+// otherwise the whole table as one automaton, for the line-by-line run.
+struct TableReplacer::Matcher {
+    std::vector<TableLine> lines;
+    std::vector<bool> used;                // by code unit: occurs in some find text or replacement
+    std::vector<std::uint32_t> findLength; // by line
+    bool mayStage;
+    std::vector<Automaton> stages; // none where `all` is made
+    // The line-by-line run's.
+    std::optional<Automaton> all;
+    std::vector<std::uint32_t> reachAfter;   // line -> the longest find text of the lines after it, less one
+    std::vector<std::uint32_t> sameFindNext; // line -> the next line with the same find text, or NoLine
+    std::vector<bool> feedsLater;            // line -> some later find text may take part of its replacement
+
+    // Without `mayStage` (the fix-ups act after every line) always for the line-by-line run.
+    Matcher(const std::vector<TableLine>& table, bool mayStage_)
+        : lines(table), used(0x10000, false), mayStage(mayStage_) {
+        for (const auto& line : lines) {
+            findLength.push_back(static_cast<std::uint32_t>(line.find.size()));
+            for (char16_t c : line.find)
+                used[c] = true;
+            for (char16_t c : line.replacement)
+                used[c] = true;
+        }
+        if (!mayStage || !buildStages()) buildLineByLine();
+    }
+
+    // Stages, each a set of lines of which no line feeds a later one. A line feeds another when
+    // its replacement holds a character of the other's find text, or when it is empty and the
+    // other's find text, two characters or more, may span where it was. Each line goes to the
+    // first stage it can: after the stages of the earlier lines that feed it, and not before
+    // those of the earlier lines it might disturb (a find text sharing a character with its own,
+    // or one that it feeds). A line that runs ahead of earlier lines of later stages thus
+    // neither reads, writes nor takes characters that they read: the two give the same text in
+    // either order, and the stages in turn give the text of every line in table order.
+    bool buildStages() {
+        std::unordered_map<char16_t, int> finding, writing; // the last stage with a line that does
+        int joining = -1, spanning = -1; // the last stages with an empty replacement, a long find text
+        std::vector<int> stageOf(lines.size(), -1);
+        int count = 0;
+        for (std::uint32_t n = 0; n < lines.size(); ++n) {
+            const TableLine& line = lines[n];
+            if (line.find.empty()) continue; // never applies
+            auto last = [](const std::unordered_map<char16_t, int>& m, char16_t c) {
+                const auto it = m.find(c);
+                return it == m.end() ? -1 : it->second;
+            };
+            int stage = 0;
+            for (char16_t c : line.find)
+                stage = std::max({stage, last(writing, c) + 1, last(finding, c)});
+            if (line.find.size() >= 2) stage = std::max(stage, joining + 1);
+            for (char16_t c : line.replacement)
+                stage = std::max(stage, last(finding, c));
+            if (line.replacement.empty()) stage = std::max(stage, spanning);
+            if (stage >= static_cast<int>(MostStages)) return false;
+            stageOf[n] = stage;
+            count = std::max(count, stage + 1);
+            for (char16_t c : line.find)
+                finding[c] = std::max(last(finding, c), stage);
+            for (char16_t c : line.replacement)
+                writing[c] = std::max(last(writing, c), stage);
+            if (line.replacement.empty()) joining = std::max(joining, stage);
+            if (line.find.size() >= 2) spanning = std::max(spanning, stage);
+        }
+        std::vector<std::vector<std::uint32_t>> members(static_cast<std::size_t>(count));
+        for (std::uint32_t n = 0; n < lines.size(); ++n)
+            if (stageOf[n] >= 0) members[static_cast<std::size_t>(stageOf[n])].push_back(n);
+        stages.reserve(members.size());
+        for (const auto& m : members)
+            stages.emplace_back(lines, m);
+        return true;
+    }
+
+    void buildLineByLine() {
+        std::vector<std::uint32_t> every(lines.size());
+        for (std::uint32_t n = 0; n < lines.size(); ++n)
+            every[n] = n;
+        const Automaton& a = all.emplace(lines, every);
+        // A find text that overlaps a replacement holds one of its characters (a character no find
+        // text holds is symbol 0); one that spans an empty replacement is at least two characters long.
+        std::vector<std::int64_t> lastWith(a.width, -1);
         std::int64_t lastLong = -1;
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
             for (char16_t c : lines[n].find)
-                lastWith[c] = n;
+                lastWith[a.column(c)] = n;
             if (lines[n].find.size() >= 2) lastLong = n;
         }
         feedsLater.assign(lines.size(), false);
         for (std::uint32_t n = 0; n < lines.size(); ++n) {
             const Text& r = lines[n].replacement;
-            feedsLater[n] =
-                r.empty() ? lastLong > n
-                          : std::any_of(r.begin(), r.end(), [&](char16_t c) { return lastWith[c] > n; });
+            feedsLater[n] = r.empty() ? lastLong > n : std::any_of(r.begin(), r.end(), [&](char16_t c) {
+                return lastWith[a.column(c)] > n;
+            });
         }
         reachAfter.assign(lines.size(), 0);
         std::size_t longestLater = 0;
@@ -211,58 +341,38 @@ struct TableReplacer::Matcher {
             longestLater = std::max(longestLater, lines[n].find.size());
         }
         sameFindNext.assign(lines.size(), NoLine);
-        for (std::uint32_t s = 0; s < states; ++s) {
+        for (std::uint32_t s = 0; s < a.ends.size(); ++s) {
             // Lines ending at a state of their own length share the find text that ends there.
             std::uint32_t previous = NoLine;
-            for (std::uint32_t n : ends[s]) {
-                if (lines[n].find.size() != depth[s]) continue;
+            for (std::uint32_t n : a.ends[s]) {
+                if (lines[n].find.size() != a.depth[s]) continue;
                 if (previous != NoLine) sameFindNext[previous] = n;
                 previous = n;
             }
         }
-        endsFrom.reserve(states + 1);
-        for (const auto& e : ends) {
-            lastEnd.push_back(e.empty() ? -1 : std::int64_t{e.back()});
-            endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
-            endsLines.insert(endsLines.end(), e.begin(), e.end());
-        }
-        endsFrom.push_back(static_cast<std::uint32_t>(endsLines.size()));
-        rowWidth = alphabet + RowHead;
-        rows.assign(std::size_t(states) * rowWidth, 0);
-        for (std::size_t st = 0; st < states; ++st) {
-            std::uint32_t* row = rows.data() + st * rowWidth;
-            row[0] = static_cast<std::uint32_t>(lastEnd[st] + 1);
-            row[1] = endsFrom[st];
-            row[2] = endsFrom[st + 1];
-            for (std::size_t a = 0; a < alphabet; ++a)
-                row[RowHead + a] = static_cast<std::uint32_t>(next[st * alphabet + a] * rowWidth);
-        }
-        column.resize(0x10000);
-        for (std::size_t c = 0; c < 0x10000; ++c)
-            column[c] = static_cast<std::uint16_t>(symbol[c] + RowHead);
     }
 
     // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
     void collect(const Text& t, std::size_t begin, std::size_t end, std::uint32_t from,
                  std::vector<std::uint64_t>& marks, std::vector<std::uint32_t>& hits) const {
-        const std::uint32_t* r = rows.data();
-        const std::uint16_t* col = column.data();
-        const std::uint32_t* ends = endsLines.data();
+        const Automaton& a = *all;
+        const std::uint32_t* r = a.rows.data();
+        const std::uint32_t* ends = a.endsLines.data();
         std::uint64_t* mark = marks.data();
         const char16_t* text = t.data();
         hits.resize(end - begin);
         std::size_t k = 0;
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
-            s = r[s + col[text[i]]];
+            s = r[s + a.column(text[i])];
             hits[k] = s;
             k += r[s] > from;
         }
         for (std::size_t h = 0; h < k; ++h) {
             const std::uint32_t st = hits[h];
             // The lines are ascending and usually few: walk down from the last.
-            const std::uint32_t* b = ends + r[st + 1];
-            for (const std::uint32_t* it = ends + r[st + 2]; it != b && *--it >= from;)
+            const std::uint32_t* b = ends + r[st + Automaton::EndsFrom];
+            for (const std::uint32_t* it = ends + r[st + Automaton::EndsTo]; it != b && *--it >= from;)
                 mark[*it >> 6] |= std::uint64_t{1} << (*it & 63);
         }
     }
@@ -271,22 +381,22 @@ struct TableReplacer::Matcher {
 namespace {
 
 // The matchers of the last tables used: every click loads its table afresh, with the same lines.
-std::shared_ptr<const TableReplacer::Matcher> matcherFor(const std::vector<TableLine>& lines) {
+std::shared_ptr<const TableReplacer::Matcher> matcherFor(const std::vector<TableLine>& lines, bool mayStage) {
     static std::mutex lock;
     static std::vector<std::shared_ptr<const TableReplacer::Matcher>> kept;
     auto same = [&](const TableReplacer::Matcher& m) {
-        return m.lines.size() == lines.size() && std::equal(lines.begin(), lines.end(), m.lines.begin(),
-                                                            [](const TableLine& a, const TableLine& b) {
-                                                                return a.find == b.find &&
-                                                                       a.replacement == b.replacement;
-                                                            });
+        return (mayStage ? m.mayStage : m.all.has_value()) && m.lines.size() == lines.size() &&
+               std::equal(lines.begin(), lines.end(), m.lines.begin(),
+                          [](const TableLine& a, const TableLine& b) {
+                              return a.find == b.find && a.replacement == b.replacement;
+                          });
     };
     {
         std::lock_guard<std::mutex> guard(lock);
         for (const auto& m : kept)
             if (same(*m)) return m;
     }
-    auto made = std::make_shared<const TableReplacer::Matcher>(lines);
+    auto made = std::make_shared<const TableReplacer::Matcher>(lines, mayStage);
     std::lock_guard<std::mutex> guard(lock);
     if (kept.size() >= 4) kept.erase(kept.begin());
     kept.push_back(made);
@@ -315,7 +425,7 @@ void TableReplacer::apply(TextView text, Text& out, bool atStart) {
     }
     const std::size_t before = out.size();
     try {
-        if (!matcher_) matcher_ = matcherFor(source_);
+        if (!matcher_) matcher_ = matcherFor(source_, fixUps_ == LineFixUps::None);
         applyFast(text, out, atStart);
     } catch (...) {
         // Out of memory on the way: the plain line-by-line run skips what fails, as always.
@@ -326,18 +436,36 @@ void TableReplacer::apply(TextView text, Text& out, bool atStart) {
     }
 }
 
+bool TableReplacer::cutsAfter(char16_t c) {
+    if (source_.empty()) return true;
+    if (!matcher_) matcher_ = matcherFor(source_, fixUps_ == LineFixUps::None);
+    return separates(c);
+}
+
+// The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
+bool TableReplacer::separates(char16_t c) const {
+    return !matcher_->used[c] && !(fixUps_ == LineFixUps::LeadingCToS && (c == u'c' || c == u's'));
+}
+
 void TableReplacer::applyFast(TextView text, Text& out, bool atStart) {
     const auto& used = matcher_->used;
-    // The fix-ups rewrite "c" into "s": neither may split pieces, or a piece border would move.
-    auto splits = [&](char16_t c) {
-        return !used[c] && !(fixUps_ == LineFixUps::LeadingCToS && (c == u'c' || c == u's'));
-    };
+    if (!matcher_->all) {
+        // Chunks cut after a character that no line uses, so no find text spans two of them.
+        for (std::size_t from = 0; from < text.size();) {
+            std::size_t to = std::min(text.size(), from + StagedChunk);
+            while (to < text.size() && used[text[to]])
+                ++to;
+            runStages(text.substr(from, to - from), out);
+            from = to;
+        }
+        return;
+    }
     const std::size_t n = text.size();
     std::size_t from = 0;
     bool leading = atStart;
     for (;;) {
         std::size_t to = from;
-        while (to < n && !splits(text[to]))
+        while (to < n && !separates(text[to]))
             ++to;
         appendPiece(out, text.substr(from, to - from), leading);
         if (to == n) break;
@@ -448,6 +576,150 @@ void TableReplacer::countMemoLook() {
         if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;
     }
+}
+
+void TableReplacer::runStages(TextView chunk, Text& out) {
+    const auto& stages = matcher_->stages;
+    TextView in = chunk;
+    int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
+    for (const Automaton& stage : stages) {
+        Scratch<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
+        const std::size_t length = runStage(stage, in, into);
+        if (length == NoPosition) continue;
+        in = TextView(into.room(0), length);
+        holder = holder == 0 ? 1 : 0;
+    }
+    out += in;
+}
+
+namespace {
+
+// The first place from `i` on whose character lies in [low, high]; `n` when there is none.
+std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char16_t low, char16_t high) {
+#ifdef __SSE2__
+    // Unsigned range test in signed compares: shifted by 0x8000.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i lo = _mm_set1_epi16(static_cast<short>(low ^ 0x8000));
+    const __m128i hi = _mm_set1_epi16(static_cast<short>(high ^ 0x8000));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), bias);
+        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+        if (const int mask = ~_mm_movemask_epi8(out) & 0xFFFF)
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] >= low && text[i] <= high) return i;
+    return n;
+}
+
+// Copies a few characters; most pieces between finds and most replacements are short.
+inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
+    if (n > 8) {
+        std::memcpy(to, from, n * sizeof(char16_t));
+        return to + n;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    return to + n;
+}
+
+} // namespace
+
+// Within a stage no line can match what an earlier one wrote, so a line applies exactly where its
+// find text occurs in the stage's input and no earlier line, nor an earlier place of its own,
+// took a character of it. Places where find texts end are noted in one pass; those whose find
+// texts overlap, directly or through others, form a cluster. In a cluster where the first line
+// to apply covers all of it (a longest find text put first, as tables put them), that line alone
+// applies; the others are settled line by line in table order.
+std::size_t TableReplacer::runStage(const Automaton& a, TextView in, Scratch<char16_t>& out) {
+    const std::size_t n = in.size();
+    // Nothing before a character that begins no find text can be part of a find.
+    const std::size_t from = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh);
+    if (from == n) return NoPosition;
+    const std::uint32_t* r = a.rows.data();
+    Hit* hit = hits_.room(n - from);
+    std::size_t k = 0;
+    std::uint32_t s = 0;
+    for (std::size_t i = from; i < n; ++i) {
+        s = r[s + a.column(in[i])];
+        hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
+        k += r[s] != 0;
+    }
+    if (k == 0) return NoPosition;
+    // Clusters, as the hits come by their ends: a hit whose longest find text reaches back into
+    // the last clusters joins them.
+    clusters_.clear();
+    for (std::size_t h = 0; h < k; ++h) {
+        Cluster c{hit[h].end - r[hit[h].state + Automaton::Longest], hit[h].end,
+                  static_cast<std::uint32_t>(h)};
+        while (!clusters_.empty() && clusters_.back().last > c.first) {
+            c.first = std::min(c.first, clusters_.back().first);
+            c.hit = clusters_.back().hit;
+            clusters_.pop_back();
+        }
+        clusters_.push_back(c);
+    }
+    const auto& lines = matcher_->lines;
+    char16_t* const written = out.room(n * a.growth + Automaton::Slack);
+    char16_t* w = written;
+    const char16_t* text = in.data();
+    std::size_t copied = 0;
+    auto apply = [&](std::uint32_t line, std::size_t start, std::size_t end) {
+        w = put(w, text + copied, start - copied);
+        const Text& repl = lines[line].replacement;
+        w = put(w, repl.data(), repl.size());
+        copied = end;
+    };
+    for (std::size_t c = 0; c < clusters_.size(); ++c) {
+        const Cluster& cl = clusters_[c];
+        const std::size_t last = c + 1 < clusters_.size() ? clusters_[c + 1].hit : k;
+        // The first line to apply: the least line, at its leftmost place.
+        std::size_t best = cl.hit;
+        for (std::size_t h = cl.hit + 1; h < last; ++h)
+            if (r[hit[h].state + Automaton::Lead] < r[hit[best].state + Automaton::Lead]) best = h;
+        const std::uint32_t* row = r + hit[best].state;
+        if (hit[best].end == cl.last && hit[best].end - row[Automaton::LeadLength] == cl.first) {
+            w = put(w, text + copied, cl.first - copied);
+            // Short replacements go as one block: the replacements and the output have room after them.
+            const char16_t* repl = a.replacements.data() + row[Automaton::LeadReplacement];
+            const std::size_t length = row[Automaton::LeadReplacementLength];
+            if (length <= Automaton::Slack)
+                std::memcpy(w, repl, Automaton::Slack * sizeof(char16_t));
+            else
+                std::memcpy(w, repl, length * sizeof(char16_t));
+            w += length;
+            copied = cl.last;
+            continue;
+        }
+        settled_.clear();
+        for (std::size_t h = cl.hit; h < last; ++h) {
+            const std::uint32_t* head = r + hit[h].state;
+            for (std::uint32_t e = head[Automaton::EndsFrom]; e < head[Automaton::EndsTo]; ++e) {
+                const std::uint32_t l = a.endsLines[e];
+                settled_.push_back({hit[h].end - matcher_->findLength[l], hit[h].end, l});
+            }
+        }
+        std::sort(settled_.begin(), settled_.end(), [](const Occurrence& x, const Occurrence& y) {
+            return x.line < y.line || (x.line == y.line && x.start < y.start);
+        });
+        taken_.assign(cl.last - cl.first, 0);
+        std::size_t kept = 0;
+        for (const Occurrence& o : settled_) {
+            char* t = taken_.data() + (o.start - cl.first);
+            const std::size_t m = o.end - o.start;
+            if (std::find(t, t + m, 1) != t + m) continue;
+            std::fill(t, t + m, 1);
+            settled_[kept++] = o;
+        }
+        settled_.resize(kept);
+        std::sort(settled_.begin(), settled_.end(),
+                  [](const Occurrence& x, const Occurrence& y) { return x.start < y.start; });
+        for (const Occurrence& o : settled_)
+            apply(o.line, o.start, o.end);
+    }
+    w = put(w, text + copied, n - copied);
+    return static_cast<std::size_t>(w - written);
 }
 
 namespace {

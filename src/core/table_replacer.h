@@ -11,6 +11,12 @@
 //   (Aho-Corasick) names them in one pass, and after each replacement only its surroundings, as
 //   far as the later lines' find texts reach, are matched again.
 // - The matcher is built once for a table and kept for the next conversion with the same lines.
+//
+// A table whose lines fall into a few stages, in each of which no line can match what an earlier
+// one wrote (a legacy font's table: letters, then the quotes' placeholders back), runs otherwise:
+// a stage at a time, each in one pass of its own matcher over the text, the finds that overlap
+// settled in table order. A line goes to an earlier stage than some line before it only where
+// the two can neither feed nor overlap each other, so that their order does not matter.
 #pragma once
 
 #include "base/text.h"
@@ -45,8 +51,11 @@ class TableReplacer {
     // parts cut after characters that no line and no fix-up uses (a line break): every part after
     // the first is then given `atStart` false.
     void apply(TextView text, Text& out, bool atStart = true);
+    // True when no line and no fix-up uses `c`, so that a text may be cut after it.
+    bool cutsAfter(char16_t c);
 
     struct Matcher; // the compiled table
+    struct Automaton;
 
   private:
     // Converted pieces by their text: open addressing over one block of characters, so that a
@@ -74,7 +83,38 @@ class TableReplacer {
         std::size_t count_ = 0;
     };
 
+    // Room that grows without being filled: what is kept in it lasts only until the next use.
+    template <class T> class Scratch {
+      public:
+        T* room(std::size_t n) {
+            if (n > size_) {
+                data_.reset(new T[n]);
+                size_ = n;
+            }
+            return data_.get();
+        }
+
+      private:
+        std::unique_ptr<T[]> data_;
+        std::size_t size_ = 0;
+    };
+    struct Occurrence {
+        std::uint32_t start, end, line;
+    };
+    struct Hit {
+        std::uint32_t state, end; // a place where find texts end, and the matcher's state there
+    };
+    struct Cluster {
+        std::uint32_t first, last; // the characters its find texts cover
+        std::uint32_t hit;         // its first hit; it ends where the next cluster's begin
+    };
+
+    bool separates(char16_t c) const;
     void applyFast(TextView text, Text& out, bool atStart);
+    void runStages(TextView chunk, Text& out);
+    // Writes the stage's result into `out` and gives its length; size_t(-1) when
+    // nothing occurs, with `out` unused.
+    std::size_t runStage(const Automaton& stage, TextView in, Scratch<char16_t>& out);
     void appendPiece(Text& out, TextView piece, bool leading);
     void countMemoLook();
     const Text& runLines(TextView piece, bool leading); // lives until the next call
@@ -90,6 +130,11 @@ class TableReplacer {
     std::size_t memoLooks_ = 0;            // pieces looked up in the current window
     std::size_t memoHits_ = 0;             // of which found
     std::size_t memoRest_ = 0;             // pieces still to convert without the memo
+    Scratch<Hit> hits_;                    // of a stage's run over its input
+    std::vector<Cluster> clusters_;        // of those hits
+    std::vector<Occurrence> settled_;      // of one cluster
+    std::vector<char> taken_;              // by character of a cluster
+    Scratch<char16_t> stageText_[2];       // what a stage wrote, read by the next
     Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 

@@ -57,7 +57,7 @@ class EngineOptions {
   private:
     EngineSettings& settings() const;
 
-    ServiceSlot<EngineSettings> settings_;
+    ServiceSlot<EngineSettings> settings_{u"engine settings", SlotUse::Optional};
     bool builtInTamilLfk_ = false;
 };
 

@@ -7,25 +7,21 @@
 
 namespace kv::engine {
 
-const Text& PhoneticKeySlots::at(int slot) const {
-    static const Text empty;
-    if (slot < First || slot > Last) return empty;
-    return slots_[static_cast<std::size_t>(slot - First)];
-}
-
-void PhoneticKeySlots::store(int slot, const Text& key) {
+void PhoneticKeySlots::store(int slot, TextView key) {
     if (slot < 1 || slot > Last) return;
-    slots_[static_cast<std::size_t>(slot - First)] = key;
+    slots_[static_cast<std::size_t>(slot - First)].assign(key);
+    highest_ = std::max(highest_, slot);
 }
 
 void PhoneticKeySlots::clear() {
-    for (Text& s : slots_)
-        s.clear();
+    for (int slot = 1; slot <= highest_; ++slot)
+        slots_[static_cast<std::size_t>(slot - First)].clear();
+    highest_ = 0;
 }
 
 void WordState::recordKey(char16_t key) {
     if (PhoneticKeyCount < std::numeric_limits<std::int16_t>::max()) ++PhoneticKeyCount;
-    PhoneticKeys.store(PhoneticKeyCount, Text(1, key));
+    PhoneticKeys.store(PhoneticKeyCount, TextView(&key, 1));
 }
 
 void TransliterationEngine::ResetPhoneticBuffer() {
@@ -38,6 +34,13 @@ void TransliterationEngine::ResetPhoneticBuffer() {
     word.NuLastVowel = 0;
     word.NuLastGridRow = 0;
     word.NuLastGridColumn = 0;
+}
+
+void TransliterationEngine::seedWord(TextView keys, TextView typed) {
+    for (std::size_t i = 0; i < keys.size() && i < PhoneticKeySlots::Last; ++i)
+        word.PhoneticKeys.store(static_cast<int>(i + 1), Text(1, keys[i]));
+    word.PhoneticKeyCount = static_cast<std::int16_t>(keys.size());
+    word.PhoneticOutBuffer = Text(typed);
 }
 
 int halfRoundedToEven(int n) {

@@ -284,8 +284,9 @@ void processKey(TransliterationEngine& e, char16_t key, Variant v, TamilSchemeVa
             numeralPrefix(e, key, v);
             return;
         }
-        if (key >= tamilKeyTable().size()) return;
-        const KeyRules& rules = tamilKeyTable()[key];
+        const TamilKeyTable& table = tamilKeyTable();
+        if (key >= table.size()) return;
+        const KeyRules& rules = table[key];
         if (variant ? variant->callsMatchAlt(key, rules.matchAltFirst) : rules.matchAltFirst) {
             matchAltMappings(e, v);
             // An alternate mapping that matched has typed the key's text.

@@ -10,7 +10,8 @@ namespace kv::engine {
 
 namespace {
 ServiceSlot<TransliterationEngine>& installedEngine() {
-    static ServiceSlot<TransliterationEngine> slot;
+    // Optional: the program's own engine serves when no other is installed.
+    static ServiceSlot<TransliterationEngine> slot{u"transliteration engine", SlotUse::Optional};
     return slot;
 }
 } // namespace

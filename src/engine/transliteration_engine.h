@@ -40,6 +40,9 @@ class TransliterationEngine {
 
     // Starts a new phonetic word (phonetic_buffer.cpp).
     void ResetPhoneticBuffer();
+    // Goes on from a word typed before, as if its keys had just typed `typed` (the first 100 keys
+    // are kept); the typing side seeds it from the text before the caret (phonetic_buffer.cpp).
+    void seedWord(TextView keys, TextView typed);
     // Ends the map word: the next key starts a new one. A held virama is not typed back.
     void ResetMapKeyBuffer();
     const Text& GetPhoneticBuffer() const { return word.PhoneticOutBuffer; }

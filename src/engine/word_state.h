@@ -12,20 +12,24 @@
 namespace kv::engine {
 
 // Key slots -5..100. The five slots before the first are never written, so a scheme may look back
-// past the start of a word and read empty keys; reading any slot outside the range gives empty.
+// past the start of a word and read empty keys; reading any slot outside the range gives empty
+// (slot -5's, always empty).
 class PhoneticKeySlots {
   public:
     static constexpr int First = -5;
     static constexpr int Last = 100;
 
-    // Empty for a slot outside -5..100.
-    const Text& at(int slot) const;
+    // Empty for a slot outside -5..100 (read for every key: inline).
+    const Text& at(int slot) const {
+        return slot < First || slot > Last ? slots_[0] : slots_[static_cast<std::size_t>(slot - First)];
+    }
     // Stores into slot 1..100; any other slot stores nothing.
-    void store(int slot, const Text& key);
+    void store(int slot, TextView key);
     void clear();
 
   private:
     std::array<Text, Last - First + 1> slots_;
+    int highest_ = 0; // no slot above it holds a key (a word clears only what it used)
 };
 
 struct WordState {

@@ -169,29 +169,38 @@ void TransliterationEngine::ClearXmodsTables(int what) {
 void applyAltMappings(TransliterationEngine& e) {
     XmodsTables& x = e.xmods;
     const WordState& w = e.word;
-    const Text tag = u"DT-schm " + numberText(w.PhoneticKeyCount);
-    reportOnFailure(tag, [&] {
-        x.AltMappingMatched = 0;
-        const int count = w.PhoneticKeyCount;
-        const int longest = std::min(x.AltMappingMaxKeyLength, count);
-        for (int i = longest; i >= 1; --i) {
-            const Text tail = LastKeys(e, i - 1) + w.PhoneticKeys.at(count);
-            if (tail == u"ng" && w.PhoneticKeys.at(count - 2) == u"g") continue;
-            for (int k = 1; k <= std::min(x.AltMappingCount, AltMappingSlots); ++k) {
-                const AltMapping& m = x.AltMappings[static_cast<std::size_t>(k)];
-                if (m.key.empty()) break;
-                if (m.key != tail) continue;
-                x.AltMappingMatched = 1;
-                long long erase = 0;
-                if (!parseInt(m.eraseCount, erase))
-                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                // Never more than the word holds: the emitters stop at its start.
-                if (erase > 0) EraseChars(e, static_cast<int>(std::min<long long>(erase, 1000)));
-                EmitText(e, m.output);
-                return;
-            }
-        }
-    });
+    const int count = w.PhoneticKeyCount;
+    reportOnFailure([count] { return u"DT-schm " + numberText(count); },
+                    [&] {
+                        x.AltMappingMatched = 0;
+                        const int longest = std::min(x.AltMappingMaxKeyLength, count);
+                        if (longest < 1) return;
+                        // The word's last keys one after another, once: each shorter tail ends the longer
+                        // one.
+                        Text keys;
+                        for (int slot = count - longest + 1; slot <= count; ++slot)
+                            keys += w.PhoneticKeys.at(slot);
+                        std::size_t start = 0;
+                        for (int i = longest; i >= 1; --i) {
+                            const TextView tail = TextView(keys).substr(start);
+                            start += w.PhoneticKeys.at(count - i + 1).size();
+                            if (tail == u"ng" && w.PhoneticKeys.at(count - 2) == u"g") continue;
+                            for (int k = 1; k <= std::min(x.AltMappingCount, AltMappingSlots); ++k) {
+                                const AltMapping& m = x.AltMappings[static_cast<std::size_t>(k)];
+                                if (m.key.empty()) break;
+                                if (m.key != tail) continue;
+                                x.AltMappingMatched = 1;
+                                long long erase = 0;
+                                if (!parseInt(m.eraseCount, erase))
+                                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                                // Never more than the word holds: the emitters stop at its start.
+                                if (erase > 0)
+                                    EraseChars(e, static_cast<int>(std::min<long long>(erase, 1000)));
+                                EmitText(e, m.output);
+                                return;
+                            }
+                        }
+                    });
 }
 
 void ApplyExtendedModifier(TransliterationEngine& e, int& applied) {

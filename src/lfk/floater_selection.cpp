@@ -52,7 +52,8 @@ class InertTyping : public FloaterTyping {
     Text current_;
 };
 
-ServiceSlot<FloaterTyping> g_typing;
+// Optional: without the typing side the floater's typing requests do nothing.
+ServiceSlot<FloaterTyping> g_typing{u"floater typing", SlotUse::Optional};
 
 } // namespace
 

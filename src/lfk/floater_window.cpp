@@ -6,7 +6,8 @@ namespace kv::lfk {
 
 namespace {
 ServiceSlot<FloaterWindow>& slot() {
-    static ServiceSlot<FloaterWindow> s;
+    // Optional: the floater window is not always open.
+    static ServiceSlot<FloaterWindow> s{u"floater window", SlotUse::Optional};
     return s;
 }
 } // namespace

@@ -1,7 +1,6 @@
 #include "lfk/lfk_screen_settings.h"
 
 #include "base/failure.h"
-#include "base/text_file.h"
 #include "base/twips.h"
 #include "base/whole_number.h"
 #include "core/data_folders.h"
@@ -11,30 +10,6 @@
 
 namespace kv::lfk {
 
-namespace {
-
-constexpr TextView WidthKey = u"Last ScreenWidth";
-constexpr TextView HeightKey = u"Last ScreenHeight";
-constexpr TextView MaximizedKey = u"Maximized State";
-
-Text keyLineOf(TextView key) {
-    return Text(KeyMarker) + Text(key);
-}
-
-[[noreturn]] void typeMismatch() {
-    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-}
-
-long valueAfter(const std::vector<Text>& lines, std::size_t keyLine) {
-    if (keyLine + 1 >= lines.size())
-        throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-    long value = 0;
-    if (!wholeNumberOf(lines[keyLine + 1], value)) typeMismatch();
-    return value;
-}
-
-} // namespace
-
 Text lfkScreenFilePath() {
     return TypingDataFolder + u"inps/Settings-Lfks-Screen.txt";
 }
@@ -42,15 +17,15 @@ Text lfkScreenFilePath() {
 void LoadSettingsLfks(LfkScreenSettings& settings) {
     std::size_t i = 1;
     try {
-        const std::vector<Text> lines = splitLines(readTextFile(lfkScreenFilePath()));
-        for (; i < lines.size(); ++i) {
-            if (lines[i] == keyLineOf(WidthKey))
-                settings.lastScreenWidth = valueAfter(lines, i);
-            else if (lines[i] == keyLineOf(HeightKey))
-                settings.lastScreenHeight = valueAfter(lines, i);
-            else if (lines[i] == keyLineOf(MaximizedKey))
-                settings.maximizedState = valueAfter(lines, i);
-        }
+        const KeyedSettingsFile file = KeyedSettingsFile::read(lfkScreenFilePath());
+        for (; i < file.lines().size(); ++i)
+            for (const LfkScreenKey& k : LfkScreenKeys) {
+                if (file.keyAt(i) != k.key) continue;
+                long value = 0;
+                if (!wholeNumberOf(file.valueAfter(i), value))
+                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                settings.*k.field = value;
+            }
     } catch (...) {
         ReportProblem(u"LS-Lfks " + numberText(static_cast<long long>(i)));
     }
@@ -59,23 +34,14 @@ void LoadSettingsLfks(LfkScreenSettings& settings) {
 void WriteSettingsLfksScreen(const LfkScreenSettings& settings, TextView key, bool maximizedNow) {
     try {
         const Text path = lfkScreenFilePath();
-        Text content;
-        if (!readForRewrite(path, content)) return;
-        std::vector<Text> lines = splitLines(content);
-        const Text keyLine = keyLineOf(key);
-        for (std::size_t i = 1; i < lines.size(); ++i) {
-            if (lines[i] != keyLine) continue;
-            if (!hasValueLine(lines, i))
-                throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-            if (key == WidthKey)
-                lines[i + 1] = numberText(settings.lastScreenWidth);
-            else if (key == HeightKey)
-                lines[i + 1] = numberText(settings.lastScreenHeight);
-            else if (key == MaximizedKey)
-                lines[i + 1] = maximizedNow ? u"1" : u"0";
-            break;
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        for (const LfkScreenKey& k : LfkScreenKeys) {
+            if (k.key != key) continue;
+            // The state stored is the window's at closing, not the one it opened with.
+            const bool state = k.field == &LfkScreenSettings::maximizedState;
+            file.put(key, state ? (maximizedNow ? u"1" : u"0") : numberText(settings.*k.field));
         }
-        writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+        file.write(path);
     } catch (...) {
         ReportProblem(u"WS-Lfks");
     }

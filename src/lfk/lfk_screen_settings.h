@@ -13,6 +13,17 @@ struct LfkScreenSettings {
     long maximizedState = 0;   // 1: open maximized
 };
 
+// The file's keys and the settings they hold, in the order the window stores them.
+struct LfkScreenKey {
+    TextView key;
+    long LfkScreenSettings::*field;
+};
+inline constexpr LfkScreenKey LfkScreenKeys[] = {
+    {u"Last ScreenWidth", &LfkScreenSettings::lastScreenWidth},
+    {u"Last ScreenHeight", &LfkScreenSettings::lastScreenHeight},
+    {u"Maximized State", &LfkScreenSettings::maximizedState},
+};
+
 Text lfkScreenFilePath();
 
 // Reads the keys "Last ScreenWidth", "Last ScreenHeight" and "Maximized State". A key line without

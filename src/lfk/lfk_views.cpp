@@ -7,17 +7,14 @@ namespace kv::lfk {
 namespace {
 
 ServiceSlot<TypingLfkViews>& typingSlot() {
-    static ServiceSlot<TypingLfkViews> slot;
+    // Optional: the LFK windows refresh their own copies while the typing side is not linked.
+    static ServiceSlot<TypingLfkViews> slot{u"typing LFK views", SlotUse::Optional};
     return slot;
 }
 
 ServiceSlot<FloaterLfkView>& floaterSlot() {
-    static ServiceSlot<FloaterLfkView> slot;
+    static ServiceSlot<FloaterLfkView> slot{u"floater LFK view", SlotUse::Optional};
     return slot;
-}
-
-template <class Service> Service& installed(ServiceSlot<Service>& slot) {
-    return required(slot.get());
 }
 
 } // namespace
@@ -31,14 +28,15 @@ FloaterLfkView* setFloaterLfkView(FloaterLfkView* view) {
 }
 
 void RefreshLfkCopies() {
-    skipOnFailure([] { installed(typingSlot()).SetUpGrid(); });
-    skipOnFailure([] { installed(floaterSlot()).SetUpGrid(); });
-    skipOnFailure([] { installed(typingSlot()).RefreshLfkNumberKeys(1); });
+    skipOnFailure([] { typingSlot().ifInstalled([](TypingLfkViews& v) { v.SetUpGrid(); }); });
+    skipOnFailure([] { floaterSlot().ifInstalled([](FloaterLfkView& v) { v.SetUpGrid(); }); });
+    skipOnFailure([] { typingSlot().ifInstalled([](TypingLfkViews& v) { v.RefreshLfkNumberKeys(1); }); });
 }
 
 void RefreshLfkViews() {
     RefreshLfkCopies();
-    skipOnFailure([] { installed(typingSlot()).SetTheStartingRowForLFKs(1, 0); });
+    skipOnFailure(
+        [] { typingSlot().ifInstalled([](TypingLfkViews& v) { v.SetTheStartingRowForLFKs(1, 0); }); });
 }
 
 } // namespace kv::lfk

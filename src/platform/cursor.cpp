@@ -5,19 +5,21 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<CursorService> g_cursor;
-}
+// Optional: the wait cursor is only a hint, and the command-line tools run the same routines
+// without a display.
+ServiceSlot<CursorService> g_cursor{u"cursor", SlotUse::Optional};
+} // namespace
 
 CursorService* setCursorService(CursorService* service) {
     return g_cursor.install(service);
 }
 
 BusyCursor::BusyCursor() {
-    if (g_cursor) g_cursor->setBusy(true);
+    g_cursor.ifInstalled([](CursorService& c) { c.setBusy(true); });
 }
 
 BusyCursor::~BusyCursor() {
-    if (g_cursor) g_cursor->setBusy(false);
+    g_cursor.ifInstalled([](CursorService& c) { c.setBusy(false); });
 }
 
 } // namespace kv::platform

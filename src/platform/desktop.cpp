@@ -3,8 +3,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<Desktop> g_desktop;
-}
+// Optional: without an X display there is no desktop, and global typing is refused.
+ServiceSlot<Desktop> g_desktop{u"desktop", SlotUse::Optional};
+} // namespace
 
 Desktop* setDesktop(Desktop* desktop) {
     return g_desktop.install(desktop);

@@ -3,8 +3,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<TaskPoster> g_poster;
-}
+// Optional: without an event loop a posted task runs at once.
+ServiceSlot<TaskPoster> g_poster{u"task poster", SlotUse::Optional};
+} // namespace
 
 TaskPoster* setTaskPoster(TaskPoster* poster) {
     return g_poster.install(poster);

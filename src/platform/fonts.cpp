@@ -6,7 +6,8 @@ namespace kv::platform {
 
 namespace {
 
-ServiceSlot<FontSystem> g_system;
+// Optional: without a font system (the command-line tools) no font is installed.
+ServiceSlot<FontSystem> g_system{u"font system", SlotUse::Optional};
 
 class NoFonts : public FontSystem {
   public:
@@ -44,7 +45,8 @@ FontSystem* setFontSystem(FontSystem* system) {
 
 FontSystem& fontSystem() {
     static NoFonts none;
-    return g_system ? *g_system.get() : none;
+    FontSystem* installed = g_system.getOrReport();
+    return installed ? *installed : none;
 }
 
 Text cutToFaceName(TextView name) {

@@ -7,7 +7,8 @@ namespace kv::platform {
 
 namespace {
 
-ServiceSlot<FontsFolder> g_folder;
+// Optional: the built-in folder serves when no other is installed.
+ServiceSlot<FontsFolder> g_folder{u"fonts folder", SlotUse::Optional};
 
 class FontSystemFolder : public FontsFolder {
   public:

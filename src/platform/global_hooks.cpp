@@ -3,8 +3,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<GlobalHooks> g_hooks;
-}
+// Optional: without an X display there are no hooks, and global typing is refused.
+ServiceSlot<GlobalHooks> g_hooks{u"global hooks", SlotUse::Optional};
+} // namespace
 
 GlobalHooks* setGlobalHooks(GlobalHooks* hooks) {
     return g_hooks.install(hooks);

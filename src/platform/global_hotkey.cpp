@@ -3,8 +3,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<GlobalHotkeys> g_hotkeys;
-}
+// Optional: without an X display there is no hotkey.
+ServiceSlot<GlobalHotkeys> g_hotkeys{u"global hotkeys", SlotUse::Optional};
+} // namespace
 
 GlobalHotkeys* setGlobalHotkeys(GlobalHotkeys* hotkeys) {
     return g_hotkeys.install(hotkeys);

@@ -3,8 +3,8 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<InputInjector> g_injector;
-ServiceSlot<KeyStateSource> g_keyState;
+ServiceSlot<InputInjector> g_injector{u"input injector", SlotUse::Optional};
+ServiceSlot<KeyStateSource> g_keyState{u"key state source", SlotUse::Optional};
 } // namespace
 
 InputInjector* setInputInjector(InputInjector* injector) {

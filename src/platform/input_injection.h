@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/service_slot.h"
+#include "platform/key_names.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,33 +12,6 @@
 #include <vector>
 
 namespace kv::platform {
-
-// Virtual-key codes the typing side names.
-namespace vk {
-inline constexpr std::uint16_t Backspace = 8;
-inline constexpr std::uint16_t Tab = 9;
-inline constexpr std::uint16_t Enter = 13;
-inline constexpr std::uint16_t Shift = 16;
-inline constexpr std::uint16_t Control = 17;
-inline constexpr std::uint16_t Alt = 18;
-inline constexpr std::uint16_t CapsLock = 20;
-inline constexpr std::uint16_t Space = 32;
-inline constexpr std::uint16_t Left = 37;
-inline constexpr std::uint16_t Right = 39;
-inline constexpr std::uint16_t PrintScreen = 44;
-inline constexpr std::uint16_t Delete = 46;
-inline constexpr std::uint16_t LeftWin = 91;
-inline constexpr std::uint16_t RightWin = 92;
-inline constexpr std::uint16_t Numpad0 = 96;
-inline constexpr std::uint16_t LeftShift = 160;
-inline constexpr std::uint16_t RightShift = 161;
-inline constexpr std::uint16_t LeftControl = 162;
-inline constexpr std::uint16_t RightControl = 163;
-inline constexpr std::uint16_t LeftAlt = 164;
-inline constexpr std::uint16_t RightAlt = 165;
-// The code a Unicode keystroke arrives with at the hooks; its character is in the scan field.
-inline constexpr std::uint16_t Packet = 0xE7;
-} // namespace vk
 
 // Flags of an injected key record.
 namespace inject_flag {

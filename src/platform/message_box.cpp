@@ -7,8 +7,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<MessageBoxService> g_service;
-}
+// Optional: the command-line tools answer on standard error.
+ServiceSlot<MessageBoxService> g_service{u"message box", SlotUse::Optional};
+} // namespace
 
 MessageBoxService* setMessageBoxService(MessageBoxService* service) {
     return g_service.install(service);

@@ -12,7 +12,8 @@ namespace kv::platform {
 
 namespace {
 
-ServiceSlot<ProcessSnapshotSource> g_source;
+// Optional: /proc serves when no other source is installed.
+ServiceSlot<ProcessSnapshotSource> g_source{u"process snapshot source", SlotUse::Optional};
 
 bool readWholeFile(const std::filesystem::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);

@@ -3,7 +3,7 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<ProcessRunner> g_runner;
+ServiceSlot<ProcessRunner> g_runner{u"process runner"};
 }
 
 ProcessRunner* setProcessRunner(ProcessRunner* runner) {
@@ -12,7 +12,7 @@ ProcessRunner* setProcessRunner(ProcessRunner* runner) {
 
 RunOutcome runHidden(TextView program, const std::vector<Text>& arguments, TextView workingFolder,
                      int timeoutMs) {
-    ProcessRunner* runner = g_runner.get();
+    ProcessRunner* runner = g_runner.getOrReport();
     return runner ? runner->runHidden(program, arguments, workingFolder, timeoutMs) : RunOutcome::NotStarted;
 }
 

@@ -25,7 +25,8 @@ EmbeddedResources& embedded() {
     return r;
 }
 
-ServiceSlot<const ResourceSource> g_source;
+// Optional: the embedded resources serve when no other source is installed.
+ServiceSlot<const ResourceSource> g_source{u"resource source", SlotUse::Optional};
 
 } // namespace
 

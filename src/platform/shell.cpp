@@ -5,7 +5,7 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<ShellService> g_shell;
+ServiceSlot<ShellService> g_shell{u"shell"};
 }
 
 ShellService* setShellService(ShellService* service) {
@@ -13,7 +13,7 @@ ShellService* setShellService(ShellService* service) {
 }
 
 ShellService* shellService() {
-    return g_shell.get();
+    return g_shell.getOrReport();
 }
 
 bool isWebAddress(TextView url) {

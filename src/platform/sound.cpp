@@ -7,8 +7,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<SoundPlayer> g_player;
-}
+// Optional: a sound that cannot be played gives silence.
+ServiceSlot<SoundPlayer> g_player{u"sound player", SlotUse::Optional};
+} // namespace
 
 SoundPlayer* setSoundPlayer(SoundPlayer* player) {
     return g_player.install(player);

@@ -3,8 +3,9 @@
 namespace kv::platform {
 
 namespace {
-ServiceSlot<TrayService> g_tray;
-}
+// Optional: a tray routine that cannot run is skipped without a message.
+ServiceSlot<TrayService> g_tray{u"tray", SlotUse::Optional};
+} // namespace
 
 TrayService* setTrayService(TrayService* service) {
     return g_tray.install(service);

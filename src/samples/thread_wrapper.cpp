@@ -44,7 +44,8 @@ class BuiltInStarter : public ThreadStarter {
 };
 
 ServiceSlot<ThreadStarter>& starterSlot() {
-    static ServiceSlot<ThreadStarter> slot;
+    // Optional: the built-in starter serves when no other is installed.
+    static ServiceSlot<ThreadStarter> slot{u"thread starter", SlotUse::Optional};
     return slot;
 }
 

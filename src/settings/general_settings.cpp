@@ -15,8 +15,9 @@ namespace kv {
 
 namespace {
 
-ServiceSlot<GeneralSettingsAccess> g_access;
-ServiceSlot<StartupFolderSource> g_startupFolderSource;
+ServiceSlot<GeneralSettingsAccess> g_access{u"general settings access"};
+// Optional: the user's autostart folder serves when no other is installed.
+ServiceSlot<StartupFolderSource> g_startupFolderSource{u"startup folder source", SlotUse::Optional};
 
 [[noreturn]] void fail(long number, TextView description) {
     throw FailureError(number, Text(description));
@@ -122,7 +123,8 @@ bool GeneralSettingsStore::toolLine(long t, Text& line) const {
 }
 
 void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
-    const std::vector<Text> lines = fileLines(pathOf(TypingSettingsFileName));
+    const KeyedSettingsFile file = KeyedSettingsFile::read(pathOf(TypingSettingsFileName));
+    const std::vector<Text>& lines = file.lines();
     if (TopToolFixedLine < 1) {
         // Remembered only once found, so a file that could not be read now is searched again later.
         for (std::size_t i = 1; i < lines.size(); ++i)
@@ -140,9 +142,8 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
             const long row = FindSettingHeaderRow(key, headers);
             if (row == 0) return; // a key that no header names belongs to no row
             const std::vector<Text> choices = split(LoadSettingChoices(headers[std::size_t(row)]), u"|");
-            if (i + 1 >= lines.size()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
             long value = 0;
-            if (!wholeNumberOf(lines[i + 1], value) || value < -32768 || value > 32767)
+            if (!wholeNumberOf(file.valueAfter(i), value) || value < -32768 || value > 32767)
                 fail(failure_no::TypeMismatch, u"Type mismatch");
             if (value < 0 || std::size_t(value) >= choices.size() || choices[0].empty() ||
                 row >= cells.rowCount())
@@ -162,39 +163,21 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
 void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells) {
     reportOnFailure(u"GENL - WrS", [&] {
         const Text path = pathOf(TypingSettingsFileName);
-        Text content;
-        if (!readForRewrite(path, content)) return; // an unreadable file is never rewritten
-        std::vector<Text> lines = splitLines(content);
-        const Text keyLine = keyLineOf(header);
-        const long row = FindSettingHeaderRow(keyLine, headerLines());
-        std::size_t j = 1;
-        while (j < lines.size() && lines[j] != keyLine)
-            ++j;
-        if (!hasValueLine(lines, j)) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        if (row < 1 || row >= cells.rowCount())
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        if (!file.rewritable()) return; // an unreadable file is never rewritten
+        const long row = FindSettingHeaderRow(keyLineOf(header), headerLines());
+        if (!file.find(header) || row < 1 || row >= cells.rowCount())
             fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        const Text value = trimSpaces(cells.choiceText(row).substr(0, 2));
-        if (!fitsValueLine(value)) fail(failure_no::InvalidCall, u"Invalid procedure call or argument");
-        lines[j + 1] = value;
-        writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+        file.put(header, trimSpaces(cells.choiceText(row).substr(0, 2)));
+        file.write(path);
     });
 }
 
 void GeneralSettingsStore::WriteSettingsGeneralDirect(TextView header, TextView value) {
     reportOnFailure(u"GENLD - WrS", [&] {
         const Text path = pathOf(TypingSettingsFileName);
-        Text content;
-        if (!readForRewrite(path, content)) return;
-        std::vector<Text> lines = splitLines(content);
-        const Text keyLine = keyLineOf(header);
-        std::size_t k = 1;
-        while (k < lines.size() && lines[k] != keyLine)
-            ++k;
-        if (k >= lines.size()) return; // no such key: nothing is written
-        if (!hasValueLine(lines, k)) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        if (!fitsValueLine(value)) fail(failure_no::InvalidCall, u"Invalid procedure call or argument");
-        lines[k + 1] = Text(value);
-        writeTextFile(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        if (file.put(header, value)) file.write(path); // no such key: nothing is written
     });
 }
 
@@ -204,7 +187,8 @@ GeneralSettingsAccess* setGeneralSettingsAccess(GeneralSettingsAccess* access) {
 
 long GetGeneralSetting(long n) {
     try {
-        return g_access ? g_access->value(n) : 0;
+        GeneralSettingsAccess* access = g_access.getOrReport();
+        return access ? access->value(n) : 0;
     } catch (...) {
         return 0;
     }
@@ -212,7 +196,8 @@ long GetGeneralSetting(long n) {
 
 Text generalSettingChoiceText(long n) {
     try {
-        return g_access ? g_access->choiceText(n) : Text();
+        GeneralSettingsAccess* access = g_access.getOrReport();
+        return access ? access->choiceText(n) : Text();
     } catch (...) {
         return Text();
     }

@@ -185,8 +185,9 @@ void PartwiseConversion::convertToTamil(TextView input, Text& out) {
 }
 
 namespace {
-ServiceSlot<const Text> g_togglerOverride;
-}
+// Optional: without an override the toggler file is read.
+ServiceSlot<const Text> g_togglerOverride{u"toggler override", SlotUse::Optional};
+} // namespace
 
 const Text* overrideToggler(const Text* toggler) {
     return g_togglerOverride.install(toggler);

@@ -12,7 +12,7 @@ namespace kv::translit {
 
 namespace {
 
-ServiceSlot<TypingBoxes> g_boxes;
+ServiceSlot<TypingBoxes> g_boxes{u"typing boxes"};
 
 // A piece cut at its spaces: each word cut into runs of letters and of other characters, and one
 // " " for each space. The tokens are views of the piece.
@@ -61,7 +61,7 @@ std::vector<TextView> tokenViews(TextView text, bool backquoted, std::int32_t mo
 class BoxesUnticked {
   public:
     explicit BoxesUnticked(const AutoOptions& options) {
-        if (!g_boxes) return;
+        if (!g_boxes.getOrReport()) return;
         if (options.variant == AutoVariant::Window) {
             if (!options.considerAlternate) untick(TypingBox::AlternateMappings);
             untick(TypingBox::ExtendedMappings);
@@ -152,29 +152,29 @@ AutoRunResult autoTransliterate(TextView input, const AutoOptions& options, Auto
 
         engine::SetTypingLanguage(0);
         typing::typingState().SetCurrentLfk(engine::BuiltInTamilLfk);
-        typing::SetTypingOutputMode(2);
-        // Tamil digits are written as a digit and "x": the "x" falls into a word of its own.
-        const Text typedX = typedWord(u"x", options.variant);
+        Text typedX;
         Text output;
-        output.reserve(input.size() + input.size() / 4);
-        for (std::size_t i = 0; i < tokens.size(); ++i) {
-            if (view) view->tokenStarting(i + 1, tokens.size());
-            const TextView token = tokens[i];
-            if (!isAutoLetter(token[0], modifier)) {
-                engine::ResetPhoneticBuffer();
-                output += token;
-                continue;
+        {
+            const typing::TypingOutputPause paused;
+            // Tamil digits are written as a digit and "x": the "x" falls into a word of its own.
+            typedX = typedWord(u"x", options.variant);
+            output.reserve(input.size() + input.size() / 4);
+            for (std::size_t i = 0; i < tokens.size(); ++i) {
+                if (view) view->tokenStarting(i + 1, tokens.size());
+                const TextView token = tokens[i];
+                if (!isAutoLetter(token[0], modifier)) {
+                    engine::ResetPhoneticBuffer();
+                    output += token;
+                    continue;
+                }
+                output += typedWord(token, options.variant, view);
             }
-            output += typedWord(token, options.variant, view);
         }
-        typing::SetTypingOutputMode(0);
         engine::ResetPhoneticBuffer();
         result.output = tamilDigitsPostPass(input, std::move(output), typedX);
     });
-    if (!done) {
-        skipOnFailure([] { typing::SetTypingOutputMode(0); });
-        skipOnFailure([] { engine::ResetPhoneticBuffer(); });
-    }
+    // A failure ended the pause of typing output on its way out.
+    if (!done) skipOnFailure([] { engine::ResetPhoneticBuffer(); });
     if (view && started) skipOnFailure([&] { view->conversionEnded(); });
     result.end = done ? AutoRunEnd::Converted : AutoRunEnd::Failed;
     return result;

@@ -1,7 +1,6 @@
 #include "translit_tools/url_normalizer.h"
 
 #include "base/failure.h"
-#include "base/text_file.h"
 #include "core/keyed_settings.h"
 
 #include <string>
@@ -30,14 +29,6 @@ void appendPlain(std::string& bytes, TextView piece) {
         bytes += toUtf8(piece.substr(i, n));
         i += n - 1;
     }
-}
-
-// The index of the key's line: the first line from the second on that is the key line exactly.
-std::size_t keyLineOf(const std::vector<Text>& lines, TextView key) {
-    const Text keyLine = Text(KeyMarker) + Text(key);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (lines[i] == keyLine) return i;
-    return lines.size();
 }
 
 bool isHostChar(char16_t c) {
@@ -119,30 +110,17 @@ Text urlNormalizerSettingsPath() {
 }
 
 Text GetUrlNormalizerSetting(TextView key) {
-    return reportOnFailure(u"UV - GsUv", Text(), [&]() -> Text {
-        Text content;
-        long encoding = 0;
-        ReadTextFileAnyEncoding(urlNormalizerSettingsPath(), content, encoding, false, false);
-        const std::vector<Text> lines = split(content, u"\r\n");
-        const std::size_t k = keyLineOf(lines, key);
-        if (k == lines.size()) return Text();
-        if (k + 1 == lines.size())
-            throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        return trimSpaces(lines[k + 1]);
+    return reportOnFailure(u"UV - GsUv", Text(), [&] {
+        return trimSpaces(KeyedSettingsFile::read(urlNormalizerSettingsPath()).value(key).value_or(Text()));
     });
 }
 
 void SetUrlNormalizerSetting(TextView key, TextView value) {
     reportOnFailure(u"UV - WsUv", [&] {
         const Text path = urlNormalizerSettingsPath();
-        Text content;
-        if (!readForRewrite(path, content)) return;
-        std::vector<Text> lines = split(content, u"\r\n");
-        const std::size_t k = keyLineOf(lines, key);
-        if (k + 1 == lines.size())
-            throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        if (k < lines.size()) lines[k + 1] = Text(value);
-        WriteTextFileInEncoding(path, join(lines, u"\r\n"), EncodingUtf16LeBom);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        file.put(key, value); // a missing key: the file is written back as it was read
+        file.write(path);
     });
 }
 

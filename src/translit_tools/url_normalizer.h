@@ -40,8 +40,8 @@ Text urlNormalizerSettingsPath();
 // is missing. A key line that ends the file reports "UV - GsUv".
 Text GetUrlNormalizerSetting(TextView key);
 // Replaces the value line after the key's line and rewrites the file whole (UTF-16LE with a mark),
-// also when the key is missing. A key line that ends the file reports "UV - WsUv" and writes nothing;
-// a file that cannot be read is not written.
+// also when the key is missing. A key line without a value line reports "UV - WsUv" and writes
+// nothing; a file that cannot be read is not written.
 void SetUrlNormalizerSetting(TextView key, TextView value);
 
 } // namespace kv::translit

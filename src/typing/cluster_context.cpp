@@ -3,7 +3,7 @@
 namespace kv::typing {
 
 namespace {
-ServiceSlot<ClusterContext> g_context;
+ServiceSlot<ClusterContext> g_context{u"cluster context"};
 }
 
 ClusterContext* setClusterContext(ClusterContext* context) {
@@ -11,11 +11,13 @@ ClusterContext* setClusterContext(ClusterContext* context) {
 }
 
 Text GetRT(TextView cluster) {
-    return g_context ? g_context->GetRT(cluster) : Text();
+    ClusterContext* context = g_context.getOrReport();
+    return context ? context->GetRT(cluster) : Text();
 }
 
 Text ReverseTransliterateContext() {
-    return g_context ? g_context->ReverseTransliterateContext() : Text();
+    ClusterContext* context = g_context.getOrReport();
+    return context ? context->ReverseTransliterateContext() : Text();
 }
 
 } // namespace kv::typing

@@ -163,7 +163,7 @@ Text EmbeddedClusterContext::GetRT(TextView cluster) {
 }
 
 Text EmbeddedClusterContext::ReverseTransliterateContext() {
-    return typing::ReverseTransliterateContext(typingState().ContextTail, dictionary());
+    return typing::ReverseTransliterateContext(typingState().word.tail(), dictionary());
 }
 
 const ClusterDictionary& EmbeddedClusterContext::dictionary() {

@@ -13,25 +13,23 @@ Text FloaterTypingLink::currentLfk() {
 }
 
 void FloaterTypingLink::chooseLfk(TextView lfkKey) {
-    TypingState& st = typingState();
-    st.PreviousLfk = st.CurrentLfk();
-    st.SetCurrentLfk(lfkKey);
+    typingState().chooseLfk(lfkKey);
 }
 
 bool FloaterTypingLink::selectingStartingRow() {
-    return typingState().SelectingStartingRow;
+    return typingState().busy[Busy::SelectingStartingRow];
 }
 
 bool FloaterTypingLink::singleApplicationMode() {
-    return typingState().HookingType == 1;
+    return typingState().targets.singleApplication();
 }
 
 bool FloaterTypingLink::toggleBusy() {
-    return typingState().ToggleBusy;
+    return typingState().busy[Busy::Toggle];
 }
 
 bool FloaterTypingLink::typingOn() {
-    return typingState().TypingHookHandle != 0;
+    return typingState().hooks.typingOn();
 }
 
 bool FloaterTypingLink::hotkeyToggleInProgress() {
@@ -39,20 +37,21 @@ bool FloaterTypingLink::hotkeyToggleInProgress() {
 }
 
 void FloaterTypingLink::setFloaterClickBusy(bool busy) {
-    typingState().FloaterClickBusy = busy;
+    typingState().busy.set(Busy::FloaterClick, busy);
 }
 
 void FloaterTypingLink::setIndependentClickBusy(bool busy) {
-    typingState().FloaterIndependentClickBusy = busy;
+    typingState().busy.set(Busy::FloaterIndependentClick, busy);
 }
 
 bool FloaterTypingLink::floaterOrMainGridInFront() {
     const platform::Desktop* d = platform::desktop();
-    return d && d->foregroundWindow() != 0 && d->foregroundWindow() == typingState().FloaterWindowHandle;
+    return d && d->foregroundWindow() != 0 &&
+           d->foregroundWindow() == typingState().targets.FloaterWindowHandle;
 }
 
 void FloaterTypingLink::bringTypingTargetToFront() {
-    if (platform::Desktop* d = platform::desktop()) d->setForeground(typingState().TypingTarget);
+    if (platform::Desktop* d = platform::desktop()) d->setForeground(typingState().targets.TypingTarget);
 }
 
 void FloaterTypingLink::cancelLfkNumberEntry() {
@@ -72,15 +71,15 @@ void FloaterTypingLink::stopTyping() {
 }
 
 lfk::WindowRef FloaterTypingLink::hookCandidateWindow() {
-    return typingState().HookCandidateWindow;
+    return typingState().targets.HookCandidateWindow;
 }
 
 void FloaterTypingLink::setHookCandidateWindow(lfk::WindowRef window) {
-    typingState().HookCandidateWindow = window;
+    typingState().targets.HookCandidateWindow = window;
 }
 
 void FloaterTypingLink::setTypingTarget(lfk::WindowRef window) {
-    typingState().TypingTarget = window;
+    typingState().targets.TypingTarget = window;
 }
 
 lfk::WindowRef FloaterTypingLink::activateLastWindowGetFocus() {
@@ -97,7 +96,7 @@ bool FloaterTypingLink::mayShowHookedMessage() {
 }
 
 void FloaterTypingLink::setFloaterWindow(lfk::WindowRef window) {
-    typingState().FloaterWindowHandle = window;
+    typingState().targets.FloaterWindowHandle = window;
 }
 
 bool FloaterTypingLink::mayShowUnhookedMessage() {

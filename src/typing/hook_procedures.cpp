@@ -5,6 +5,7 @@
 #include "engine/the_engine.h"
 #include "platform/event_loop.h"
 #include "platform/input_injection.h"
+#include "platform/key_kinds.h"
 #include "typing/key_dispatcher.h"
 #include "typing/typing_state.h"
 
@@ -42,29 +43,23 @@ class HookProblems : public ProblemReporter {
     std::vector<std::pair<Text, Failure>> reports_;
 };
 
-bool isLetter(std::uint32_t k) {
-    return k >= 65 && k <= 90;
-}
-bool isDigit(std::uint32_t k) {
-    return k >= 48 && k <= 57;
-}
-bool isPunctuation(std::uint32_t k) {
-    return (k >= 186 && k <= 192) || (k >= 219 && k <= 223);
-}
-bool isKeypadDigit(std::uint32_t k) {
-    return k >= 96 && k <= 105;
-}
-bool isModifier(std::uint32_t k) {
-    return (k >= 160 && k <= 165) || k == 91 || k == 92;
-}
-bool isTabOrEnter(std::uint32_t k) {
-    return k == 9 || k == 13;
-}
-bool isEditingOrMoving(std::uint32_t k) {
-    return k == 8 || (k >= 33 && k <= 40) || k == 45 || k == 46 || k == 96 || k == 110;
+using platform::isCharacterKey;
+using platform::isDigitKey;
+using platform::isEditingKey;
+using platform::isKeypadDigitKey;
+using platform::isLetterKey;
+using platform::isModifierKey;
+using platform::isPunctuationKey;
+using platform::isTabOrEnterKey;
+
+// The Shift group a character key is recorded in after a click.
+ShiftGroup shiftGroupOf(std::uint32_t k) {
+    if (isLetterKey(k) || k == platform::vk::Space) return ShiftGroup::LetterOrSpace;
+    if (isPunctuationKey(k)) return ShiftGroup::Punctuation;
+    return ShiftGroup::Digit;
 }
 bool isSlot(std::uint32_t k, long slot) {
-    return long(k) == typingState().LfkSelectKeys[std::size_t(slot - 1)];
+    return long(k) == typingState().lfkNumbers.selectKey(slot);
 }
 bool isKeyDownMessage(int message) {
     return message == msg::KeyDown || message == msg::SysKeyDown;
@@ -92,30 +87,30 @@ constexpr long Swallowed = 1;
 // untouched; Tab and Enter still end the word, every other key breaks its context.
 long modifiedKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
-    if (isTabOrEnter(k))
+    if (isTabOrEnterKey(k))
         handOver(0, long(k));
-    else if (!(isLetter(k) || k == 32 || isDigit(k) || isPunctuation(k)))
+    else if (!isCharacterKey(k))
         handOver(0, ResetKey);
-    return passOn(typingState().TypingHookHandle, code, message, e);
+    return passOn(typingState().hooks.TypingHookHandle, code, message, e);
 }
 
 // A key-down in normal mode with no command modifier held.
 long plainKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
-    const std::uintptr_t hook = typingState().TypingHookHandle;
-    if (isLetter(k) || k == 32 || isPunctuation(k) || isDigit(k)) {
+    const std::uintptr_t hook = typingState().hooks.TypingHookHandle;
+    if (isCharacterKey(k)) {
         handOver(shiftHeld(), long(k));
         return Swallowed;
     }
-    if (isModifier(k)) {
+    if (isModifierKey(k)) {
         if (isSlot(k, 3)) handOver(0, long(k));
         return passOn(hook, code, message, e);
     }
-    if (isTabOrEnter(k)) {
+    if (isTabOrEnterKey(k)) {
         handOver(0, long(k));
         return passOn(hook, code, message, e);
     }
-    if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigit(k)) {
+    if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigitKey(k)) {
         handOver(0, long(k));
         return Swallowed;
     }
@@ -129,53 +124,34 @@ bool isBackspaceRelease(const KeyEvent& e) {
 
 // After a click: a character key's down is recorded and swallowed, its up hands it over.
 long recordKeyDown(int code, int message, const KeyEvent& e, std::uint32_t tick) {
-    KeyStateRecord& ks = typingState().KeyState;
+    HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
-    ks.LastKeyDownTick = tick;
-    if (isLetter(k) || k == 32)
-        ks.LetterShift = shiftHeld() ? 1 : 0;
-    else if (isPunctuation(k))
-        ks.PunctuationShift = shiftHeld() ? 2 : 0;
-    else if (isDigit(k))
-        ks.DigitShift = shiftHeld() ? 3 : 0;
-    else
-        return plainKeyDown(code, message, e);
-    ks.PendingClickKey = long(k);
+    session.noteKeyDownTick(tick);
+    if (!isCharacterKey(k)) return plainKeyDown(code, message, e);
+    session.recordKeyDown(shiftGroupOf(k), shiftHeld() != 0, long(k));
     return Swallowed;
 }
 
-// The shift a recorded key is handed over with, taken back from its group's field.
+// The shift a recorded key is handed over with, taken back from its group.
 long recordedShift(std::uint32_t k) {
-    KeyStateRecord& ks = typingState().KeyState;
-    long* field = &ks.DigitShift;
-    long held = 3;
-    if (isLetter(k) || k == 32) {
-        field = &ks.LetterShift;
-        held = 1;
-    } else if (isPunctuation(k)) {
-        field = &ks.PunctuationShift;
-        held = 2;
-    }
-    const bool shifted = *field == held;
-    if (shifted) *field = 0;
-    return shifted ? 1 : 0;
+    return typingState().hooks.takeShift(shiftGroupOf(k)) ? 1 : 0;
 }
 
 long clickModeKeyDown(int code, int message, const KeyEvent& e) {
-    TypingState& st = typingState();
+    HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
     const std::uint32_t tick = platform::tickCount();
     // Modular: a tick count that wrapped still gives the milliseconds between the two keys.
-    if (std::uint32_t(tick - st.KeyState.LastKeyDownTick) >= 56) return recordKeyDown(code, message, e, tick);
+    if (std::uint32_t(tick - session.lastKeyDownTick()) >= 56) return recordKeyDown(code, message, e, tick);
     // A second key within 55 milliseconds: typing goes on without waiting for key-ups.
-    st.ClickedSinceKey = 0;
+    session.endClickMode();
     engine::ResetPhoneticBuffer();
     handOver(0, ResetKey);
     // The first key is still down; its key-up will pass in normal mode, so it is handed over now.
-    if (const long pending = std::exchange(st.KeyState.PendingClickKey, 0); pending != 0)
+    if (const long pending = session.takePendingClickKey(); pending != 0)
         handOver(recordedShift(std::uint32_t(pending)), pending);
-    if (isModifier(k) || isTabOrEnter(k) || isEditingOrMoving(k)) {
-        handOver(0, isTabOrEnter(k) ? long(k) : ResetKey);
+    if (isModifierKey(k) || isTabOrEnterKey(k) || isEditingKey(k)) {
+        handOver(0, isTabOrEnterKey(k) ? long(k) : ResetKey);
         return recordKeyDown(code, message, e, tick);
     }
     // Shift decides the letter ("L" and "l" are different letters).
@@ -184,48 +160,45 @@ long clickModeKeyDown(int code, int message, const KeyEvent& e) {
 }
 
 long clickModeKeyUp(int code, int message, const KeyEvent& e) {
-    TypingState& st = typingState();
+    HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
     if (isBackspaceRelease(e)) {
         handOver(0, ResetKey);
-    } else if (isLetter(k) || k == 32 || isPunctuation(k) || isDigit(k)) {
-        if (st.KeyState.PendingClickKey == long(k)) st.KeyState.PendingClickKey = 0;
+    } else if (isCharacterKey(k)) {
+        session.takePendingClickKey(long(k));
         handOver(recordedShift(k), long(k));
         return Swallowed;
     }
-    return passOn(st.TypingHookHandle, code, message, e);
+    return passOn(session.TypingHookHandle, code, message, e);
 }
 
 // A key whose key-down was recorded after a click and whose key-up comes once click mode has
 // ended (keys rolled over) is handed over on that key-up, as in click mode; otherwise it is lost.
 bool takePendingKeyUp(const KeyEvent& e) {
-    KeyStateRecord& ks = typingState().KeyState;
-    if (ks.PendingClickKey == 0 || ks.PendingClickKey != long(e.vk)) return false;
-    ks.PendingClickKey = 0;
+    if (!typingState().hooks.takePendingClickKey(long(e.vk))) return false;
     handOver(recordedShift(e.vk), long(e.vk));
     return true;
 }
 
 long keyboardHook(int code, int message, const KeyEvent& e) {
-    TypingState& st = typingState();
+    HookSession& session = typingState().hooks;
     if (code != 0 || (e.flags & platform::hook_flag::Injected))
-        return passOn(st.TypingHookHandle, code, message, e);
-    if (st.ClickedSinceKey == 1 && isKeyDownMessage(message)) {
+        return passOn(session.TypingHookHandle, code, message, e);
+    if (session.inClickMode() && isKeyDownMessage(message)) {
         if (!commandModifierHeld()) return clickModeKeyDown(code, message, e);
-        st.ClickedSinceKey = 0;
+        session.endClickMode();
         return modifiedKeyDown(code, message, e);
     }
-    if (st.ClickedSinceKey == 1 && message == msg::KeyUp) return clickModeKeyUp(code, message, e);
-    if (st.ClickedSinceKey == 0 && isKeyDownMessage(message)) {
-        if (st.KeyState.PendingClickKey == long(e.vk))
-            st.KeyState.PendingClickKey = 0; // its key-up was missed
+    if (session.inClickMode() && message == msg::KeyUp) return clickModeKeyUp(code, message, e);
+    if (!session.inClickMode() && isKeyDownMessage(message)) {
+        session.takePendingClickKey(long(e.vk)); // its key-up was missed
         return commandModifierHeld() ? modifiedKeyDown(code, message, e) : plainKeyDown(code, message, e);
     }
-    if (st.ClickedSinceKey == 0 && message == msg::KeyUp) {
+    if (!session.inClickMode() && message == msg::KeyUp) {
         if (takePendingKeyUp(e)) return Swallowed;
         if (isBackspaceRelease(e)) handOver(0, ResetKey);
     }
-    return passOn(st.TypingHookHandle, code, message, e);
+    return passOn(session.TypingHookHandle, code, message, e);
 }
 
 long focalHook(int code, int message, const KeyEvent& e) {
@@ -233,22 +206,22 @@ long focalHook(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     if (code == 0 && isKeyDownMessage(message) && !(e.flags & platform::hook_flag::Injected) &&
         !commandModifierHeld()) {
-        if (isDigit(k) && !shiftHeld() && st.LfkNumberSelecting) {
+        if (isDigitKey(k) && !shiftHeld() && st.lfkNumbers.selecting()) {
             handOver(0, long(k));
             return Swallowed;
         }
-        if (isModifier(k) && isSlot(k, 3)) {
+        if (isModifierKey(k) && isSlot(k, 3)) {
             handOver(0, long(k));
-        } else if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigit(k)) {
+        } else if (isSlot(k, 1) || isSlot(k, 2) || isKeypadDigitKey(k)) {
             handOver(0, long(k));
             return Swallowed;
         }
     }
     // Anything else that passes ends number entry, unless it belongs to it.
     const std::uint32_t key = code == 0 ? k : 0;
-    if (!(isSlot(key, 1) || isSlot(key, 2) || isSlot(key, 3) || isDigit(key) || isKeypadDigit(key)))
-        st.LfkNumberSelecting = false;
-    return passOn(st.FocalHookHandle, code, message, e);
+    if (!(isSlot(key, 1) || isSlot(key, 2) || isSlot(key, 3) || isDigitKey(key) || isKeypadDigitKey(key)))
+        st.lfkNumbers.stopSelecting();
+    return passOn(st.hooks.FocalHookHandle, code, message, e);
 }
 
 } // namespace
@@ -264,11 +237,11 @@ long KeyboardHookProc(int code, int message, const KeyEvent& event) {
 }
 
 long MouseHookProc(int code, int message, const platform::MouseEvent& event) {
-    TypingState& st = typingState();
-    if (code == 0 && (message == msg::LeftButtonDown || message == msg::LeftButtonUp)) st.ClickedSinceKey = 1;
+    HookSession& session = typingState().hooks;
+    if (code == 0 && (message == msg::LeftButtonDown || message == msg::LeftButtonUp)) session.noteClick();
     try {
         platform::GlobalHooks* hooks = platform::globalHooks();
-        return hooks ? hooks->callNextMouse(st.MouseHookHandle, code, message, event) : 0;
+        return hooks ? hooks->callNextMouse(session.MouseHookHandle, code, message, event) : 0;
     } catch (...) {
         return 0;
     }

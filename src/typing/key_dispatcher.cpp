@@ -4,52 +4,63 @@
 #include "base/whole_number.h"
 #include "engine/the_engine.h"
 #include "platform/input_injection.h"
+#include "platform/key_kinds.h"
 #include "settings/general_settings.h"
 #include "typing/cluster_context.h"
 #include "typing/output_primitive.h"
+#include "typing/smart_edit.h"
 #include "typing/typing_switch.h"
+
+#include <optional>
 
 namespace kv::typing {
 
 namespace {
 
 using engine::theEngine;
+using platform::digitOfKey;
+using platform::isAltKey;
+using platform::isDigitKey;
+using platform::isKeypadKey;
+using platform::isLetterKey;
+using platform::isPunctuationKey;
+using platform::isWindowsKey;
+namespace vk = platform::vk;
+using vk::Space;
 
-constexpr char16_t Virama = u'\u0BCD';
-
-bool isLetter(long k) {
-    return k >= 65 && k <= 90;
+// The kind a key that only ends the word is remembered as.
+std::optional<KeyKind> wordEndKind(long k) {
+    if (k == ResetKey) return KeyKind::Reset;
+    if (k == vk::Tab) return KeyKind::Tab;
+    if (k == vk::Enter) return KeyKind::Enter;
+    return std::nullopt;
 }
-bool isDigit(long k) {
-    return k >= 48 && k <= 57;
+bool endsWord(KeyKind kind) {
+    return kind == KeyKind::Reset || kind == KeyKind::Tab || kind == KeyKind::Enter;
 }
-bool isSign(long k) {
-    return (k >= 186 && k <= 192) || (k >= 219 && k <= 223);
+// After a reset or a select key, though not after Tab or Enter, "n" goes on as the alveolar NA.
+bool breaksContext(KeyKind kind) {
+    return kind == KeyKind::Reset || kind == KeyKind::SelectKey;
 }
 // Space, digits and punctuation: the keys whose characters the key-character table holds.
-bool isCharacterKey(long k) {
-    return k == 32 || isDigit(k) || isSign(k);
+bool typesTableCharacter(long k) {
+    return k == Space || isDigitKey(std::uint32_t(k)) || isPunctuationKey(std::uint32_t(k));
 }
-bool isKeypadKey(long k) {
-    return k >= 96 && k <= 111;
-}
-bool isResetKind(long kind) {
-    return kind == ResetKey || kind == 9 || kind == 13;
-}
-bool isSelectKey(const TypingState& st, long k) {
-    const auto& slots = st.LfkSelectKeys;
-    return k == slots[2] || k == slots[0] || k == slots[1];
+// A letter key's letter: the capital with Shift, else the small one.
+char16_t letterOf(long k, long shift) {
+    return char16_t(shift == 0 ? k - vk::A + u'a' : k);
 }
 bool inTamilBlock(long code, long last) {
     return code >= 0x0B81 && code <= last;
 }
-bool isVowelKey(char16_t c) {
-    return TextView(u"aAiIuUeEoO").find(c) != TextView::npos;
+// Whether the Word character before the caret may be Tamil up to `last`: with none known it may.
+bool mayBeTamil(const WordContext& word, long last) {
+    return !word.known() || inTamilBlock(word.code(), last);
 }
 
 // The character a key types unshifted (shift 0) or with Shift; a key outside the table fails.
 char16_t keyChar(long k, long shift) {
-    return injectedInputTables().KeyCharTable.at(std::size_t(k - 32)).at(std::size_t(shift));
+    return injectedInputTables().KeyCharTable.at(std::size_t(k - Space)).at(std::size_t(shift));
 }
 
 // Types a character from its record, a Unicode key-down and its key-up (a down alone would leave
@@ -63,50 +74,11 @@ void typeKeyChar(long k, long shift) {
     typeCharRecord(windows1252Code(keyChar(k, shift)));
 }
 std::uint16_t keypadCode(long k) {
-    return injectedInputTables().KeypadCharCodes.at(std::size_t(k - 96));
+    return injectedInputTables().KeypadCharCodes.at(std::size_t(k - vk::Numpad0));
 }
 
 void typeEngineKey(std::uint16_t code) {
     sendKeyEdits(engine::ProcessPhoneticKey(code));
-}
-
-// The engine goes on from keys that typed `buffer`, as if they had just been typed.
-void seedEngine(TextView keys, TextView buffer) {
-    engine::WordState& w = theEngine().word;
-    for (std::size_t i = 0; i < keys.size() && i < 100; ++i)
-        w.PhoneticKeys.store(int(i + 1), Text(1, keys[i]));
-    w.PhoneticKeyCount = static_cast<std::int16_t>(keys.size());
-    w.PhoneticOutBuffer = Text(buffer);
-}
-
-// Smart editing: corrects the Word character before the caret for the vowel key about to extend
-// it, and answers the character as it now stands.
-Text smartEdit(Text before, long contextCode, char16_t key) {
-    const std::size_t length = before.size();
-    if (length == 1 && contextCode >= 2965 && contextCode <= 3001 && isVowelKey(key)) {
-        SendBackspacesAndText(0, Text(1, Virama));
-        before += Virama;
-    } else if (length == 1 && contextCode == 2958 && key == u'e') {
-        SendBackspacesAndText(1, u"\u0B85");
-        before = u"\u0B85";
-    } else if (length == 1 && contextCode == 2962 && key == u'o') {
-        SendBackspacesAndText(1, u"\u0B8A");
-        before = u"\u0B8A";
-    } else if (length == 2 && before[1] == u'\u0BC6') {
-        if (key == u'e') {
-            before.resize(1);
-            SendBackspacesAndText(2, before);
-        }
-    } else if (length == 2 && before[1] == u'\u0BCA') {
-        if (key == u'o') {
-            before = Text{before[0], u'\u0BC2'};
-            SendBackspacesAndText(2, before);
-        }
-    } else if (length == 3 && isVowelKey(key)) {
-        SendBackspacesAndText(0, Text(1, Virama));
-        before += Virama;
-    }
-    return before;
 }
 
 void chooseRow(long row) {
@@ -117,34 +89,32 @@ void chooseRow(long row) {
 // false when it goes on to the engine as an ordinary key.
 bool enterLfkNumber(long shift, long k) {
     TypingState& st = typingState();
-    st.ClickedSinceKey = 0;
+    LfkNumberEntry& entry = st.lfkNumbers;
+    st.hooks.endClickMode();
     if (shift == 1) return false;
+    const std::optional<int> digit = digitOfKey(std::uint32_t(k));
+    if (!digit) return false;
     long n = 0;
-    if (k == 48 || k == 96) {
-        if (st.LfkNumberDigits.empty()) {
-            st.LfkNumberSelecting = false;
+    if (*digit == 0) {
+        if (entry.noDigits()) {
+            entry.stopSelecting();
             // "0" first chooses the LFK in use again, which switches typing off.
-            if (st.TypingHookHandle != 0)
+            if (st.hooks.typingOn())
                 if (TypingSwitch* s = typingSwitch()) s->ToggleTypingForRow(s->currentlySelectedRow(), 0);
             return true;
         }
-        st.LfkNumberDigits += u'0';
-        wholeNumberOf(st.LfkNumberDigits, n);
-        st.KeyState.SelectedLfkNumber = n;
-    } else if ((k >= 49 && k <= 57) || (k >= 97 && k <= 105)) {
-        st.LfkNumberDigits += char16_t(u'0' + (k >= 97 ? k - 96 : k - 48));
-        wholeNumberOf(st.LfkNumberDigits, n);
-        if (n <= st.MaxLfkNumber)
-            st.KeyState.SelectedLfkNumber = n < 10 ? st.LfkNumberMap.at(std::size_t(n)) : n;
+        n = entry.addDigit(0);
+        entry.SelectedLfkNumber = n;
     } else {
-        return false;
+        n = entry.addDigit(*digit);
+        if (n <= entry.maxNumber()) entry.SelectedLfkNumber = entry.rowOfNumber(n);
     }
     // A number beyond the highest, or a digit no row carries, is no choice: the digit is typed.
-    if (n > st.MaxLfkNumber || st.KeyState.SelectedLfkNumber == 0) {
-        st.LfkNumberDigits.clear();
+    if (n > entry.maxNumber() || entry.SelectedLfkNumber == 0) {
+        entry.clearDigits();
         return false;
     }
-    const long row = st.KeyState.SelectedLfkNumber;
+    const long row = entry.SelectedLfkNumber;
     TypingSwitch* s = typingSwitch();
     if (s && s->isFloaterRowHidden(row) && GetGeneralSetting(19) == 0) return false;
     chooseRow(row);
@@ -153,136 +123,150 @@ bool enterLfkNumber(long shift, long k) {
 
 // The map engine of an LFK with a key map.
 void dispatchToMap(long shift, long k) {
-    if (isLetter(k)) {
-        sendKeyEdits(engine::TransliterateKeyByMap(std::uint16_t(shift == 0 ? k + 32 : k)));
-    } else if (k == 32) {
+    const auto key = std::uint32_t(k);
+    if (isLetterKey(key)) {
+        sendKeyEdits(engine::TransliterateKeyByMap(std::uint16_t(letterOf(k, shift))));
+    } else if (k == Space) {
         engine::ResetMapKeyBuffer();
-        SendAsciiChar(32);
-    } else if (isDigit(k) || isSign(k)) {
+        SendAsciiChar(Space);
+    } else if (isDigitKey(key) || isPunctuationKey(key)) {
         sendKeyEdits(engine::TransliterateKeyByMap(std::uint16_t(windows1252Code(keyChar(k, shift)))));
-    } else if (isKeypadKey(k)) {
+    } else if (isKeypadKey(key)) {
         typeCharRecord(keypadCode(k));
     } else {
         engine::ResetMapKeyBuffer();
     }
-    typingState().KeyState.LastKeyKind = 0;
+    typingState().hooks.noteKey(KeyKind::Handled);
 }
 
 // Seeds the built-in scheme from the Word character before the caret when the caret may have
 // moved since the last key.
 void seedFromWord(char16_t key, bool smart) {
     TypingState& st = typingState();
-    if (st.KeyState.LastKeyKind == 0 || !st.WordActiveFlag || !inTamilBlock(st.ContextCode, 0x0BCD)) return;
-    Text before = st.ContextBefore;
-    if (smart && st.SmartEditing) before = smartEdit(before, st.ContextCode, key);
-    seedEngine(GetRT(before), before);
+    const WordContext& word = st.word;
+    if (st.hooks.lastKeyKind() == KeyKind::Handled || !word.WordActiveFlag || !mayBeTamil(word, 0x0BCD))
+        return;
+    // With none known the scheme still goes on from U+0B81, a Tamil sign that no key types: the
+    // screen stays as it is and only the scheme's word begins with it.
+    Text before = word.known() ? word.before() : Text(1, u'\u0B81');
+    if (smart && st.SmartEditing) {
+        SmartEdit edit = smartEdit(std::move(before), word.code(), key);
+        sendKeyEdits(edit.edits);
+        before = std::move(edit.before);
+    }
+    theEngine().seedWord(GetRT(before), before);
 }
 
 // The built-in Tamil phonetic scheme.
 void dispatchToBuiltInScheme(long shift, long k) {
     TypingState& st = typingState();
-    const long kind = st.KeyState.LastKeyKind;
+    const KeyKind kind = st.hooks.lastKeyKind();
     const std::int32_t modifier = theEngine().xmods.ModifierChar;
-    if (isLetter(k)) {
-        const char16_t c = char16_t(shift == 0 ? k + 32 : k);
+    const auto key = std::uint32_t(k);
+    if (isLetterKey(key)) {
+        const char16_t c = letterOf(k, shift);
         if (c == u'n') {
             typeEngineKey(u'n');
-            if (kind != 0 && kind != 9 && kind != 13 && inTamilBlock(st.ContextCode, 0x0BFF))
-                typeEngineKey(u'H');
+            if (breaksContext(kind) && mayBeTamil(st.word, 0x0BFF)) typeEngineKey(u'H');
         } else if (c == u'x') {
-            if (kind != 0 && st.WordActiveFlag && !st.ContextTail.empty()) {
+            if (kind != KeyKind::Handled && st.word.WordActiveFlag && !st.word.tail().empty()) {
                 const Text keys = ReverseTransliterateContext();
-                if (!keys.empty()) seedEngine(keys, st.ContextTail);
+                if (!keys.empty()) theEngine().seedWord(keys, st.word.tail());
             }
             typeEngineKey(u'x');
         } else {
             seedFromWord(c, true);
             typeEngineKey(c);
         }
-    } else if (isCharacterKey(k) && shift == 1) {
+    } else if (typesTableCharacter(k) && shift == 1) {
         typeKeyChar(k, 1);
         engine::ResetPhoneticBuffer();
-    } else if ((k == 220 && modifier == 92) || (k == 192 && modifier == 96)) {
+    } else if ((k == vk::Backslash && modifier == u'\\') || (k == vk::Backquote && modifier == u'`')) {
+        // The modifier key goes to the scheme by its key code.
         seedFromWord(char16_t(k), false);
         typeEngineKey(std::uint16_t(k));
-    } else if (isCharacterKey(k)) {
+    } else if (typesTableCharacter(k)) {
         typeKeyChar(k, 0);
         engine::ResetPhoneticBuffer();
         // A letter after a digit or a period continues after it.
-        if (isDigit(k) || k == 190) {
-            const Text key(1, keyChar(k, 0));
-            seedEngine(key, key);
+        if (isDigitKey(key) || k == vk::Period) {
+            const Text typed(1, keyChar(k, 0));
+            theEngine().seedWord(typed, typed);
         }
-    } else if (isKeypadKey(k)) {
+    } else if (isKeypadKey(key)) {
         typeCharRecord(keypadCode(k));
         engine::ResetPhoneticBuffer();
     } else {
         return; // a key of no group leaves the kind as it was
     }
-    st.KeyState.LastKeyKind = 0;
+    st.hooks.noteKey(KeyKind::Handled);
 }
 
 // The legacy-font Tamil scheme: no Word context.
 void dispatchToLegacyFontScheme(long shift, long k) {
     TypingState& st = typingState();
-    const long kind = st.KeyState.LastKeyKind;
-    if (isLetter(k)) {
-        const char16_t c = char16_t(shift == 0 ? k + 32 : k);
+    const KeyKind kind = st.hooks.lastKeyKind();
+    const auto key = std::uint32_t(k);
+    if (isLetterKey(key)) {
+        const char16_t c = letterOf(k, shift);
         typeEngineKey(c);
-        if (c == u'n' && kind != 0 && kind != 9 && kind != 13) typeEngineKey(u'H');
-    } else if (isCharacterKey(k)) {
+        if (c == u'n' && breaksContext(kind)) typeEngineKey(u'H');
+    } else if (typesTableCharacter(k)) {
         typeKeyChar(k, shift);
         engine::ResetPhoneticBuffer();
-    } else if (isKeypadKey(k)) {
+    } else if (isKeypadKey(key)) {
         // The scheme's key remapping takes keypad characters as 1000 + their code.
         typeEngineKey(std::uint16_t(1000 + keypadCode(k)));
         engine::ResetPhoneticBuffer();
     } else {
         return;
     }
-    st.KeyState.LastKeyKind = 0;
+    st.hooks.noteKey(KeyKind::Handled);
 }
 
 void processTypedKey(long shift, long k) {
     TypingState& st = typingState();
+    HookSession& session = st.hooks;
+    LfkNumberEntry& entry = st.lfkNumbers;
     // Kinds: the engine is reset only when the next key arrives.
-    if (isResetKind(k)) {
-        st.LfkNumberDigits.clear();
-        st.KeyState.LastKeyKind = k;
+    if (const std::optional<KeyKind> kind = wordEndKind(k)) {
+        entry.clearDigits();
+        session.noteKey(*kind);
         return;
     }
-    if (isSelectKey(st, k)) {
-        st.LfkNumberSelecting = true;
-        st.LfkNumberDigits.clear();
-        st.KeyState.LastKeyKind = k;
+    if (entry.isSelectKey(k)) {
+        entry.begin();
+        session.noteSelectKey(k);
         // A lone Alt or Windows key would open the application's menu or the start menu on its
         // release; a second tap closes it again.
-        const long slot3 = st.LfkSelectKeys[2];
-        if (slot3 == 164 || slot3 == 165 || slot3 == 91 || slot3 == 92) {
-            if (k == 164 || k == 165)
-                platform::tapKey(platform::vk::Alt);
-            else if (k == 91 || k == 92)
-                platform::tapKey(platform::vk::RightWin);
+        const auto slot3 = std::uint32_t(entry.selectKey(3));
+        if (isAltKey(slot3) || isWindowsKey(slot3)) {
+            if (isAltKey(std::uint32_t(k)))
+                platform::tapKey(vk::Alt);
+            else if (isWindowsKey(std::uint32_t(k)))
+                platform::tapKey(vk::RightWin);
         }
         return;
     }
-    const long previous = st.KeyState.LastKeyKind;
-    if (isResetKind(previous)) {
+    const KeyKind previous = session.lastKeyKind();
+    if (endsWord(previous)) {
         engine::ResetPhoneticBuffer();
-        st.ClickedSinceKey = 0;
-    } else if (isSelectKey(st, previous)) {
+        session.endClickMode();
+    } else if (entry.isSelectKey(session.LastKeyKind())) {
+        // After a select key that still is one; as the kinds are numbered, also after a handled
+        // key (0) while a slot holds key 0, which a select-key choice the main window does not know
+        // leaves there.
         if (enterLfkNumber(shift, k)) return;
     } else {
-        st.LfkNumberSelecting = false;
-        st.LfkNumberDigits.clear();
+        entry.cancel();
     }
 
-    if (st.ClickedSinceKey == 1) {
-        st.ClickedSinceKey = 0;
+    if (session.inClickMode()) {
+        session.endClickMode();
         engine::ResetPhoneticBuffer();
-        st.KeyState.LastKeyKind = ResetKey;
+        session.noteKey(KeyKind::Reset);
     }
-    st.KeyProcessingBusy = true;
+    const BusyFlags::Scope busy(st.busy, Busy::KeyProcessing);
     // The engine compared the LFK with the built-in one when it was set.
     if (theEngine().options.builtInTamilLfk())
         dispatchToBuiltInScheme(shift, k);
@@ -290,7 +274,6 @@ void processTypedKey(long shift, long k) {
         dispatchToLegacyFontScheme(shift, k);
     else
         dispatchToMap(shift, k);
-    st.KeyProcessingBusy = false;
 }
 
 } // namespace
@@ -299,7 +282,6 @@ long TypingMessage(WindowHandle window, long message, long shift, long key) {
     try {
         ProcessTypedKey(window, message, shift, key);
     } catch (...) {
-        typingState().KeyProcessingBusy = false;
         ReportProblem(u"WPT-Trans");
     }
     return 0;
@@ -309,7 +291,6 @@ void ProcessTypedKey(WindowHandle, long, long shift, long key) {
     try {
         processTypedKey(shift, key);
     } catch (...) {
-        typingState().KeyProcessingBusy = false;
         ReportProblem(u"WPT-Trans-WPT");
     }
 }

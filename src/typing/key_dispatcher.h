@@ -16,8 +16,8 @@ inline constexpr long ResetKey = 1;
 
 // Hands the key to ProcessTypedKey; a failure that escapes it is reported ("WPT-Trans"). Returns 0.
 long TypingMessage(WindowHandle window, long message, long shift, long key);
-// shift 0 or 1; key a virtual-key code, or ResetKey. A failure clears KeyProcessingBusy and is
-// reported ("WPT-Trans-WPT"); the key is then lost.
+// shift 0 or 1; key a virtual-key code, or ResetKey. A failure ends the key-processing busy flag
+// and is reported ("WPT-Trans-WPT"); the key is then lost.
 void ProcessTypedKey(WindowHandle window, long message, long shift, long key);
 
 } // namespace kv::typing

@@ -19,27 +19,25 @@ bool digitOfRow(const lfk::LfkMasterList& list, int row, long& digit) {
 } // namespace
 
 void LoadLfkNumberKeys(const lfk::LfkMasterList& list) {
-    TypingState& st = typingState();
     long shown = 0;
     skipOnFailure([&] { wholeNumberOf(list.cbxUpto.itemText(list.cbxUpto.curSel()), shown); });
     // A digit no row carries any more must not keep choosing the row that carried it before.
-    st.LfkNumberMap.fill(0);
+    std::array<long, 10> rowOfDigit{};
     for (int row = 1; row <= 9; ++row) {
         long d = 0;
-        if (digitOfRow(list, row, d) && d >= 1 && d <= 9) st.LfkNumberMap[std::size_t(d)] = row;
+        if (digitOfRow(list, row, d) && d >= 1 && d <= 9) rowOfDigit[std::size_t(d)] = row;
     }
+    long highest = shown;
     if (shown < 10) {
-        long highest = 0;
+        highest = 0;
         digitOfRow(list, 1, highest);
         for (int row = 2; row <= shown; ++row) {
             long d = 0;
             if (digitOfRow(list, row, d)) highest = std::max(highest, d);
         }
-        st.MaxLfkNumber = highest;
-    } else {
-        st.MaxLfkNumber = shown;
     }
-    if (GetGeneralSetting(19) == 1) st.MaxLfkNumber = list.flx1.Rows() - 1;
+    if (GetGeneralSetting(19) == 1) highest = list.flx1.Rows() - 1;
+    typingState().lfkNumbers.setNumbers(rowOfDigit, highest);
 }
 
 void RefreshLfkNumberKeys(long n, const lfk::LfkMasterList& list) {
@@ -47,8 +45,7 @@ void RefreshLfkNumberKeys(long n, const lfk::LfkMasterList& list) {
 }
 
 void CancelLfkNumberEntry() {
-    typingState().LfkNumberSelecting = false;
-    typingState().LfkNumberDigits.clear();
+    typingState().lfkNumbers.cancel();
 }
 
 long GetLfkIndex(long row, const lfk::LfkMasterList& list) {

@@ -9,7 +9,7 @@
 
 namespace kv::typing {
 
-// Rebuilds LfkNumberMap (the row of each select digit 1..9) and MaxLfkNumber from the master list.
+// Rebuilds the row of each select digit 1..9 and the highest number accepted from the master list.
 // Failing steps are passed over.
 void LoadLfkNumberKeys(const lfk::LfkMasterList& list);
 // n 1: LoadLfkNumberKeys; any other n does nothing.

@@ -6,6 +6,8 @@
 #include "lfk/lfk_master_list.h"
 #include "typing/typing_state.h"
 
+#include <optional>
+
 namespace kv::typing {
 
 Text hotkeyNoteText() {
@@ -66,29 +68,30 @@ void SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag, StartingRowWi
             window.paintRow(previous, lfk::RowLook::NoLongerChosen);
             lfk::floaterWindow().paintRow(previous, lfk::RowLook::NoLongerChosen);
         });
-        if (st.TypingHookHandle == 0)
+        if (!st.hooks.typingOn())
             skipOnFailure([&] {
                 window.paintRow(1, lfk::RowLook::SwitchedOff);
                 lfk::floaterWindow().paintRow(1, lfk::RowLook::SwitchedOff);
             });
         skipOnFailure([] { lfk::floaterWindow().setRowPrev(1); });
-        if (st.TypingHookHandle != 0) {
+        if (st.hooks.typingOn()) {
             click(1);
-            if (st.TypingHookHandle != 0) click(1);
+            if (st.hooks.typingOn()) click(1);
             return;
         }
     }
-    st.SelectingStartingRow = startFlag != 0;
+    // While the start-up row is selected, the floater's clicks only highlight it.
+    std::optional<BusyFlags::Scope> selecting;
+    if (startFlag != 0) selecting.emplace(st.busy, Busy::SelectingStartingRow);
     bool instant = false;
     skipOnFailure([&] { instant = window.instantTypingTicked(); });
-    if (st.HookingType == 2 && instant) {
-        st.SelectingStartingRow = false;
+    if (st.targets.HookingType == 2 && instant) {
+        selecting.reset();
         click(lastUsedLfkRow);
     } else {
         click(lastUsedLfkRow);
         click(lastUsedLfkRow);
     }
-    st.SelectingStartingRow = false;
 }
 
 } // namespace kv::typing

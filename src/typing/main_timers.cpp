@@ -19,12 +19,13 @@ namespace kv::typing {
 namespace {
 
 ServiceSlot<TimerWindows>& timerWindowsSlot() {
-    static ServiceSlot<TimerWindows> slot;
+    static ServiceSlot<TimerWindows> slot{u"timer windows"};
     return slot;
 }
 
 ServiceSlot<OutsideWindows>& outsideWindowsSlot() {
-    static ServiceSlot<OutsideWindows> slot;
+    // Optional: without it the words window of another program is not looked for.
+    static ServiceSlot<OutsideWindows> slot{u"outside windows", SlotUse::Optional};
     return slot;
 }
 
@@ -42,12 +43,6 @@ long wholeNumber(TextView text) {
 
 bool isVisibleWindow(platform::Desktop& d, WindowHandle window) {
     return window != 0 && d.isWindowVisible(window);
-}
-
-void setNoWordContext() {
-    TypingState& st = typingState();
-    st.ContextBefore = Text(1, NoWordContext);
-    st.ContextCode = NoWordContext;
 }
 
 } // namespace
@@ -90,20 +85,19 @@ void TrackTypingTarget() {
     skipOnFailure([] {
         platform::Desktop* d = platform::desktop();
         if (!d) return;
-        TypingState& st = typingState();
+        TargetTracking& targets = typingState().targets;
         const WindowHandle front = d->foregroundWindow();
-        if (front == st.FloaterWindowHandle || front == st.NotificationWindowHandle) return;
+        if (targets.isFloaterOrNotice(front)) return;
         if (GetWindowClassName(front) == platform::TaskbarWindowClass) return;
         if (GetFocusWindowOf(front) == 0) return;
-        st.HookCandidateWindow = front;
+        targets.HookCandidateWindow = front;
     });
 }
 
 void MainTimers::Timer1_Timer() {
     TypingState& st = typingState();
-    if (st.FloaterClickBusy || st.FloaterIndependentClickBusy || st.ToggleBusy || st.KeyProcessingBusy)
-        return;
-    TimerWindows* windows = timerWindowsSlot().get();
+    if (st.busy.holdTimer()) return;
+    TimerWindows* windows = timerWindowsSlot().getOrReport();
     lfk::FloaterWindow* floater = lfk::installedFloaterWindow();
     int step = 0;
     try {
@@ -114,7 +108,7 @@ void MainTimers::Timer1_Timer() {
             reportedTags_.clear();
             return;
         }
-        if (st.HookingType == 2)
+        if (st.targets.HookingType == 2)
             allApplicationsStep(*d, windows);
         else
             singleApplicationStep(*d, windows, floater, step);
@@ -123,15 +117,15 @@ void MainTimers::Timer1_Timer() {
         // Talking to the word processor or its words window fails silently.
         if (step == 1) return;
         if (!windows || !windows->mainWindowLoaded()) return;
-        const Text tag =
-            u"DT-tmr1 " + numberText(static_cast<long long>(st.TypingHookHandle)) + u" " + numberText(step);
+        const Text tag = u"DT-tmr1 " + numberText(static_cast<long long>(st.hooks.TypingHookHandle)) + u" " +
+                         numberText(step);
         // A failure that lasts would raise a report every tick: once per tag until a tick succeeds.
         if (reportedTags_.insert(tag).second) ReportProblem(tag);
     }
 }
 
 void MainTimers::placeFloater(lfk::FloaterWindow& floater) {
-    if (!floater.loadedAndVisible() || typingState().TypingHookHandle == 0) return;
+    if (!floater.loadedAndVisible() || !typingState().hooks.typingOn()) return;
     if (wordsWindowFound == 1 && IsWordsHelperOn()) return;
     // A desktop that cannot tell where the caret is gives x = 0, and the floater stays.
     const CaretScreenPos caret = GetCaretScreenPos();
@@ -145,20 +139,21 @@ void MainTimers::placeFloater(lfk::FloaterWindow& floater) {
 
 bool MainTimers::readWordContext(int& step) {
     TypingState& st = typingState();
-    const bool typingOn = st.TypingHookHandle != 0;
-    if (st.FastEditingInWord != 1) {
+    WordContext& context = st.word;
+    const bool typingOn = st.hooks.typingOn();
+    if (!st.FastEditingInWord) {
         step = !typingOn ? 6 : IsMsWordActive() ? 4 : 5;
-        setNoWordContext();
+        context.forget();
         return true;
     }
     if (!typingOn) {
         step = 3;
-        setNoWordContext();
+        context.forget();
         return true;
     }
     if (!IsMsWordActive()) {
         step = 2;
-        setNoWordContext();
+        context.forget();
         return true;
     }
     step = 1;
@@ -167,16 +162,13 @@ bool MainTimers::readWordContext(int& step) {
     const auto selection = window->Selection();
     const word::RangePtr range = selection->Range();
     if (range->Start() == 0) {
-        st.ContextCode = 0;
-        st.ContextBefore.clear();
-        st.ContextTail.clear();
+        context.atDocumentStart();
         engine::ResetPhoneticBuffer();
         return true;
     }
-    st.ContextBefore = selection->Previous(word::wdCharacter, 1)->Text();
-    st.ContextCode = AscWUnsigned(st.ContextBefore);
+    context.read(selection->Previous(word::wdCharacter, 1)->Text());
     range->MoveStart(word::wdCharacter, -6);
-    st.ContextTail = range->Text();
+    context.tail() = range->Text();
 
     const word::RangePtr wordRange = selection->Range()->Duplicate();
     wordRange->MoveStart(word::wdWord, -1);
@@ -221,20 +213,20 @@ void MainTimers::readWordsWindowFile(OutsideWindows& outside) {
 }
 
 void MainTimers::allApplicationsStep(platform::Desktop& d, TimerWindows* windows) {
-    TypingState& st = typingState();
+    TargetTracking& targets = typingState().targets;
     const WindowHandle front = d.foregroundWindow();
-    if (front == st.FloaterWindowHandle) return;
+    if (front == targets.FloaterWindowHandle) return;
     const WindowHandle main = windows ? windows->mainWindow() : 0;
     if (front != main) {
-        if (front != st.NotificationWindowHandle) st.TypingTarget = GetTargetFocusWindow(front);
+        if (front != targets.NotificationWindowHandle) targets.TypingTarget = GetTargetFocusWindow(front);
         return;
     }
-    if (windows && windows->mainTab() == EditorTab) st.TypingTarget = GetTargetFocusWindow(front);
+    if (windows && windows->mainTab() == EditorTab) targets.TypingTarget = GetTargetFocusWindow(front);
 }
 
 void MainTimers::singleApplicationStep(platform::Desktop& d, TimerWindows* windows,
                                        lfk::FloaterWindow* floater, int& step) {
-    TypingState& st = typingState();
+    TargetTracking& targets = typingState().targets;
     auto click = [&] {
         if (floater) floater->independentClick();
     };
@@ -242,52 +234,50 @@ void MainTimers::singleApplicationStep(platform::Desktop& d, TimerWindows* windo
         if (!floater || !floater->isOptionTicked(lfk::floater_option::HookTheTypingWindow))
             RefocusTypingTarget();
     };
-    if (st.TypingHookHandle != 0) {
+    if (typingState().hooks.typingOn()) {
         step = 7;
-        if (isVisibleWindow(d, st.TypingTarget)) {
+        if (isVisibleWindow(d, targets.TypingTarget)) {
             const WindowHandle front = d.foregroundWindow();
             const WindowHandle focus = GetFocusWindowOf(front);
             const bool mainWithLfks =
                 windows && front == windows->mainWindow() && windows->mainTab() == LfksTab;
-            if (focus != 0 && front != st.FloaterWindowHandle && !mainWithLfks &&
-                front != st.NotificationWindowHandle && d.isWindowVisible(front) &&
+            if (focus != 0 && front != targets.FloaterWindowHandle && !mainWithLfks &&
+                front != targets.NotificationWindowHandle && d.isWindowVisible(front) &&
                 GetWindowClassName(front) != platform::TaskbarWindowClass &&
-                d.windowClient(focus) != d.windowClient(st.TypingTarget)) {
+                d.windowClient(focus) != d.windowClient(targets.TypingTarget)) {
                 step = 8;
-                st.LastToggleWindow = front;
-                st.LastToggleFocus = focus;
+                targets.rememberToggle(front, focus);
                 click();
-                st.TypingSuspended = 1;
+                targets.suspend();
                 refocus();
             }
         } else {
-            st.TypingSuspended = 1;
+            targets.suspend();
             click();
-            st.TypingTarget = 0;
+            targets.TypingTarget = 0;
         }
-    } else if (st.TypingTarget != 0) {
+    } else if (targets.TypingTarget != 0) {
         step = 9;
-        if (isVisibleWindow(d, st.TypingTarget)) {
+        if (isVisibleWindow(d, targets.TypingTarget)) {
             const WindowHandle front = d.foregroundWindow();
             const WindowHandle focus = GetFocusWindowOf(front);
-            st.LastToggleWindow = front;
-            st.LastToggleFocus = focus;
-            if (front != st.FloaterWindowHandle) {
-                if (d.windowClient(focus) != d.windowClient(st.TypingTarget) ||
-                    front == st.NotificationWindowHandle) {
+            targets.rememberToggle(front, focus);
+            if (front != targets.FloaterWindowHandle) {
+                if (d.windowClient(focus) != d.windowClient(targets.TypingTarget) ||
+                    front == targets.NotificationWindowHandle) {
                     step = 11;
-                } else if (st.TypingSuspended == 1) {
+                } else if (targets.suspended()) {
                     step = 10;
-                    st.TypingSuspended = 0;
+                    targets.resume();
                     click();
                     refocus();
                 }
             }
         } else {
-            st.TypingTarget = 0;
+            targets.TypingTarget = 0;
         }
     }
-    if (d.foregroundWindow() != st.HookCandidateWindow) TrackTypingTarget();
+    if (d.foregroundWindow() != targets.HookCandidateWindow) TrackTypingTarget();
 }
 
 Alternation MainTimers::Timer2_Timer() {

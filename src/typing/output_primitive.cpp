@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
+#include "platform/key_kinds.h"
 #include "platform/message_box.h"
 #include "typing/typing_state.h"
 
@@ -56,20 +57,23 @@ void fillBackspaceInputs(InjectedInputTables& t) {
         t.BackspaceInputs[i] = {platform::vk::Backspace, 0, i % 2 == 0 ? 0u : KeyUp};
 }
 
-// The signs of a United States keyboard: unshifted, then shifted, for vk 186..192 and 219..223.
+// The punctuation keys of a United States keyboard: unshifted, then shifted, from the semicolon
+// key on and from the left bracket key on.
 constexpr const char16_t* SignKeys1[] = {u";:", u"=+", u",<", u"-_", u".>", u"/?", u"`~"};
 constexpr const char16_t* SignKeys2[] = {u"[{", u"\\|", u"]}", u"'\"", u"`\u00AC"};
 
 void fillKeyCharTable(InjectedInputTables& t) {
-    const auto set = [&](int vk, Text text) { t.KeyCharTable.at(std::size_t(vk - 32)) = std::move(text); };
-    set(32, u"  ");
+    const auto set = [&](int key, Text text) {
+        t.KeyCharTable.at(std::size_t(key - platform::vk::Space)) = std::move(text);
+    };
+    set(platform::vk::Space, u"  ");
     const char16_t* shiftedDigits = u")!@#$%^&*(";
     for (int d = 0; d <= 9; ++d)
-        set(48 + d, Text{char16_t(u'0' + d), shiftedDigits[d]});
+        set(platform::vk::Digit0 + d, Text{char16_t(u'0' + d), shiftedDigits[d]});
     for (int i = 0; i < 7; ++i)
-        set(186 + i, SignKeys1[i]);
+        set(platform::vk::Semicolon + i, SignKeys1[i]);
     for (int i = 0; i < 5; ++i)
-        set(219 + i, SignKeys2[i]);
+        set(platform::vk::LeftBracket + i, SignKeys2[i]);
     for (int k = 0; k <= 9; ++k)
         t.KeypadCharCodes[std::size_t(k)] = std::uint16_t(u'0' + k);
     // "*", "+", the separator key (nothing), "-", ".", "/"
@@ -108,9 +112,10 @@ void PrepareCharInputs(CodePageCode codePage) {
     auto& t = injectedInputTables();
     t.CharInputs[32] = {KeyRecord{0, 32, Unicode}, KeyRecord{0, 32, Unicode | KeyUp}};
     int last = 0;
-    for (int vk = 48; vk <= 223; ++vk) {
-        if (!((vk <= 57) || (vk >= 186 && vk <= 192) || vk >= 219)) continue;
-        for (char16_t c : t.KeyCharTable[std::size_t(vk - 32)]) {
+    for (int vk = platform::vk::Digit0; vk <= platform::vk::Oem8; ++vk) {
+        if (!platform::isDigitKey(std::uint32_t(vk)) && !platform::isPunctuationKey(std::uint32_t(vk)))
+            continue;
+        for (char16_t c : t.KeyCharTable[std::size_t(vk - platform::vk::Space)]) {
             const int code = codePage(c);
             if (code < 0 || code > 255) {
                 try {
@@ -138,7 +143,7 @@ void PrepareInjectedInputs(CodePageCode codePage) {
 }
 
 void SendBackspacesAndText(std::int16_t count, TextView text) {
-    if (typingState().TypingOutputMode == 2) return;
+    if (typingState().TypingOutputMode() == 2) return;
     const int c = 2 * int(count);
     try {
         if (c < 0) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");

@@ -19,9 +19,10 @@ struct InjectedInputTables {
     std::array<KeyRecord, 31> BackspaceInputs{};
     // A Unicode key-down and its key-up; both carry the unit being typed.
     std::array<KeyRecord, 2> UnicodePairInputs{};
-    // For vk 32..223 (index vk - 32): what the key types unshifted, then with Shift (US keyboard).
+    // For the keys from Space to Oem8 (index: the key less Space): what the key types unshifted, then
+    // with Shift (US keyboard).
     std::array<Text, 192> KeyCharTable{};
-    // The characters of the keypad keys vk 96..111 (index vk - 96); 0 for the separator key.
+    // The characters of the keypad keys (index: the key less Numpad0); 0 for the separator key.
     std::array<std::uint16_t, 16> KeypadCharCodes{};
     // By character code (0..255): a Unicode key-down and its key-up, or two empty records.
     std::array<std::array<KeyRecord, 2>, 256> CharInputs{};

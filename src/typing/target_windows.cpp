@@ -36,10 +36,10 @@ void RememberTypingTarget() {
     reportOnFailure(u"S-Thinfo", [] {
         platform::Desktop* d = desk();
         if (!d) return;
-        TypingState& st = typingState();
+        TargetTracking& targets = typingState().targets;
         const WindowHandle front = d->foregroundWindow();
-        if (front != 0 && (front == st.FloaterWindowHandle || front == st.NotificationWindowHandle)) return;
-        if (const WindowHandle focus = visibleFocusOf(*d, front)) st.TypingTarget = focus;
+        if (front != 0 && targets.isFloaterOrNotice(front)) return;
+        if (const WindowHandle focus = visibleFocusOf(*d, front)) targets.TypingTarget = focus;
     });
 }
 
@@ -54,7 +54,7 @@ WindowHandle GetTargetFocusWindow(WindowHandle window) {
     return reportOnFailure(u"S-Thinfo", WindowHandle(0), [&] {
         platform::Desktop* d = desk();
         const WindowHandle focus = d ? visibleFocusOf(*d, window) : 0;
-        return focus != 0 ? focus : typingState().TypingTarget;
+        return focus != 0 ? focus : typingState().targets.TypingTarget;
     });
 }
 
@@ -62,7 +62,7 @@ WindowHandle ActivateLastWindowGetFocus() {
     return reportOnFailure(u"S-Thinfo", WindowHandle(0), [] {
         platform::Desktop* d = desk();
         if (!d) return WindowHandle(0);
-        const WindowHandle candidate = typingState().HookCandidateWindow;
+        const WindowHandle candidate = typingState().targets.HookCandidateWindow;
         d->setForeground(candidate);
         return d->focusWindowOf(candidate);
     });
@@ -93,7 +93,7 @@ bool IsMsWordActive() {
             return false;
         return d->windowClass(d->focusWindowOf(front)) == WordDocumentClass;
     });
-    typingState().WordActiveFlag = active;
+    typingState().word.WordActiveFlag = active;
     return active;
 }
 
@@ -109,8 +109,8 @@ Text GetWindowClassName(WindowHandle window) {
 void RefocusTypingTarget() {
     platform::Desktop* d = desk();
     if (!d) return;
-    const TypingState& st = typingState();
-    const WindowHandle window = st.LastToggleWindow;
+    const TargetTracking& targets = typingState().targets;
+    const WindowHandle window = targets.lastToggleWindow();
     if (d->windowClient(window) != d->ownClient()) {
         skipOnFailure([&] { d->setForeground(window); });
         skipOnFailure(platform::serviceEvents);
@@ -119,9 +119,9 @@ void RefocusTypingTarget() {
     }
     skipOnFailure([&] { d->setForeground(window); });
     skipOnFailure(platform::serviceEvents);
-    skipOnFailure([&] { d->setFocus(st.LastToggleFocus); });
+    skipOnFailure([&] { d->setFocus(targets.lastToggleFocus()); });
     skipOnFailure(platform::serviceEvents);
-    skipOnFailure([&] { d->setFocus(st.LastToggleFocus); });
+    skipOnFailure([&] { d->setFocus(targets.lastToggleFocus()); });
 }
 
 } // namespace kv::typing

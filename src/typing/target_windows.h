@@ -35,8 +35,8 @@ CaretScreenPos GetCaretScreenPosOf(WindowHandle window);
 // process; sets WordActiveFlag.
 bool IsMsWordActive();
 Text GetWindowClassName(WindowHandle window);
-// Brings LastToggleWindow back to the front (and, for one of the program's own windows, the focus
-// to LastToggleFocus).
+// Brings the last toggle's window back to the front (and, for one of the program's own windows,
+// the focus to its focus window).
 void RefocusTypingTarget();
 
 } // namespace kv::typing

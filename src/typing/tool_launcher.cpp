@@ -3,7 +3,7 @@
 namespace kv::typing {
 
 namespace {
-ServiceSlot<ToolWindows> g_tools;
+ServiceSlot<ToolWindows> g_tools{u"tool windows"};
 }
 
 Text toolCaption(long toolNumber) {
@@ -20,7 +20,7 @@ ToolWindows* setToolWindows(ToolWindows* windows) {
 }
 
 ToolWindows* toolWindows() {
-    return g_tools.get();
+    return g_tools.getOrReport();
 }
 
 } // namespace kv::typing

@@ -18,10 +18,10 @@ namespace kv::typing {
 
 namespace {
 
-ServiceSlot<TypingWindows> g_windows;
+ServiceSlot<TypingWindows> g_windows{u"typing windows"};
 
 TypingWindows* windows() {
-    return g_windows.get();
+    return g_windows.getOrReport();
 }
 
 lfk::FloaterWindow* floater() {
@@ -34,7 +34,7 @@ long floaterSelectedRow() {
 }
 
 bool singleApplication() {
-    return typingState().HookingType == 1;
+    return typingState().targets.singleApplication();
 }
 
 platform::GlobalHooks& hooks() {
@@ -105,15 +105,15 @@ void engineForLfk(long row, bool mapAtOnce) {
 }
 
 void startHooks() {
-    TypingState& st = typingState();
+    HookSession& session = typingState().hooks;
     RemoveFocalHook();
-    if (st.TypingHookHandle != 0) return;
+    if (session.typingOn()) return;
     RememberTypingTarget();
-    st.TypingHookHandle = hooks().installKeyboardHook(KeyboardHookProc);
-    if (st.TypingHookHandle == 0) throw FailureError(failure_no::ObjectRequired, u"Object required");
+    session.TypingHookHandle = hooks().installKeyboardHook(KeyboardHookProc);
+    if (!session.typingOn()) throw FailureError(failure_no::ObjectRequired, u"Object required");
     InstallMouseHook();
     // Typing counts as on only with both hooks in.
-    if (st.MouseHookHandle == 0) unhookHandle(st.TypingHookHandle);
+    if (session.MouseHookHandle == 0) unhookHandle(session.TypingHookHandle);
 }
 
 } // namespace
@@ -144,9 +144,9 @@ void StartTypingGlobal() {
 
 void StopTypingGlobal() {
     reportOnFailure(u"UNHT-I-G", [] {
-        TypingState& st = typingState();
-        if (st.TypingHookHandle != 0) {
-            unhookHandle(st.TypingHookHandle);
+        HookSession& session = typingState().hooks;
+        if (session.typingOn()) {
+            unhookHandle(session.TypingHookHandle);
             engine::ResetPhoneticBuffer();
         }
         RemoveMouseHook();
@@ -164,30 +164,32 @@ void ShowTypingIndicators() {
     TypingWindows* w = windows();
     if (w) skipOnFailure([&] { w->removeIndicator(); });
     if (!singleApplication()) skipOnFailure([] { setCaption(StopCaption); });
-    if (w) skipOnFailure([&] { w->showIndicator(indicatorImage(typingState().HookingType, language)); });
+    if (w)
+        skipOnFailure([&] { w->showIndicator(indicatorImage(typingState().targets.HookingType, language)); });
     skipOnFailure([] { mayNotify(1, 1); });
 }
 
 void InstallMouseHook() {
     reportOnFailure(u"DT-HMI-Global", [] {
-        TypingState& st = typingState();
-        if (st.MouseHookHandle == 0) st.MouseHookHandle = hooks().installMouseHook(MouseHookProc);
+        HookSession& session = typingState().hooks;
+        if (session.MouseHookHandle == 0) session.MouseHookHandle = hooks().installMouseHook(MouseHookProc);
     });
 }
 
 void RemoveMouseHook() {
-    reportOnFailure(u"UNHM-I-G", [] { unhookHandle(typingState().MouseHookHandle); });
+    reportOnFailure(u"UNHM-I-G", [] { unhookHandle(typingState().hooks.MouseHookHandle); });
 }
 
 void InstallFocalHook() {
     reportOnFailure(u"DT-HHKS-Focal", [] {
-        TypingState& st = typingState();
-        if (st.FocalHookHandle == 0) st.FocalHookHandle = hooks().installKeyboardHook(FocalHookProc);
+        HookSession& session = typingState().hooks;
+        if (session.FocalHookHandle == 0)
+            session.FocalHookHandle = hooks().installKeyboardHook(FocalHookProc);
     });
 }
 
 void RemoveFocalHook() {
-    reportOnFailure(u"UNHFHS-I-G", [] { unhookHandle(typingState().FocalHookHandle); });
+    reportOnFailure(u"UNHFHS-I-G", [] { unhookHandle(typingState().hooks.FocalHookHandle); });
 }
 
 void ToggleGlobalTyping() {
@@ -197,17 +199,18 @@ void ToggleGlobalTyping() {
             return;
         }
         if (lfk::FloaterWindow* f = floater()) f->CellClick(f->currentlySelectedRow(), 1, 1);
-        setCaption(typingState().TypingHookHandle != 0 ? StopCaption : StartCaption);
+        setCaption(typingState().hooks.typingOn() ? StopCaption : StartCaption);
     });
 }
 
 void ToggleTypingForRow(long row, long source) {
     TypingState& st = typingState();
-    st.ToggleBusy = true;
+    TargetTracking& targets = st.targets;
+    const BusyFlags::Scope busy(st.busy, Busy::Toggle);
     reportOnFailure(u"BM - pks", [&] {
         if (platform::Desktop* d = platform::desktop()) {
-            st.LastToggleWindow = d->foregroundWindow();
-            st.LastToggleFocus = GetFocusWindowOf(st.LastToggleWindow);
+            const WindowHandle front = d->foregroundWindow();
+            targets.rememberToggle(front, GetFocusWindowOf(front));
         }
         lfk::FloaterWindow* f = floater();
         if (f && source == FromOutsideFloater) f->setChosenThroughFloater(false);
@@ -215,36 +218,37 @@ void ToggleTypingForRow(long row, long source) {
             f->setChosenThroughFloater(false);
         } else {
             // The floater highlights the row and makes its LFK current without calling back.
-            st.HotkeyToggleInProgress = true;
-            const bool clicked = skipOnFailure([&] {
-                if (f) f->CellClick(row, 5, 1);
-            });
-            st.HotkeyToggleInProgress = false;
+            const bool clicked = [&] {
+                const BusyFlags::Scope hotkeyToggle(st.busy, Busy::HotkeyToggle);
+                return skipOnFailure([&] {
+                    if (f) f->CellClick(row, 5, 1);
+                });
+            }();
             if (!clicked) throw FailureError(failure_no::ObjectRequired, u"Object required");
         }
         bool setUp = true;
         if (singleApplication()) {
             platform::Desktop* d = platform::desktop();
-            const std::uint32_t t1 = d && st.LastToggleFocus != 0 ? d->windowClient(st.LastToggleFocus) : 0;
-            const std::uint32_t t2 = d ? d->windowClient(st.TypingTarget) : 0;
-            if (t1 != t2 && st.TypingTarget != 0) {
+            const WindowHandle focus = targets.lastToggleFocus();
+            const std::uint32_t t1 = d && focus != 0 ? d->windowClient(focus) : 0;
+            const std::uint32_t t2 = d ? d->windowClient(targets.TypingTarget) : 0;
+            if (t1 != t2 && targets.TypingTarget != 0) {
                 StartTypingGlobalSimple();
-                if (st.TypingSuspended == 1) st.TypingSuspended = 0;
-            } else if (st.TypingHookHandle == 0) {
+                targets.resume();
+            } else if (!st.hooks.typingOn()) {
                 StartTypingGlobalSimple();
-            } else if (st.CurrentLfk() == st.PreviousLfk) {
+            } else if (st.CurrentLfk() == st.PreviousLfk()) {
                 StopTypingGlobal();
                 setUp = false;
             }
-        } else if (st.TypingHookHandle == 0) {
+        } else if (!st.hooks.typingOn()) {
             StartTypingGlobalSimple();
-        } else if (st.CurrentLfk() == st.PreviousLfk) {
+        } else if (st.CurrentLfk() == st.PreviousLfk()) {
             StopTypingGlobal();
             setUp = false;
         }
         if (setUp) SetUpEngineForLfk(row);
     });
-    st.ToggleBusy = false;
 }
 
 void SetUpEngineForLfk(long row) {

@@ -1,13 +1,16 @@
 #include "typing/typing_state.h"
 
 #include "base/service_slot.h"
+#include "base/whole_number.h"
 #include "engine/the_engine.h"
+#include "platform/key_names.h"
 
 namespace kv::typing {
 
 namespace {
 ServiceSlot<TypingState>& installedState() {
-    static ServiceSlot<TypingState> slot;
+    // Optional: the program's own state serves when no other is installed.
+    static ServiceSlot<TypingState> slot{u"typing state", SlotUse::Optional};
     return slot;
 }
 } // namespace
@@ -22,21 +25,80 @@ TypingState* setTypingState(TypingState* state) {
     return installedState().install(state);
 }
 
+long HookSession::LastKeyKind() const {
+    switch (lastKind_) {
+    case KeyKind::Handled:
+        break;
+    case KeyKind::Reset:
+        return 1;
+    case KeyKind::Tab:
+        return platform::vk::Tab;
+    case KeyKind::Enter:
+        return platform::vk::Enter;
+    case KeyKind::SelectKey:
+        return lastSelectKey_;
+    }
+    return 0;
+}
+
+long LfkNumberEntry::selectKey(long slot) const {
+    return slot >= 1 && slot <= 3 ? selectKeys_[std::size_t(slot - 1)] : NoLfkSelectKey;
+}
+
+void LfkNumberEntry::setSelectKey(long slot, long key) {
+    if (slot >= 1 && slot <= 3) selectKeys_[std::size_t(slot - 1)] = key;
+}
+
+bool LfkNumberEntry::isSelectKey(long key) const {
+    return key == selectKeys_[2] || key == selectKeys_[0] || key == selectKeys_[1];
+}
+
+long LfkNumberEntry::addDigit(int digit) {
+    digits_ += char16_t(u'0' + digit);
+    long n = 0;
+    wholeNumberOf(digits_, n);
+    return n;
+}
+
+void WordContext::read(Text before) {
+    known_ = true;
+    before_ = std::move(before);
+    code_ = before_.empty() ? 0 : long(before_[0]);
+}
+
+const Text& WordContext::noText() {
+    static const Text none;
+    return none;
+}
+
 void TypingState::SetCurrentLfk(TextView lfk) {
     currentLfk_ = Text(lfk);
     engine::lfkChanged(currentLfk_);
 }
 
+void TypingState::chooseLfk(TextView lfk) {
+    previousLfk_ = currentLfk_;
+    SetCurrentLfk(lfk);
+}
+
 void SetTypingOutputMode(int mode) {
-    typingState().TypingOutputMode = mode;
+    typingState().outputMode_ = mode;
+}
+
+TypingOutputPause::TypingOutputPause() {
+    SetTypingOutputMode(2);
+}
+
+TypingOutputPause::~TypingOutputPause() {
+    SetTypingOutputMode(0);
 }
 
 long lfkSelectKey(long slot) {
-    return slot >= 1 && slot <= 3 ? typingState().LfkSelectKeys[std::size_t(slot - 1)] : NoLfkSelectKey;
+    return typingState().lfkNumbers.selectKey(slot);
 }
 
 void SetLfkSelectKey(long slot, long key) {
-    if (slot >= 1 && slot <= 3) typingState().LfkSelectKeys[std::size_t(slot - 1)] = key;
+    typingState().lfkNumbers.setSelectKey(slot, key);
 }
 
 void SetLfkSelectKey(long slot, TextView key) {
@@ -46,7 +108,7 @@ void SetLfkSelectKey(long slot, TextView key) {
 }
 
 std::optional<bool> GetHookVar(long number) {
-    if (number == 0) return typingState().HotkeyToggleInProgress;
+    if (number == 0) return typingState().busy[Busy::HotkeyToggle];
     return std::nullopt;
 }
 

@@ -3,7 +3,7 @@
 namespace kv::typing {
 
 namespace {
-ServiceSlot<TypingSwitch> g_switch;
+ServiceSlot<TypingSwitch> g_switch{u"typing switch"};
 }
 
 TypingSwitch* setTypingSwitch(TypingSwitch* typingSwitch) {
@@ -11,7 +11,7 @@ TypingSwitch* setTypingSwitch(TypingSwitch* typingSwitch) {
 }
 
 TypingSwitch* typingSwitch() {
-    return g_switch.get();
+    return g_switch.getOrReport();
 }
 
 } // namespace kv::typing

@@ -5,26 +5,7 @@
 #include "core/keyed_settings.h"
 #include "core/unicode_helpers.h"
 
-#include <vector>
-
 namespace kv::viewers {
-
-namespace {
-
-// The index of the key's line, from the second line on; the file's last line is no key line with
-// a value, which throws.
-std::size_t keyLine(const std::vector<Text>& lines, TextView key) {
-    const Text wanted = u"`````" + Text(key);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        if (lines[i] == wanted) {
-            if (i + 1 >= lines.size())
-                throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-            return i;
-        }
-    return 0;
-}
-
-} // namespace
 
 void UvCellOfCode(std::int32_t code, int perRow, int& row, int& col) {
     row = RoundAwayFromZero(double(code) / perRow);
@@ -53,18 +34,19 @@ Text uvSettingsPath() {
 
 std::optional<Text> GetSettingUv(TextView key) {
     return reportOnFailure(u"UV - GsUv", std::optional<Text>(), [&]() -> std::optional<Text> {
-        const std::vector<Text> lines = split(readTextFile(uvSettingsPath()), u"\r\n");
-        const std::size_t i = keyLine(lines, key);
-        if (i == 0) return std::nullopt;
-        return trimSpaces(lines[i + 1]);
+        const std::optional<Text> value = KeyedSettingsFile::read(uvSettingsPath()).value(key);
+        if (!value) return std::nullopt;
+        return trimSpaces(*value);
     });
 }
 
 void WriteSettingUv(TextView key, TextView value) {
     reportOnFailure(u"UV - WsUv", [&] {
-        std::vector<Text> lines = split(readTextFile(uvSettingsPath()), u"\r\n");
-        if (const std::size_t i = keyLine(lines, key)) lines[i + 1] = Text(value);
-        WriteTextFileInEncoding(uvSettingsPath(), join(lines, u"\r\n"), EncodingUtf16LeBom);
+        const Text path = uvSettingsPath();
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        file.put(key, value); // a missing key: the file is written back as it was read
+        // A missing file is created empty, as the viewer always did; one that cannot be read stays.
+        if (!file.write(path) && !fileExists(path)) writeTextFile(path, u"", EncodingUtf16LeBom);
     });
 }
 

@@ -27,8 +27,9 @@ Text uvSettingsPath();
 // none without the key. A key line that ends the file reports "UV - GsUv" and gives none.
 std::optional<Text> GetSettingUv(TextView key);
 // Replaces the value of an existing key and rewrites the file (UTF-16LE with its mark); a missing
-// key changes nothing but the file is written back. A key line that ends the file reports
-// "UV - WsUv" and writes nothing.
+// key changes nothing but the file is written back, and a missing file is created empty. A key line
+// without a value line reports "UV - WsUv" and writes nothing; a file that cannot be read is left
+// as it is.
 void WriteSettingUv(TextView key, TextView value);
 
 } // namespace kv::viewers

@@ -15,7 +15,8 @@ using platform::fromQ;
 using platform::toQ;
 
 namespace {
-ServiceSlot<TypingMainWindowAccess> g_typingMainWindow;
+// Optional: a window set up while the typing side is not linked takes the default icon and tag.
+ServiceSlot<TypingMainWindowAccess> g_typingMainWindow{u"typing main window access", SlotUse::Optional};
 
 void setUpSteps(QWidget* window, bool withIcon, bool withCaption) {
     if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
@@ -34,15 +35,18 @@ TypingMainWindowAccess* setTypingMainWindowAccess(TypingMainWindowAccess* access
 }
 
 QIcon typingMainWindowIcon() {
-    return g_typingMainWindow ? g_typingMainWindow->icon() : QIcon();
+    TypingMainWindowAccess* main = g_typingMainWindow.getOrReport();
+    return main ? main->icon() : QIcon();
 }
 
 QString typingMainWindowTag() {
-    return g_typingMainWindow ? g_typingMainWindow->tag() : toQ(TypingMainWindowTag);
+    TypingMainWindowAccess* main = g_typingMainWindow.getOrReport();
+    return main ? main->tag() : toQ(TypingMainWindowTag);
 }
 
 bool typingMainWindowClosing() {
-    return g_typingMainWindow && g_typingMainWindow->closingProcessStarted();
+    TypingMainWindowAccess* main = g_typingMainWindow.getOrReport();
+    return main && main->closingProcessStarted();
 }
 
 void SetUpForm(QWidget* window, bool withIcon, bool withCaption) {

@@ -109,7 +109,8 @@ class HostApplication : public WordApplication, public std::enable_shared_from_t
 };
 
 ServiceSlot<HostedWord>& runningSlot() {
-    static ServiceSlot<HostedWord> slot;
+    // Optional: no Word running is a state the Word tools answer.
+    static ServiceSlot<HostedWord> slot{u"running Word", SlotUse::Optional};
     return slot;
 }
 
@@ -180,7 +181,7 @@ HostedWord* runningWord() {
 
 namespace {
 ServiceSlot<WordApplication>& standInSlot() {
-    static ServiceSlot<WordApplication> slot;
+    static ServiceSlot<WordApplication> slot{u"Word application stand-in", SlotUse::Optional};
     return slot;
 }
 // The stand-in is owned by whoever installed it: handles on it own nothing.

@@ -1,8 +1,8 @@
 #include "word_tools/colorizer_settings.h"
 
 #include "base/failure.h"
-#include "base/text_file.h"
 #include "base/whole_number.h"
+#include "core/keyed_settings.h"
 
 #include <optional>
 
@@ -14,24 +14,9 @@ constexpr TextView ColorKey = u"color";
 constexpr TextView ExtendedKey = u"extended characters 1";
 constexpr TextView TripleSeparator = u" ||||| ";
 
-std::vector<Text> settingsLines(TextView baseFolder) {
-    Text content;
-    long encoding = 0;
-    ReadTextFileAnyEncoding(Text(baseFolder) + ColorizerSettingsName, content, encoding, false, false);
-    return splitLines(content);
-}
-
-// The line after the first key line from the second line on (a key matches whatever its case);
-// nullopt without one. A key line that is the last line is a failure.
-std::optional<Text> keyValue(const std::vector<Text>& lines, TextView key) {
-    const Text wanted = Text(u"`````") + Text(key);
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        if (toLowerAscii(lines[i]) != wanted) continue;
-        if (i + 1 >= lines.size())
-            throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        return lines[i + 1];
-    }
-    return std::nullopt;
+// The key's value (a key matches whatever its case); a key line that is the last line is a failure.
+std::optional<Text> keyValue(TextView baseFolder, TextView key) {
+    return KeyedSettingsFile::read(Text(baseFolder) + ColorizerSettingsName).value(key, KeyCase::IgnoreAscii);
 }
 
 // The first three parts of a triple as numbers 0 to 255; false when they are not.
@@ -59,7 +44,7 @@ long wordColor(long red, long green, long blue) {
 
 bool ReadColorSettings(TextView baseFolder, Text& marker2, Text& marker3, Text& marker4) {
     try {
-        const std::optional<Text> value = keyValue(settingsLines(baseFolder), ColorKey);
+        const std::optional<Text> value = keyValue(baseFolder, ColorKey);
         const std::vector<Text> triples = split(value.value_or(Text()), TripleSeparator);
         Text* out[3] = {&marker2, &marker3, &marker4};
         for (std::size_t t = 0; t < 3; ++t) {
@@ -85,7 +70,7 @@ MarkerColours coloursOfTriples(const Text& marker2, const Text& marker3, const T
 
 std::vector<Text> ReadExtendedCharacters1(TextView baseFolder) {
     return reportOnFailure(u"ec1", std::vector<Text>{}, [&] {
-        const std::optional<Text> value = keyValue(settingsLines(baseFolder), ExtendedKey);
+        const std::optional<Text> value = keyValue(baseFolder, ExtendedKey);
         if (!value || value->empty()) return std::vector<Text>{};
         return split(*value, u", ");
     });

@@ -1,10 +1,25 @@
-// What the converter's Convert and CQ buttons ask of Word before a conversion, and the advice
-// after a failure, kept apart from the window.
+// What the converter's Convert and CQ buttons and its plain-text box do, as plain logic the window
+// and convert-docx call: the questions asked of the user, the refusals, the table of the chosen
+// pair and the conversion of the open Word document, and the advice after a failure.
 #pragma once
 
 #include "base/text.h"
+#include "word_tools/converter_choices.h"
+#include "word_tools/converter_lists.h"
 
 namespace kv::wordtools {
+
+// The Convert button: Word's presence, the backup question, the refusals of the pair, then its
+// table run on the open document. A failure ends in the advice, not a report.
+void ConvertDocument(const ConverterChoices& choices, ConverterView& view);
+// Runs a loaded table of the plan's direction on the open document.
+void convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
+                      ConverterView& view);
+// The CQ button: the rule "from-quote to-quote" run from Unicode to the NonUnicode encoding, or
+// the refusal that says why not. Reports "CQ1" on failure.
+void ConvertQuotes(const ConverterChoices& choices, ConverterView& view);
+// The question when "Convert As Plain Text" is ticked: whether it stays ticked.
+bool plainTextOptionAccepted();
 
 // Runs TestWordBinding, then the refusal for a Word without a document (reached as UseFreshWord
 // says), or empty. Throws when the early-bound object cannot be used.

@@ -1,6 +1,6 @@
 // What the Tamil fonts converter's conversions read of its window (the lists, the boxes, the
-// default fonts) and write back (the progress label), the way Word is reached, and the clock that
-// times a conversion.
+// quote drop-downs, the default fonts) and write back (the progress label), the way Word is
+// reached, and the clock that times a conversion.
 #pragma once
 
 #include "base/service_slot.h"
@@ -14,6 +14,9 @@ namespace kv::wordtools {
 struct ConverterChoices {
     bool convertAsPlainText = false; // chbConvertAsPlainText
     bool convertVowelSigns = false;  // chbVowelSigns
+    bool normalQuotes = true;        // optNormalQ (else optDecorQ, the decorative quotes)
+    bool newIrRiReeForm = true;      // chbNewForm
+    std::vector<Text> encodings;     // lbxFrom's entries, by encoding index (0: "Unicode")
     int fromIndex = 0;               // lbxFrom's list index
     int toIndex = 0;                 // lbxTo's list index
     Text toEntry;                    // lbxTo's selected text
@@ -22,6 +25,9 @@ struct ConverterChoices {
     std::vector<Text> uniFonts; // lbxUniFonts: "Any Font", "Default Font", the installed Unicode fonts
     int uniIndex = 0;
     std::vector<Text> defaultFonts; // DefaultFonts, by encoding index (0: the Unicode default)
+    Text fromQuote;                 // cmbFromQuote's text
+    Text toQuote;                   // cmbToQuote's text
+    std::size_t toQuoteEntries = 0; // cmbToQuote's entries
 };
 
 // The progress label and the yield to the message loop.

@@ -66,6 +66,27 @@ std::vector<Text> quoteGlyphEntries(TextView line) {
     return entries;
 }
 
+bool quotesApply(int fromIndex, int toIndex) {
+    return fromIndex == 0 && toIndex > 0;
+}
+
+std::vector<Text> unicodeQuoteEntries() {
+    return {u"'", u"\"", u"\u2018", u"\u2019", u"\u201C", u"\u201D"};
+}
+
+Text quoteGlyphLine(int toIndex) {
+    Text list;
+    LoadQuoteGlyphs(QuoteGlyphsId, QuoteGlyphsType, list);
+    return split(list, u"\r\n").at(std::size_t(toIndex));
+}
+
+std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line) {
+    const std::vector<Text> elements = split(line, u"     ");
+    if (elements.size() < 2) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+    if (elements[1].empty()) return std::nullopt;
+    return quoteGlyphEntries(line);
+}
+
 ConvertPlan planConvert(const std::vector<Text>& encodings, int fromIndex, int toIndex,
                         std::size_t nonUniFontEntries, bool normalQuotes, bool newIrRiReeForm) {
     const Text& from = encodings.at(std::size_t(fromIndex));
@@ -88,6 +109,11 @@ ConvertPlan planConvert(const std::vector<Text>& encodings, int fromIndex, int t
         plan.tableId = fromUnicodeTableId(toIndex, newIrRiReeForm);
     }
     return plan;
+}
+
+ConvertPlan planConvert(const ConverterChoices& c) {
+    return planConvert(c.encodings, c.fromIndex, c.toIndex, c.nonUniFonts.size(), c.normalQuotes,
+                       c.newIrRiReeForm);
 }
 
 } // namespace kv::wordtools

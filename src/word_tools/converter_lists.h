@@ -1,10 +1,12 @@
 // The converter window's lists as plain logic: the installed fonts of a NonUnicode encoding, their
-// order, the entries of the NonUnicode quote drop-downs, and what the Convert button does for the
-// chosen pair of encodings.
+// order, the entries of the quote drop-downs, and what the Convert button does for the chosen pair
+// of encodings.
 #pragma once
 
 #include "base/text.h"
+#include "word_tools/converter_choices.h"
 
+#include <optional>
 #include <vector>
 
 namespace kv::wordtools {
@@ -23,6 +25,17 @@ std::vector<Text> fontsOfEncoding(const std::vector<Text>& winFonts, TextView pa
 // then the whole elements after it that are not blank. Empty when element 1 is empty.
 std::vector<Text> quoteGlyphEntries(TextView line);
 
+// The quote drop-downs are filled, and CQ runs, only from Unicode to a NonUnicode encoding.
+bool quotesApply(int fromIndex, int toIndex);
+// The Unicode quote drop-down's entries: the straight single and double quotes, then the four
+// decorative ones.
+std::vector<Text> unicodeQuoteEntries();
+// Line `toIndex` of the embedded quote-glyph list (throws when there is none).
+Text quoteGlyphLine(int toIndex);
+// The NonUnicode quote drop-downs' entries of a quote-glyph line; none when it lists no quotes.
+// Throws when the line has no elements after the encoding's name.
+std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line);
+
 // What the Convert button does after its Word and backup checks, by the list texts and indexes.
 struct ConvertPlan {
     Text refusal; // a message to show and stop; empty when a table is converted
@@ -31,5 +44,7 @@ struct ConvertPlan {
 };
 ConvertPlan planConvert(const std::vector<Text>& encodings, int fromIndex, int toIndex,
                         std::size_t nonUniFontEntries, bool normalQuotes, bool newIrRiReeForm);
+// The same from the converter's choices.
+ConvertPlan planConvert(const ConverterChoices& choices);
 
 } // namespace kv::wordtools

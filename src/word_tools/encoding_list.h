@@ -8,6 +8,8 @@ namespace kv::wordtools {
 
 inline constexpr char16_t ConverterFolderName[] = u"Tamil Fonts Converter";
 inline constexpr char16_t EncodingsFileName[] = u"KorvelPlus-TamilFontEncodings.txt";
+// The default font of each encoding, a line per encoding index (0: the default Unicode font).
+inline constexpr char16_t DefaultFontsFileName[] = u"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt";
 
 // The index of the line that is exactly `name`; -1 when none is.
 int encodingIndexOf(TextView encodingsFileText, TextView name);

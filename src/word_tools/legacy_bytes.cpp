@@ -5,16 +5,23 @@
 namespace kv::wordtools {
 
 Text legacyBytesToText(std::string_view bytes) {
+    Text text;
+    appendLegacyBytesAsText(text, bytes);
+    return text;
+}
+
+void appendLegacyBytesAsText(Text& out, std::string_view bytes) {
     static const std::array<char16_t, 256> characters = [] {
         std::array<char16_t, 256> a{};
         for (int b = 0; b < 256; ++b)
             a[std::size_t(b)] = cp1252ToUnicode(std::uint8_t(b));
         return a;
     }();
-    Text text(bytes.size(), u'\0');
+    const std::size_t at = out.size();
+    out.resize(at + bytes.size());
+    char16_t* text = out.data() + at;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         text[i] = characters[static_cast<unsigned char>(bytes[i])];
-    return text;
 }
 
 namespace {
@@ -28,22 +35,32 @@ bool isHighSurrogate(char16_t c) {
 
 std::string textToLegacyBytes(TextView text, std::size_t* unwritable) {
     std::string bytes;
-    bytes.reserve(text.size());
     std::size_t missing = 0;
+    appendTextAsLegacyBytes(bytes, text, missing);
+    if (unwritable) *unwritable = missing;
+    return bytes;
+}
+
+void appendTextAsLegacyBytes(std::string& out, TextView text, std::size_t& unwritable) {
+    std::size_t at = out.size();
+    out.resize(at + text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         const std::uint8_t b = legacyByte(c);
         if (b != 0 || c == 0) {
-            bytes.push_back(char(b));
+            out[at++] = char(b);
             continue;
         }
+        // Left as it is: its UTF-8 bytes take more room than the one byte set aside for it.
         const std::size_t units = isHighSurrogate(c) && i + 1 < text.size() ? 2 : 1;
-        appendUtf8(bytes, text.substr(i, units));
+        out.resize(at);
+        appendUtf8(out, text.substr(i, units));
         i += units - 1;
-        ++missing;
+        ++unwritable;
+        at = out.size();
+        out.resize(at + (text.size() - i - 1));
     }
-    if (unwritable) *unwritable = missing;
-    return bytes;
+    out.resize(at);
 }
 
 std::size_t unwritableCount(TextView text) {

@@ -10,9 +10,12 @@
 namespace kv::wordtools {
 
 Text legacyBytesToText(std::string_view bytes);
+void appendLegacyBytesAsText(Text& out, std::string_view bytes);
 // A character without a Windows-1252 byte is written as its UTF-8 bytes, as it is, and counted in
 // `unwritable` when given.
 std::string textToLegacyBytes(TextView text, std::size_t* unwritable = nullptr);
+// The same appended to `out`, the characters without a byte added to `unwritable`.
+void appendTextAsLegacyBytes(std::string& out, TextView text, std::size_t& unwritable);
 // The characters of converted text that no legacy byte writes (a surrogate pair counts once).
 std::size_t unwritableCount(TextView text);
 

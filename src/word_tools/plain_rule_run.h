@@ -17,6 +17,8 @@ class PlainRuleRun {
     void apply(Text& text) { replacer_.apply(text); }
     // Appends the result for `text` to `out`.
     void apply(TextView text, Text& out) { replacer_.apply(text, out); }
+    // True when no rule uses `c`: a text cut after it converts in parts as it converts whole.
+    bool cutsAfter(char16_t c) { return replacer_.cutsAfter(c); }
 
   private:
     std::vector<TableLine> lines_;

@@ -24,7 +24,8 @@ bool& UseFreshWord() {
 
 namespace {
 ServiceSlot<ConversionClock>& clockSlot() {
-    static ServiceSlot<ConversionClock> slot;
+    // Optional: the system clock serves when no other is installed.
+    static ServiceSlot<ConversionClock> slot{u"conversion clock", SlotUse::Optional};
     return slot;
 }
 } // namespace

@@ -41,16 +41,16 @@ class FloaterInTheProgram : public ::testing::Test {
 
 TEST_F(FloaterInTheProgram, AClickSwitchesTypingOnAndTheHotkeyOffThroughTheFloater) {
     lfk::BelovedMirelGrace& floater = forms::instance<lfk::BelovedMirelGrace>();
-    EXPECT_NE(state.FloaterWindowHandle, 0u);
+    EXPECT_NE(state.targets.FloaterWindowHandle, 0u);
     // The main window's start-up selection chooses the row without switching typing.
-    state.SelectingStartingRow = true;
+    state.busy.set(Busy::SelectingStartingRow, true);
     floater.flx1_CellClick(2, 1, 1);
-    state.SelectingStartingRow = false;
+    state.busy.set(Busy::SelectingStartingRow, false);
     EXPECT_EQ(state.CurrentLfk(), u"Tamil-TSCII-PhoneticTransliteration");
-    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
     floater.flx1_CellClick(1, 1, 1);
     EXPECT_EQ(state.CurrentLfk(), engine::BuiltInTamilLfk);
-    EXPECT_NE(state.TypingHookHandle, 0u);
+    EXPECT_NE(state.hooks.TypingHookHandle, 0u);
     EXPECT_EQ(floater.look(1), lfk::RowLook::Chosen);
     // The typing side reads the floater's row and hidden rows.
     TypingOnOffSwitch typingSwitch;
@@ -58,11 +58,11 @@ TEST_F(FloaterInTheProgram, AClickSwitchesTypingOnAndTheHotkeyOffThroughTheFloat
     EXPECT_FALSE(typingSwitch.isFloaterRowHidden(1));
 
     GlobalHotkeyPressed();
-    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
     EXPECT_EQ(floater.look(1), lfk::RowLook::SwitchedOff);
     EXPECT_EQ(floater.flx1->CellCheckedAt(1, 5), 2);
     GlobalHotkeyPressed();
-    EXPECT_NE(state.TypingHookHandle, 0u);
+    EXPECT_NE(state.hooks.TypingHookHandle, 0u);
     EXPECT_EQ(floater.look(1), lfk::RowLook::Chosen);
     EXPECT_TRUE(boxes.shown.empty());
 }

@@ -95,4 +95,14 @@ TEST_F(TransliterationLinksTest, TheWordToolsOpenWithTheProgramsDocumentWindow) 
     EXPECT_EQ(word::runningWord(), nullptr);
 }
 
+TEST_F(TransliterationLinksTest, TheFontViewersConverterMenuOpensTheConverter) {
+    viewers::kopviewer& viewer = forms::instance<viewers::kopviewer>();
+    viewer.mnuToolsFontConverter->trigger();
+    EXPECT_TRUE(forms::isLoaded<wordtools::frmConverter>());
+    EXPECT_NE(word::WordDocumentWindow::current(), nullptr);
+    forms::unload<wordtools::frmConverter>();
+    forms::unload<viewers::kopviewer>();
+    delete word::WordDocumentWindow::current();
+}
+
 } // namespace

@@ -1,6 +1,8 @@
+#include "base/failure.h"
 #include "core/app_paths.h"
 #include "core/keyed_settings.h"
 #include "platform/message_box.h"
+#include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 
@@ -129,6 +131,67 @@ TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {
     // A UTF-16 file of odd length cannot be read: it keeps its bytes.
     const std::string broken = "\xFF\xFE\x41\x00\x42";
     EXPECT_EQ(write(broken, {u"7"}), broken);
+}
+
+// The owners that ask for keys by name all look up and put values through KeyedSettingsFile.
+TEST_F(KeyedSettingsTest, NamedKeysTheirValuesAndTheirFailures) {
+    const auto failsWith = [](long number, auto&& f) {
+        try {
+            f();
+        } catch (const FailureError& e) {
+            return e.failure().number == number;
+        }
+        return false;
+    };
+    KeyedSettingsFile file(splitLines(u"`````A\r\nh\r\n`````A\r\n 1 \r\n`````Empty\r\n\r\n`````Next\r\n"
+                                      u"`````B\r\n2\r\n`````A\r\n3\r\n`````End"));
+    // From line 1 on, the first key line: line 0 is the header, a later A is passed over.
+    EXPECT_EQ(file.value(u"A"), std::optional<Text>(u" 1 "));
+    EXPECT_EQ(file.value(u"Empty"), std::optional<Text>(u""));
+    EXPECT_EQ(file.value(u"Missing"), std::nullopt);
+    EXPECT_EQ(file.value(u"a"), std::nullopt);
+    EXPECT_EQ(file.value(u"a", KeyCase::IgnoreAscii), std::optional<Text>(u" 1 "));
+    EXPECT_EQ(file.value(u"Next"), std::optional<Text>(u"`````B"));
+    EXPECT_EQ(file.keyAt(0), std::nullopt);
+    EXPECT_EQ(file.keyAt(6), std::optional<TextView>(u"Next"));
+    EXPECT_EQ(file.keyAt(5), std::nullopt);
+    EXPECT_TRUE(failsWith(failure_no::SubscriptOutOfRange, [&] { file.value(u"End"); }));
+
+    const std::vector<Text> before = file.lines();
+    EXPECT_FALSE(file.put(u"Missing", u"7"));
+    EXPECT_TRUE(failsWith(failure_no::SubscriptOutOfRange, [&] { file.put(u"End", u"7"); }));
+    EXPECT_TRUE(failsWith(failure_no::SubscriptOutOfRange, [&] { file.put(u"Next", u"7"); }));
+    EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"7\r\n8"); }));
+    EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"`````C"); }));
+    EXPECT_EQ(file.lines(), before);
+    EXPECT_TRUE(file.put(u"A", u"7"));
+    EXPECT_TRUE(file.put(u"Empty", u""));
+    EXPECT_EQ(file.lines()[3], u"7");
+    EXPECT_EQ(file.lines()[10], u"3");
+}
+
+TEST_F(KeyedSettingsTest, NamedKeysAreWrittenBackOnlyWhenReadToRewrite) {
+    folder.writeBytes("s.txt", F);
+    KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(folder.rizuPath("s.txt"));
+    ASSERT_TRUE(file.put(u"B", u"\u0BA4"));
+    EXPECT_TRUE(file.write(folder.rizuPath("s.txt")));
+    EXPECT_EQ(folder.readBytes("s.txt"), test::utf16leBytes(u"header\r\n`````A\r\n1\r\n`````B\r\n\u0BA4"));
+    // Read only to look up: never written.
+    EXPECT_FALSE(KeyedSettingsFile::read(folder.rizuPath("s.txt")).write(folder.rizuPath("s.txt")));
+    EXPECT_TRUE(boxes.shown.empty());
+
+    // A missing file or one that cannot be read has no keys and is never written.
+    file = KeyedSettingsFile::readToRewrite(folder.rizuPath("missing.txt"));
+    EXPECT_FALSE(file.put(u"A", u"7"));
+    EXPECT_FALSE(file.write(folder.rizuPath("missing.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));
+    const std::string broken = "\xFF\xFE\x41\x00\x42";
+    folder.writeBytes("s.txt", broken);
+    file = KeyedSettingsFile::readToRewrite(folder.rizuPath("s.txt"));
+    EXPECT_EQ(file.value(u"A"), std::nullopt);
+    EXPECT_FALSE(file.write(folder.rizuPath("s.txt")));
+    EXPECT_EQ(folder.readBytes("s.txt"), broken);
+    EXPECT_EQ(test::reportedTags(boxes).size(), 2u);
 }
 
 TEST_F(KeyedSettingsTest, Folders) {

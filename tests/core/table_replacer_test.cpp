@@ -177,3 +177,32 @@ TEST(TableReplacer, ManyNewWordsThenRepeats) {
     expectSameAsPlain(table, text, LineFixUps::None);
     expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
 }
+
+// Tables laid out as the legacy fonts' are, longest find texts first, large enough to run in stages:
+// lines that feed later ones (into and out of placeholders, and replacements that later find texts
+// read) among many that do not, on texts long enough to be run in several chunks.
+TEST(TableReplacer, LayeredTablesOnLongTexts) {
+    std::mt19937 rnd(7);
+    const Text finds = u"abcdefgh", written = u"ABCDEFGH", placeholders = u"\u0250\u0251";
+    std::uniform_int_distribution<int> coin(0, 9);
+    for (int round = 0; round < 40; ++round) {
+        std::vector<TableLine> table;
+        for (char16_t p : placeholders) // into placeholders first, out of them last
+            table.push_back({Text(1, finds[std::size_t(coin(rnd)) % finds.size()]), Text(1, p)});
+        for (std::size_t length = 3; length >= 1; --length)
+            for (int n = 0; n < 12; ++n) {
+                Text find = randomText(rnd, finds, length);
+                if (find.size() != length) find = Text(length, u'a');
+                // Mostly written characters; now and then a find character, which feeds a later line.
+                const Text repl = coin(rnd) == 0 ? randomText(rnd, finds, 2) : randomText(rnd, written, 3);
+                table.push_back({find, repl});
+            }
+        if (coin(rnd) < 3) table.push_back({Text(1, finds[0]), Text()}); // joins its neighbours
+        for (char16_t p : placeholders)
+            table.push_back({Text(1, p), u"'" + Text(1, written[0])});
+        for (int k = 0; k < 2; ++k) {
+            const Text text = randomText(rnd, finds + u"  .\r\n", 40000);
+            expectSameAsPlain(table, text, LineFixUps::None);
+        }
+    }
+}

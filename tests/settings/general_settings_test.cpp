@@ -70,8 +70,9 @@ TEST(GeneralSettingValueTest, ChoiceTextsAndRows) {
     EXPECT_EQ(GetSettingValueAt(cells, 3), 0); // beyond the grid
     EXPECT_EQ(GetSettingValueAt(cells, -1), 0);
 
-    // Without the settings window every setting reads 0.
+    // Without the settings window every setting reads 0, and the missing link is reported.
     EXPECT_EQ(GetGeneralSetting(1), 0);
+    ASSERT_EQ(takeMissingServicesMet().size(), 1u);
     struct Window : GeneralSettingsAccess {
         bool failing = false;
         long value(long n) override {

@@ -1,5 +1,6 @@
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
+#include "support/missing_services.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -14,5 +15,6 @@ int main(int argc, char** argv) {
     kv::installProblemReporter();
     kv::registerPackedResources();
     ::testing::InitGoogleTest(&argc, argv);
+    kv::test::failTestsThatMeetMissingServices();
     return RUN_ALL_TESTS();
 }

@@ -1,6 +1,7 @@
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
+#include "support/missing_services.h"
 #include "support/test_environment.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
     kv::registerPackedResources();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    kv::test::failTestsThatMeetMissingServices();
     // Any message box a test did not script answers at once instead of blocking.
     kv::platform::ScriptedMessageBoxes unscripted;
     return RUN_ALL_TESTS();

@@ -65,7 +65,7 @@ TEST_F(AutoTransliterationTest, WordsConvertAndEverythingElseStaysInPlace) {
               u"  " + vanakkam + u",\t" + thamizh + u"!\r\n " + word(u"caf") + u"\u00E9 ");
     EXPECT_EQ(run(u"thamizh123thamizh"), thamizh + u"123" + thamizh);
     EXPECT_EQ(state.CurrentLfk(), engine::BuiltInTamilLfk);
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
     EXPECT_TRUE(engine.GetPhoneticBuffer().empty());
     EXPECT_EQ(autoTransliterate(u"", {}).end, AutoRunEnd::NothingToDo);
     EXPECT_TRUE(messages.shown.empty());
@@ -139,7 +139,7 @@ TEST_F(AutoTransliterationTest, FailureRestoresWhatTheRunChanged) {
     const AutoRunResult r = autoTransliterate(u"amma appa", {}, &view);
     EXPECT_EQ(r.end, AutoRunEnd::Failed);
     EXPECT_TRUE(view.ended);
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
     EXPECT_TRUE(engine.GetPhoneticBuffer().empty());
     EXPECT_EQ(boxes.values[TypingBox::FastEditing], 1);
     EXPECT_TRUE(messages.shown.empty());

@@ -56,7 +56,7 @@ TEST_F(NeoTransliterationTest, SeparatorConvertsTheWordBeforeTheCaret) {
     edit = neoWordEdit(u"a.b5c", u'-');
     ASSERT_TRUE(edit);
     EXPECT_EQ(edit->replacement, typed(u"a.b5c"));
-    EXPECT_EQ(state.TypingOutputMode, 0); // the window, not the conversion, sets the mode
+    EXPECT_EQ(state.TypingOutputMode(), 0); // the window, not the conversion, sets the mode
 }
 
 TEST_F(NeoTransliterationTest, ModifierKeyExtendsTheWord) {

@@ -7,8 +7,9 @@
 namespace kv::typing::test {
 namespace {
 
-// What the dispatcher was handed shows in the kind it remembers: the kind of a Tab, Enter or reset,
-// 0 after a typed key, and this value when nothing was handed over.
+// What the dispatcher was handed shows in the kind it remembers, as a number: the kind of a Tab,
+// Enter or reset, 0 after a typed key, and, when nothing was handed over, the key of no slot noted
+// here as the last select key.
 constexpr long NothingHanded = 777;
 
 struct HookCase {
@@ -59,20 +60,20 @@ TEST_F(HookTest, EachKeyIsPassedOrSwallowedAndHandedOverAsTheTableSays) {
         editor.setText(u"x|");
         editor.shortcuts.clear();
         engine.ResetPhoneticBuffer();
-        state.KeyState.LastKeyKind = NothingHanded;
-        state.LfkNumberSelecting = false;
+        state.hooks.noteSelectKey(NothingHanded);
+        state.lfkNumbers.stopSelecting();
         c.keys(desk);
         EXPECT_EQ(editor.text, c.text);
-        EXPECT_EQ(state.KeyState.LastKeyKind, c.kind);
+        EXPECT_EQ(state.hooks.LastKeyKind(), c.kind);
         EXPECT_EQ(editor.shortcuts, c.shortcuts);
-        EXPECT_EQ(state.LfkNumberSelecting, c.numberEntry);
+        EXPECT_EQ(state.lfkNumbers.selecting(), c.numberEntry);
         for (int k : {vk::Shift, vk::Control, vk::Alt, vk::LeftWin})
             EXPECT_FALSE(desk.isKeyDown(k));
     }
     // Releasing Backspace (its flags exactly "up") hands over a reset of its own.
-    state.KeyState.LastKeyKind = NothingHanded;
+    state.hooks.noteSelectKey(NothingHanded);
     desk.release(vk::Backspace);
-    EXPECT_EQ(state.KeyState.LastKeyKind, ResetKey);
+    EXPECT_EQ(state.hooks.LastKeyKind(), ResetKey);
     EXPECT_TRUE(lfkSwitch.chosen.empty());
 }
 
@@ -83,8 +84,8 @@ TEST_F(HookTest, CapsLockSelectsOnlyInItsSlotAndNeverChangesTheLetters) {
     EXPECT_EQ(editor.text, u"\u0B85"); // Shift alone decides the letter
     SetLfkSelectKey(2, 20);
     desk.tap(vk::CapsLock); // swallowed: Caps Lock stays on
-    EXPECT_TRUE(state.LfkNumberSelecting);
-    EXPECT_EQ(state.KeyState.LastKeyKind, vk::CapsLock);
+    EXPECT_TRUE(state.lfkNumbers.selecting());
+    EXPECT_EQ(state.hooks.LastKeyKind(), vk::CapsLock);
     type("a"); // the word goes on: "aa"
     EXPECT_EQ(editor.text, u"\u0B86");
 }
@@ -94,7 +95,7 @@ TEST_F(HookTest, SlotThreeModifierStartsNumberEntryAndStillReachesTheApplication
     SetLfkSelectKey(3, vk::LeftAlt);
     desk.press(vk::LeftAlt);
     EXPECT_TRUE(desk.isKeyDown(vk::Alt)); // passed on
-    EXPECT_TRUE(state.LfkNumberSelecting);
+    EXPECT_TRUE(state.lfkNumbers.selecting());
     desk.release(vk::LeftAlt);
     EXPECT_FALSE(desk.isKeyDown(vk::Alt));
 }
@@ -109,7 +110,7 @@ TEST_F(HookTest, ClickModeTakesKeysOnTheirKeyUp) {
     desk.advance(100);
     desk.release('A');
     EXPECT_EQ(editor.text, u"\u0B85");
-    EXPECT_EQ(state.ClickedSinceKey, 0);
+    EXPECT_FALSE(state.hooks.inClickMode());
 
     // Shift held on the key-down and let go before the key-up still gives the capital.
     desk.click(5, 5);
@@ -143,7 +144,7 @@ TEST_F(HookTest, FastSecondKeyAfterAClickTypesBothKeys) {
         desk.release('A');
         desk.release(vk::LeftShift);
         EXPECT_EQ(editor.text, u"\u0B86\u0BB3\u0BCD");
-        EXPECT_EQ(state.ClickedSinceKey, 0);
+        EXPECT_FALSE(state.hooks.inClickMode());
     }
     // 100 ms across the wrap is no fast key: the second key waits for its key-up too, which comes
     // after click mode ended with the first key's.
@@ -164,7 +165,7 @@ TEST_F(HookTest, ClickModeEndsWithACommandModifier) {
     desk.setTick(1000);
     desk.click(5, 5);
     with(desk, vk::LeftControl, 'V');
-    EXPECT_EQ(state.ClickedSinceKey, 0);
+    EXPECT_FALSE(state.hooks.inClickMode());
     EXPECT_EQ(editor.shortcuts, std::vector<std::uint16_t>{'V'});
     type("a"); // taken on its key-down again
     EXPECT_EQ(editor.text, u"\u0B85");
@@ -172,25 +173,24 @@ TEST_F(HookTest, ClickModeEndsWithACommandModifier) {
 
 TEST_F(HookTest, FocalHookTakesOnlySelectKeysTheirDigitsAndTheKeypad) {
     typingOff();
-    state.MaxLfkNumber = 5;
-    state.LfkNumberMap[3] = 4;
+    state.lfkNumbers.setNumbers({0, 0, 0, 4, 0, 0, 0, 0, 0, 0}, 5);
     type("a3"); // typing is off: both reach the application
     EXPECT_EQ(editor.text, u"a3");
     EXPECT_TRUE(lfkSwitch.chosen.empty());
     desk.tap(vk::PrintScreen);
-    EXPECT_TRUE(state.LfkNumberSelecting);
+    EXPECT_TRUE(state.lfkNumbers.selecting());
     type("3");
     EXPECT_EQ(lfkSwitch.chosen, std::vector<long>{4});
     EXPECT_EQ(editor.text, u"a3");
     type("a"); // any other key ends number entry
-    EXPECT_FALSE(state.LfkNumberSelecting);
+    EXPECT_FALSE(state.lfkNumbers.selecting());
     type("3");
     EXPECT_EQ(lfkSwitch.chosen, std::vector<long>{4});
     // Keypad digits are always the dispatcher's; it types them itself.
-    state.KeyState.LastKeyKind = 777;
+    state.hooks.noteSelectKey(NothingHanded);
     desk.tap(102);
     EXPECT_EQ(editor.text, u"a3a36");
-    EXPECT_EQ(state.KeyState.LastKeyKind, 0);
+    EXPECT_EQ(state.hooks.LastKeyKind(), 0);
     // Shift+digit after the select key is no digit of a number.
     desk.tap(vk::PrintScreen);
     type("#");

@@ -4,6 +4,8 @@
 
 #include "support/temp_program_folder.h"
 
+#include <optional>
+
 namespace kv::typing::test {
 namespace {
 
@@ -38,16 +40,15 @@ TEST_F(DispatcherTest, SelectKeyAndDigitsChooseAnLfk) {
         SCOPED_TRACE(c.name);
         editor.setText(u"|");
         lfkSwitch.chosen.clear();
-        state.TypingHookHandle = c.typingOn ? 1 : 0;
-        state.MaxLfkNumber = c.max;
-        state.LfkNumberMap = {0, 1, 5, 3, 0, 2, 0, 0, 0, 0}; // digit 4 on no row
-        state.KeyState.LastKeyKind = 0;
+        state.hooks.TypingHookHandle = c.typingOn ? 1 : 0;
+        state.lfkNumbers.setNumbers({0, 1, 5, 3, 0, 2, 0, 0, 0, 0}, c.max); // digit 4 on no row
+        state.hooks.noteKey(KeyKind::Handled);
         for (long k : c.keys)
             k > 1000 ? hand(k - 1000, 1) : hand(k);
         EXPECT_EQ(lfkSwitch.chosen, c.chosen);
         EXPECT_EQ(editor.text, c.typed);
     }
-    state.TypingHookHandle = 0;
+    state.hooks.TypingHookHandle = 0;
 }
 
 TEST_F(DispatcherTest, HiddenRowsChosenOnlyWithSettingNineteen) {
@@ -57,8 +58,7 @@ TEST_F(DispatcherTest, HiddenRowsChosenOnlyWithSettingNineteen) {
         Text choiceText(long) override { return {}; }
     } settings19;
     setGeneralSettingsAccess(&settings19);
-    state.MaxLfkNumber = 5;
-    state.LfkNumberMap[3] = 4;
+    state.lfkNumbers.setNumbers({0, 0, 0, 4, 0, 0, 0, 0, 0, 0}, 5);
     lfkSwitch.hidden = {4};
     for (long nineteen : {0, 1, 2}) {
         settings19.nineteen = nineteen;
@@ -82,7 +82,8 @@ TEST_F(DispatcherTest, AltInSlotThreeIsTappedAgainSoNoMenuOpens) {
     desk.tap(vk::RightAlt);
     desk.unhook(watch);
     EXPECT_EQ(injected, (std::vector<std::uint32_t>{vk::Alt, vk::Alt}));
-    EXPECT_EQ(state.KeyState.LastKeyKind, vk::RightAlt);
+    EXPECT_EQ(state.hooks.lastKeyKind(), KeyKind::SelectKey);
+    EXPECT_EQ(state.hooks.LastKeyKind(), vk::RightAlt);
 }
 
 // The built-in scheme: digits and periods seed the word so that a letter goes on after them; a
@@ -130,20 +131,24 @@ TEST_F(DispatcherTest, KeypadPlusPerEngineClass) {
 TEST_F(DispatcherTest, NIsNHAfterAResetButNotAfterEnter) {
     struct Case {
         long before;
-        long contextCode;
+        std::optional<Text> context; // none known
         Text typed;
     };
     // "n" alone types the dental NA, "nH" the alveolar one.
-    const Case cases[] = {{vk::Left, NoWordContext, u"\u0BA9\u0BCD"},
-                          {vk::Enter, NoWordContext, u"\u0BA8\u0BCD"},
-                          {vk::Left, 'a', u"\u0BA8\u0BCD"},
-                          {0, NoWordContext, u"\u0BA8\u0BCD"}};
+    const Case cases[] = {{vk::Left, std::nullopt, u"\u0BA9\u0BCD"},
+                          {vk::Enter, std::nullopt, u"\u0BA8\u0BCD"},
+                          {vk::Left, u"a", u"\u0BA8\u0BCD"},
+                          {vk::Left, u"\u0B95", u"\u0BA9\u0BCD"},
+                          {0, std::nullopt, u"\u0BA8\u0BCD"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.before);
         editor.setText(u"|");
         engine.ResetPhoneticBuffer();
-        state.KeyState.LastKeyKind = 0;
-        state.ContextCode = c.contextCode;
+        state.hooks.noteKey(KeyKind::Handled);
+        if (c.context)
+            state.word.read(*c.context);
+        else
+            state.word.forget();
         if (c.before == vk::Left) hand(ResetKey); // what the hook hands over for an arrow key
         if (c.before == vk::Enter) hand(vk::Enter);
         hand('N');
@@ -179,9 +184,17 @@ TEST_F(DispatcherTest, WordContextSeedsTheSchemeWithSmartEditing) {
     // No Word in front: no seeding, the key starts a new word.
     editor.setText(u"\u0B95");
     serveWordContext();
-    state.WordActiveFlag = false;
+    state.word.WordActiveFlag = false;
     hand('I');
     EXPECT_EQ(editor.text, u"\u0B95\u0B87");
+    // Word in front but no context read: the scheme goes on from U+0B81, which no key types, so the
+    // screen is as after a new word.
+    editor.setText(u"\u0B95");
+    serveWordContext();
+    state.word.forget();
+    hand('I');
+    EXPECT_EQ(editor.text, u"\u0B95\u0B87");
+    EXPECT_EQ(engine.word.PhoneticOutBuffer, u"\u0B81\u0B87");
 }
 
 TEST_F(DispatcherTest, XSeedsFromTheSyllablesBeforeTheCaret) {
@@ -195,7 +208,7 @@ TEST_F(DispatcherTest, XSeedsFromTheSyllablesBeforeTheCaret) {
     // Only after the caret may have moved, and only in Word.
     hand('X');
     serveWordContext();
-    state.WordActiveFlag = false;
+    state.word.WordActiveFlag = false;
     hand('X');
     EXPECT_EQ(clusters.tailCalls, 1);
 }
@@ -212,7 +225,7 @@ TEST_F(DispatcherTest, AFailureClearsTheBusyFlag) {
         Throwing broken;
         hand('5');
     }
-    EXPECT_FALSE(state.KeyProcessingBusy);
+    EXPECT_FALSE(state.busy[Busy::KeyProcessing]);
     EXPECT_EQ(reported(), std::vector<Text>{u"WPT-Trans-WPT"});
     hand('6');
     EXPECT_EQ(editor.text, u"6");

@@ -49,8 +49,8 @@ class NumberKeysTest : public TypingDesk {
 TEST_F(NumberKeysTest, FiveVisibleLfksTakeNumbersUpToFive) {
     fill(8, 5, {2, 1, 3, 5, 4, 6, 7, 8});
     RefreshLfkNumberKeys(1, list);
-    EXPECT_EQ(state.MaxLfkNumber, 5);
-    EXPECT_EQ(state.LfkNumberMap, (std::array<long, 10>{0, 2, 1, 3, 5, 4, 6, 7, 8, 0}));
+    EXPECT_EQ(state.lfkNumbers.maxNumber(), 5);
+    EXPECT_EQ(state.lfkNumbers.rowOfDigit(), (std::array<long, 10>{0, 2, 1, 3, 5, 4, 6, 7, 8, 0}));
     hand(vk::PrintScreen);
     hand('6');
     EXPECT_EQ(editor.text, u"6");
@@ -64,7 +64,7 @@ TEST_F(NumberKeysTest, SettingNineteenOneTakesEveryRow) {
     fill(20, 5, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     lfkSwitch.hidden = {15};
     RefreshLfkNumberKeys(1, list);
-    EXPECT_EQ(state.MaxLfkNumber, 20);
+    EXPECT_EQ(state.lfkNumbers.maxNumber(), 20);
     hand(vk::PrintScreen);
     hand('1');
     hand('5');
@@ -76,15 +76,15 @@ TEST_F(NumberKeysTest, TheTableIsBuiltAfreshAndOnlyOnRefreshOne) {
     LoadLfkNumberKeys(list);
     fill(3, 3, {1, 2, 5});
     RefreshLfkNumberKeys(2, list); // no refresh
-    EXPECT_EQ(state.LfkNumberMap[3], 3);
+    EXPECT_EQ(state.lfkNumbers.rowOfDigit()[3], 3);
     RefreshLfkNumberKeys(1, list);
-    EXPECT_EQ(state.LfkNumberMap[3], 0); // no row carries 3 any more
-    EXPECT_EQ(state.LfkNumberMap[5], 3);
-    EXPECT_EQ(state.MaxLfkNumber, 5);
+    EXPECT_EQ(state.lfkNumbers.rowOfDigit()[3], 0); // no row carries 3 any more
+    EXPECT_EQ(state.lfkNumbers.rowOfDigit()[5], 3);
+    EXPECT_EQ(state.lfkNumbers.maxNumber(), 5);
     // Ten or more finalized: the count itself.
     fill(12, 11, {});
     LoadLfkNumberKeys(list);
-    EXPECT_EQ(state.MaxLfkNumber, 11);
+    EXPECT_EQ(state.lfkNumbers.maxNumber(), 11);
 }
 
 TEST_F(NumberKeysTest, LanguageOfARow) {
@@ -111,15 +111,15 @@ TEST_F(NumberKeysTest, SelectKeysFromSettingsTenToTwelve) {
     for (const Case& c : cases) {
         settings.choices = {{10, c.ten}, {11, c.eleven}, {12, c.twelve}};
         SetLfkSelectKeysFromSettings();
-        EXPECT_EQ(state.LfkSelectKeys, c.slots) << toUtf8(c.twelve);
+        EXPECT_EQ(state.lfkNumbers.selectKeys(), c.slots) << toUtf8(c.twelve);
     }
     // With setting 12 at "2" a left Alt press starts number entry.
     settings.choices = {{12, u"2"}};
     SetLfkSelectKeysFromSettings();
     hand(vk::LeftAlt);
-    EXPECT_TRUE(state.LfkNumberSelecting);
+    EXPECT_TRUE(state.lfkNumbers.selecting());
     CancelLfkNumberEntry();
-    EXPECT_FALSE(state.LfkNumberSelecting);
+    EXPECT_FALSE(state.lfkNumbers.selecting());
 }
 
 } // namespace

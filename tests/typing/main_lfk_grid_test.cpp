@@ -97,7 +97,9 @@ class StartingRowTest : public ::testing::Test {
   protected:
     StartingRowTest() {
         floater.previous = 4;
-        floater.onClick = [this](long) { startingRowFlags.push_back(state.SelectingStartingRow); };
+        floater.onClick = [this](long) {
+            startingRowFlags.push_back(state.busy[Busy::SelectingStartingRow]);
+        };
     }
     void clearClicks() {
         floater.clicks.clear();
@@ -122,7 +124,7 @@ TEST_F(StartingRowTest, StartUpSelectsTheLastRowAndTypesAtOnceOnlyWhenInstant) {
     };
     for (const Case c : {Case{2, false, 2, true}, Case{1, true, 2, true}, Case{2, true, 1, false}}) {
         clearClicks();
-        state.HookingType = c.hookingType;
+        state.targets.HookingType = c.hookingType;
         window.instant = c.instant;
         SetTheStartingRowForLFKs(7, -1, window);
         ASSERT_EQ(floater.clicks.size(), c.clicks);
@@ -130,7 +132,7 @@ TEST_F(StartingRowTest, StartUpSelectsTheLastRowAndTypesAtOnceOnlyWhenInstant) {
             EXPECT_EQ(click.row, 7);
         for (bool flag : startingRowFlags)
             EXPECT_EQ(flag, c.flagDuringClicks);
-        EXPECT_FALSE(state.SelectingStartingRow);
+        EXPECT_FALSE(state.busy[Busy::SelectingStartingRow]);
         EXPECT_EQ(floater.previous, 4); // a start-up leaves the previous row alone
     }
 }
@@ -156,7 +158,7 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOffSelectsRowOne) {
 }
 
 TEST_F(StartingRowTest, ReorderWhileTypingIsOnClicksRowOneAgainWhileTypingStaysOn) {
-    state.TypingHookHandle = 9;
+    state.hooks.TypingHookHandle = 9;
     SetTheStartingRowForLFKs(5, 0, window);
     ASSERT_EQ(floater.clicks.size(), 2u);
     EXPECT_EQ(floater.clicks[1].row, 1);
@@ -164,7 +166,7 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOnClicksRowOneAgainWhileTypingStaysO
 
     // A click that switches typing off is not followed by another.
     floater.clicks.clear();
-    floater.onClick = [this](long) { state.TypingHookHandle = 0; };
+    floater.onClick = [this](long) { state.hooks.TypingHookHandle = 0; };
     SetTheStartingRowForLFKs(5, 0, window);
     EXPECT_EQ(floater.clicks.size(), 1u);
 }

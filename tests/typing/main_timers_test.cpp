@@ -80,9 +80,9 @@ class MainTimersTest : public TypingDesk {
         // The floater's independent click switches typing as the floater does, its busy flag
         // raised meanwhile.
         floaterWindow.onIndependentClick = [this] {
-            state.FloaterIndependentClickBusy = true;
-            state.TypingHookHandle = state.TypingHookHandle != 0 ? 0 : 1;
-            state.FloaterIndependentClickBusy = false;
+            state.busy.set(Busy::FloaterIndependentClick, true);
+            state.hooks.TypingHookHandle = state.hooks.TypingHookHandle != 0 ? 0 : 1;
+            state.busy.set(Busy::FloaterIndependentClick, false);
         };
     }
     ~MainTimersTest() override {
@@ -124,21 +124,22 @@ class MainTimersTest : public TypingDesk {
 };
 
 TEST_F(MainTimersTest, AnyBusyFlagKeepsTheTickOut) {
-    bool TypingState::*flags[] = {&TypingState::FloaterClickBusy, &TypingState::FloaterIndependentClickBusy,
-                                  &TypingState::ToggleBusy, &TypingState::KeyProcessingBusy};
+    const Busy flags[] = {Busy::FloaterClick, Busy::FloaterIndependentClick, Busy::Toggle,
+                          Busy::KeyProcessing};
     floaterWindow.visible = true;
     floaterWindow.ticked = {lfk::floater_option::FollowTheTyping};
     typingOn();
     for (auto flag : flags) {
-        state.ContextBefore = u"x";
-        state.*flag = true;
-        tick();
-        state.*flag = false;
-        EXPECT_EQ(state.ContextBefore, u"x");
+        state.word.read(u"x");
+        {
+            const BusyFlags::Scope busy(state.busy, flag);
+            tick();
+        }
+        EXPECT_EQ(state.word.before(), u"x");
         EXPECT_TRUE(floaterWindow.placed.empty());
     }
     tick();
-    EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext));
+    EXPECT_FALSE(state.word.known());
     EXPECT_EQ(floaterWindow.placed.size(), 1u);
 }
 
@@ -146,36 +147,35 @@ TEST_F(MainTimersTest, NoWordContextUnlessFastEditingTypingAndTheWordProcessor) 
     document("abc");
     struct Case {
         const char* name;
-        long fastEditing;
+        bool fastEditing;
         bool typing;
         SimApplication* front;
     };
-    const Case cases[] = {{"fast editing off, Word in front", 0, true, &wordApp},
-                          {"fast editing off, another application", 0, true, &editor},
-                          {"fast editing off, typing off", 0, false, &wordApp},
-                          {"typing off", 1, false, &wordApp},
-                          {"Word not in front", 1, true, &editor}};
+    const Case cases[] = {{"fast editing off, Word in front", false, true, &wordApp},
+                          {"fast editing off, another application", false, true, &editor},
+                          {"fast editing off, typing off", false, false, &wordApp},
+                          {"typing off", true, false, &wordApp},
+                          {"Word not in front", true, true, &editor}};
     for (const Case& c : cases) {
         state.FastEditingInWord = c.fastEditing;
-        state.TypingHookHandle = c.typing ? 1 : 0;
+        state.hooks.TypingHookHandle = c.typing ? 1 : 0;
         desk.setForeground(c.front->window.id);
-        state.ContextBefore = u"c";
-        state.ContextCode = 99;
+        state.word.read(u"c");
         tick();
-        EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext)) << c.name;
-        EXPECT_EQ(state.ContextCode, 2945) << c.name;
+        EXPECT_FALSE(state.word.known()) << c.name;
+        EXPECT_EQ(state.word.before(), u"") << c.name;
     }
-    state.TypingHookHandle = 0;
+    state.hooks.TypingHookHandle = 0;
 }
 
 TEST_F(MainTimersTest, ContextAroundTheCaret) {
-    state.FastEditingInWord = 1;
-    state.TypingHookHandle = 1;
+    state.FastEditingInWord = true;
+    state.hooks.TypingHookHandle = 1;
     document("abc \xE0\xAE\x95\xE0\xAE\x9F\xE0\xAE\xB2\xE0\xAF\x8D");
     tick();
-    EXPECT_EQ(state.ContextBefore, u"\u0BB2\u0BCD"); // the consonant with its virama
-    EXPECT_EQ(state.ContextCode, 0x0BB2);
-    EXPECT_EQ(state.ContextTail, u"c " + Kadal);
+    EXPECT_EQ(state.word.before(), u"\u0BB2\u0BCD"); // the consonant with its virama
+    EXPECT_EQ(state.word.code(), 0x0BB2);
+    EXPECT_EQ(state.word.tail(), u"c " + Kadal);
 
     // At the start of the document there is nothing before the caret, and the engine's word ends.
     engine.SetPhoneticBuffer(u"\u0B95");
@@ -183,12 +183,13 @@ TEST_F(MainTimersTest, ContextAroundTheCaret) {
     word.select(0, 0);
     for (int i = 0; i < 2; ++i) {
         tick();
-        EXPECT_EQ(state.ContextBefore, u"");
-        EXPECT_EQ(state.ContextTail, u"");
-        EXPECT_EQ(state.ContextCode, 0);
+        EXPECT_TRUE(state.word.known());
+        EXPECT_EQ(state.word.before(), u"");
+        EXPECT_EQ(state.word.tail(), u"");
+        EXPECT_EQ(state.word.code(), 0);
         EXPECT_TRUE(engine.GetPhoneticBuffer().empty());
     }
-    state.TypingHookHandle = 0;
+    state.hooks.TypingHookHandle = 0;
 }
 
 TEST_F(MainTimersTest, WordsWindowGetsEachTamilWordOnceAtTheCaret) {
@@ -196,8 +197,8 @@ TEST_F(MainTimersTest, WordsWindowGetsEachTamilWordOnceAtTheCaret) {
     outside.titles = {{4242, u"Words"}};
     writeDataFile("inps/!!Love-IS-God.txt", u"x, 4242, 3000, 1500, 4343, Words");
     writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n1\r\n`````Topmost\r\n1\r\n");
-    state.FastEditingInWord = 1;
-    state.TypingHookHandle = 1;
+    state.FastEditingInWord = true;
+    state.hooks.TypingHookHandle = 1;
     document("abc \xE0\xAE\x95\xE0\xAE\x9F\xE0\xAE\xB2\xE0\xAF\x8D");
     tick(3);
     EXPECT_EQ(timers.wordsWindowFound, 1);
@@ -217,7 +218,7 @@ TEST_F(MainTimersTest, WordsWindowGetsEachTamilWordOnceAtTheCaret) {
         tick(3);
     }
     EXPECT_EQ(outside.sent.size(), 1u);
-    state.TypingHookHandle = 0;
+    state.hooks.TypingHookHandle = 0;
 }
 
 TEST_F(MainTimersTest, WordsSettingsMissingCountAsOn) {
@@ -248,8 +249,8 @@ TEST_F(MainTimersTest, FloaterFollowsTheCaret) {
     floaterWindow.visible = false;
     tick();
     floaterWindow.visible = true;
-    desk.unhook(state.TypingHookHandle);
-    state.TypingHookHandle = 0;
+    desk.unhook(state.hooks.TypingHookHandle);
+    state.hooks.TypingHookHandle = 0;
     tick();
     EXPECT_EQ(floaterWindow.placed.size(), 1u);
 }
@@ -291,16 +292,16 @@ TEST_F(MainTimersTest, FloaterStaysWhereTheCaretIsUnknown) {
 class SingleApplication : public MainTimersTest {
   protected:
     SingleApplication() {
-        state.HookingType = 1;
+        state.targets.HookingType = 1;
         windows.main = mainApp.window.id;
         floaterWindow.ticked = {lfk::floater_option::HookTheTypingWindow};
-        state.FloaterWindowHandle = floater.window.id;
-        state.NotificationWindowHandle = notice.window.id;
+        state.targets.FloaterWindowHandle = floater.window.id;
+        state.targets.NotificationWindowHandle = notice.window.id;
         desk.setForeground(editor.window.id);
-        state.TypingTarget = editor.textBox.id;
-        state.TypingHookHandle = 1;
+        state.targets.TypingTarget = editor.textBox.id;
+        state.hooks.TypingHookHandle = 1;
     }
-    ~SingleApplication() override { state.TypingHookHandle = 0; }
+    ~SingleApplication() override { state.hooks.TypingHookHandle = 0; }
     void front(SimApplication& app) {
         desk.setForeground(app.window.id);
         tick();
@@ -317,64 +318,64 @@ TEST_F(SingleApplication, LeavingTheTargetSuspendsAndComingBackResumes) {
     windows.tab = LfksTab;
     for (SimApplication* app : {&floater, &mainApp, &notice, &taskbar, &editor}) {
         front(*app);
-        EXPECT_EQ(state.TypingHookHandle, 1u) << toUtf8(app->window.title);
-        EXPECT_EQ(state.TypingSuspended, 0);
+        EXPECT_EQ(state.hooks.TypingHookHandle, 1u) << toUtf8(app->window.title);
+        EXPECT_FALSE(state.targets.suspended());
     }
     front(other);
-    EXPECT_EQ(state.TypingHookHandle, 0u);
-    EXPECT_EQ(state.TypingSuspended, 1);
-    EXPECT_EQ(state.LastToggleWindow, other.window.id);
-    EXPECT_EQ(state.LastToggleFocus, other.textBox.id);
-    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
-    EXPECT_EQ(state.HookCandidateWindow, other.window.id);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
+    EXPECT_TRUE(state.targets.suspended());
+    EXPECT_EQ(state.targets.lastToggleWindow(), other.window.id);
+    EXPECT_EQ(state.targets.lastToggleFocus(), other.textBox.id);
+    EXPECT_EQ(state.targets.TypingTarget, editor.textBox.id);
+    EXPECT_EQ(state.targets.HookCandidateWindow, other.window.id);
 
     // Other windows while suspended change nothing; any window of the target's application resumes.
     for (SimApplication* app : {&floater, &notice, &other}) {
         front(*app);
-        EXPECT_EQ(state.TypingHookHandle, 0u);
-        EXPECT_EQ(state.TypingSuspended, 1);
+        EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
+        EXPECT_TRUE(state.targets.suspended());
     }
     front(editor);
-    EXPECT_EQ(state.TypingHookHandle, 1u);
-    EXPECT_EQ(state.TypingSuspended, 0);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 1u);
+    EXPECT_FALSE(state.targets.suspended());
     EXPECT_EQ(floaterWindow.independentClicks, 2);
-    EXPECT_EQ(state.HookCandidateWindow, editor.window.id);
+    EXPECT_EQ(state.targets.HookCandidateWindow, editor.window.id);
 }
 
 TEST_F(SingleApplication, MainWindowOnAnotherTabSuspends) {
     windows.tab = EditorTab;
     front(mainApp);
-    EXPECT_EQ(state.TypingSuspended, 1);
+    EXPECT_TRUE(state.targets.suspended());
 }
 
 TEST_F(SingleApplication, VanishedTargetStopsTypingForGood) {
     editor.textBox.visible = false;
     tick();
-    EXPECT_EQ(state.TypingHookHandle, 0u);
-    EXPECT_EQ(state.TypingSuspended, 1);
-    EXPECT_EQ(state.TypingTarget, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
+    EXPECT_TRUE(state.targets.suspended());
+    EXPECT_EQ(state.targets.TypingTarget, 0u);
     editor.textBox.visible = true;
     front(editor);
-    EXPECT_EQ(state.TypingHookHandle, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
     EXPECT_EQ(floaterWindow.independentClicks, 1);
 }
 
 TEST_F(MainTimersTest, AllApplicationsFollowTheFocusedWindow) {
     SimApplication& floater = desk.addApplication(u"ThunderRT6FormDC", u"Lfks Floater");
     SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
-    state.FloaterWindowHandle = floater.window.id;
+    state.targets.FloaterWindowHandle = floater.window.id;
     windows.main = mainApp.window.id;
     desk.setForeground(editor.window.id);
     tick();
-    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+    EXPECT_EQ(state.targets.TypingTarget, editor.textBox.id);
     desk.setForeground(floater.window.id);
     tick();
     desk.setForeground(mainApp.window.id);
     tick();
-    EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+    EXPECT_EQ(state.targets.TypingTarget, editor.textBox.id);
     windows.tab = EditorTab;
     tick();
-    EXPECT_EQ(state.TypingTarget, mainApp.textBox.id);
+    EXPECT_EQ(state.targets.TypingTarget, mainApp.textBox.id);
 }
 
 TEST_F(MainTimersTest, LastingFailureReportedOncePerTagUntilATickGoesThrough) {

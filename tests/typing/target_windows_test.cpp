@@ -19,8 +19,8 @@ class TargetWindows : public TypingDesk {
 TEST_F(TargetWindows, ProgramWindowsInFrontKeepTheTarget) {
     SimApplication& floater = desk.addApplication(u"Floater", u"Lfks Floater");
     SimApplication& notice = desk.addApplication(u"Notice", u"Korvel++ says");
-    state.FloaterWindowHandle = floater.window.id;
-    state.NotificationWindowHandle = notice.window.id;
+    state.targets.FloaterWindowHandle = floater.window.id;
+    state.targets.NotificationWindowHandle = notice.window.id;
     SimApplication& other = desk.addApplication(u"Other", u"Other");
     struct Case {
         const char* name;
@@ -34,17 +34,17 @@ TEST_F(TargetWindows, ProgramWindowsInFrontKeepTheTarget) {
     for (const Case& c : cases) {
         desk.setForeground(c.front->window.id);
         RememberTypingTarget();
-        EXPECT_EQ(state.TypingTarget, c.expected) << c.name;
+        EXPECT_EQ(state.targets.TypingTarget, c.expected) << c.name;
     }
 }
 
 TEST_F(TargetWindows, InvisibleFocusWindow) {
-    state.TypingTarget = 77;
+    state.targets.TypingTarget = 77;
     editor.textBox.visible = false;
     EXPECT_EQ(GetFocusWindowOf(editor.window.id), 0u);
     EXPECT_EQ(GetTargetFocusWindow(editor.window.id), 77u);
     RememberTypingTarget();
-    EXPECT_EQ(state.TypingTarget, 77u);
+    EXPECT_EQ(state.targets.TypingTarget, 77u);
     editor.textBox.visible = true;
     EXPECT_EQ(GetTargetFocusWindow(editor.window.id), editor.textBox.id);
 }
@@ -67,9 +67,9 @@ TEST_F(TargetWindows, WordDocumentWindowFocused) {
     for (const Case& c : cases) {
         WordProcessIds = c.ids;
         desk.setForeground(c.front->window.id);
-        state.WordActiveFlag = !c.expected;
+        state.word.WordActiveFlag = !c.expected;
         EXPECT_EQ(IsMsWordActive(), c.expected) << c.name;
-        EXPECT_EQ(state.WordActiveFlag, c.expected) << c.name;
+        EXPECT_EQ(state.word.WordActiveFlag, c.expected) << c.name;
     }
 }
 
@@ -81,10 +81,10 @@ TEST_F(TargetWindows, CaretAndCandidateWindow) {
     SimApplication& other = desk.addApplication(u"Other", u"Other");
     EXPECT_EQ(GetCaretScreenPosOf(editor.window.id).x, pos.x);
     EXPECT_EQ(GetCaretScreenPosOf(0).x, 0); // no caret known: x stays 0
-    state.HookCandidateWindow = editor.window.id;
+    state.targets.HookCandidateWindow = editor.window.id;
     EXPECT_EQ(ActivateLastWindowGetFocus(), editor.textBox.id);
     EXPECT_EQ(desk.foregroundWindow(), editor.window.id);
-    state.LastToggleWindow = other.window.id;
+    state.targets.rememberToggle(other.window.id, state.targets.lastToggleFocus());
     // Between bringing it to the front twice, the window's own events are let through.
     struct CountingLoop : platform::TaskPoster {
         void post(std::function<void()> task) override { task(); }

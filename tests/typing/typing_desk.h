@@ -80,15 +80,16 @@ class TypingDesk : public ::testing::Test {
         PrepareInjectedInputs();
     }
     ~TypingDesk() override {
-        for (platform::HookHandle h : {state.TypingHookHandle, state.MouseHookHandle, state.FocalHookHandle})
+        for (platform::HookHandle h :
+             {state.hooks.TypingHookHandle, state.hooks.MouseHookHandle, state.hooks.FocalHookHandle})
             if (h != 0) desk.unhook(h);
     }
 
     void typingOn() {
-        state.TypingHookHandle = desk.installKeyboardHook(KeyboardHookProc);
-        state.MouseHookHandle = desk.installMouseHook(MouseHookProc);
+        state.hooks.TypingHookHandle = desk.installKeyboardHook(KeyboardHookProc);
+        state.hooks.MouseHookHandle = desk.installMouseHook(MouseHookProc);
     }
-    void typingOff() { state.FocalHookHandle = desk.installKeyboardHook(FocalHookProc); }
+    void typingOff() { state.hooks.FocalHookHandle = desk.installKeyboardHook(FocalHookProc); }
 
     // Types keys as the user does ("A" with Shift).
     void type(std::string_view keys) { desk.typeText(keys); }
@@ -112,11 +113,10 @@ class TypingDesk : public ::testing::Test {
         const TextView before = TextView(editor.text).substr(0, editor.caret);
         std::size_t units = before.empty() ? 0 : 1;
         if (before.size() >= 2 && before.back() >= u'\u0BBE' && before.back() <= u'\u0BCD') units = 2;
-        state.WordActiveFlag = true;
-        state.ContextBefore = Text(before.substr(before.size() - units));
-        state.ContextCode = units == 0 ? 0 : long(state.ContextBefore[0]);
-        state.ContextTail = Text(before.substr(before.size() > 6 ? before.size() - 6 : 0));
-        state.KeyState.LastKeyKind = ResetKey;
+        state.word.WordActiveFlag = true;
+        state.word.read(Text(before.substr(before.size() - units)));
+        state.word.tail() = Text(before.substr(before.size() > 6 ? before.size() - 6 : 0));
+        state.hooks.noteKey(KeyKind::Reset);
     }
 
     std::vector<Text> reported() const { return kv::test::reportedTags(boxes); }

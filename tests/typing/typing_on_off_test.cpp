@@ -85,10 +85,10 @@ class TypingOnOff : public TypingDesk {
         LfkMapFolder = savedFolder;
     }
 
-    bool on() const { return state.TypingHookHandle != 0; }
+    bool on() const { return state.hooks.TypingHookHandle != 0; }
     void expectInvariants(const std::string& after) const {
-        EXPECT_EQ(state.TypingHookHandle != 0, state.MouseHookHandle != 0) << after;
-        EXPECT_FALSE(state.TypingHookHandle != 0 && state.FocalHookHandle != 0) << after;
+        EXPECT_EQ(state.hooks.TypingHookHandle != 0, state.hooks.MouseHookHandle != 0) << after;
+        EXPECT_FALSE(state.hooks.TypingHookHandle != 0 && state.hooks.FocalHookHandle != 0) << after;
     }
 
     Text savedFolder = LfkMapFolder;
@@ -110,16 +110,16 @@ TEST_F(TypingOnOff, HotkeyTwiceSwitchesOnThenOffWithNoticesBySetting) {
         windows.notices.clear();
         GlobalHotkeyPressed();
         EXPECT_TRUE(on()) << c.setting13;
-        EXPECT_EQ(state.FocalHookHandle, 0u);
+        EXPECT_EQ(state.hooks.FocalHookHandle, 0u);
         EXPECT_EQ(windows.caption, StopCaption);
         EXPECT_EQ(windows.indicator, u"imgTamGlobal");
         EXPECT_EQ(windows.notices, c.noticesOn) << c.setting13;
-        EXPECT_EQ(state.TypingTarget, editor.textBox.id);
+        EXPECT_EQ(state.targets.TypingTarget, editor.textBox.id);
         EXPECT_EQ(floater.look(1), lfk::RowLook::Chosen);
         GlobalHotkeyPressed();
         EXPECT_EQ(floater.look(1), lfk::RowLook::SwitchedOff);
         EXPECT_FALSE(on()) << c.setting13;
-        EXPECT_NE(state.FocalHookHandle, 0u);
+        EXPECT_NE(state.hooks.FocalHookHandle, 0u);
         EXPECT_EQ(windows.caption, StartCaption);
         EXPECT_EQ(windows.indicator, u"");
         EXPECT_EQ(windows.notices, c.noticesOff) << c.setting13;
@@ -131,8 +131,8 @@ TEST_F(TypingOnOff, HotkeyTwiceSwitchesOnThenOffWithNoticesBySetting) {
     GlobalHotkeyPressed();
     GlobalHotkeyPressed();
     EXPECT_TRUE(windows.notices.empty());
-    EXPECT_FALSE(state.ToggleBusy);
-    EXPECT_FALSE(state.HotkeyToggleInProgress);
+    EXPECT_FALSE(state.busy[Busy::Toggle]);
+    EXPECT_FALSE(state.busy[Busy::HotkeyToggle]);
     EXPECT_TRUE(reported().empty());
 }
 
@@ -146,18 +146,17 @@ TEST_F(TypingOnOff, TypedKeysFollowTheHotkey) {
 
 TEST_F(TypingOnOff, SecondLfkWhileOnKeepsTheHooks) {
     GlobalHotkeyPressed();
-    const auto typingHook = state.TypingHookHandle;
-    const auto mouseHook = state.MouseHookHandle;
+    const auto typingHook = state.hooks.TypingHookHandle;
+    const auto mouseHook = state.hooks.MouseHookHandle;
     ToggleTypingForRow(2, FromOutsideFloater);
-    EXPECT_EQ(state.TypingHookHandle, typingHook);
-    EXPECT_EQ(state.MouseHookHandle, mouseHook);
+    EXPECT_EQ(state.hooks.TypingHookHandle, typingHook);
+    EXPECT_EQ(state.hooks.MouseHookHandle, mouseHook);
     EXPECT_EQ(state.CurrentLfk(), u"Hindi-Unicode-KavirelPhonetic");
-    EXPECT_EQ(state.PreviousLfk, engine::BuiltInTamilLfk);
+    EXPECT_EQ(state.PreviousLfk(), engine::BuiltInTamilLfk);
     EXPECT_EQ(engine.GetTypingLanguage(), 1);
     EXPECT_EQ(windows.indicator, u"imgIndics(1)");
     // Chosen through the select keys: the LFK of the digit, typed at once.
-    state.LfkNumberMap[1] = 1;
-    state.MaxLfkNumber = 3;
+    state.lfkNumbers.setNumbers({0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, 3);
     desk.tap(44);
     type("1");
     EXPECT_TRUE(on());
@@ -167,7 +166,7 @@ TEST_F(TypingOnOff, SecondLfkWhileOnKeepsTheHooks) {
 }
 
 TEST_F(TypingOnOff, SingleApplicationModeReappliesInAnotherApplication) {
-    state.HookingType = 1;
+    state.targets.HookingType = 1;
     settings.values[14] = 3;
     GlobalHotkeyPressed();
     ASSERT_TRUE(on());
@@ -175,19 +174,19 @@ TEST_F(TypingOnOff, SingleApplicationModeReappliesInAnotherApplication) {
     EXPECT_EQ(windows.caption, u""); // the caption follows only in all-applications mode
     EXPECT_EQ(windows.notices, (std::vector<int>{1}));
     SimApplication& other = desk.addApplication(u"Other", u"Other");
-    state.TypingSuspended = 1;
+    state.targets.suspend();
     GlobalHotkeyPressed();
     EXPECT_TRUE(on());
-    EXPECT_EQ(state.TypingSuspended, 0);
-    EXPECT_EQ(state.LastToggleWindow, other.window.id);
-    EXPECT_EQ(state.LastToggleFocus, other.textBox.id);
+    EXPECT_FALSE(state.targets.suspended());
+    EXPECT_EQ(state.targets.lastToggleWindow(), other.window.id);
+    EXPECT_EQ(state.targets.lastToggleFocus(), other.textBox.id);
     desk.setForeground(editor.window.id);
     GlobalHotkeyPressed();
     EXPECT_FALSE(on());
 }
 
 TEST_F(TypingOnOff, StartStopCommand) {
-    state.HookingType = 1;
+    state.targets.HookingType = 1;
     ToggleGlobalTyping();
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text,
@@ -195,7 +194,7 @@ TEST_F(TypingOnOff, StartStopCommand) {
               u"typing in all applications'");
     EXPECT_FALSE(on());
     EXPECT_EQ(windows.caption, u"");
-    state.HookingType = 2;
+    state.targets.HookingType = 2;
     ToggleGlobalTyping();
     EXPECT_TRUE(on());
     EXPECT_EQ(windows.caption, StopCaption);
@@ -271,8 +270,8 @@ TEST_F(TypingOnOff, HookHandlesStayPairedOverAnySequence) {
         {"start simple", [] { StartTypingGlobalSimple(); }},
         {"stop", [] { StopTypingGlobal(); }},
         {"command", [] { ToggleGlobalTyping(); }},
-        {"single", [this] { state.HookingType = 1; }},
-        {"all", [this] { state.HookingType = 2; }},
+        {"single", [this] { state.targets.HookingType = 1; }},
+        {"all", [this] { state.targets.HookingType = 2; }},
         {"other in front", [&] { desk.setForeground(other.window.id); }},
         {"editor in front", [this] { desk.setForeground(editor.window.id); }},
     };
@@ -284,13 +283,13 @@ TEST_F(TypingOnOff, HookHandlesStayPairedOverAnySequence) {
             trail += std::string(name) + ", ";
             op();
             expectInvariants(trail);
-            EXPECT_FALSE(state.ToggleBusy);
+            EXPECT_FALSE(state.busy[Busy::Toggle]);
         }
         boxes.shown.clear();
     }
     windows.closing = true;
     StopTypingGlobal();
-    EXPECT_EQ(state.TypingHookHandle | state.MouseHookHandle | state.FocalHookHandle, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle | state.hooks.MouseHookHandle | state.hooks.FocalHookHandle, 0u);
 }
 
 TEST_F(TypingOnOff, HookedAndUnhookedMessages) {

@@ -32,15 +32,30 @@ TEST(TypingStateTest, LfkSelectKeys) {
 
 TEST(TypingStateTest, HookVarAndLanguageIndex) {
     FreshTypingState state;
-    typingState().HotkeyToggleInProgress = true;
+    typingState().busy.set(Busy::HotkeyToggle, true);
     EXPECT_EQ(GetHookVar(0), true);
-    typingState().HotkeyToggleInProgress = false;
+    typingState().busy.set(Busy::HotkeyToggle, false);
     EXPECT_EQ(GetHookVar(0), false);
     EXPECT_EQ(GetHookVar(1), std::nullopt);
     const std::vector<Text> names = {u"Tamil", u"Hindi", u"Telugu", u"Hindi"};
     EXPECT_EQ(lfkLanguageIndex(u"Hindi", names), 1);
     EXPECT_EQ(lfkLanguageIndex(u"hindi", names), 0);
     EXPECT_EQ(lfkLanguageIndex(u"Bengali", names), 0);
+}
+
+// A pause and a busy flag last as long as their scope, a failure that leaves it included.
+TEST(TypingStateTest, OutputPauseAndBusyFlagsEndWithTheirScope) {
+    FreshTypingState state;
+    try {
+        const TypingOutputPause paused;
+        const BusyFlags::Scope busy(typingState().busy, Busy::KeyProcessing);
+        EXPECT_EQ(typingState().TypingOutputMode(), 2);
+        EXPECT_TRUE(typingState().busy.holdTimer());
+        throw 1;
+    } catch (int) {
+    }
+    EXPECT_EQ(typingState().TypingOutputMode(), 0);
+    EXPECT_FALSE(typingState().busy.holdTimer());
 }
 
 } // namespace

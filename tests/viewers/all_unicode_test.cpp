@@ -77,3 +77,10 @@ TEST_F(UvSettingsTest, AMissingFileGivesNoValuesAndIsWrittenWithoutKeys) {
     WriteSettingUv(u"ColWidth", u"700");
     EXPECT_EQ(folder.readBytes("Unicode Viewer/Settings.txt"), "\xFF\xFE");
 }
+
+TEST_F(UvSettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string broken = "\xFF\xFE\x41\x00\x42"; // UTF-16 of odd length
+    folder.writeBytes("Unicode Viewer/Settings.txt", broken);
+    WriteSettingUv(u"ColWidth", u"700");
+    EXPECT_EQ(folder.readBytes("Unicode Viewer/Settings.txt"), broken);
+}

@@ -1,7 +1,8 @@
 // convert-docx --from ENCODING --to ENCODING [--selection START END] [--vowel-signs] IN.docx OUT.docx
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
-// program's Word stand-in, the table of the pair is loaded as the Convert button loads it, and the
-// conversion runs with every question answered by its default button. Legacy text is looked for in
+// program's Word stand-in, the pair's table is the one the Convert button picks with the window's
+// first choices (normal quotes, the new form of 'ir, ri, ree'), and the conversion runs as the
+// button runs it, with every question answered by its default button. Legacy text is looked for in
 // the encoding's default font (the only font of its list); converted to Unicode it takes the default
 // Unicode font. Unicode text of any font is converted to legacy text in the encoding's default font.
 // One side must be "Unicode".
@@ -9,8 +10,8 @@
 #include "core/report_problem.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
+#include "word_tools/convert_commands.h"
 #include "word_tools/encoding_list.h"
-#include "word_tools/word_conversions.h"
 
 #include <cstdio>
 #include <exception>
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     choices.fromIndex = fromIndex;
     choices.toIndex = toIndex;
     choices.toEntry = names[std::size_t(toIndex)];
-    choices.defaultFonts = dataLines(folder / "KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt");
+    choices.encodings = names;
+    choices.defaultFonts = dataLines(folder / kv::toUtf8(wt::DefaultFontsFileName));
     const int legacy = fromIndex ? fromIndex : toIndex;
     if (std::size_t(legacy) >= choices.defaultFonts.size()) return usage("the encoding has no default font");
     choices.nonUniFonts = {u"Any Font", u"Default Font", choices.defaultFonts[std::size_t(legacy)]};
@@ -105,10 +107,10 @@ int main(int argc, char** argv) {
     choices.uniIndex = fromIndex ? 1 : 0;
 
     kv::registerPackedResources();
+    const wt::ConvertPlan plan = wt::planConvert(choices);
+    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal).c_str());
     kv::Text table;
-    const long id =
-        fromIndex ? wt::towardUnicodeTableId(fromIndex, false) : wt::fromUnicodeTableId(toIndex, true);
-    if (!wt::LoadConversionTable(id, wt::ConversionTableType, table)) return 1;
+    if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
 
     try {
         kv::word::HostedWord word;
@@ -117,10 +119,7 @@ int main(int argc, char** argv) {
         if (selection) word.select(std::size_t(selection->first), std::size_t(selection->second));
         QuietView view;
         wt::TestWordBinding();
-        if (fromIndex)
-            wt::NonUni2Uni(table, choices, view);
-        else
-            wt::Uni2NonUni(table, choices, view);
+        wt::convertWithTable(plan, table, choices, view);
         word.document()->saveAs(*out, true);
         kv::word::setRunningWord(nullptr);
         std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());

@@ -11,9 +11,9 @@
 // byte is the Windows-1252 character a document stores for it.
 //
 // The input is read whole (its line breaks decide those of the output). The start window's
-// conversions go in parts of whole lines, each decoded, converted and written before the next: no
-// whole-text copy in UTF-16. Reverse transliteration takes the text in one piece, as the window does:
-// its dictionary words and backquoted parts may cross any line.
+// conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
+// before the next: no whole-text copy in UTF-16. Reverse transliteration takes the text in one piece, as the
+// window does: its dictionary words and backquoted parts may cross any line.
 #include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
@@ -47,7 +47,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t WriteBytes = 256 * 1024;
+constexpr std::size_t WriteBytes = 64 * 1024;
 
 int usage(const char* why) {
     std::fprintf(stderr,
@@ -71,6 +71,7 @@ class Input {
     }
     ~Input() {
         if (kept_) ::munmap(kept_, capacity_);
+        if (mapped_) ::munmap(mapped_, mappedSize_);
     }
     Input(const Input&) = delete;
     Input& operator=(const Input&) = delete;
@@ -83,7 +84,7 @@ class Input {
                 if (!take(std::string_view(kept_ + at, std::min(BlockBytes, size_ - at)))) break;
             return true;
         }
-        if (!block_) block_ = std::make_unique<char[]>(BlockBytes);
+        if (!block_) block_.reset(new char[BlockBytes]); // not filled: only what is read is touched
         for (off_t at = offset_;;) {
             const ssize_t n = ::pread(fd_, block_.get(), BlockBytes, at);
             if (n < 0 && errno == EINTR) continue;
@@ -93,8 +94,31 @@ class Input {
         }
     }
 
+    // The whole input at once, without a copy of a regular file: it is mapped, its pages filled in
+    // one go. False on a read failure.
+    bool whole(std::string_view& all) {
+        if (offset_ < 0) {
+            if (!kept_ && !keepAll()) return false;
+            all = std::string_view(kept_, size_);
+            return true;
+        }
+        struct stat st;
+        if (fstat(fd_, &st) != 0) return false;
+        const auto size = static_cast<std::size_t>(st.st_size), from = static_cast<std::size_t>(offset_);
+        if (size <= from) {
+            all = {};
+            return true;
+        }
+        void* p = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+        if (p == MAP_FAILED) return false;
+        mapped_ = static_cast<char*>(p);
+        mappedSize_ = size;
+        all = std::string_view(mapped_ + from, size - from);
+        return true;
+    }
+
   private:
-    static constexpr std::size_t BlockBytes = 256 * 1024;
+    static constexpr std::size_t BlockBytes = 64 * 1024;
 
     // The kept bytes grow by remapping, never by copying, and ask for huge pages: where the kernel
     // gives them, filling 10 MB costs a few page faults instead of thousands.
@@ -126,6 +150,8 @@ class Input {
     std::unique_ptr<char[]> block_;
     char* kept_ = nullptr;
     std::size_t size_ = 0, capacity_ = 0;
+    char* mapped_ = nullptr;
+    std::size_t mappedSize_ = 0;
 };
 
 bool readFile(const fs::path& p, std::string& out) {
@@ -231,16 +257,13 @@ bool useTablesFrom(const fs::path& dir, bool reverse, kv::platform::MemoryResour
 // gives (CR LF), written back with the input's own. False when the run failed (the report is on the
 // standard error) or the output could not be written.
 bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& options, bool& read) {
-    std::string bytes;
-    read = input.pass([&](std::string_view block) {
-        bytes += block;
-        return true;
-    });
+    std::string_view bytes;
+    read = input.whole(bytes);
     if (!read) return false;
-    const bool crlf = bytes.find("\r\n") != std::string::npos;
+    const bool crlf = bytes.find("\r\n") != std::string_view::npos;
     kv::Text text;
+    text.reserve(bytes.size());
     kv::appendFromUtf8(text, bytes, kv::LineBreaks::ToCrLf);
-    bytes = {};
     const kv::translit::ReverseRunResult run = kv::translit::reverseTransliterateText(text, options);
     switch (run.end) {
     case kv::translit::ReverseRunEnd::Converted:
@@ -252,8 +275,21 @@ bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& opti
     default:
         return false;
     }
-    kv::appendUtf8(bytes, run.output, crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf);
-    return writeAll(bytes);
+    // Written in parts, none cut inside a CR LF or a surrogate pair.
+    const kv::Text& out = run.output;
+    std::string part;
+    for (std::size_t at = 0; at < out.size();) {
+        std::size_t end = std::min(out.size(), at + WriteBytes / 2);
+        while (end < out.size() &&
+               (out[end - 1] == u'\r' || (out[end - 1] >= 0xD800 && out[end - 1] <= 0xDBFF)))
+            ++end;
+        part.clear();
+        kv::appendUtf8(part, kv::TextView(out).substr(at, end - at),
+                       crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf);
+        if (!writeAll(part)) return false;
+        at = end;
+    }
+    return true;
 }
 
 struct LegacyOptions {
@@ -287,33 +323,54 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     if (!wt::LoadConversionTable(id, wt::ConversionTableType, table)) return false;
     if (toLegacy) table = wt::withPlainQuoteRules(table, kv::fromUtf8(options.encoding));
 
-    std::string bytes;
-    read = input.pass([&](std::string_view block) {
-        bytes += block;
-        return true;
-    });
-    if (!read) return false;
-    kv::Text text = toLegacy ? kv::fromUtf8(bytes) : wt::legacyBytesToText(bytes);
+    std::optional<wt::PlainRuleRun> run;
     try {
         const auto side = toLegacy ? wt::RuleSide::FromUnicode : wt::RuleSide::TowardUnicode;
-        wt::PlainRuleRun(wt::ParseRuleTable(table, side, wt::RuleMode::Plain, true)).apply(text);
+        run.emplace(wt::ParseRuleTable(table, side, wt::RuleMode::Plain, true));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "convert-text: table %ld: %s\n", id, e.what());
         return false;
     }
+    // Whole lines at a time when no rule uses a line feed (a UTF-8 sequence never holds its byte).
+    const bool byLines = run->cutsAfter(u'\n');
     std::size_t unwritable = 0;
-    if (toLegacy) {
-        bytes = wt::textToLegacyBytes(text, &unwritable);
-    } else {
-        bytes.clear();
-        bytes.reserve(text.size() * 3);
-        kv::appendUtf8(bytes, text);
-    }
+    std::string pending, bytes;
+    kv::Text text, converted;
+    bool written = true;
+    auto convertPart = [&](std::string_view part) {
+        text.clear();
+        toLegacy ? kv::appendFromUtf8(text, part) : wt::appendLegacyBytesAsText(text, part);
+        converted.clear();
+        run->apply(text, converted);
+        toLegacy ? wt::appendTextAsLegacyBytes(bytes, converted, unwritable)
+                 : kv::appendUtf8(bytes, converted);
+        if (bytes.size() >= WriteBytes) {
+            written = writeAll(bytes);
+            bytes.clear();
+        }
+    };
+    read = input.pass([&](std::string_view block) {
+        const std::size_t end = byLines ? block.rfind('\n') : std::string_view::npos;
+        if (end == std::string_view::npos) {
+            pending += block;
+            return true;
+        }
+        if (pending.empty()) {
+            convertPart(block.substr(0, end + 1));
+        } else {
+            pending += block.substr(0, end + 1);
+            convertPart(pending);
+        }
+        pending.assign(block.substr(end + 1));
+        return written;
+    });
+    if (!read) return false;
+    if (written && !pending.empty()) convertPart(pending);
     if (unwritable)
         std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8)\n", unwritable,
                      unwritable == 1 ? "character" : "characters", options.encoding.c_str(),
                      unwritable == 1 ? "was left as it is" : "were left as they are");
-    return writeAll(bytes);
+    return written && writeAll(bytes);
 }
 
 int run(int argc, char** argv) {

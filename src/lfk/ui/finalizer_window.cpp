@@ -283,8 +283,8 @@ void koAllXmls::closeEvent(QCloseEvent* e) {
         screen.lastScreenHeight = long(height()) * TwipsPerPixelY();
     });
     const bool maximized = isMaximized();
-    for (const TextView key : {u"Last ScreenWidth", u"Last ScreenHeight", u"Maximized State"})
-        WriteSettingsLfksScreen(screen, key, maximized);
+    for (const LfkScreenKey& k : LfkScreenKeys)
+        WriteSettingsLfksScreen(screen, k.key, maximized);
     setAttribute(Qt::WA_DeleteOnClose, true);
     e->accept();
 }

@@ -1,5 +1,7 @@
 #include "platform/sim/sim_desktop.h"
 
+#include "platform/key_kinds.h"
+
 #include <algorithm>
 
 namespace kv::platform::sim {
@@ -19,8 +21,7 @@ constexpr KeyChars kSigns[] = {
     {219, '[', '{'}, {220, '\\', '|'}, {221, ']', '}'}, {222, '\'', '"'}};
 
 bool isModifier(std::uint16_t k) {
-    return k == vk::Shift || k == vk::Control || k == vk::Alt || (k >= vk::LeftShift && k <= vk::RightAlt) ||
-           k == vk::LeftWin || k == vk::RightWin;
+    return k == vk::Shift || k == vk::Control || k == vk::Alt || isModifierKey(k);
 }
 
 } // namespace

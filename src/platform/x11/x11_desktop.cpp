@@ -1,6 +1,7 @@
 #include "platform/x11/x11_desktop.h"
 
 #include "platform/event_loop.h"
+#include "platform/key_kinds.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_key_names.h"
 #include "platform/x11/x11_resource_mask.h"
@@ -51,20 +52,9 @@ void removeConnection(X11Desktop::Connection* c) {
     if (g_connections.empty()) XSetErrorHandler(g_previousHandler);
 }
 
-bool isLetter(std::uint16_t k) {
-    return k >= 'A' && k <= 'Z';
-}
-bool isDigit(std::uint16_t k) {
-    return k >= '0' && k <= '9';
-}
-bool isPunctuation(std::uint16_t k) {
-    return (k >= 186 && k <= 192) || (k >= 219 && k <= 223);
-}
-
 // The keys a hook procedure may swallow.
 bool mayBeSwallowed(std::uint16_t k) {
-    return isLetter(k) || isDigit(k) || isPunctuation(k) || k == vk::Space || k == vk::PrintScreen ||
-           k == vk::CapsLock;
+    return isCharacterKey(k) || k == vk::PrintScreen || k == vk::CapsLock;
 }
 
 constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
@@ -221,7 +211,7 @@ void X11Desktop::Connection::loadKeymap() {
     }
     for (int kc = 0; kc < 256; ++kc) {
         const std::uint16_t pad = vkOfKeycodeNumLock[std::size_t(kc)];
-        if (pad >= 96 && pad <= 105)
+        if (isKeypadDigitKey(pad))
             hookGrab[std::size_t(kc)] = HookGrab::NumLockOn;
         else
             hookGrab[std::size_t(kc)] =

@@ -1,5 +1,7 @@
 #include "platform/x11/x11_key_names.h"
 
+#include "platform/key_names.h"
+
 #include <X11/keysym.h>
 
 #include <algorithm>
@@ -91,10 +93,10 @@ constexpr KeysymKey kKeys[] = {
 } // namespace
 
 std::uint16_t virtualKeyOfKeysym(std::uint32_t keysym) {
-    if (keysym >= XK_a && keysym <= XK_z) return std::uint16_t(keysym - XK_a + 'A');
+    if (keysym >= XK_a && keysym <= XK_z) return std::uint16_t(keysym - XK_a + vk::A);
     if (keysym >= XK_A && keysym <= XK_Z) return std::uint16_t(keysym);
     if (keysym >= XK_0 && keysym <= XK_9) return std::uint16_t(keysym);
-    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return std::uint16_t(96 + keysym - XK_KP_0);
+    if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return std::uint16_t(vk::Numpad0 + keysym - XK_KP_0);
     if (keysym >= XK_F1 && keysym <= XK_F24) return std::uint16_t(112 + keysym - XK_F1);
     const auto it = std::find_if(std::begin(kKeys), std::end(kKeys),
                                  [&](const KeysymKey& k) { return k.keysym == keysym; });

@@ -26,7 +26,7 @@ using widgets::FlexGrid;
 
 namespace {
 
-ServiceSlot<SettingsWindowTypingAccess> g_typing;
+ServiceSlot<SettingsWindowTypingAccess> g_typing{u"settings window typing access"};
 
 constexpr unsigned long ChoiceBack = 0xEFEFFF; // &HEFEFFF, as 0xBBGGRR
 constexpr int GridLeftTw = 120, GridTopTw = 120, GridWidthTw = 14160, WindowWidthTw = 14355;
@@ -199,7 +199,7 @@ void koppset::flx1_AfterEdit(int row, int col, bool changed) {
 void koppset::applyRowEffect(int row) {
     const Text choice = flx1->TextMatrix(row, 2);
     auto selectKey = [](long slot, long key) {
-        if (g_typing) g_typing->setLfkSelectKey(slot, key);
+        g_typing.ifInstalled([&](SettingsWindowTypingAccess& t) { t.setLfkSelectKey(slot, key); });
     };
     switch (row) {
     case 2: {
@@ -217,7 +217,9 @@ void koppset::applyRowEffect(int row) {
         selectKey(row - 9, lfkSelectKeyOfChoice(row, choice));
         break;
     case 22:
-        if (g_typing) g_typing->setMainGridRowSizingMode(GetSettingValueAt(22) == 1 ? 1 : 0);
+        g_typing.ifInstalled([this](SettingsWindowTypingAccess& t) {
+            t.setMainGridRowSizingMode(GetSettingValueAt(22) == 1 ? 1 : 0);
+        });
         break;
     default:
         break;
@@ -251,7 +253,10 @@ void koppset::ShowNoticesRow() {
 
 void koppset::closeEvent(QCloseEvent* e) {
     bool closing = false;
-    skipOnFailure([&] { closing = g_typing && g_typing->closingProcessStarted(); });
+    skipOnFailure([&] {
+        SettingsWindowTypingAccess* t = g_typing.getOrReport();
+        closing = t && t->closingProcessStarted();
+    });
     if (closing) {
         setAttribute(Qt::WA_DeleteOnClose, true);
         e->accept();

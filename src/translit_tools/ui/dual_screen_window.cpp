@@ -6,7 +6,6 @@
 #include "platform/qt/rich_text_document.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/tool_window.h"
-#include "typing/typing_state.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/rich_text_helpers.h"
@@ -87,8 +86,8 @@ bool kopdst::updateOnce() {
         rtbtam->setUpdatesEnabled(true);
     });
     if (!self) return false;
+    // The converter's run ended its pause of typing output, whatever became of it.
     if (!done) {
-        skipOnFailure([] { typing::SetTypingOutputMode(0); });
         skipOnFailure([&] { unsetCursor(); });
         skipOnFailure([] { engine::ResetPhoneticBuffer(); });
     }

@@ -4,7 +4,6 @@
 #include "platform/qt/qt_text.h"
 #include "translit_tools/neo_transliteration.h"
 #include "translit_tools/ui/tool_window.h"
-#include "typing/typing_state.h"
 #include "winkit/form_setup.h"
 #include "winkit/rich_text_helpers.h"
 #include "winkit/vb_controls.h"
@@ -121,7 +120,7 @@ void kobest::rtbnw_KeyPress(std::uint32_t key) {
         }
     });
     if (!self) return;
-    if (!done) skipOnFailure([] { typing::SetTypingOutputMode(2); });
+    if (!done) outputPause_.emplace();
     converting_ = false;
     replayHeldKeys();
     if (closeAfterConversion_) QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
@@ -145,16 +144,16 @@ bool kobest::eventFilter(QObject* watched, QEvent* e) {
             break;
         }
         case QEvent::FocusIn:
-            skipOnFailure([] { typing::SetTypingOutputMode(2); });
+            outputPause_.emplace();
             break;
         case QEvent::FocusOut:
-            skipOnFailure([] { typing::SetTypingOutputMode(0); });
+            outputPause_.reset();
             break;
         default:
             break;
         }
     } else if (watched == rtbnw->viewport() && e->type() == QEvent::MouseButtonPress) {
-        skipOnFailure([] { typing::SetTypingOutputMode(2); });
+        outputPause_.emplace();
     }
     return QMainWindow::eventFilter(watched, e);
 }
@@ -180,7 +179,7 @@ void kobest::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
-    skipOnFailure([] { typing::SetTypingOutputMode(0); });
+    outputPause_.reset();
     QMainWindow::closeEvent(e);
 }
 

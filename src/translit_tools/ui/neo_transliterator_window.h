@@ -2,6 +2,7 @@
 // turns into Tamil in place when a key ends it (space, punctuation, Enter and the like).
 #pragma once
 
+#include "typing/typing_state.h"
 #include "widgets/controls.h"
 
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kv::translit {
@@ -37,6 +39,9 @@ class kobest : public QMainWindow {
 
     bool converting_ = false;
     bool closeAfterConversion_ = false;
+    // Typing output pauses while the box has the focus or was clicked, so the engine's keystrokes
+    // for the box's words go nowhere else.
+    std::optional<typing::TypingOutputPause> outputPause_;
     // Keys that came while a conversion served the message loop: typed once it is done.
     std::vector<std::unique_ptr<QKeyEvent>> heldKeys_;
 };

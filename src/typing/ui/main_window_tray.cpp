@@ -58,7 +58,7 @@ void MainTypingWindows::showIndicator(TextView image) {
         if (platform::Desktop* d = platform::desktop()) title = d->windowTitle(d->foregroundWindow());
     });
     const TypingState& st = typingState();
-    trayIcons().UpdateIndicatorTip(IndicatorTipText(st.HookingType, digit, title, st.CurrentLfk()));
+    trayIcons().UpdateIndicatorTip(IndicatorTipText(st.targets.HookingType, digit, title, st.CurrentLfk()));
 }
 
 void MainTypingWindows::removeIndicator() {

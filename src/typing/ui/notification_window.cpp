@@ -121,7 +121,7 @@ void BelovedMirelSays::load() {
     pal.setColor(QPalette::Base, QColor(229, 241, 250));
     rtbNote->setPalette(pal);
     setSideMargins(rtbNote);
-    typingState().NotificationWindowHandle = reinterpret_cast<WindowHandle>(this);
+    typingState().targets.NotificationWindowHandle = reinterpret_cast<WindowHandle>(this);
 }
 
 void BelovedMirelSays::cmdOptions_Click() {

@@ -19,7 +19,7 @@ using platform::toQ;
 
 namespace {
 
-ServiceSlot<TrayMainWindow> g_main;
+ServiceSlot<TrayMainWindow> g_main{u"tray main window"};
 
 // Start/Stop from the tray: the main window's command, which refuses in single-application mode.
 void startStop() {
@@ -56,10 +56,10 @@ frmTm::frmTm() {
     mniTrayHide = mnuTools->addAction("Hide / Show", this, [this] { mniTrayHide_Click(); });
     mnuTools->addSeparator();
     mniAbout = mnuTools->addAction("About", this, [] {
-        if (auto* m = g_main.get()) skipOnFailure([m] { m->showAbout(); });
+        if (auto* m = g_main.getOrReport()) skipOnFailure([m] { m->showAbout(); });
     });
     mniSettings = mnuTools->addAction("Settings", this, [] {
-        if (auto* m = g_main.get()) skipOnFailure([m] { m->showSettings(); });
+        if (auto* m = g_main.getOrReport()) skipOnFailure([m] { m->showSettings(); });
     });
     mnuTools->addSeparator();
     mniStartStopGlobalTyping = mnuTools->addAction("Start/Stop Global Typing", this, [] { startStop(); });
@@ -71,7 +71,7 @@ void frmTm::load() {}
 
 void frmTm::trayMessage(long message) {
     skipOnFailure([&] {
-        TrayMainWindow* m = g_main.get();
+        TrayMainWindow* m = g_main.getOrReport();
         if (m && m->closePromptVisible()) return;
         switch (message) {
         case 514:
@@ -107,7 +107,7 @@ void frmTm::trayMessage(long message) {
 }
 
 void frmTm::mniTrayHide_Click() {
-    TrayMainWindow* m = g_main.get();
+    TrayMainWindow* m = g_main.getOrReport();
     QWidget* w = m ? m->window() : nullptr;
     if (!w) return;
     skipOnFailure([w] {
@@ -123,7 +123,7 @@ void frmTm::mniTrayHide_Click() {
 }
 
 void frmTm::mniExit_Click() {
-    TrayMainWindow* m = g_main.get();
+    TrayMainWindow* m = g_main.getOrReport();
     if (!m || m->closePromptVisible()) return;
     if (GetGeneralSetting(8) == 1 &&
         platform::showMessageBox(ExitQuestion, AppTitle, platform::MsgButtons::YesNoCancel) !=
@@ -137,7 +137,7 @@ void frmTm::mniExit_Click() {
 }
 
 void frmTm::mniTools_Click(long index) {
-    if (auto* m = g_main.get()) skipOnFailure([m, index] { m->openTool(index); });
+    if (auto* m = g_main.getOrReport()) skipOnFailure([m, index] { m->openTool(index); });
 }
 
 void AddAppTrayIconWithMenu() {

@@ -5,6 +5,7 @@
 #include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/keyed_settings.h"
 #include "core/shell_open.h"
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
@@ -68,12 +69,13 @@ class StoreWindowSettings : public engine::EngineSettings {
 };
 
 ServiceSlot<const TransliterationWindowsLoader>& transliterationWindowsSlot() {
-    static ServiceSlot<const TransliterationWindowsLoader> slot;
+    static ServiceSlot<const TransliterationWindowsLoader> slot{u"transliteration windows loader"};
     return slot;
 }
 
 ServiceSlot<ClosePrompt>& closePromptSlot() {
-    static ServiceSlot<ClosePrompt> slot;
+    // Optional: without a stand-in the close prompt window itself asks.
+    static ServiceSlot<ClosePrompt> slot{u"close prompt", SlotUse::Optional};
     return slot;
 }
 
@@ -194,7 +196,7 @@ BelovedMirel::~BelovedMirel() = default;
 void BelovedMirel::loadStoreWindows() {
     forms::instance<koset>();
     forms::instance<koset2>();
-    const TransliterationWindowsLoader* tools = transliterationWindowsSlot().get();
+    const TransliterationWindowsLoader* tools = transliterationWindowsSlot().getOrReport();
     if (tools) tools->loadReverseAndAuto();
     // The cluster dictionary is no window: it is read on first use.
     if (tools) tools->loadAutoTwin();
@@ -254,7 +256,7 @@ void BelovedMirel::load() {
                                     u", wa=" + fromCodePoints({0x0BA8}) + u", etc."));
         labwForTabs[18]->setText(toQ(fromCodePoints({0x0B8E, 0x0BA9, 0x0BCD, 0x0BA9, 0x0BC8, 0x0BAA, 0x0BCD,
                                                      0x0020, 0x0BAA, 0x0BB1, 0x0BCD, 0x0BB1, 0x0BBF})));
-        typingState().TypingHookHandle = 0;
+        typingState().hooks.TypingHookHandle = 0;
         // Without global hooks on this desktop there is nothing to watch the LFK-select keys with.
         if (platform::globalHooks()) InstallFocalHook();
         const MainGridState state = ReadMainGridState();
@@ -399,82 +401,88 @@ void BelovedMirel::ShowSmartEditingExample() {
     });
 }
 
-// The typing settings file.
+// The window's own keys, each with what its value sets on loading and the value the window stores.
+// A number's value must be a whole number.
+struct BelovedMirel::MainSettingRow {
+    TextView key;
+    bool numeric;
+    void (*apply)(BelovedMirel& w, TextView value, int v);
+    Text (*current)(BelovedMirel& w);
+};
 
-void BelovedMirel::applyMainSetting(TextView key, TextView value) {
-    const bool numeric = key != u"Present Hotkey";
-    const auto n = parseWholeNumber(value);
-    if (numeric && !n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-    const int v = n ? *n : 0;
-    auto quiet = [&](QCheckBox* b) { SetCheckSilently(b, v); };
-    if (key == u"Fast Editing") {
-        quiet(chbEasy);
-        typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
-    } else if (key == u"Present Hotkey") {
-        hotkey.SetHotkey(value);
-    } else if (key == u"Include Hotkeys") {
-        setCheckValue(chbAplusHkeys, v);
-        if (checkValue(chbAplusHkeys) == 1) hotkey.ToggleExtraHotkeyKeys();
-    } else if (key == u"Global Typing") {
-        optHookingType[v != 0 ? 2 : 1]->setChecked(true);
-        typingState().HookingType = v != 0 ? 2 : 1;
-    } else if (key == u"Instant Typing") {
-        quiet(chbInstantTyping);
-        if (checkValue(chbInstantTyping) == 1) {
-            optHookingType[2]->setChecked(true);
-            typingState().HookingType = 2;
-        }
-    } else if (key == u"Extended Mappings") {
-        quiet(chbwExtMaps[1]);
-    } else if (key == u"Alternate Mappings") {
-        quiet(chbwExtMaps[2]);
-    } else if (key == u"Smart Editing") {
-        quiet(chbSmart);
-        typingState().SmartEditing = checkValue(chbSmart) == 1;
-    } else if (key == u"CopyPaste Editing") {
-        quiet(chbCopyPaste);
-    } else if (key == u"TopTool Selected") {
-        ComboSetCurSel(cmbTopTools, v - 1);
-        cmdTopTool->setToolTip(toolCaption(cmbTopTools->currentIndex() + 1));
-    }
+const std::vector<BelovedMirel::MainSettingRow>& BelovedMirel::mainSettingRows() {
+    using W = BelovedMirel;
+    static const std::vector<MainSettingRow> rows = {
+        {u"Fast Editing", true,
+         [](W& w, TextView, int v) {
+             SetCheckSilently(w.chbEasy, v);
+             typingState().FastEditingInWord = checkValue(w.chbEasy) == 1;
+         },
+         [](W& w) { return numberText(checkValue(w.chbEasy)); }},
+        {u"Present Hotkey", false, [](W& w, TextView value, int) { w.hotkey.SetHotkey(value); },
+         [](W& w) { return w.hotkey.GetHotkeyStr(); }},
+        {u"Include Hotkeys", true,
+         [](W& w, TextView, int v) {
+             setCheckValue(w.chbAplusHkeys, v);
+             if (checkValue(w.chbAplusHkeys) == 1) w.hotkey.ToggleExtraHotkeyKeys();
+         },
+         [](W& w) { return numberText(checkValue(w.chbAplusHkeys)); }},
+        {u"Global Typing", true,
+         [](W& w, TextView, int v) {
+             w.optHookingType[v != 0 ? 2 : 1]->setChecked(true);
+             typingState().targets.HookingType = v != 0 ? 2 : 1;
+         },
+         [](W& w) { return Text(w.optHookingType[1]->isChecked() ? u"0" : u"1"); }},
+        {u"Instant Typing", true,
+         [](W& w, TextView, int v) {
+             SetCheckSilently(w.chbInstantTyping, v);
+             if (checkValue(w.chbInstantTyping) == 1) {
+                 w.optHookingType[2]->setChecked(true);
+                 typingState().targets.HookingType = 2;
+             }
+         },
+         [](W& w) { return numberText(checkValue(w.chbInstantTyping)); }},
+        {u"Extended Mappings", true, [](W& w, TextView, int v) { SetCheckSilently(w.chbwExtMaps[1], v); },
+         [](W& w) { return numberText(checkValue(w.chbwExtMaps[1])); }},
+        {u"Alternate Mappings", true, [](W& w, TextView, int v) { SetCheckSilently(w.chbwExtMaps[2], v); },
+         [](W& w) { return numberText(checkValue(w.chbwExtMaps[2])); }},
+        {u"Smart Editing", true,
+         [](W& w, TextView, int v) {
+             SetCheckSilently(w.chbSmart, v);
+             typingState().SmartEditing = checkValue(w.chbSmart) == 1;
+         },
+         [](W& w) { return numberText(checkValue(w.chbSmart)); }},
+        {u"CopyPaste Editing", true, [](W& w, TextView, int v) { SetCheckSilently(w.chbCopyPaste, v); },
+         [](W& w) { return numberText(checkValue(w.chbCopyPaste)); }},
+        {u"TopTool Selected", true,
+         [](W& w, TextView, int v) {
+             ComboSetCurSel(w.cmbTopTools, v - 1);
+             w.cmdTopTool->setToolTip(w.toolCaption(w.cmbTopTools->currentIndex() + 1));
+         },
+         [](W& w) { return numberText(w.cmbTopTools->currentIndex() + 1); }},
+    };
+    return rows;
 }
 
 void BelovedMirel::LoadMainSettings() {
     reportOnFailure(u"DT - LdS", [&] {
-        for (const MainSettingLine& s :
-             mainSettingLines(splitLines(readTextFile(typingSettingsPath())), mainSettingKeys())) {
-            if (!s.value) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-            applyMainSetting(s.key, *s.value);
-        }
+        const KeyedSettingsFile file = KeyedSettingsFile::read(typingSettingsPath());
+        // Every key line of a row, in file order: a key standing twice is applied twice.
+        for (std::size_t i = 1; i < file.lines().size(); ++i)
+            for (const MainSettingRow& row : mainSettingRows()) {
+                if (file.keyAt(i) != row.key) continue;
+                const Text value = trimWhite(file.valueAfter(i));
+                const auto n = parseWholeNumber(value);
+                if (row.numeric && !n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                row.apply(*this, value, n ? *n : 0);
+            }
     });
 }
 
 void BelovedMirel::WriteMainSetting(TextView key) {
     reportOnFailure(u"DT - WrS", [&] {
-        Text value;
-        if (key == u"Fast Editing")
-            value = numberText(checkValue(chbEasy));
-        else if (key == u"Present Hotkey")
-            value = hotkey.GetHotkeyStr();
-        else if (key == u"Include Hotkeys")
-            value = numberText(checkValue(chbAplusHkeys));
-        else if (key == u"Global Typing")
-            value = optHookingType[1]->isChecked() ? u"0" : u"1";
-        else if (key == u"Instant Typing")
-            value = numberText(checkValue(chbInstantTyping));
-        else if (key == u"Extended Mappings")
-            value = numberText(checkValue(chbwExtMaps[1]));
-        else if (key == u"Alternate Mappings")
-            value = numberText(checkValue(chbwExtMaps[2]));
-        else if (key == u"Smart Editing")
-            value = numberText(checkValue(chbSmart));
-        else if (key == u"CopyPaste Editing")
-            value = numberText(checkValue(chbCopyPaste));
-        else if (key == u"TopTool Selected")
-            value = numberText(cmbTopTools->currentIndex() + 1);
-        else
-            return;
-        writeMainSettingFile(typingSettingsPath(), key, value);
+        for (const MainSettingRow& row : mainSettingRows())
+            if (row.key == key) writeMainSettingFile(typingSettingsPath(), key, row.current(*this));
     });
 }
 
@@ -499,7 +507,7 @@ void BelovedMirel::chbwExtMaps_Click(int index) {
 }
 
 void BelovedMirel::chbEasy_Click() {
-    typingState().FastEditingInWord = checkValue(chbEasy) == 1 ? 1 : 0;
+    typingState().FastEditingInWord = checkValue(chbEasy) == 1;
     if (isTaggedIgnore(chbEasy)) return;
     WriteMainSetting(u"Fast Editing");
 }
@@ -509,7 +517,7 @@ void BelovedMirel::chbInstantTyping_Click() {
     skipOnFailure([&] {
         if (checkValue(chbInstantTyping) == 1) {
             optHookingType[2]->setChecked(true);
-            typingState().HookingType = 2;
+            typingState().targets.HookingType = 2;
         }
     });
     WriteMainSetting(u"Instant Typing");
@@ -528,8 +536,8 @@ void BelovedMirel::chbCopyPaste_Click() {
 
 void BelovedMirel::optHookingType_Click(int index) {
     skipOnFailure([] { lfk::floaterWindow().ResetTheScreen(); });
-    typingState().HookingType = index == 1 ? 1 : 2;
-    typingState().TypingTarget = 0;
+    typingState().targets.HookingType = index == 1 ? 1 : 2;
+    typingState().targets.TypingTarget = 0;
     if (index == 1) {
         SetCheckSilently(chbInstantTyping, 0);
         WriteMainSetting(u"Instant Typing");
@@ -718,12 +726,12 @@ void BelovedMirel::SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag)
 }
 
 std::optional<bool> BelovedMirel::GetMeThatVVG_FrmBelovedMirel(long number) const {
-    if (number == 1) return typingState().SelectingStartingRow;
+    if (number == 1) return typingState().busy[Busy::SelectingStartingRow];
     return std::nullopt;
 }
 
 void BelovedMirel::SetMeThatVVG_FrmBelovedMirel(long number, bool value) {
-    if (number == 1) typingState().SelectingStartingRow = value;
+    if (number == 1) typingState().busy.set(Busy::SelectingStartingRow, value);
 }
 
 MainGridState BelovedMirel::ReadMainGridState() {
@@ -749,7 +757,7 @@ void BelovedMirel::flx1_CellClick(int row, int col, int button) {
         skipOnFailure([&] {
             hookOption = lfk::floaterWindow().isOptionTicked(lfk::floater_option::HookTheTypingWindow);
         });
-        switch (mainGridClickAction(col, typingState().HookingType, hookOption)) {
+        switch (mainGridClickAction(col, typingState().targets.HookingType, hookOption)) {
         case MainGridClick::OpenHelpPage:
             OpenUrl(Text(SiteAddress) + Text(MainGridHelpPage));
             break;

@@ -216,7 +216,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     void buildControls();
     // The menus, top-tool controls, labels, tab strip and rich-text pages (main_window_commands.cpp).
     void connectCommands();
-    void applyMainSetting(TextView key, TextView value);
+    struct MainSettingRow;
+    static const std::vector<MainSettingRow>& mainSettingRows();
     void InitTyping();
     void loadStoreWindows();
     void unloadOtherWindows();

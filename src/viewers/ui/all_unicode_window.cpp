@@ -33,6 +33,40 @@ constexpr int MinSidePx = 225;
 constexpr int DesignedColumns = 61;
 constexpr int SmallestCellTwips = 450, LargestCellTwips = 3000;
 
+// The viewer's settings, in the order they are loaded and stored. A number's value must be a whole
+// number from 0 to `highest` when it is there, and loads as 0 when it is not; a text (`highest` 0)
+// is applied only when it is there. `current` gives nothing when there is nothing to store.
+struct UvSettingRow {
+    TextView key;
+    long highest;
+    void (*apply)(allUnicode& w, long number, const std::optional<Text>& text);
+    std::optional<Text> (*current)(const allUnicode& w);
+};
+
+std::optional<Text> currentText(const QListWidget* list) {
+    if (!list->currentItem()) return std::nullopt;
+    return fromQ(list->currentItem()->text());
+}
+
+const UvSettingRow UvSettings[] = {
+    {u"ColWidth", 1L << 30,
+     [](allUnicode& w, long n, const std::optional<Text>&) { w.flx1->setColWidthMin(int(n)); },
+     [](const allUnicode& w) { return std::optional<Text>(numberText(w.flx1->ColWidth(1))); }},
+    {u"RowHeight", 1L << 30,
+     [](allUnicode& w, long n, const std::optional<Text>&) { w.flx1->setRowHeightMin(int(n)); },
+     [](const allUnicode& w) { return std::optional<Text>(numberText(w.flx1->RowHeight(1))); }},
+    {u"FontSize", 72,
+     [](allUnicode& w, long n, const std::optional<Text>&) { w.lSize->setCurrentRow(int(n) - 1); },
+     [](const allUnicode& w) { return currentText(w.lSize); }},
+    {u"FontName", 0,
+     [](allUnicode& w, long, const std::optional<Text>& name) {
+         if (!name) return;
+         const int found = ListFindExact(w.lFont, *name);
+         if (found >= 0) w.lFont->setCurrentRow(found);
+     },
+     [](const allUnicode& w) { return currentText(w.lFont); }},
+};
+
 } // namespace
 
 // The grid's data cells, computed from their places.
@@ -138,21 +172,12 @@ void allUnicode::load() {
         SetUpFormIconCaption(this);
         flx1->setRowHidden(0, true);
         flx1->setColHidden(0, true);
-        // A value that is there must be a whole number of twips, not negative.
-        const auto number = [](TextView key, long low, long high) -> long {
-            const std::optional<Text> value = GetSettingUv(key);
-            if (!value) return 0;
+        for (const UvSettingRow& row : UvSettings) {
+            const std::optional<Text> value = GetSettingUv(row.key);
             long n = 0;
-            if (!wholeNumberOf(*value, n) || n < low || n > high)
+            if (row.highest != 0 && value && (!wholeNumberOf(*value, n) || n < 0 || n > row.highest))
                 throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-            return n;
-        };
-        flx1->setColWidthMin(int(number(u"ColWidth", 0, 1L << 30)));
-        flx1->setRowHeightMin(int(number(u"RowHeight", 0, 1L << 30)));
-        lSize->setCurrentRow(int(number(u"FontSize", 0, 72)) - 1);
-        if (const std::optional<Text> name = GetSettingUv(u"FontName")) {
-            const int found = ListFindExact(lFont, *name);
-            if (found >= 0) lFont->setCurrentRow(found);
+            row.apply(*this, n, value);
         }
         refill(DesignedColumns);
         characterCount = LastUnicodeValue;
@@ -256,10 +281,13 @@ void allUnicode::Timer1_Timer() {
 void allUnicode::cmdWh_MouseUp(int index) {
     Timer1->stop();
     if (index == 1 && flx1->ColWidthMax() != 0) flx1->setColWidthMax(0);
-    WriteSettingUv(u"ColWidth", numberText(flx1->ColWidth(1)));
-    WriteSettingUv(u"RowHeight", numberText(flx1->RowHeight(1)));
-    if (lFont->currentItem()) WriteSettingUv(u"FontName", fromQ(lFont->currentItem()->text()));
-    if (lSize->currentItem()) WriteSettingUv(u"FontSize", fromQ(lSize->currentItem()->text()));
+    storeSettings();
+}
+
+void allUnicode::storeSettings(TextView onlyKey) const {
+    for (const UvSettingRow& row : UvSettings)
+        if (onlyKey.empty() || row.key == onlyKey)
+            if (const std::optional<Text> value = row.current(*this)) WriteSettingUv(row.key, *value);
 }
 
 void allUnicode::flx1_MouseMove(int x, int y) {
@@ -338,7 +366,7 @@ void allUnicode::resizeEvent(QResizeEvent* e) {
 
 void allUnicode::closeEvent(QCloseEvent* e) {
     Timer1->stop();
-    if (lFont->currentItem()) WriteSettingUv(u"FontName", fromQ(lFont->currentItem()->text()));
+    storeSettings(u"FontName");
     QMainWindow::closeEvent(e);
 }
 

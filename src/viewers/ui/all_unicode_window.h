@@ -70,6 +70,8 @@ class allUnicode : public QMainWindow {
   private:
     class CellSource;
     void sizeCells();
+    // Writes the value of every setting, or of one key, that the controls hold.
+    void storeSettings(TextView onlyKey = {}) const;
     void bringCurrentRowIntoView();
     std::unique_ptr<CellSource> source_;
 };

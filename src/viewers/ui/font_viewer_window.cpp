@@ -34,7 +34,7 @@ using platform::toQ;
 
 namespace {
 
-ServiceSlot<FontConverterOpener> g_converterOpener;
+ServiceSlot<FontConverterOpener> g_converterOpener{u"font converter opener"};
 
 // Sorts the entries as a sorted list keeps them.
 void sortComboItems(QComboBox* combo) {
@@ -415,7 +415,7 @@ void kopviewer::bplus_Click(int index) {
 }
 
 void kopviewer::mnuToolsFontConverter_Click() {
-    if (g_converterOpener) g_converterOpener->showConverter();
+    g_converterOpener.ifInstalled([](FontConverterOpener& o) { o.showConverter(); });
 }
 
 void kopviewer::mnuOptionsAsciiOnly_Click() {

@@ -1,5 +1,6 @@
 #include "word/docx/docx_document.h"
 
+#include "word/docx/edit_batch.h"
 #include "word/docx/word_errors.h"
 
 #include <algorithm>
@@ -250,33 +251,29 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
     }
     firstPart.push_back(plan.size());
     beforeChange();
-    // Setting aside the pieces after each edit pays only when there are several edits.
-    if (edits.size() > 1) story_.beginEdits();
-    // Kept from one replace-all to the next: a fresh list of this size is fresh memory each time.
-    changes_.clear();
-    changes_.reserve(plan.size());
+    EditBatch batch(story_, edits.size());
     for (std::size_t i = edits.size(); i-- > 0;) {
         if (edits[i].formatOnly) {
-            story_.applyFormat(edits[i].start, edits[i].end, change);
+            batch.format(edits[i].start, edits[i].end, change);
             continue;
         }
         for (std::size_t k = firstPart[i]; k < firstPart[i + 1]; ++k) {
             auto& [span, part] = plan[k];
-            story_.replaceFlow(span.first, span.second, part, change);
-            shiftSpans(span.first, span.second, part.size());
-            changes_.push_back({span.first, span.second, std::move(part)});
+            const std::size_t newLength = part.size();
+            batch.replace(span.first, span.second, std::move(part), change);
+            shiftSpans(span.first, span.second, newLength);
         }
     }
-    std::reverse(changes_.begin(), changes_.end());
-    story_.finishEdits(changes_);
+    batch.finish();
 }
 
 void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
     end = std::min(end, length());
     if (start >= end || change.empty()) return;
     beforeChange();
-    story_.applyFormat(start, end, change);
-    story_.settle();
+    EditBatch batch(story_, 1);
+    batch.format(start, end, change);
+    batch.finish();
 }
 
 CharacterFormat DocxDocument::formatAt(std::size_t pos) const {

@@ -96,7 +96,6 @@ class DocxDocument {
     WordNames names_;
     DocxStory story_;
     std::vector<std::weak_ptr<Span>> spans_;
-    std::vector<DocxStory::TextChange> changes_; // applyEdits' list, its buffer kept
     std::vector<std::string> undo_;
     bool batchOpen_ = false;
     bool modified_ = false;

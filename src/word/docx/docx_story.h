@@ -1,31 +1,22 @@
 // The main story of a document as the character stream Word shows for it, kept as pieces that
-// each point at the XML they come from, and edited by surgery on runs; new texts and run
-// properties wait on the pieces until flush() writes them. The note docx_story.md says which XML
-// gives which characters.
+// each point at the XML they come from. The story owns the pieces, its text and the formats of
+// its runs; the jobs on them are classes of their own: StoryReader reads the body into pieces,
+// EditBatch (through StoryEdits) edits them by surgery on runs, RunFormats answers and caches the
+// formats, and StoryWriter writes the new texts and run properties that wait on the pieces into
+// the XML. The note docx_story.md says which XML gives which characters.
 #pragma once
 
 #include "word/docx/character_format.h"
 #include "word/docx/docx_styles.h"
 #include "word/docx/piece_list.h"
-#include "word/docx/run_format_cache.h"
-#include "word/docx/run_props_table.h"
+#include "word/docx/run_formats.h"
+#include "word/docx/story_characters.h"
 
 #include <pugixml.hpp>
 
-#include <cstdint>
-#include <memory>
-#include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace kv::word {
-
-inline constexpr char16_t ParagraphMark = u'\r';
-inline constexpr char16_t CellMark = 0x0007;
-inline constexpr char16_t ObjectMark = 0x0001;
-
-enum class CharClass { Plain, RunChar, Structural, Unstorable };
-CharClass classify(char16_t c);
 
 class DocxStory {
   public:
@@ -39,103 +30,36 @@ class DocxStory {
     // Edits neither make nor remove objects, so they are counted once.
     std::size_t objectCount() const { return objects_; }
     // The piece holding position pos (pos < length()).
-    std::size_t pieceIndexAt(std::size_t pos) const;
-    bool structuralAt(std::size_t pos) const { return pieces_[pieceIndexAt(pos)]->structural(); }
-    CharacterFormat formatOf(std::size_t pieceIndex) const;
+    std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
+    CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
     // Whether the piece's format meets criteria (formatOf without copying the format).
-    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const;
+    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const {
+        return formats_.matches(*pieces_[pieceIndex], criteria);
+    }
 
-    // Replaces [a, b), which holds no structural character, by text holding none either; the
-    // new text takes the format of the first replaced character (or its neighbour) plus change.
-    // Pieces after the edit keep stale positions until finishEdits(), so several edits run from
-    // the last to the first.
-    void replaceFlow(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
-    // Applies change to every run character in [a, b), splitting runs at the ends.
-    void applyFormat(std::size_t a, std::size_t b, const FormatChange& change);
-    // Several edits from the last to the first: pieces after the one being edited wait aside, so
-    // that each edit costs as much as the pieces it touches.
-    void beginEdits() { batch_ = true; }
-    // Recomputes the text and the positions after edits.
-    void finishEdits();
-    // Recomputes the positions after applyFormat(), which splits pieces but leaves the text.
-    void settle();
-    // The same, when the text changed exactly by these replacements of [start, end), given in
-    // order: the text is patched in long copies instead of rebuilt piece by piece.
+    // Writes the texts and run properties waiting on the pieces into the XML.
+    void flush();
+
+  private:
+    friend class EditBatch;
+    // A replacement of [start, end) by text, in the story's positions before the edits.
     struct TextChange {
         std::size_t start, end;
         Text text;
     };
-    void finishEdits(const std::vector<TextChange>& changes);
-    // Writes changed texts into their w:t and cuts runs where their pieces' properties differ.
-    void flush();
-
-  private:
-    void walkBlocks(pugi::xml_node parent, int depth);
-    void walkTable(pugi::xml_node parent, int depth);
-    void walkRow(pugi::xml_node parent, int depth);
-    void walkParagraph(pugi::xml_node p, int depth);
-    void walkInline(pugi::xml_node parent, int depth);
-    void walkRun(pugi::xml_node r);
-    void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
-
-    std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
-    void removePiece(std::size_t index, pugi::xml_node keepRun = {});
-    std::size_t splitText(std::size_t index, std::size_t offset);
-    pugi::xml_node moveIntoRunAfter(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece,
-                                    pugi::xml_node props);
-    pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
-    std::size_t emptyTextBeside(std::size_t index, bool before);
-    std::size_t newRunAt(std::size_t hostIndex);
-    std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                             std::size_t index, std::size_t start, pugi::xml_node paragraph,
-                             std::uint32_t props = 0);
-    void ensureRunBoundary(std::size_t pos);
-    // Every run leaves the XML through here (and changed properties come here), so a new run,
-    // which may take a removed one's memory, never finds a format in the cache.
-    void forgetRun(pugi::xml_node run) const {
-        formatCache_.erase(run.internal_object());
-        runProps_.erase(run.internal_object());
-        lastRunProps_ = {};
-    }
-    const CharacterFormat& runFormat(const Piece& p) const;
-    // The number of the run properties the piece's characters have.
-    std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runPropsOf(p.run); }
-    std::uint32_t runPropsOf(pugi::xml_node run) const;
-    // Cuts the run of pieces [first, end) where their properties change, and writes them.
-    void writeProps(std::size_t first, std::size_t end);
-    bool runIsEmpty(pugi::xml_node run) const;
-    pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
-
-    void setAsideAfter(std::size_t pos);
+    // Settles the positions and makes the text afresh from the pieces.
+    void joinText();
+    // Settles the positions and brings the text up to date by the changes, the last first: the
+    // text is patched in long copies instead of rebuilt piece by piece.
+    void patchText(const std::vector<TextChange>& changes);
 
     PieceList pieces_;
     std::size_t objects_ = 0;
-    bool batch_ = false;
-    // The positions rise from piece to piece: from finishEdits() until edits begin.
-    bool settled_ = false;
     Text text_;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
-    const StyleSheet* styles_ = nullptr;
-    pugi::xml_node paragraph_;      // while building
-    std::vector<bool> fieldInCode_; // while building: open fields, true while in their codes
-    mutable RunFormatCache formatCache_;
-    mutable RunPropsTable props_;
-    mutable std::unordered_map<const void*, std::uint32_t> runProps_; // w:r -> its properties' number
-    // The last run asked for: a replace-all's edits mostly fall into one run after another.
-    mutable std::pair<const void*, std::uint32_t> lastRunProps_;
-    struct PropsInParagraph {
-        std::uint32_t props;
-        const void* paragraphProps;
-        bool operator==(const PropsInParagraph&) const = default;
-    };
-    struct PropsInParagraphHash {
-        std::size_t operator()(const PropsInParagraph& k) const {
-            return std::hash<const void*>()(k.paragraphProps) * 31 + k.props;
-        }
-    };
-    mutable std::unordered_map<PropsInParagraph, CharacterFormat, PropsInParagraphHash> propsFormats_;
-    mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
+    RunFormats formats_;
+    std::vector<TextChange> changes_; // an edit batch's, the buffer kept for the next one
 };
 
 } // namespace kv::word

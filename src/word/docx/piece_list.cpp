@@ -69,6 +69,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
         starts_.assign(1, 0);
         firstsKnown_ = 0;
     }
+    settled_ = false;
     std::size_t b = blocks_.size() - 1, j = blocks_[b]->items.size();
     if (i < total_) std::tie(b, j) = locate(i);
     Block& block = *blocks_[b];
@@ -83,6 +84,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
 }
 
 void PieceList::erase(std::size_t i) {
+    settled_ = false;
     const auto [b, j] = locate(i);
     blocks_[b]->items.erase(blocks_[b]->items.begin() + static_cast<std::ptrdiff_t>(j));
     blocks_[b]->offsets.erase(blocks_[b]->offsets.begin() + static_cast<std::ptrdiff_t>(j));
@@ -97,6 +99,7 @@ void PieceList::clear() {
     firsts_.clear();
     starts_.clear();
     firstsKnown_ = lastBlock_ = total_ = visible_ = 0;
+    settled_ = false;
     changedFirst_ = static_cast<std::size_t>(-1);
     changedEnd_ = 0;
 }
@@ -117,6 +120,42 @@ void PieceList::splitBlock(std::size_t b) {
     starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, starts_[b]);
     if (changedEnd_ > b + 1) ++changedEnd_;
     markChanged(b + 1);
+}
+
+std::size_t PieceList::indexAt(std::size_t pos) const {
+    if (empty()) return static_cast<std::size_t>(-1);
+    return settled_ ? lastStartingBy(pos) : searchBack(pos);
+}
+
+std::size_t PieceList::searchBack(std::size_t pos) const {
+    // The first piece in [first, last) that starts after pos, halving as std::upper_bound does:
+    // between edits the positions after the edited ones are stale, and the search must end
+    // where it always has.
+    const auto upperBound = [&](std::size_t first, std::size_t last) {
+        std::size_t len = last - first;
+        while (len > 0) {
+            const std::size_t half = len >> 1;
+            if (pos < start(first + half)) {
+                len = half;
+            } else {
+                first += half + 1;
+                len -= half + 1;
+            }
+        }
+        return first;
+    };
+    const std::size_t last = visible_ - 1;
+    // Edits look at the end of the list (the pieces after them set aside), so the search gallops
+    // back from there before it halves.
+    if (start(last) <= pos) return last;
+    std::size_t hi = last, lo = last, step = 1;
+    while (lo > 0) {
+        lo = hi >= step ? hi - step : 0;
+        if (start(lo) <= pos) break;
+        hi = lo;
+        step *= 2;
+    }
+    return upperBound(lo, hi) - 1;
 }
 
 std::size_t PieceList::lastStartingBy(std::size_t pos) const {
@@ -147,6 +186,7 @@ std::size_t PieceList::lastStartingBy(std::size_t pos) const {
 }
 
 void PieceList::setAsideAfter(std::size_t pos) {
+    settled_ = false;
     if (visible_ <= 1) return;
     auto [b, j] = locate(visible_ - 1);
     const auto previousBlock = [&] {
@@ -179,6 +219,7 @@ void PieceList::setAsideAfter(std::size_t pos) {
 
 void PieceList::settle() {
     visible_ = total_;
+    settled_ = true;
     const auto measure = [](Block& block) {
         // The pieces before the first changed one keep their offsets.
         const std::size_t from = std::min(block.changedFrom, block.items.size());

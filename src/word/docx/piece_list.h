@@ -56,9 +56,10 @@ class PieceList {
     void erase(std::size_t i);
     void clear();
 
-    // After settle() and until a piece comes or goes: the last piece that starts at or before pos
-    // (npos when none does).
-    std::size_t lastStartingBy(std::size_t pos) const;
+    // The piece holding position pos (pos < the story's length): between settles, the last of the
+    // pieces not set aside that starts at or before pos as the positions stand. npos when no
+    // piece is in view.
+    std::size_t indexAt(std::size_t pos) const;
 
     // Sets aside, from the end, the pieces that start after pos, keeping at least one.
     void setAsideAfter(std::size_t pos);
@@ -104,6 +105,10 @@ class PieceList {
         changedFirst_ = std::min(changedFirst_, block);
         changedEnd_ = std::max(changedEnd_, block + 1);
     }
+    // After settle() and until a piece comes or goes: the last piece that starts at or before pos.
+    std::size_t lastStartingBy(std::size_t pos) const;
+    // Between edits: the search that ends where it always has on stale positions.
+    std::size_t searchBack(std::size_t pos) const;
     // Makes firsts_ right up to block b.
     void countFirsts(std::size_t b) const;
     static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
@@ -123,6 +128,9 @@ class PieceList {
     mutable std::size_t firstsKnown_ = 0;
     mutable std::size_t lastBlock_ = 0; // where the last lookup ended: lookups mostly stay near
     std::size_t total_ = 0, visible_ = 0;
+    // The positions rise from piece to piece: from settle() until a piece comes, goes or is set
+    // aside.
+    bool settled_ = false;
 };
 
 } // namespace kv::word

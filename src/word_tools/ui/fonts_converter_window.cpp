@@ -13,12 +13,10 @@
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
-#include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
 #include "word_tools/encoding_list.h"
 #include "word_tools/ui/tool_links.h"
-#include "word_tools/word_conversions.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -26,11 +24,11 @@
 #include <QPointer>
 #include <QSignalBlocker>
 
+#include <optional>
+
 namespace kv::wordtools {
 
 using platform::fromQ;
-using platform::MsgButtons;
-using platform::MsgResult;
 using platform::toQ;
 
 namespace {
@@ -55,6 +53,39 @@ void selectRow(QListWidget* list, int row) {
         throw FailureError(failure_no::InvalidCall, u"Invalid property value");
     list->setCurrentRow(row);
 }
+
+// The converter's settings: each key with what its value sets on loading and the value stored.
+struct ConverterSettingRow {
+    TextView key;
+    void (*load)(frmConverter& w, int v);
+    Text (*current)(const frmConverter& w);
+};
+
+const ConverterSettingRow ConverterSettings[] = {
+    {u"From Index", [](frmConverter& w, int v) { selectRow(w.lbxFrom, v); },
+     [](const frmConverter& w) { return numberText(w.lbxFrom->currentRow()); }},
+    {u"To Index", [](frmConverter& w, int v) { selectRow(w.lbxTo, v); },
+     [](const frmConverter& w) { return numberText(w.lbxTo->currentRow()); }},
+    {u"Uni Index", [](frmConverter& w, int v) { selectRow(w.lbxUniFonts, v); },
+     [](const frmConverter& w) { return numberText(w.lbxUniFonts->currentRow()); }},
+    {u"NonUni Index",
+     [](frmConverter& w, int v) {
+         if (w.lbxNonUniFonts->count() == 0)
+             selectRow(w.lbxFrom, w.lbxFrom->currentRow()); // the From entry again, as the original does
+         else
+             selectRow(w.lbxNonUniFonts, v);
+     },
+     [](const frmConverter& w) { return numberText(w.lbxNonUniFonts->currentRow()); }},
+    {u"IrRiRee Form", [](frmConverter& w, int v) { SetCheckSilently(w.chbNewForm, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbNewForm)); }},
+    {u"Plain Text", [](frmConverter& w, int v) { SetCheckSilently(w.chbConvertAsPlainText, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbConvertAsPlainText)); }},
+    {u"Vowel Signs", [](frmConverter& w, int v) { SetCheckSilently(w.chbVowelSigns, v); },
+     [](const frmConverter& w) { return numberText(checkValue(w.chbVowelSigns)); }},
+    {u"Quotes Format",
+     [](frmConverter& w, int v) { (v == 1 ? w.optNormalQ : w.optDecorQ)->setChecked(true); },
+     [](const frmConverter& w) { return Text(w.optNormalQ->isChecked() ? u"1" : u"2"); }},
+};
 
 constexpr char16_t Motto[] =
     u"Korvel - A MultiLingual, MultiFont, MultiKeyboard Typing App - An ExtraOrdinary Tamil Fonts "
@@ -302,7 +333,7 @@ void frmConverter::load() {
                        QString::fromLatin1(KAVIREL_VERSION_TEXT) + QStringLiteral(", ") +
                        typingMainWindowTag());
         lblwAnbeSivam->setText(toQ(u"அன்பே சிவம் . பணிவே சக்தி     (\u0BE8)     பணிவே சிவம் . அன்பே சக்தி"));
-        DefaultFonts = dataLines(u"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt");
+        DefaultFonts = dataLines(DefaultFontsFileName);
         encodings_ = dataLines(EncodingsFileName);
         for (int i = 1; i <= 2; ++i)
             picKorvel[std::size_t(i)]->setToolTip(toQ(Motto));
@@ -419,21 +450,8 @@ void frmConverter::cmdSwap_Click() {
 
 void frmConverter::chbConvertAsPlainText_Click() {
     if (isTaggedIgnore(chbConvertAsPlainText)) return;
-    if (chbConvertAsPlainText->isChecked()) {
-        const MsgResult r =
-            platform::showMessageBox(u"PLEASE NOTE THE FOLLOWING WELL:\r\n\r\nIf you choose this option, "
-                                     u"then it would be considered to clearly "
-                                     u"mean that the text you are trying to convert has no formatting, "
-                                     u"whatsoever (Bold, Italic, Underline, "
-                                     u"Colors, Tables, Alignments, etc., etc., etc.). \r\n\r\nIn other "
-                                     u"words, if you choose to do conversion "
-                                     u"with this option ON, then any formatting your text contained earlier "
-                                     u"(before conversion) will 'NOT' "
-                                     u"be present after conversion.\r\n\r\nIs it OKAY for you to proceed "
-                                     u"further selecting this option?",
-                                     u"Kavirel Converter", MsgButtons::YesNo, platform::MsgIcon::None, 2);
-        if (r != MsgResult::Yes) chbConvertAsPlainText->setChecked(false); // runs this handler again
-    }
+    if (chbConvertAsPlainText->isChecked() && !plainTextOptionAccepted())
+        chbConvertAsPlainText->setChecked(false); // runs this handler again
     SaveConverterSetting(u"Plain Text");
 }
 
@@ -446,14 +464,14 @@ void frmConverter::FillUnicodeQuotes() {
     reportOnFailure(u"FillUniQ", [&] {
         const QSignalBlocker quiet(cmbFromQuote);
         cmbFromQuote->clear();
-        if (!(lbxFrom->currentRow() == 0 && lbxTo->currentRow() > 0)) {
+        if (!quotesApply(lbxFrom->currentRow(), lbxTo->currentRow())) {
             cmbFromQuote->setToolTip(QStringLiteral(
                 "This list will get filled with quotes (used in general in 'Unicode' texts, viz. "
                 "'single' quote, 'double' quote and the 4 'decorative' quotes) only when you do "
                 "Unicode-to-NonUnicode conversion and not otherwise"));
             return;
         }
-        for (const char16_t* q : {u"'", u"\"", u"\u2018", u"\u2019", u"\u201C", u"\u201D"})
+        for (const Text& q : unicodeQuoteEntries())
             cmbFromQuote->addItem(toQ(q));
         cmbFromQuote->setFont(arialFont(20));
         cmbFromQuote->setToolTip(toQ(UniQuotesTip));
@@ -467,7 +485,7 @@ void frmConverter::FillUnicodeQuotes() {
 void frmConverter::FillNonUnicodeQuotes() {
     reportOnFailure(u"FNUQ", [&] {
         const QSignalBlocker a(cmbToQuote), b(cmbToQuoteEng);
-        if (!(lbxFrom->currentRow() == 0 && lbxTo->currentRow() > 0)) {
+        if (!quotesApply(lbxFrom->currentRow(), lbxTo->currentRow())) {
             const QString tip =
                 QStringLiteral("This list will get filled (with quotes from the NonUnicode font "
                                "selected above) only when you do 'Unicode-to-NonUnicode conversion' "
@@ -478,16 +496,12 @@ void frmConverter::FillNonUnicodeQuotes() {
             cmbToQuoteEng->clear();
             return;
         }
-        Text list;
-        LoadQuoteGlyphs(QuoteGlyphsId, QuoteGlyphsType, list);
         const int t = lbxTo->currentRow();
-        const std::vector<Text> lines = split(list, u"\r\n");
-        const std::vector<Text> elements = split(lines.at(std::size_t(t)), u"     ");
+        const Text line = quoteGlyphLine(t);
         cmbToQuote->clear();
         cmbToQuoteEng->clear();
-        if (elements.size() < 2)
-            throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
-        if (!elements[1].empty() && lbxNonUniFonts->currentRow() >= 0) {
+        const std::optional<std::vector<Text>> quotes = nonUnicodeQuoteEntries(line);
+        if (quotes && lbxNonUniFonts->currentRow() >= 0) {
             QFont glyphs(toQ(DefaultFonts.at(std::size_t(t))));
             glyphs.setPointSize(24);
             cmbToQuote->setFont(glyphs);
@@ -497,7 +511,7 @@ void frmConverter::FillNonUnicodeQuotes() {
                 glyphs.family();
             cmbToQuote->setToolTip(tip + QStringLiteral(")"));
             cmbToQuoteEng->setToolTip(tip + QStringLiteral(") but displayed in Arial font"));
-            for (const Text& e : quoteGlyphEntries(lines[std::size_t(t)])) {
+            for (const Text& e : *quotes) {
                 cmbToQuote->addItem(toQ(e));
                 cmbToQuoteEng->addItem(toQ(e));
             }
@@ -515,32 +529,16 @@ void frmConverter::FillNonUnicodeQuotes() {
 }
 
 void frmConverter::LoadConverterSettings() {
-    static const std::vector<Text> keys = {u"From Index",   u"To Index",   u"Uni Index",   u"NonUni Index",
-                                           u"IrRiRee Form", u"Plain Text", u"Vowel Signs", u"Quotes Format"};
-    const std::vector<Text> lines = dataLines(u"Settings.txt");
+    const KeyedSettingsFile file = KeyedSettingsFile::read(settingsFile());
     std::size_t i = 1;
     try {
-        for (; i < lines.size(); ++i)
-            for (const Text& key : keys) {
-                if (lines[i] != Text(KeyMarker) + key) continue;
+        for (; i < file.lines().size(); ++i)
+            for (const ConverterSettingRow& row : ConverterSettings) {
+                if (file.keyAt(i) != row.key) continue;
                 long long value = 0;
-                if (!parseInt(trimSpaces(lines.at(i + 1)), value))
+                if (!parseInt(trimSpaces(file.valueAfter(i)), value))
                     throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                const int v = int(value);
-                if (key == u"From Index") selectRow(lbxFrom, v);
-                if (key == u"To Index") selectRow(lbxTo, v);
-                if (key == u"Uni Index") selectRow(lbxUniFonts, v);
-                if (key == u"NonUni Index") {
-                    if (lbxNonUniFonts->count() == 0)
-                        selectRow(lbxFrom,
-                                  lbxFrom->currentRow()); // the From entry again, as the original does
-                    else
-                        selectRow(lbxNonUniFonts, v);
-                }
-                if (key == u"IrRiRee Form") SetCheckSilently(chbNewForm, v);
-                if (key == u"Plain Text") SetCheckSilently(chbConvertAsPlainText, v);
-                if (key == u"Vowel Signs") SetCheckSilently(chbVowelSigns, v);
-                if (key == u"Quotes Format") (v == 1 ? optNormalQ : optDecorQ)->setChecked(true);
+                row.load(*this, int(value));
             }
     } catch (...) {
         ReportProblem(u"TFC - LdS " + numberText(long(i)));
@@ -549,22 +547,10 @@ void frmConverter::LoadConverterSettings() {
 
 void frmConverter::SaveConverterSetting(TextView key) {
     reportOnFailure(u"TFC - WrS", [&] {
-        std::vector<Text> lines = dataLines(u"Settings.txt");
-        Text value;
-        if (key == u"From Index") value = numberText(lbxFrom->currentRow());
-        if (key == u"To Index") value = numberText(lbxTo->currentRow());
-        if (key == u"Uni Index") value = numberText(lbxUniFonts->currentRow());
-        if (key == u"NonUni Index") value = numberText(lbxNonUniFonts->currentRow());
-        if (key == u"IrRiRee Form") value = numberText(checkValue(chbNewForm));
-        if (key == u"Plain Text") value = numberText(checkValue(chbConvertAsPlainText));
-        if (key == u"Vowel Signs") value = numberText(checkValue(chbVowelSigns));
-        if (key == u"Quotes Format") value = optNormalQ->isChecked() ? u"1" : u"2";
-        for (std::size_t i = 1; i < lines.size(); ++i)
-            if (lines[i] == Text(KeyMarker) + Text(key)) {
-                lines.at(i + 1) = value;
-                break;
-            }
-        WriteTextFileInEncoding(settingsFile(), join(lines, u"\r\n"), 3);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(settingsFile());
+        for (const ConverterSettingRow& row : ConverterSettings)
+            if (row.key == key) file.put(key, row.current(*this));
+        file.write(settingsFile());
     });
 }
 
@@ -572,6 +558,9 @@ ConverterChoices frmConverter::choices() const {
     ConverterChoices c;
     c.convertAsPlainText = chbConvertAsPlainText->isChecked();
     c.convertVowelSigns = chbVowelSigns->isChecked();
+    c.normalQuotes = optNormalQ->isChecked();
+    c.newIrRiReeForm = chbNewForm->isChecked();
+    c.encodings = listEntries(lbxFrom);
     c.fromIndex = lbxFrom->currentRow();
     c.toIndex = lbxTo->currentRow();
     if (lbxTo->currentItem()) c.toEntry = fromQ(lbxTo->currentItem()->text());
@@ -580,6 +569,9 @@ ConverterChoices frmConverter::choices() const {
     c.uniFonts = listEntries(lbxUniFonts);
     c.uniIndex = lbxUniFonts->currentRow();
     c.defaultFonts = DefaultFonts;
+    c.fromQuote = fromQ(cmbFromQuote->currentText());
+    c.toQuote = fromQ(cmbToQuote->currentText());
+    c.toQuoteEntries = std::size_t(cmbToQuote->count());
     return c;
 }
 
@@ -601,64 +593,11 @@ template <class Run> void frmConverter::runConversion(Run&& run) {
 }
 
 void frmConverter::cmdConvert_Click() {
-    runConversion([this](ConverterView& view) {
-        try {
-            if (const Text refusal = wordPresenceRefusal(); !refusal.empty()) {
-                platform::showMessageBox(refusal, u"Kavirel Converter");
-                return;
-            }
-            if (platform::showMessageBox(
-                    u"Kindly PLEASE ENSURE that you have taken a BACKUP of this document before "
-                    u"proceeding further.\r\n\r\nProceed further now with the conversion process?",
-                    Title, MsgButtons::YesNoCancel) != MsgResult::Yes)
-                return;
-            const ConvertPlan plan = planConvert(listEntries(lbxFrom), lbxFrom->currentRow(),
-                                                 lbxTo->currentRow(), std::size_t(lbxNonUniFonts->count()),
-                                                 optNormalQ->isChecked(), chbNewForm->isChecked());
-            if (!plan.refusal.empty()) {
-                platform::showMessageBox(plan.refusal,
-                                         plan.refusal.starts_with(u"First") ? u"Kavirel Converter" : Title);
-                return;
-            }
-            Text table;
-            LoadConversionTable(plan.tableId, ConversionTableType, table);
-            const ConverterChoices read = choices();
-            if (plan.towardUnicode)
-                NonUni2Uni(table, read, view);
-            else
-                Uni2NonUni(table, read, view);
-        } catch (...) {
-            // No report: advice that depends on whether Word runs.
-            platform::showMessageBox(convertFailureAdvice(), u"Kavirel Converter");
-        }
-    });
+    runConversion([this](ConverterView& view) { ConvertDocument(choices(), view); });
 }
 
 void frmConverter::cmdConvertQuotes_Click() {
-    runConversion([this](ConverterView& view) {
-        reportOnFailure(u"CQ1", [&] {
-            if (earlyBoundDocumentCount() == 0) {
-                platform::showMessageBox(u"You have not opened any document yet.", u"Kavirel Converter");
-            } else if (lbxTo->currentRow() <= 0 || lbxFrom->currentRow() != 0) {
-                platform::showMessageBox(
-                    u"To be used only when you wish to convert the existing quotes in your document to "
-                    u"NonUnicode quotes, according to your own choice, ideally after effecting any 'Unicode "
-                    u"to NonUnicode' conversion.",
-                    u"Kavirel Converter");
-            } else if (cmbToQuote->count() > 0) {
-                Text rule = fromQ(cmbFromQuote->currentText()) + u" " + fromQ(cmbToQuote->currentText());
-                Uni2NonUni(rule, choices(), view);
-            } else if (lbxNonUniFonts->count() == 0) {
-                platform::showMessageBox(
-                    u"The NonUnicode font you have selected does not exist in your system.",
-                    u"Kavirel Converter");
-            } else {
-                platform::showMessageBox(
-                    u"The NonUnicode font you have selected above does not have any quote characters in it.",
-                    u"Kavirel Converter");
-            }
-        });
-    });
+    runConversion([this](ConverterView& view) { ConvertQuotes(choices(), view); });
 }
 
 void frmConverter::cmdGenFontsList_Click() {

@@ -1,6 +1,6 @@
 // The Tamil fonts converter: From and To encodings, the Unicode and NonUnicode fonts, the quote
-// drop-downs and options, the commands that convert the open document (through the Word
-// stand-in) with the embedded tables, and the menus, pictures and mottos with their links.
+// drop-downs and options, the Convert and CQ buttons (whose questions, refusals and conversions
+// are word_tools' convert_commands), and the menus, pictures and mottos with their links.
 #pragma once
 
 #include "base/text.h"
@@ -104,7 +104,7 @@ class frmConverter : public QWidget {
     void LoadConverterSettings();
     void SaveConverterSetting(TextView key);
 
-    // What the conversions read of the controls.
+    // The controls as the conversions and their checks read them.
     ConverterChoices choices() const;
 
     // The progress label, and a yield to the message loop.

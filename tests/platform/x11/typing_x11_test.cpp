@@ -32,7 +32,7 @@ class HotkeySwitch : public typing::TypingSwitch {
   public:
     void ToggleTypingForRow(long row, long fromFloater) override {
         rows.push_back({row, fromFloater});
-        if (typingState().TypingHookHandle != 0)
+        if (typingState().hooks.TypingHookHandle != 0)
             off();
         else
             on();
@@ -43,16 +43,16 @@ class HotkeySwitch : public typing::TypingSwitch {
     void on() {
         auto& st = typingState();
         platform::GlobalHooks* hooks = platform::globalHooks();
-        if (st.FocalHookHandle != 0) hooks->unhook(std::exchange(st.FocalHookHandle, 0));
-        st.TypingHookHandle = hooks->installKeyboardHook(typing::KeyboardHookProc);
-        st.MouseHookHandle = hooks->installMouseHook(typing::MouseHookProc);
+        if (st.hooks.FocalHookHandle != 0) hooks->unhook(std::exchange(st.hooks.FocalHookHandle, 0));
+        st.hooks.TypingHookHandle = hooks->installKeyboardHook(typing::KeyboardHookProc);
+        st.hooks.MouseHookHandle = hooks->installMouseHook(typing::MouseHookProc);
     }
     void off() {
         auto& st = typingState();
         platform::GlobalHooks* hooks = platform::globalHooks();
-        for (platform::HookHandle* h : {&st.TypingHookHandle, &st.MouseHookHandle})
+        for (platform::HookHandle* h : {&st.hooks.TypingHookHandle, &st.hooks.MouseHookHandle})
             if (*h != 0) hooks->unhook(std::exchange(*h, 0));
-        st.FocalHookHandle = hooks->installKeyboardHook(typing::FocalHookProc);
+        st.hooks.FocalHookHandle = hooks->installKeyboardHook(typing::FocalHookProc);
     }
 
     std::vector<std::pair<long, long>> rows;
@@ -169,11 +169,11 @@ TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
         user->release(XK_Control_L);
     };
     hotkey();
-    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.TypingHookHandle != 0; }));
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.hooks.TypingHookHandle != 0; }));
     user->typeText("ka ");
     ASSERT_TRUE(arrives(u"\u0B95 "));
     hotkey();
-    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.TypingHookHandle == 0; }));
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.hooks.TypingHookHandle == 0; }));
     user->typeText("ka");
     EXPECT_TRUE(arrives(u"\u0B95 ka"));
     EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{1, -1}, {1, -1}}));
@@ -183,7 +183,7 @@ TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
 TEST_F(X11TypingTest, AfterAClickTheNextKeyIsTakenOnItsRelease) {
     typingSwitch.on();
     user->click();
-    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.ClickedSinceKey == 1; }));
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.hooks.inClickMode(); }));
     user->press(XK_a);
     pumpFor(*desktop, *client, 150ms);
     EXPECT_EQ(client->text, u"");

@@ -6,6 +6,7 @@
 #include "support/fresh_tamil_engine.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
+#include "support/typing_boxes_stub.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "winkit/forms.h"
 
@@ -30,6 +31,7 @@ class KopatTest : public ::testing::Test, protected test::FreshTamilEngine {
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
+    test::TypingBoxesStub typingBoxes;
 };
 
 TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {
@@ -47,7 +49,7 @@ TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {
     EXPECT_FALSE(w.teng->isReadOnly());
     EXPECT_FALSE(w.ttam->isReadOnly());
     EXPECT_EQ(w.ttam->textCursor().position(), w.ttam->document()->characterCount() - 1);
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 
     w.mnuRemoveBqs_Click();
     EXPECT_EQ(w.ttam->text(), replaceAll(out, u"`", u""));
@@ -125,7 +127,7 @@ TEST_F(KopatTest, ClicksDuringARunAreRefusedAndClosingWaits) {
     EXPECT_TRUE(sawRunning);
     QApplication::processEvents();
     EXPECT_FALSE(forms::isLoaded<kopat>());
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 } // namespace

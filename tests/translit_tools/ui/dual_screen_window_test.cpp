@@ -6,6 +6,7 @@
 #include "platform/shell.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
+#include "support/typing_boxes_stub.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/dual_screen_window.h"
@@ -46,6 +47,7 @@ class KopdstTest : public ::testing::Test, protected test::FreshTamilEngine {
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
+    test::TypingBoxesStub typingBoxes;
 };
 
 TEST_F(KopdstTest, TipUntilTheFirstKeyThenTamilWithTheLength) {
@@ -63,7 +65,7 @@ TEST_F(KopdstTest, TipUntilTheFirstKeyThenTamilWithTheLength) {
     EXPECT_EQ(w.rtbtam->text(), tamil(u"amma `keep` appa;") + u" 17");
     w.rtbeng->clear();
     EXPECT_EQ(w.rtbtam->text(), u" 0");
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
     EXPECT_EQ(state.CurrentLfk(), engine::BuiltInTamilLfk);
     EXPECT_TRUE(boxes.shown.empty());
 }
@@ -133,7 +135,7 @@ TEST_F(KopdstTest, ChangesDuringAnUpdateAreConvertedAfterItAndClosingWaits) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::isLoaded<kopdst>());
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 } // namespace

@@ -111,13 +111,13 @@ TEST_F(KobestTest, OutputModeIsSilentWhileTheBoxHasTheFocus) {
     kobest& w = window();
     QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
     QApplication::sendEvent(w.rtbnw, &in);
-    EXPECT_EQ(state.TypingOutputMode, 2);
+    EXPECT_EQ(state.TypingOutputMode(), 2);
     QApplication::sendEvent(w.rtbnw, &out);
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
     QTest::mouseClick(w.rtbnw->viewport(), Qt::LeftButton);
-    EXPECT_EQ(state.TypingOutputMode, 2);
+    EXPECT_EQ(state.TypingOutputMode(), 2);
     w.close();
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 // A conversion serves the message loop: keys that come meanwhile are typed after the key in hand,
@@ -145,7 +145,7 @@ TEST_F(KobestTest, KeysDuringAConversionWaitAndClosingWaits) {
     QApplication::processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(forms::isLoaded<kobest>());
-    EXPECT_EQ(state.TypingOutputMode, 0);
+    EXPECT_EQ(state.TypingOutputMode(), 0);
 }
 
 } // namespace

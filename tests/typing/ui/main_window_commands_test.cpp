@@ -153,12 +153,12 @@ TEST_F(MainWindowCommands, ClickableLabelsAreTabStopsThatSpaceAndEnterPress) {
 
 TEST_F(MainWindowCommands, StartStopInSingleApplicationModeOnlySaysWhy) {
     BelovedMirel& w = main();
-    typingState().HookingType = 1;
+    typingState().targets.HookingType = 1;
     w.StartStopGlobalTyping->trigger();
     ASSERT_FALSE(messages.shown.empty());
     EXPECT_EQ(messages.shown.back().text, SingleApplicationToggleMessage);
-    EXPECT_EQ(typingState().TypingHookHandle, 0u);
-    typingState().HookingType = 2;
+    EXPECT_EQ(typingState().hooks.TypingHookHandle, 0u);
+    typingState().targets.HookingType = 2;
 }
 
 } // namespace

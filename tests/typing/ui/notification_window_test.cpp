@@ -25,6 +25,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The typing side as the settings window asks it, when Options opens that window.
+struct SettingsTypingSide : SettingsWindowTypingAccess {
+    void setLfkSelectKey(long, long) override {}
+    bool closingProcessStarted() override { return false; }
+    void setMainGridRowSizingMode(int) override {}
+};
+
 class NotificationWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -57,6 +64,8 @@ class NotificationWindow : public ::testing::Test {
     test::TempProgramFolder folder;
     test::MemoryGeneralSettings settings;
     platform::FakeSoundPlayer sounds;
+    SettingsTypingSide typingSide;
+    ScopedService<SettingsWindowTypingAccess> typingLinked{setSettingsWindowTypingAccess, &typingSide};
     std::optional<std::string> oldDirs_;
 };
 
@@ -68,7 +77,7 @@ TEST_F(NotificationWindow, TypingOnNoticeShowsWithoutTakingTheFocus) {
     EXPECT_TRUE(w.testAttribute(Qt::WA_ShowWithoutActivating));
     EXPECT_FALSE(w.isActiveWindow());
     EXPECT_EQ(w.windowTitle(), "Korvel++ Notification");
-    EXPECT_EQ(typingState().NotificationWindowHandle, reinterpret_cast<WindowHandle>(&w));
+    EXPECT_EQ(typingState().targets.NotificationWindowHandle, reinterpret_cast<WindowHandle>(&w));
 
     const QString text = w.rtbNote->toPlainText();
     EXPECT_TRUE(text.startsWith("\nTamil Typing ON \n(Hotkey Number: "));

@@ -39,7 +39,7 @@ class MainStandIn : public TrayMainWindow {
 class TrayMenuWindow : public ::testing::Test {
   protected:
     void SetUp() override {
-        typingState().HookingType = 2;
+        typingState().targets.HookingType = 2;
         AddAppTrayIconWithMenu();
         icon = tray.icons.begin()->first;
         main.main.show();
@@ -57,11 +57,11 @@ class TrayMenuWindow : public ::testing::Test {
 
 TEST_F(TrayMenuWindow, SettingNineChoosesWhatTheLeftAndMiddleClicksDo) {
     settings.choices[9] = u"1 - left click starts or stops";
-    typingState().HookingType = 1; // typing in one application: Start/Stop only says why not
+    typingState().targets.HookingType = 1; // typing in one application: Start/Stop only says why not
     tray.leftClick(icon);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text, SingleApplicationToggleMessage);
-    EXPECT_EQ(typingState().TypingHookHandle, 0u);
+    EXPECT_EQ(typingState().hooks.TypingHookHandle, 0u);
     EXPECT_TRUE(main.main.isVisible());
     tray.middleClick(icon); // with "1" the middle click hides or shows
     EXPECT_FALSE(main.main.isVisible());

@@ -37,10 +37,10 @@ TEST(TypingLfkViews, FinalizingTheListRebuildsTheHooksNumberTable) {
         finalizer.flx1->setTextMatrix(1, lfk::HotkeyDigitColumn, u"3");
         finalizer.editing().AfterEdit(1, lfk::HotkeyDigitColumn);
         finalizer.cmdFinalize_Click();
-        EXPECT_EQ(state.LfkNumberMap[1], 3);
-        EXPECT_EQ(state.LfkNumberMap[3], 1);
-        EXPECT_EQ(state.LfkNumberMap[2], 2);
-        EXPECT_EQ(state.MaxLfkNumber, 16);
+        EXPECT_EQ(state.lfkNumbers.rowOfDigit()[1], 3);
+        EXPECT_EQ(state.lfkNumbers.rowOfDigit()[3], 1);
+        EXPECT_EQ(state.lfkNumbers.rowOfDigit()[2], 2);
+        EXPECT_EQ(state.lfkNumbers.maxNumber(), 16);
         test::closeTypingWindows();
     }
     EXPECT_TRUE(boxes.shown.empty());

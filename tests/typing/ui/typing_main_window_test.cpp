@@ -71,7 +71,9 @@ class BelovedMirelTest : public ::testing::Test {
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
         desk.addApplication(u"Editor", u"Notes");
-        floater.onClick = [this](long row) { clicks.emplace_back(row, state.SelectingStartingRow); };
+        floater.onClick = [this](long row) {
+            clicks.emplace_back(row, state.busy[Busy::SelectingStartingRow]);
+        };
     }
     void TearDown() override { test::closeTypingWindows(); }
     void writeSettings(TextView text) {
@@ -179,8 +181,8 @@ TEST_F(BelovedMirelTest, ToolWindowSetUpCreatesTheMainWindowWhichBringsUpTheTypi
     // The shipped grid state selects its row through the floater without typing.
     const std::vector<std::pair<long, bool>> startUpClicks = {{1, true}, {1, true}};
     EXPECT_EQ(clicks, startUpClicks);
-    EXPECT_EQ(state.TypingHookHandle, 0u);
-    EXPECT_NE(state.FocalHookHandle, 0u);
+    EXPECT_EQ(state.hooks.TypingHookHandle, 0u);
+    EXPECT_NE(state.hooks.FocalHookHandle, 0u);
 
     // The engine reads its options from the store windows.
     EXPECT_EQ(engine::GetTekoOptionValue(0), 0);
@@ -218,9 +220,9 @@ TEST_F(BelovedMirelTest, EnterPressesTheFocusedButtons) {
 TEST_F(BelovedMirelTest, MainSettingsAreAppliedQuietlyAndWrittenBack) {
     BelovedMirel& w = forms::instance<BelovedMirel>();
     EXPECT_EQ(checkValue(w.chbEasy), 0);
-    EXPECT_EQ(state.FastEditingInWord, 0);
+    EXPECT_FALSE(state.FastEditingInWord);
     EXPECT_TRUE(w.optHookingType[1]->isChecked());
-    EXPECT_EQ(state.HookingType, 1);
+    EXPECT_EQ(state.targets.HookingType, 1);
     EXPECT_EQ(checkValue(w.chbwExtMaps[1]), 1);
     EXPECT_EQ(checkValue(w.chbwExtMaps[2]), 0);
     EXPECT_EQ(checkValue(w.chbCopyPaste), 0);
@@ -257,11 +259,11 @@ TEST_F(BelovedMirelTest, HookingTypeAndInstantTyping) {
                       u"\r\n`````Instant Typing\r\n0\r\n`````TopTool Fixed\r\n0");
         BelovedMirel& w = forms::instance<BelovedMirel>();
         EXPECT_TRUE(w.optHookingType[2]->isChecked());
-        EXPECT_EQ(state.HookingType, 2);
+        EXPECT_EQ(state.targets.HookingType, 2);
     }
     BelovedMirel& w = forms::instance<BelovedMirel>();
     w.optHookingType[1]->setChecked(true);
-    EXPECT_EQ(state.HookingType, 1);
+    EXPECT_EQ(state.targets.HookingType, 1);
     EXPECT_EQ(settingAfter(u"Global Typing"), u"0");
     EXPECT_EQ(settingAfter(u"Instant Typing"), u"0");
     EXPECT_EQ(w.StartStopGlobalTyping->text(), QStringLiteral("'Start' Global Typing"));
@@ -269,7 +271,7 @@ TEST_F(BelovedMirelTest, HookingTypeAndInstantTyping) {
 
     setCheckValue(w.chbInstantTyping, 1);
     EXPECT_TRUE(w.optHookingType[2]->isChecked());
-    EXPECT_EQ(state.HookingType, 2);
+    EXPECT_EQ(state.targets.HookingType, 2);
     EXPECT_EQ(settingAfter(u"Global Typing"), u"1");
     EXPECT_EQ(settingAfter(u"Instant Typing"), u"1");
 
@@ -343,9 +345,9 @@ TEST_F(BelovedMirelTest, FirstActivationAppliesTheStartUpChoicesOnce) {
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(floater.shown, 1);
-    EXPECT_EQ(state.LfkSelectKeys[0], 44);
-    EXPECT_EQ(state.LfkSelectKeys[1], 20);
-    EXPECT_EQ(state.LfkSelectKeys[2], 0);
+    EXPECT_EQ(lfkSelectKey(1), 44);
+    EXPECT_EQ(lfkSelectKey(2), 20);
+    EXPECT_EQ(lfkSelectKey(3), 0);
     EXPECT_EQ(w.flx1->RowHeightMin(), 300);
     w.show();
     w.Form_Activate();
@@ -358,12 +360,12 @@ TEST_F(BelovedMirelTest, CloseButtonHidesToTheTrayAndKeepsTyping) {
     writeShippedSettingsWith({{u"CloseButton Click", u"1"}, {u"Minimized Notice", u"0"}});
     BelovedMirel& w = forms::instance<BelovedMirel>();
     w.show();
-    const auto focal = state.FocalHookHandle;
+    const auto focal = state.hooks.FocalHookHandle;
     EXPECT_FALSE(w.close());
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(forms::isLoaded<BelovedMirel>());
     EXPECT_FALSE(w.closingProcessStarted);
-    EXPECT_EQ(state.FocalHookHandle, focal);
+    EXPECT_EQ(state.hooks.FocalHookHandle, focal);
     EXPECT_EQ(w.hotkey.registeredHotkeyCount, 1);
     EXPECT_EQ(prompt.shown, 0);
 }
@@ -399,7 +401,7 @@ TEST_F(BelovedMirelTest, ExitSavesTheGridStateFirstAndUnloadsEveryOtherWindow) {
                   u"Typing main window: the LFK grid's state\r\n`````Last LFK Row\r\n3\r\n`````Selected "
                   u"Tab\r\n2\r\n`````Tabs Theme\r\n1\r\n`````Grid Row Height\r\n300"));
     EXPECT_EQ(w.hotkey.registeredHotkeyCount, 0);
-    EXPECT_EQ(state.FocalHookHandle, 0u);
+    EXPECT_EQ(state.hooks.FocalHookHandle, 0u);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
@@ -432,9 +434,9 @@ TEST_F(BelovedMirelTest, TimersRunUntilTheShutdownAndAlternateTheCaptions) {
         EXPECT_EQ(w.imgDirectTyper[1]->isHidden(), loveIsGod);
     }
     // A tick through the program's links: with fast editing off there is no word processor context.
-    state.ContextBefore = u"x";
+    state.word.read(u"x");
     w.timers.Timer1_Timer();
-    EXPECT_EQ(state.ContextBefore, Text(1, NoWordContext));
+    EXPECT_FALSE(state.word.known());
     w.exitCalledFromTray = true;
     w.close();
     EXPECT_FALSE(w.Timer1->isActive());

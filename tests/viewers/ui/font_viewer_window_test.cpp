@@ -271,7 +271,10 @@ TEST_F(KopviewerTest, TheConverterMenuOpensTheInstalledConverter) {
         int shown = 0;
     } opener;
     kopviewer& w = open();
-    w.mnuToolsFontConverter->trigger(); // none installed yet: nothing happens
+    w.mnuToolsFontConverter->trigger(); // none installed yet: the missing opener is reported
+    const std::vector<const char16_t*> missing = takeMissingServicesMet();
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(Text(missing[0]), u"font converter opener");
     const ScopedService<FontConverterOpener> installed(setFontConverterOpener, &opener);
     w.mnuToolsFontConverter->trigger();
     EXPECT_EQ(opener.shown, 1);

@@ -1,20 +1,22 @@
 // Many random edits against a plain string: after every edit the story's text is what the same
 // edit makes of the string, every piece still sits in the run it names, and the saved file reads
-// back to the same text with every character formatted as before.
+// back to the same text with every character formatted as before. An edit batch keeps the story
+// whole when it is handed an edit out of turn.
 #include "word/docx/docx_fixture.h"
+#include "word/docx/edit_batch.h"
 #include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
 namespace kv::word {
 namespace {
 
 // The story's pieces joined, when each one's XML node lies in its run and each starts where the
 // ones before it end, and the position of every character finds its piece; a note otherwise.
-Text piecesInPlace(const DocxDocument& doc) {
-    const DocxStory& story = doc.story();
+Text piecesInPlace(const DocxStory& story) {
     Text joined;
     for (std::size_t i = 0; i < story.pieces().size(); ++i) {
         const Piece& p = *story.pieces()[i];
@@ -123,11 +125,31 @@ TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
             if (!(formatted && repl.empty())) expected = replaceAll(expected, find, repl);
         }
         ASSERT_EQ(doc->text(), expected) << "step " << step;
-        ASSERT_EQ(piecesInPlace(*doc), expected) << "step " << step;
+        ASSERT_EQ(piecesInPlace(doc->story()), expected) << "step " << step;
         if (step % 20 == 0) expectSavedAsShown(*doc, expected, step);
         if (testing::Test::HasFatalFailure()) return;
     }
     expectSavedAsShown(*doc, expected, c.steps);
+}
+
+// Edits go from the last to the first, so that each is given positions from before the change. One
+// that ends after the start of the edit before it is refused before it changes anything, and a
+// batch left without finish(), as when an edit throws, still settles the edits it made.
+TEST(EditBatchOrder, AnEditOutOfTurnIsRefusedAndTheBatchStillFinishes) {
+    pugi::xml_document xml;
+    ASSERT_TRUE(xml.load_string(test::documentXml("<w:p>" + test::run("abcdef") + "</w:p>").c_str()));
+    const WordNames names(xml.document_element());
+    DocxStory story;
+    story.build(xml.document_element().child("w:body"), names, nullptr);
+    {
+        EditBatch batch(story, 3);
+        batch.replace(4, 5, u"X", {});
+        EXPECT_THROW(batch.replace(3, 5, u"Y", {}), std::logic_error);
+        EXPECT_THROW(batch.format(2, 6, FormatChange{.bold = true}), std::logic_error);
+        batch.replace(1, 2, u"YZ", {});
+    }
+    EXPECT_EQ(story.text(), u"aYZcdXf\r");
+    EXPECT_EQ(piecesInPlace(story), story.text());
 }
 
 } // namespace

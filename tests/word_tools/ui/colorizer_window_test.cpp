@@ -192,7 +192,9 @@ TEST_F(ColorizerWindow, AFailingShellReportsItselfNotTheButton) {
     frmColorizer& w = forms::instance<frmColorizer>();
     w.cmdAboutHelp_Click(0);
     emit w.lblLove[1]->clicked();
-    EXPECT_EQ(test::reportedTags(boxes), (std::vector<Text>{u"DD1", u"b-Hj"}));
+    EXPECT_EQ(test::reportedTags(boxes),
+              (std::vector<Text>{u"Missing service", u"DD1", u"Missing service", u"b-Hj"}));
+    EXPECT_EQ(takeMissingServicesMet().size(), 2u);
 }
 
 } // namespace

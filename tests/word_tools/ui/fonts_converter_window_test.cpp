@@ -225,6 +225,15 @@ TEST_F(FrmConverterTest, ASettingsFileEndingInAKeyLineReportsItsLine) {
     EXPECT_EQ(folder.readBytes("Tamil Fonts Converter/Settings.txt"), before);
 }
 
+TEST_F(FrmConverterTest, ASettingsFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string broken = "\xFF\xFE\x41\x00\x42"; // UTF-16 of odd length
+    folder.writeBytes("Tamil Fonts Converter/Settings.txt", broken);
+    frmConverter w;
+    w.load();
+    w.chbVowelSigns->setChecked(true);
+    EXPECT_EQ(folder.readBytes("Tamil Fonts Converter/Settings.txt"), broken);
+}
+
 TEST_F(FrmConverterTest, PlainTextTickedThenNoIsClearedAndSaved) {
     frmConverter w;
     w.load();

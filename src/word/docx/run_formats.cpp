@@ -1,0 +1,81 @@
+#include "word/docx/run_formats.h"
+
+namespace kv::word {
+
+void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
+    names_ = names;
+    styles_ = styles;
+    runFormats_.clear();
+    runProps_.clear();
+    lastRunProps_ = {};
+    propsFormats_.clear();
+    paragraphProps_.clear();
+}
+
+// The format of a piece in a run (styles_ set).
+const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
+    if (p.props) {
+        const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+        auto [it, added] = propsFormats_.try_emplace({p.props, pPr.internal_object()});
+        if (added) it->second = styles_->resolve(props_.props(p.props), pPr, names_);
+        return it->second;
+    }
+    // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
+    if (const CharacterFormat* cached = runFormats_.find(p.run.internal_object())) return *cached;
+    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+    return runFormats_.add(p.run.internal_object(),
+                           styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_));
+}
+
+bool RunFormats::matches(const Piece& p, const FormatChange& criteria) const {
+    if (styles_ && p.run) return criteria.matches(runFormat(p));
+    return criteria.matches(formatOf(p));
+}
+
+CharacterFormat RunFormats::formatOf(const Piece& p) const {
+    if (!styles_) return {};
+    if (p.run) return runFormat(p);
+    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+    if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
+        return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
+    return styles_->resolve({}, pPr, names_);
+}
+
+std::uint32_t RunFormats::runProps(pugi::xml_node run) const {
+    if (lastRunProps_.first == run.internal_object()) return lastRunProps_.second;
+    auto [it, added] = runProps_.try_emplace(run.internal_object(), 0);
+    if (added) it->second = props_.intern(run.child(names_.w("rPr").c_str()));
+    lastRunProps_ = {run.internal_object(), it->second};
+    return it->second;
+}
+
+pugi::xml_node RunFormats::paragraphProperties(pugi::xml_node paragraph) const {
+    // Edits never add or remove paragraph properties, and a paragraph may hold thousands of runs.
+    auto [it, added] = paragraphProps_.try_emplace(paragraph.internal_object());
+    if (added) it->second = paragraph.child(names_.w("pPr").c_str());
+    return it->second;
+}
+
+void RunFormats::change(pugi::xml_node run, const FormatChange& change) {
+    applyChange(run, change, names_);
+    forget(run);
+}
+
+void RunFormats::setProps(pugi::xml_node run, std::uint32_t props) {
+    forget(run);
+    run.remove_child(names_.w("rPr").c_str());
+    if (pugi::xml_node copy = props_.props(props)) run.prepend_copy(copy);
+}
+
+void RunFormats::sameAs(pugi::xml_node right, pugi::xml_node run) {
+    if (const CharacterFormat* known = runFormats_.find(run.internal_object()))
+        runFormats_.add(right.internal_object(), *known);
+}
+
+void RunFormats::forget(pugi::xml_node run) {
+    runFormats_.erase(run.internal_object());
+    runProps_.erase(run.internal_object());
+    lastRunProps_ = {};
+}
+
+} // namespace kv::word

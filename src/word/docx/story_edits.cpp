@@ -1,0 +1,280 @@
+#include "word/docx/story_edits.h"
+
+#include "word/docx/run_split.h"
+#include "word/docx/story_characters.h"
+#include "word/docx/word_errors.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace kv::word {
+
+StoryEdits::StoryEdits(PieceList& pieces, RunFormats& formats, const WordNames& names, std::size_t length)
+    : pieces_(pieces), formats_(formats), names_(names), length_(length) {}
+
+bool StoryEdits::runIsEmpty(pugi::xml_node run) const {
+    for (pugi::xml_node c : run.children()) {
+        if (c.type() != pugi::node_element) continue;
+        const char* l = names_.local(c);
+        if (!l || std::strcmp(l, "rPr") != 0) return false;
+    }
+    return true;
+}
+
+std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t start) {
+    pieces_.insert(index, std::make_unique<Piece>(std::move(piece)), start);
+    return index;
+}
+
+void StoryEdits::removePiece(std::size_t index, pugi::xml_node keepRun) {
+    const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
+    pieces_.erase(index);
+    node.parent().remove_child(node);
+    if (run && run != keepRun && runIsEmpty(run)) {
+        formats_.forget(run);
+        run.parent().remove_child(run); // emptied runs go; their containers stay
+    }
+}
+
+std::size_t StoryEdits::splitText(std::size_t index, std::size_t offset) {
+    Piece& p = *pieces_[index];
+    Piece tail;
+    tail.kind = p.kind;
+    tail.run = p.run;
+    tail.paragraph = p.paragraph;
+    tail.props = p.props;
+    tail.text = p.text.substr(offset);
+    tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
+    tail.dirty = true;
+    p.text.resize(offset);
+    p.dirty = true;
+    return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
+}
+
+pugi::xml_node StoryEdits::splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece) {
+    pugi::xml_node right =
+        moveIntoRunAfter(pieces_, run, child, firstPiece, run.child(names_.w("rPr").c_str()));
+    formats_.sameAs(right, run);
+    return right;
+}
+
+// An empty w:t beside the run character at index, to anchor an insertion there.
+std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
+    Piece& rc = *pieces_[index];
+    Piece t;
+    t.kind = PieceKind::Text;
+    t.run = rc.run;
+    t.paragraph = rc.paragraph;
+    t.props = rc.props;
+    const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
+    t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
+                    : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
+    return insertPiece(before ? index : index + 1, std::move(t), start);
+}
+
+// A new run with an empty w:t in front of the structural piece at hostIndex (at the end of an
+// empty paragraph, or before an object), formatted as the paragraph mark.
+std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
+    Piece& host = *pieces_[hostIndex];
+    pugi::xml_node run;
+    const std::string r = names_.w("r");
+    if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
+        if (!host.paragraph)
+            throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table cell.");
+        run = host.paragraph.append_child(r.c_str());
+    } else if (host.kind == PieceKind::Object) {
+        pugi::xml_node at = host.run ? host.run : host.node;
+        run = at.parent().insert_child_before(r.c_str(), at);
+    } else {
+        throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
+    }
+    const pugi::xml_node markProps =
+        formats_.paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
+    if (markProps) {
+        pugi::xml_node props = run.append_copy(markProps);
+        for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"})
+            props.remove_child(names_.w(revision).c_str());
+    }
+    Piece t;
+    t.kind = PieceKind::Text;
+    t.run = run;
+    t.paragraph = host.paragraph;
+    t.node = run.append_child(names_.w("t").c_str());
+    return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
+}
+
+// Puts text into run before (or after) ref, or at the run's end when ref is empty, as w:t and
+// run-character elements; their pieces go in at index. Returns the number of pieces made.
+std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
+                                     std::size_t index, std::size_t start, pugi::xml_node paragraph,
+                                     std::uint32_t props) {
+    std::size_t made = 0;
+    pugi::xml_node previous;
+    auto make = [&](const std::string& name) {
+        pugi::xml_node n;
+        if (previous)
+            n = run.insert_child_after(name.c_str(), previous);
+        else if (!ref)
+            n = run.append_child(name.c_str());
+        else if (beforeRef)
+            n = run.insert_child_before(name.c_str(), ref);
+        else
+            n = run.insert_child_after(name.c_str(), ref);
+        previous = n;
+        return n;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        Piece p;
+        p.run = run;
+        p.paragraph = paragraph;
+        p.props = props;
+        const std::size_t at = start + i;
+        if (classify(text[i]) == CharClass::RunChar) {
+            const char16_t ch = text[i++];
+            const char* element = ch == u'\t'    ? "tab"
+                                  : ch == 0x001E ? "noBreakHyphen"
+                                  : ch == 0x001F ? "softHyphen"
+                                                 : "br";
+            p.kind = PieceKind::RunChar;
+            p.text = Text{ch};
+            p.node = make(names_.w(element));
+            if (ch == u'\f') p.node.append_attribute(names_.w("type").c_str()).set_value("page");
+        } else {
+            std::size_t j = i;
+            while (j < text.size() && classify(text[j]) != CharClass::RunChar)
+                ++j;
+            p.kind = PieceKind::Text;
+            p.text = Text(text.substr(i, j - i));
+            p.node = make(names_.w("t"));
+            p.dirty = true;
+            i = j;
+        }
+        insertPiece(index + made++, std::move(p), at);
+    }
+    return made;
+}
+
+void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+    // 1. An anchor: a text piece ai in which offset k stands at position a.
+    std::size_t ai = 0, k = 0;
+    if (a < b) {
+        ai = pieces_.indexAt(a);
+        if (pieces_[ai]->kind == PieceKind::Text)
+            k = a - pieces_.start(ai);
+        else
+            ai = emptyTextBeside(ai, true);
+    } else {
+        const std::size_t prev = a > 0 ? pieces_.indexAt(a - 1) : pieces_.size();
+        const std::size_t next = a < length_ ? pieces_.indexAt(a) : pieces_.size();
+        if (prev < pieces_.size() && !pieces_[prev]->structural()) {
+            if (pieces_[prev]->kind == PieceKind::Text)
+                ai = prev, k = a - pieces_.start(prev);
+            else
+                ai = emptyTextBeside(prev, false);
+        } else if (next < pieces_.size() && !pieces_[next]->structural()) {
+            ai = pieces_[next]->kind == PieceKind::Text ? next : emptyTextBeside(next, true);
+        } else if (next < pieces_.size() && pieces_.start(next) == a) {
+            ai = newRunAt(next);
+        } else {
+            throwWordError(word_error::NotAvailable, u"Text cannot be put at this place of the document.");
+        }
+    }
+    // 2. The old characters go, the anchor's last.
+    if (a < b) {
+        const std::size_t last = pieces_.indexAt(b - 1);
+        for (std::size_t i = last; i > ai; --i) {
+            Piece& p = *pieces_[i];
+            const std::size_t start = pieces_.start(i);
+            const std::size_t from = std::max(a, start) - start;
+            const std::size_t to = std::min(b, start + p.text.size()) - start;
+            if (p.kind == PieceKind::Text && (from > 0 || to < p.text.size())) {
+                p.text.erase(from, to - from);
+                p.dirty = true;
+            } else {
+                removePiece(i, pieces_[ai]->run);
+            }
+        }
+        Piece& an = *pieces_[ai];
+        const std::size_t start = pieces_.start(ai);
+        const std::size_t to = std::min(b, start + an.text.size()) - start;
+        an.text.erase(k, to - k);
+        an.dirty = true;
+    }
+    // 3. The new text goes in at the anchor.
+    const pugi::xml_node anchorNode = pieces_[ai]->node;
+    bool hasRunChars = false;
+    for (char16_t c : text)
+        hasRunChars = hasRunChars || classify(c) == CharClass::RunChar;
+    if (!text.empty() && change.empty()) {
+        Piece& an = *pieces_[ai];
+        if (!hasRunChars) {
+            an.text.insert(k, text);
+            an.dirty = true;
+        } else {
+            if (k > 0 && k < an.text.size()) splitText(ai, k);
+            const Piece& at = *pieces_[ai];
+            placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph, at.props);
+        }
+    } else if (!text.empty()) {
+        // The new text keeps the anchor's run: its own properties are marked on its pieces, and
+        // the run is cut when the story is written.
+        const std::uint32_t props = formats_.changed(formats_.propsOf(*pieces_[ai]), change);
+        if (k > 0 && k < pieces_[ai]->text.size()) splitText(ai, k);
+        const Piece& at = *pieces_[ai];
+        const std::size_t insertAt = k == 0 ? ai : ai + 1;
+        // Beside text formatted the same (the text converted just before), the text joins it.
+        Piece* left = insertAt > 0 ? pieces_[insertAt - 1] : nullptr;
+        const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text && left->run == at.run &&
+                              (k > 0 || left->node.next_sibling() == at.node) &&
+                              formats_.propsOf(*left) == props;
+        if (joinLeft) {
+            left->text.append(text);
+            left->dirty = true;
+        } else {
+            placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+        }
+    }
+    // 4. An anchor left empty goes, with its run when that is empty too.
+    for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
+        if (pieces_[i]->node == anchorNode) {
+            if (pieces_[i]->text.empty()) removePiece(i);
+            break;
+        }
+    }
+}
+
+void StoryEdits::ensureRunBoundary(std::size_t pos) {
+    if (pos == 0 || pos >= length_) return;
+    std::size_t i = pieces_.indexAt(pos);
+    if (pieces_[i]->kind == PieceKind::Text && pos > pieces_.start(i))
+        i = splitText(i, pos - pieces_.start(i));
+    const Piece& p = *pieces_[i];
+    if (!p.run) return;
+    bool contentBefore = false;
+    for (pugi::xml_node c = p.node.previous_sibling(); c && !contentBefore; c = c.previous_sibling()) {
+        const char* l = names_.local(c);
+        contentBefore = c.type() == pugi::node_element && !(l && !std::strcmp(l, "rPr"));
+    }
+    if (contentBefore) splitRunBefore(p.run, p.node, i);
+}
+
+void StoryEdits::format(std::size_t a, std::size_t b, const FormatChange& change) {
+    ensureRunBoundary(b);
+    ensureRunBoundary(a);
+    pugi::xml_node lastRun;
+    for (std::size_t i = pieces_.indexAt(a); i < pieces_.size() && pieces_.start(i) < b; ++i) {
+        Piece& p = *pieces_[i];
+        if (p.props) {
+            p.props = formats_.changed(p.props, change);
+            continue;
+        }
+        const pugi::xml_node run = p.run;
+        if (!run || run == lastRun) continue;
+        formats_.change(run, change);
+        lastRun = run;
+    }
+}
+
+} // namespace kv::word

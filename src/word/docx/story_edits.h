@@ -1,0 +1,49 @@
+// One edit of the story, made by surgery on the XML runs and on the pieces that point at them.
+// An edit changes the pieces' texts and the XML around them; the pieces' positions, the story's
+// text and the texts in the XML catch up later (EditBatch and StoryWriter), so that an edit costs
+// as much as the pieces it touches. The note docx_story.md says what an edit does to the runs.
+#pragma once
+
+#include "word/docx/character_format.h"
+#include "word/docx/docx_styles.h"
+#include "word/docx/piece_list.h"
+#include "word/docx/run_formats.h"
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+
+namespace kv::word {
+
+class StoryEdits {
+  public:
+    // length: the story's length when the edits began (its text changes only when they finish).
+    StoryEdits(PieceList& pieces, RunFormats& formats, const WordNames& names, std::size_t length);
+
+    // Replaces [a, b), which holds no structural character, by text holding none either; the
+    // new text takes the format of the first replaced character (or its neighbour) plus change.
+    void replace(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
+    // Applies change (not empty) to every run character in [a, b) (a < b), splitting runs at the
+    // ends.
+    void format(std::size_t a, std::size_t b, const FormatChange& change);
+
+  private:
+    std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
+    void removePiece(std::size_t index, pugi::xml_node keepRun = {});
+    std::size_t splitText(std::size_t index, std::size_t offset);
+    pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
+    std::size_t emptyTextBeside(std::size_t index, bool before);
+    std::size_t newRunAt(std::size_t hostIndex);
+    std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
+                             std::size_t index, std::size_t start, pugi::xml_node paragraph,
+                             std::uint32_t props = 0);
+    void ensureRunBoundary(std::size_t pos);
+    bool runIsEmpty(pugi::xml_node run) const;
+
+    PieceList& pieces_;
+    RunFormats& formats_;
+    const WordNames& names_;
+    std::size_t length_;
+};
+
+} // namespace kv::word

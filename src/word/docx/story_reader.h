@@ -1,0 +1,36 @@
+// Reads the body of the main document part into the story's pieces: which XML gives which
+// characters is in the note docx_story.md.
+#pragma once
+
+#include "word/docx/docx_styles.h"
+#include "word/docx/piece_list.h"
+
+#include <pugixml.hpp>
+
+#include <vector>
+
+namespace kv::word {
+
+class StoryReader {
+  public:
+    StoryReader(const WordNames& names, PieceList& pieces);
+    // Appends the body's pieces, their positions left for the list to settle. Throws a Word
+    // failure when the body nests deeper than the model follows.
+    void read(pugi::xml_node body);
+
+  private:
+    void walkBlocks(pugi::xml_node parent, int depth);
+    void walkTable(pugi::xml_node parent, int depth);
+    void walkRow(pugi::xml_node parent, int depth);
+    void walkParagraph(pugi::xml_node p, int depth);
+    void walkInline(pugi::xml_node parent, int depth);
+    void walkRun(pugi::xml_node r);
+    void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
+
+    const WordNames& names_;
+    PieceList& pieces_;
+    pugi::xml_node paragraph_;      // the paragraph being read
+    std::vector<bool> fieldInCode_; // the open fields, true while in their codes
+};
+
+} // namespace kv::word
