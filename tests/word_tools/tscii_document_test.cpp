@@ -114,5 +114,17 @@ TEST(TsciiDocument, TheToolConvertsAFileAndWritesANewOne) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(TsciiDocument, TheToolRefusesASelectionThatIsNoPairOfPositionsAsAUsageError) {
+    const std::string tool = KAVIREL_CONVERT_DOCX;
+    for (const char* selection : {"a b", "1 b", "-1 3", "3x 4", "5"}) {
+        SCOPED_TRACE(selection);
+        const std::string said =
+            kv::test::commandOutput("'" + tool + "' --from 'TSCII 1.7' --to Unicode --selection " +
+                                    selection + " in.docx out.docx 2>&1; echo \"exit $?\"");
+        EXPECT_NE(said.find("usage: convert-docx"), std::string::npos) << said;
+        EXPECT_NE(said.find("exit 2"), std::string::npos) << said;
+    }
+}
+
 } // namespace
 } // namespace kv::wordtools::test

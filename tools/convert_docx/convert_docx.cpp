@@ -13,7 +13,9 @@
 #include "word_tools/convert_commands.h"
 #include "word_tools/encoding_list.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -33,6 +35,15 @@ int usage(const char* why) {
         "[--vowel-signs] IN.docx OUT.docx\n",
         why);
     return 2;
+}
+
+// A character position: a whole number from 0 and nothing else.
+std::optional<long> position(const char* text) {
+    long value = 0;
+    const char* end = text + std::strlen(text);
+    const auto [stop, error] = std::from_chars(text, end, value);
+    if (error != std::errc() || stop != end || value < 0) return std::nullopt;
+    return value;
 }
 
 std::vector<kv::Text> dataLines(const fs::path& path) {
@@ -63,7 +74,9 @@ int main(int argc, char** argv) {
             (a == "--from" ? from : to) = argv[++i];
         } else if (a == "--selection") {
             if (i + 2 >= argc) return usage("--selection takes START and END");
-            selection = {std::stol(argv[i + 1]), std::stol(argv[i + 2])};
+            const auto start = position(argv[i + 1]), end = position(argv[i + 2]);
+            if (!start || !end) return usage("--selection takes START and END as whole numbers from 0");
+            selection = {*start, *end};
             i += 2;
         } else if (a == "--vowel-signs") {
             vowelSigns = true;
