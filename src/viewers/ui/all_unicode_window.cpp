@@ -371,7 +371,7 @@ void allUnicode::closeEvent(QCloseEvent* e) {
 }
 
 bool allUnicode::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == centralWidget() && e->type() == QEvent::MouseMove) Timer1->stop();
+    if (watched == centralWidget() && e->type() == QEvent::MouseMove && Timer1) Timer1->stop();
     if (watched == tUnival && e->type() == QEvent::KeyRelease) tUnival_KeyUp();
     if (watched == rtbUniChar && e->type() == QEvent::KeyRelease) rtbUniChar_KeyUp();
     for (std::size_t i = 0; i < cmdWh.size(); ++i) {

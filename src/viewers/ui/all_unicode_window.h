@@ -29,17 +29,19 @@ class allUnicode : public QMainWindow {
     void load();
     bool hidesOnClose() const { return false; }
 
-    QPushButton* cmdCopy;
-    QCheckBox* chkCopyAll;
+    // The controls are made in the constructor; the event filter may see events before the last of
+    // them is there.
+    QPushButton* cmdCopy = nullptr;
+    QCheckBox* chkCopyAll = nullptr;
     std::array<QLabel*, 6> labSrchByVal{};
-    QLineEdit* tUnival;
-    QTextEdit* rtbUniChar;
-    QTextEdit* rtbUniCharHas;
-    QListWidget* lFont;
-    QListWidget* lSize;
+    QLineEdit* tUnival = nullptr;
+    QTextEdit* rtbUniChar = nullptr;
+    QTextEdit* rtbUniCharHas = nullptr;
+    QListWidget* lFont = nullptr;
+    QListWidget* lSize = nullptr;
     std::array<QPushButton*, 2> cmdWh{}; // 0 "-", 1 "+"
-    QTimer* Timer1;
-    widgets::FlexGrid* flx1;
+    QTimer* Timer1 = nullptr;
+    widgets::FlexGrid* flx1 = nullptr;
 
     // 0 until the load step has filled the grid, then 65535.
     long characterCount = 0;
