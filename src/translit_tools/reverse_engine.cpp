@@ -354,17 +354,34 @@ Text progressText(std::size_t done, std::size_t total) {
     return numberText(progressPercent(done, total)) + u"% processed";
 }
 
+struct ReverseTokenConverter::Impl {
+    Impl(const ReverseTables& tables, ReverseRunState& state, const ReverseOptions& options, Text& output)
+        : converter(tables, state, options, output) {}
+    Converter converter;
+};
+
+ReverseTokenConverter::ReverseTokenConverter(const ReverseTables& tables, ReverseRunState& state,
+                                             const ReverseOptions& options, Text& output)
+    : impl_(std::make_unique<Impl>(tables, state, options, output)) {
+    // Each run starts afresh: a syllable of the last run never spells the first word of this one.
+    state.PreviousSyllable.clear();
+}
+
+ReverseTokenConverter::~ReverseTokenConverter() = default;
+
+void ReverseTokenConverter::token(TextView token, ReverseRunView* view) {
+    impl_->converter.token(token, view);
+}
+
 bool TreverseUnicode(const ReverseTables& tables, ReverseRunState& state, const ReverseOptions& options,
                      const std::vector<TextView>& tokens, Text& output, ReverseRunView* view) {
     return reportOnFailure(u"treverse", [&] {
-        // Each run starts afresh: a syllable of the last run never spells the first word of this one.
-        state.PreviousSyllable.clear();
         Text out;
         std::size_t size = 0;
         for (TextView t : tokens)
             size += t.size();
         out.reserve(size + size / 2);
-        Converter converter(tables, state, options, out);
+        ReverseTokenConverter converter(tables, state, options, out);
         const std::size_t total = tokens.empty() ? 0 : tokens.size() - 1;
         for (std::size_t i = 0; i < total; ++i) {
             if (view) view->tokenStarting(i + 1, total);

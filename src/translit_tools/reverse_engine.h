@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace kv::translit {
@@ -38,6 +39,23 @@ class ReverseRunView {
 // "60% processed" for token 3 of 5: the share rounded to a whole number, halves to even.
 Text progressText(std::size_t done, std::size_t total);
 long long progressPercent(std::size_t done, std::size_t total);
+
+// The engine one token at a time, appending to `output`. A token's spelling looks back only into
+// the output of that token, so the caller may take away what is written between tokens. Starting a
+// converter starts a run (the state's previous syllable is forgotten). A failure throws.
+class ReverseTokenConverter {
+  public:
+    ReverseTokenConverter(const ReverseTables& tables, ReverseRunState& state, const ReverseOptions& options,
+                          Text& output);
+    ~ReverseTokenConverter();
+    ReverseTokenConverter(const ReverseTokenConverter&) = delete;
+    ReverseTokenConverter& operator=(const ReverseTokenConverter&) = delete;
+    void token(TextView token, ReverseRunView* view = nullptr);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 // Converts tokens[0 .. size - 2] (the last token is the closing space, never converted) and puts
 // them, joined, into `output`. A failure (a previous syllable missing from the context table) reports

@@ -7,6 +7,8 @@
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/reverse_tables.h"
 
+#include <functional>
+
 namespace kv::translit {
 
 enum class ReverseRunEnd {
@@ -34,10 +36,17 @@ class ReverseRunStages : public ReverseRunView {
 Text loadWordDictionaryText();
 
 ReverseRunResult reverseTransliterate(const ReverseTables& tables, ReverseRunState& state,
-                                      const ReverseOptions& options, TextView input,
+                                      const ReverseOptions& options, Text input,
                                       ReverseRunStages* stages = nullptr);
 
-// Loads the tables and runs once with a fresh state: what the developer tool does.
-ReverseRunResult reverseTransliterateText(TextView input, const ReverseOptions& options);
+// Loads the tables and runs once with a fresh state.
+ReverseRunResult reverseTransliterateText(Text input, const ReverseOptions& options);
+
+// The same run as reverseTransliterateText, with its output handed to `write` in parts as it is made
+// (a part ends between two tokens), so that neither the token list nor the whole output is held:
+// what the developer tool does. A false from `write` stops the run. When the engine fails, what was
+// handed on stays handed on.
+ReverseRunEnd reverseTransliterateInParts(Text input, const ReverseOptions& options,
+                                          const std::function<bool(TextView)>& write);
 
 } // namespace kv::translit

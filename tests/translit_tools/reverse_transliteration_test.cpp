@@ -15,7 +15,7 @@ class ReverseRunTest : public test::ReverseFixture {
     Text convert(TextView input, translit::ReverseOptions options = {}) {
         const translit::ReverseTables tables = translit::loadReverseTables();
         translit::ReverseRunState state;
-        return translit::reverseTransliterate(tables, state, options, input).output;
+        return translit::reverseTransliterate(tables, state, options, Text(input)).output;
     }
 };
 
@@ -102,6 +102,31 @@ TEST_F(ReverseRunTest, TwoPartVowelSignsAreComposedFirst) {
     EXPECT_EQ(runReverseConvertButton(twoParts), runReverseConvertButton(oneChar));
     EXPECT_EQ(runReverseKeepEnglishButton(twoParts), runReverseKeepEnglishButton(oneChar));
     overrideToggler(nullptr);
+}
+
+// The run in parts gives, joined, what the whole run gives: on a text of many parts, plain and with
+// backquoted parts, and it stops when the writer says no.
+TEST_F(ReverseRunTest, RunInPartsGivesTheWholeRun) {
+    Text text;
+    while (text.size() < 100000)
+        text += u"ஸ்ரீ அய்யா, தமிழ்நாடு கொ\r\nவணக்கம்  நன்றி ௨௦௨௪ 😀 `kept\r\nபச்சை` கட்சி\r\n";
+    for (const Text& input : {text, replaceAll(text, u"`", u"")}) {
+        Text joined;
+        std::size_t parts = 0;
+        const ReverseRunEnd end = reverseTransliterateInParts(input, {}, [&](TextView part) {
+            joined += part;
+            ++parts;
+            return true;
+        });
+        EXPECT_EQ(end, ReverseRunEnd::Converted);
+        EXPECT_GT(parts, 2u);
+        EXPECT_EQ(joined, convert(input));
+    }
+    std::size_t calls = 0;
+    reverseTransliterateInParts(text, {}, [&](TextView) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2u);
+    EXPECT_EQ(reverseTransliterateInParts(Text(), {}, [](TextView) { return true; }),
+              ReverseRunEnd::NothingToDo);
 }
 
 } // namespace

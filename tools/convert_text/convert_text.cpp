@@ -37,6 +37,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -264,8 +265,17 @@ bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& opti
     kv::Text text;
     text.reserve(bytes.size());
     kv::appendFromUtf8(text, bytes, kv::LineBreaks::ToCrLf);
-    const kv::translit::ReverseRunResult run = kv::translit::reverseTransliterateText(text, options);
-    switch (run.end) {
+    // Written in parts as the run makes them. A part ends between two tokens, and a CR LF or a
+    // surrogate pair is never cut by one: both characters are in one run of non-Tamil characters.
+    const kv::LineBreaks breaks = crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf;
+    bool written = true;
+    std::string part;
+    auto write = [&](kv::TextView made) {
+        part.clear();
+        kv::appendUtf8(part, made, breaks);
+        return written = writeAll(part);
+    };
+    switch (kv::translit::reverseTransliterateInParts(std::move(text), options, write)) {
     case kv::translit::ReverseRunEnd::Converted:
     case kv::translit::ReverseRunEnd::NothingToDo:
         break;
@@ -275,21 +285,7 @@ bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& opti
     default:
         return false;
     }
-    // Written in parts, none cut inside a CR LF or a surrogate pair.
-    const kv::Text& out = run.output;
-    std::string part;
-    for (std::size_t at = 0; at < out.size();) {
-        std::size_t end = std::min(out.size(), at + WriteBytes / 2);
-        while (end < out.size() &&
-               (out[end - 1] == u'\r' || (out[end - 1] >= 0xD800 && out[end - 1] <= 0xDBFF)))
-            ++end;
-        part.clear();
-        kv::appendUtf8(part, kv::TextView(out).substr(at, end - at),
-                       crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf);
-        if (!writeAll(part)) return false;
-        at = end;
-    }
-    return true;
+    return written;
 }
 
 struct LegacyOptions {
