@@ -25,6 +25,9 @@ constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 32768;
 // Small enough to stay in the cache: a larger memo costs more in misses than its few extra hits save.
 constexpr std::size_t MemoCharacterLimit = std::size_t{1} << 20; // 2 MB of pieces and their conversions
+static_assert(MemoCharacterLimit < (std::size_t{1} << 21) && MemoPieceLimit < 128 &&
+                  MemoPieceLimit * 8 < 1024,
+              "a memo slot's fields hold these");
 constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t StagedChunk = 16384; // characters a staged run takes at a time
@@ -499,10 +502,11 @@ std::uint32_t pieceHash(TextView piece) {
 const char16_t* TableReplacer::Memo::find(TextView piece, std::uint32_t hash, std::size_t& length) const {
     if (slots_.empty()) return nullptr;
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    const std::uint32_t key = hash >> 6; // what a slot keeps of the hash, and where it goes
+    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
         if (slot.pieceLength == 0) return nullptr;
-        if (slot.hash == hash && slot.pieceLength == piece.size() &&
+        if (slot.hash == key && slot.pieceLength == piece.size() &&
             std::equal(piece.begin(), piece.end(), chars_.data() + slot.at)) {
             length = slot.convertedLength;
             return chars_.data() + slot.at + slot.pieceLength;
@@ -512,21 +516,25 @@ const char16_t* TableReplacer::Memo::find(TextView piece, std::uint32_t hash, st
 
 TextView TableReplacer::Memo::insert(TextView piece, std::uint32_t hash, TextView converted) {
     if ((count_ + 1) * 2 > slots_.size()) grow();
+    // Reserved whole at once: growing would copy what is kept into fresh memory at every doubling,
+    // while reserved room costs nothing until it is written.
+    if (chars_.capacity() == 0) chars_.reserve(MemoCharacterLimit);
     const std::size_t at = chars_.size();
     chars_.insert(chars_.end(), piece.begin(), piece.end());
     chars_.insert(chars_.end(), converted.begin(), converted.end());
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash & mask;
+    const std::uint32_t key = hash >> 6;
+    std::size_t i = key & mask;
     while (slots_[i].pieceLength != 0)
         i = (i + 1) & mask;
-    slots_[i] = Slot{hash, static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(piece.size()),
-                     static_cast<std::uint32_t>(converted.size())};
+    slots_[i] = Slot{key, at, piece.size(), converted.size()};
     ++count_;
     return TextView(chars_.data() + at + piece.size(), converted.size());
 }
 
 void TableReplacer::Memo::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(4096, slots_.size() * 2));
+    // Fourfold, so that the slots left behind come to a third of the last ones, not all of them.
+    std::vector<Slot> old(std::max<std::size_t>(4096, slots_.size() * 4));
     old.swap(slots_);
     const std::size_t mask = slots_.size() - 1;
     for (const Slot& slot : old) {
@@ -573,7 +581,7 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
 // saves: the memo rests for a while, then looks again.
 void TableReplacer::countMemoLook() {
     if (++memoLooks_ == MemoWindow) {
-        if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
+        if (memoHits_ * 16 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;
     }
 }

@@ -70,11 +70,13 @@ class TableReplacer {
         void clear();
 
       private:
+        // Eight bytes, so that a full memo's slots take half a megabyte: a piece is at most 64
+        // characters, its conversion at most 512, and the memo at most 2^20 characters.
         struct Slot {
-            std::uint32_t hash = 0;
-            std::uint32_t at = 0;          // the piece in chars_, its conversion right after it
-            std::uint32_t pieceLength = 0; // 0: an empty slot (no piece is empty)
-            std::uint32_t convertedLength = 0;
+            std::uint64_t hash : 26 = 0;       // the hash's top bits
+            std::uint64_t at : 21 = 0;         // the piece in chars_, its conversion right after it
+            std::uint64_t pieceLength : 7 = 0; // 0: an empty slot (no piece is empty)
+            std::uint64_t convertedLength : 10 = 0;
         };
         void grow();
 
