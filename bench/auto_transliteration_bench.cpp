@@ -27,7 +27,7 @@ constexpr std::size_t MegaByte = 1 << 20;
 
 const kv::Text& tanglish() {
     static const kv::Text t = [] {
-        const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" /
+        const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" /
                           "tanglish-paragraphs.txt";
         std::ifstream in(path, std::ios::binary);
         const kv::Text unit = kv::replaceAll(

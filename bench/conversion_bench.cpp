@@ -32,7 +32,7 @@ const std::vector<kv::TableLine>& table(long id) {
 }
 
 kv::Text fixture(const char* name) {
-    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / name;
+    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / name;
     std::ifstream in(path, std::ios::binary);
     return kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }

@@ -103,7 +103,7 @@ const std::string& newUtf8() {
 const std::string& proseTsciiBytes() {
     static const std::string bytes = [] {
         const auto path =
-            std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / "tamil-prose.txt";
+            std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / "tamil-prose.txt";
         std::ifstream in(path, std::ios::binary);
         kv::Text prose =
             kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

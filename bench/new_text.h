@@ -5,6 +5,8 @@
 
 #include "base/text.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,13 +18,17 @@ namespace kv::bench {
 
 inline std::vector<Text> fixtureWords() {
     const auto path =
-        std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / "tamil-words.txt";
+        std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / "tamil-words.txt";
     std::ifstream in(path, std::ios::binary);
     const Text all =
         fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     std::vector<Text> words;
     for (Text& w : split(replaceAll(all, u"\r\n", u"\n"), u"\n"))
         if (!w.empty() && w[0] != u'#') words.push_back(w);
+    if (words.empty()) {
+        std::fprintf(stderr, "no words in %s\n", path.c_str());
+        std::exit(1);
+    }
     return words;
 }
 

@@ -23,7 +23,7 @@ namespace {
 constexpr std::size_t MegaByte = 1 << 20;
 
 kv::Text fixture(const char* name) {
-    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "tables" / "data" / name;
+    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / name;
     std::ifstream in(path, std::ios::binary);
     kv::Text t =
         kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
