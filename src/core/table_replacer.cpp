@@ -581,7 +581,7 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
 // saves: the memo rests for a while, then looks again.
 void TableReplacer::countMemoLook() {
     if (++memoLooks_ == MemoWindow) {
-        if (memoHits_ * 16 < memoLooks_) memoRest_ = MemoWindow * 16;
+        if (memoHits_ * 64 < memoLooks_) memoRest_ = MemoWindow * 16;
         memoLooks_ = memoHits_ = 0;
     }
 }
