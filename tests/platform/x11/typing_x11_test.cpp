@@ -5,6 +5,8 @@
 #include "core/data_folders.h"
 #include "engine/fixed_engine_settings.h"
 #include "engine/the_engine.h"
+#include "platform/input_injection.h"
+#include "platform/key_names.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 #include "typing/hook_procedures.h"
@@ -177,6 +179,29 @@ TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
     user->typeText("ka");
     EXPECT_TRUE(arrives(u"\u0B95 ka"));
     EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{1, -1}, {1, -1}}));
+}
+
+// A chord typed by a program lets Ctrl and Alt go before the key: their releases come while the
+// hotkey's own grab holds the keyboard, and the letters after it are typed all the same.
+TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
+    using namespace platform::hotkey_modifier;
+    ASSERT_TRUE(platform::globalHotkeys()->registerHotkey(1, Control | Alt, 'K', [](int) {
+        typing::TypingSwitch* s = typing::typingSwitch();
+        s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
+    }));
+    typingSwitch.off();
+    user->press(XK_Control_L);
+    user->press(XK_Alt_L);
+    user->press(XK_k);
+    user->release(XK_Control_L);
+    user->release(XK_Alt_L);
+    user->release(XK_k);
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.hooks.TypingHookHandle != 0; }));
+    pumpFor(*desktop, *client, 50ms);
+    EXPECT_FALSE(platform::isKeyDown(platform::vk::Control));
+    EXPECT_FALSE(platform::isKeyDown(platform::vk::Alt));
+    user->typeText("ka ");
+    EXPECT_TRUE(arrives(u"\u0B95 "));
 }
 
 // After a click the next key is taken on its release, with its press swallowed.
