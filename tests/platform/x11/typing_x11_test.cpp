@@ -181,6 +181,26 @@ TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
     EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{1, -1}, {1, -1}}));
 }
 
+// Home, an arrow key or a click starts a new word: its "n" is the dental NA, as after a space.
+TEST_F(X11TypingTest, AResetStartsAWordAsASpaceDoes) {
+    typingSwitch.on();
+    const std::u16string vanakka = u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95";
+    const std::u16string naam = u"\u0BA8\u0BBE\u0BAE\u0BCD ";
+    for (const auto& [name, reset] :
+         std::vector<std::pair<const char*, std::function<void()>>>{{"space", [&] { user->tap(XK_space); }},
+                                                                    {"Home", [&] { user->tap(XK_Home); }},
+                                                                    {"Left", [&] { user->tap(XK_Left); }},
+                                                                    {"click", [&] { user->click(); }}}) {
+        SCOPED_TRACE(name);
+        client->text.clear();
+        user->typeText("vaNakka");
+        ASSERT_TRUE(arrives(vanakka));
+        reset();
+        user->typeText("naam ");
+        EXPECT_TRUE(arrives(vanakka + (name == std::string("space") ? u" " : u"") + naam));
+    }
+}
+
 // A chord typed by a program lets Ctrl and Alt go before the key: their releases come while the
 // hotkey's own grab holds the keyboard, and the letters after it are typed all the same.
 TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
