@@ -256,10 +256,10 @@ void processTypedKey(long shift, long k) {
     if (endsWord(previous)) {
         engine::ResetPhoneticBuffer();
         session.endClickMode();
-    } else if (entry.isSelectKey(session.LastKeyKind())) {
+    } else if (entry.selecting() && entry.isSelectKey(session.LastKeyKind())) {
         // After a select key that still is one; as the kinds are numbered, also after a handled
         // key (0) while a slot holds key 0, which a select-key choice the main window does not know
-        // leaves there.
+        // leaves there. A sequence ended ("0" first, or a key that passed) takes no more digits.
         if (enterLfkNumber(shift, k)) return;
     } else {
         entry.cancel();

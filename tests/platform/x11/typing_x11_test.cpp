@@ -224,6 +224,27 @@ TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
     EXPECT_TRUE(arrives(u"\u0B95 "));
 }
 
+// Print Screen then "0" with typing off ends the select sequence: a keypad digit typed later is
+// a digit, with typing left off.
+TEST_F(X11TypingTest, AKeypadDigitAfterASelectSequenceEndedByZeroIsADigit) {
+    state.lfkNumbers.setNumbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 16);
+    typingSwitch.off();
+    user->tap(XK_Num_Lock);
+    pumpFor(*desktop, *client, 50ms);
+    // Ended by "0", and by a letter that passed.
+    user->tap(XK_Print);
+    user->tap(XK_0);
+    pumpFor(*desktop, *client, 50ms);
+    user->tap(XK_KP_5);
+    ASSERT_TRUE(arrives(u"5"));
+    user->tap(XK_Print);
+    user->typeText("a");
+    user->tap(XK_KP_5);
+    EXPECT_TRUE(arrives(u"5a5"));
+    EXPECT_TRUE(typingSwitch.rows.empty());
+    EXPECT_FALSE(state.hooks.typingOn());
+}
+
 // After a click the next key is taken on its release, with its press swallowed.
 TEST_F(X11TypingTest, AfterAClickTheNextKeyIsTakenOnItsRelease) {
     typingSwitch.on();
