@@ -201,6 +201,18 @@ TEST_F(X11TypingTest, AResetStartsAWordAsASpaceDoes) {
     }
 }
 
+// The focus moves to another window with no key or click (a window manager's Alt+Tab): the keys
+// typed there start a word of their own.
+TEST_F(X11TypingTest, AFocusChangeStartsANewWord) {
+    typingSwitch.on();
+    user->typeText("vaNakk");
+    ASSERT_TRUE(arrives(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BCD"));
+    XTextClient other(server.display(), "Other", "Other");
+    user->typeText("u ");
+    EXPECT_TRUE(pumpUntil(*desktop, other, [&] { return other.text == u"\u0B89 "; }))
+        << "the other window holds \"" << toUtf8(other.text) << "\"";
+}
+
 // A chord typed by a program lets Ctrl and Alt go before the key: their releases come while the
 // hotkey's own grab holds the keyboard, and the letters after it are typed all the same.
 TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
