@@ -254,7 +254,9 @@ void processTypedKey(long shift, long k) {
     }
     const KeyKind previous = session.lastKeyKind();
     if (endsWord(previous)) {
+        // The word starts afresh in every scheme, the map engine's included.
         engine::ResetPhoneticBuffer();
+        engine::ResetMapKeyBuffer();
         session.endClickMode();
     } else if (entry.selecting() && entry.isSelectKey(session.LastKeyKind())) {
         // After a select key that still is one; as the kinds are numbered, also after a handled

@@ -201,6 +201,25 @@ TEST_F(X11TypingTest, AResetStartsAWordAsASpaceDoes) {
     }
 }
 
+// With a map LFK too a reset starts a word: the keys before it are not taken up again.
+TEST_F(X11TypingTest, AResetStartsAWordOfAMapLfk) {
+    TempProgramFolder folder;
+    SetTypingDataFolders();
+    const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
+    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
+                      readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
+    state.SetCurrentLfk(fromUtf8(lfk));
+    engine.SetTypingLanguage(1);
+    engine.LoadLfkMapXml(fromUtf8(lfk));
+    typingSwitch.on();
+    // "k" shows its consonant with the virama held back until the next key.
+    user->typeText("k");
+    ASSERT_TRUE(arrives(u"\u0915"));
+    user->tap(XK_Home);
+    user->typeText("a");
+    EXPECT_TRUE(arrives(u"\u0915\u0905"));
+}
+
 // The focus moves to another window with no key or click (a window manager's Alt+Tab): the keys
 // typed there start a word of their own.
 TEST_F(X11TypingTest, AFocusChangeStartsANewWord) {
