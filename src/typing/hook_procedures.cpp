@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "core/report_problem.h"
 #include "engine/the_engine.h"
+#include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/input_injection.h"
 #include "platform/key_kinds.h"
@@ -180,10 +181,18 @@ bool takePendingKeyUp(const KeyEvent& e) {
     return true;
 }
 
+// The focus moved to another window with no key or click seen (a window manager's Alt+Tab, a
+// window that closed): the word typed before stays in the other window.
+void startWordWhenFocusMoved() {
+    const platform::Desktop* d = platform::desktop();
+    if (d && typingState().hooks.focusMoved(d->focusWindow())) handOver(0, ResetKey);
+}
+
 long keyboardHook(int code, int message, const KeyEvent& e) {
     HookSession& session = typingState().hooks;
     if (code != 0 || (e.flags & platform::hook_flag::Injected))
         return passOn(session.TypingHookHandle, code, message, e);
+    if (isKeyDownMessage(message)) startWordWhenFocusMoved();
     if (session.inClickMode() && isKeyDownMessage(message)) {
         if (!commandModifierHeld()) return clickModeKeyDown(code, message, e);
         session.endClickMode();

@@ -38,10 +38,6 @@ std::optional<KeyKind> wordEndKind(long k) {
 bool endsWord(KeyKind kind) {
     return kind == KeyKind::Reset || kind == KeyKind::Tab || kind == KeyKind::Enter;
 }
-// After a reset or a select key, though not after Tab or Enter, "n" goes on as the alveolar NA.
-bool breaksContext(KeyKind kind) {
-    return kind == KeyKind::Reset || kind == KeyKind::SelectKey;
-}
 // Space, digits and punctuation: the keys whose characters the key-character table holds.
 bool typesTableCharacter(long k) {
     return k == Space || isDigitKey(std::uint32_t(k)) || isPunctuationKey(std::uint32_t(k));
@@ -56,6 +52,13 @@ bool inTamilBlock(long code, long last) {
 // Whether the Word character before the caret may be Tamil up to `last`: with none known it may.
 bool mayBeTamil(const WordContext& word, long last) {
     return !word.known() || inTamilBlock(word.code(), last);
+}
+// Whether "n" goes on as the alveolar NA ("n" then "H"): after a select key, though not after Tab
+// or Enter. A reset leaves the scheme at the start of a word, where "n" is the dental NA, unless
+// Word shows a Tamil letter before the caret.
+bool nIsAlveolar(KeyKind kind, const WordContext& word, long last) {
+    if (kind == KeyKind::Reset) return word.known() && inTamilBlock(word.code(), last);
+    return kind == KeyKind::SelectKey && mayBeTamil(word, last);
 }
 
 // The character a key types unshifted (shift 0) or with Shift; a key outside the table fails.
@@ -167,7 +170,7 @@ void dispatchToBuiltInScheme(long shift, long k) {
         const char16_t c = letterOf(k, shift);
         if (c == u'n') {
             typeEngineKey(u'n');
-            if (breaksContext(kind) && mayBeTamil(st.word, 0x0BFF)) typeEngineKey(u'H');
+            if (nIsAlveolar(kind, st.word, 0x0BFF)) typeEngineKey(u'H');
         } else if (c == u'x') {
             if (kind != KeyKind::Handled && st.word.WordActiveFlag && !st.word.tail().empty()) {
                 const Text keys = ReverseTransliterateContext();
@@ -210,7 +213,8 @@ void dispatchToLegacyFontScheme(long shift, long k) {
     if (isLetterKey(key)) {
         const char16_t c = letterOf(k, shift);
         typeEngineKey(c);
-        if (c == u'n' && breaksContext(kind)) typeEngineKey(u'H');
+        // No Word context here: a reset always starts a word.
+        if (c == u'n' && kind == KeyKind::SelectKey) typeEngineKey(u'H');
     } else if (typesTableCharacter(k)) {
         typeKeyChar(k, shift);
         engine::ResetPhoneticBuffer();
@@ -250,12 +254,14 @@ void processTypedKey(long shift, long k) {
     }
     const KeyKind previous = session.lastKeyKind();
     if (endsWord(previous)) {
+        // The word starts afresh in every scheme, the map engine's included.
         engine::ResetPhoneticBuffer();
+        engine::ResetMapKeyBuffer();
         session.endClickMode();
-    } else if (entry.isSelectKey(session.LastKeyKind())) {
+    } else if (entry.selecting() && entry.isSelectKey(session.LastKeyKind())) {
         // After a select key that still is one; as the kinds are numbered, also after a handled
         // key (0) while a slot holds key 0, which a select-key choice the main window does not know
-        // leaves there.
+        // leaves there. A sequence ended ("0" first, or a key that passed) takes no more digits.
         if (enterLfkNumber(shift, k)) return;
     } else {
         entry.cancel();

@@ -42,6 +42,13 @@ class HookSession {
     // The kind as a number: 0 handled, 1 reset, 9 Tab, 13 Enter, or the select key's code.
     long LastKeyKind() const;
 
+    // The window that had the input focus at the last key typed; answers whether `focus` is
+    // another one (the first key after typing started never is).
+    bool focusMoved(std::uintptr_t focus) {
+        const std::uintptr_t last = std::exchange(lastFocus_, focus);
+        return last != 0 && focus != 0 && last != focus;
+    }
+
     // Click mode, from a left click until the next key is taken: character keys are taken on their
     // key-up with the Shift state of their key-down.
     bool inClickMode() const { return clickedSinceKey_; }
@@ -70,6 +77,7 @@ class HookSession {
   private:
     KeyKind lastKind_ = KeyKind::Handled;
     long lastSelectKey_ = 0;
+    std::uintptr_t lastFocus_ = 0;
     bool clickedSinceKey_ = false;
     std::array<bool, 3> shifted_{};
     std::uint32_t lastKeyDownTick_ = 0;

@@ -128,14 +128,15 @@ TEST_F(DispatcherTest, KeypadPlusPerEngineClass) {
     EXPECT_EQ(editor.text, u"++p");
 }
 
-TEST_F(DispatcherTest, NIsNHAfterAResetButNotAfterEnter) {
+// A reset starts a word, where "n" is the dental NA, unless Word shows Tamil before the caret.
+TEST_F(DispatcherTest, NAfterAResetIsNHOnlyBehindTamilInWord) {
     struct Case {
         long before;
         std::optional<Text> context; // none known
         Text typed;
     };
     // "n" alone types the dental NA, "nH" the alveolar one.
-    const Case cases[] = {{vk::Left, std::nullopt, u"\u0BA9\u0BCD"},
+    const Case cases[] = {{vk::Left, std::nullopt, u"\u0BA8\u0BCD"},
                           {vk::Enter, std::nullopt, u"\u0BA8\u0BCD"},
                           {vk::Left, u"a", u"\u0BA8\u0BCD"},
                           {vk::Left, u"\u0B95", u"\u0BA9\u0BCD"},

@@ -54,6 +54,14 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
     }
 }
 
+// Whether the process at the other end of a connected socket runs as this user.
+bool peerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::getuid();
+}
+
 // A connected socket to the server at `path`, or -1 when none answers in time.
 int connectTo(const QByteArray& path, int timeoutMs) {
     sockaddr_un address;
@@ -72,6 +80,20 @@ int connectTo(const QByteArray& path, int timeoutMs) {
         ::close(fd);
         return -1;
     }
+}
+
+// The display the program shows on, as part of a file name: ":0" and ":0.0" are one display.
+QString displayPart() {
+    QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty()) return QStringLiteral("none");
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
+    if (colon >= 0 && dot > colon) display.truncate(dot);
+    for (QChar& c : display)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return display;
 }
 
 } // namespace
@@ -96,8 +118,24 @@ struct SingleInstance::Server {
     }
 };
 
+QString SingleInstance::runtimeFolder() {
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (runtime.startsWith(QLatin1Char('/'))) return QDir::cleanPath(runtime);
+    const QString folder = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/kavirel-%1").arg(::getuid());
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST) return {};
+    // Whoever made the folder owns what is in it: it must be ours, a real folder, closed to others.
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return {};
+    return folder;
+}
+
 QString SingleInstance::defaultServerName() {
-    return QStringLiteral("Kavirel-Korvel++-%1").arg(::getuid());
+    const QString folder = runtimeFolder();
+    if (folder.isEmpty()) return {};
+    return folder + QStringLiteral("/Kavirel-Korvel++-") + displayPart();
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
@@ -106,8 +144,13 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::handOverToRunning(int timeoutMs) {
+    if (name_.isEmpty()) return false;
     const int fd = connectTo(socketPath(name_), timeoutMs);
     if (fd < 0) return false;
+    if (!peerIsThisUser(fd)) {
+        ::close(fd);
+        return false;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const char* request = RestoreRequest;
     std::size_t left = std::strlen(request);
@@ -129,6 +172,7 @@ bool SingleInstance::handOverToRunning(int timeoutMs) {
 }
 
 bool SingleInstance::listen() {
+    if (name_.isEmpty()) return false;
     auto server = std::make_unique<Server>();
     server->path = socketPath(name_);
     sockaddr_un address;

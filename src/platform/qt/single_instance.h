@@ -1,7 +1,9 @@
-// One running program per user: a local socket that only this user can reach. A second start asks
-// the first to restore its start window and then ends. The socket is a plain Unix-domain socket at
-// the temporary folder's path for the name (where a Qt local server of that name would be), on the
-// event loop through socket notifiers: the program starts without Qt's network library.
+// One running program per user and display: a local socket that only this user can reach, in the
+// user's runtime folder. A second start asks the first to restore its start window and then ends;
+// it hands over only to a server of the same user. The socket is a plain Unix-domain socket (a
+// name that is no absolute path lives in the temporary folder, where a Qt local server of that
+// name would be), on the event loop through socket notifiers: the program starts without Qt's
+// network library.
 #pragma once
 
 #include <QObject>
@@ -17,8 +19,12 @@ class SingleInstance : public QObject {
     // The one request a second process sends.
     static constexpr const char* RestoreRequest = "restore\n";
 
-    // The per-user server name of the program.
+    // The program's server name for this user and display: a socket path in runtimeFolder(), or
+    // empty (no single instance) when there is no folder only this user can write to.
     static QString defaultServerName();
+    // $XDG_RUNTIME_DIR, or where that is unset a folder of this user's own (mode 0700) in the
+    // temporary folder, made when missing; empty when it is another's or others may write to it.
+    static QString runtimeFolder();
 
     explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;

@@ -149,6 +149,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
     if (XkbGetState(display, XkbUseCoreKbd, &state) == Success) {
         c->grabMods = state.compat_grab_mods;
         c->lockedMods = state.locked_mods;
+        c->baseMods = state.base_mods;
     }
     c->loadKeymap();
     char keys[32] = {};
@@ -201,12 +202,15 @@ void X11Desktop::Connection::loadKeymap() {
             ring.push_back({*it, 0, 0});
     }
     numLockMask = 0;
+    modifierOfKeycode = {};
     if (XModifierKeymap* mods = XGetModifierMapping(display)) {
         const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
         for (int m = 0; m < 8; ++m)
-            for (int k = 0; k < mods->max_keypermod; ++k)
-                if (numLock != 0 && mods->modifiermap[m * mods->max_keypermod + k] == numLock)
-                    numLockMask = 1u << m;
+            for (int k = 0; k < mods->max_keypermod; ++k) {
+                const KeyCode kc = mods->modifiermap[m * mods->max_keypermod + k];
+                if (kc != 0) modifierOfKeycode[kc] |= 1u << m;
+                if (numLock != 0 && kc == numLock) numLockMask = 1u << m;
+            }
         XFreeModifiermap(mods);
     }
     for (int kc = 0; kc < 256; ++kc) {
@@ -426,11 +430,16 @@ void X11Desktop::processEvents() {
         } else if (ev.type == KeyPress) {
             noteTime(ev.xkey.time);
             grabbedPress(ev.xkey);
+        } else if (ev.type == KeyRelease) {
+            // Comes only while a grab of ours holds the keyboard, which keeps its raw twin from us.
+            noteTime(ev.xkey.time);
+            watchedKey(KeyCode(ev.xkey.keycode), true);
         } else if (ev.type == c.xkbEventBase) {
             const auto& xkb = reinterpret_cast<const XkbEvent&>(ev);
             if (xkb.any.xkb_type == XkbStateNotify) {
                 c.grabMods = xkb.state.compat_grab_mods;
                 c.lockedMods = xkb.state.locked_mods;
+                c.baseMods = xkb.state.base_mods;
             }
         } else if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
@@ -448,9 +457,15 @@ void X11Desktop::processEvents() {
 
 bool X11Desktop::isKeyDown(int virtualKey) const {
     const Connection& c = *c_;
+    // A modifier key's release can pass unseen (one that comes while a grab of our own holds the
+    // keyboard is not watched): the server's modifier state has the last word.
     const auto held = [&](std::uint16_t k) {
-        for (int kc = c.minKeycode; kc <= c.maxKeycode; ++kc)
-            if (c.held[std::size_t(kc)] && c.vkOfKeycode[std::size_t(kc)] == k) return true;
+        for (int kc = c.minKeycode; kc <= c.maxKeycode; ++kc) {
+            const auto i = std::size_t(kc);
+            if (c.held[i] && c.vkOfKeycode[i] == k &&
+                (c.modifierOfKeycode[i] == 0 || (c.modifierOfKeycode[i] & c.baseMods) != 0))
+                return true;
+        }
         return false;
     };
     switch (virtualKey) {

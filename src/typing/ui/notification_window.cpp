@@ -86,8 +86,11 @@ void showNotice(long kind, bool highlightsFirst) {
 BelovedMirelSays::BelovedMirelSays() {
     setObjectName("BelovedMirelSays");
     setWindowTitle("Korvel++ Notification");
+    // A notice never takes the focus from the window typed into, not even when it is clicked: the
+    // focus would not come back when the notice goes (without a window manager it falls to
+    // whatever window is under the pointer).
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+                   Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFrameShape(QFrame::Box);
     QFont arial("Arial", 9);

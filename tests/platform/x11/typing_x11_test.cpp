@@ -5,6 +5,8 @@
 #include "core/data_folders.h"
 #include "engine/fixed_engine_settings.h"
 #include "engine/the_engine.h"
+#include "platform/input_injection.h"
+#include "platform/key_names.h"
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 #include "typing/hook_procedures.h"
@@ -177,6 +179,101 @@ TEST_F(X11TypingTest, AHotkeyTakenElsewhereFailsAndAFreeOneTogglesTyping) {
     user->typeText("ka");
     EXPECT_TRUE(arrives(u"\u0B95 ka"));
     EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{1, -1}, {1, -1}}));
+}
+
+// Home, an arrow key or a click starts a new word: its "n" is the dental NA, as after a space.
+TEST_F(X11TypingTest, AResetStartsAWordAsASpaceDoes) {
+    typingSwitch.on();
+    const std::u16string vanakka = u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95";
+    const std::u16string naam = u"\u0BA8\u0BBE\u0BAE\u0BCD ";
+    for (const auto& [name, reset] :
+         std::vector<std::pair<const char*, std::function<void()>>>{{"space", [&] { user->tap(XK_space); }},
+                                                                    {"Home", [&] { user->tap(XK_Home); }},
+                                                                    {"Left", [&] { user->tap(XK_Left); }},
+                                                                    {"click", [&] { user->click(); }}}) {
+        SCOPED_TRACE(name);
+        client->text.clear();
+        user->typeText("vaNakka");
+        ASSERT_TRUE(arrives(vanakka));
+        reset();
+        user->typeText("naam ");
+        EXPECT_TRUE(arrives(vanakka + (name == std::string("space") ? u" " : u"") + naam));
+    }
+}
+
+// With a map LFK too a reset starts a word: the keys before it are not taken up again.
+TEST_F(X11TypingTest, AResetStartsAWordOfAMapLfk) {
+    TempProgramFolder folder;
+    SetTypingDataFolders();
+    const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
+    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
+                      readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
+    state.SetCurrentLfk(fromUtf8(lfk));
+    engine.SetTypingLanguage(1);
+    engine.LoadLfkMapXml(fromUtf8(lfk));
+    typingSwitch.on();
+    // "k" shows its consonant with the virama held back until the next key.
+    user->typeText("k");
+    ASSERT_TRUE(arrives(u"\u0915"));
+    user->tap(XK_Home);
+    user->typeText("a");
+    EXPECT_TRUE(arrives(u"\u0915\u0905"));
+}
+
+// The focus moves to another window with no key or click (a window manager's Alt+Tab): the keys
+// typed there start a word of their own.
+TEST_F(X11TypingTest, AFocusChangeStartsANewWord) {
+    typingSwitch.on();
+    user->typeText("vaNakk");
+    ASSERT_TRUE(arrives(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BCD"));
+    XTextClient other(server.display(), "Other", "Other");
+    user->typeText("u ");
+    EXPECT_TRUE(pumpUntil(*desktop, other, [&] { return other.text == u"\u0B89 "; }))
+        << "the other window holds \"" << toUtf8(other.text) << "\"";
+}
+
+// A chord typed by a program lets Ctrl and Alt go before the key: their releases come while the
+// hotkey's own grab holds the keyboard, and the letters after it are typed all the same.
+TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
+    using namespace platform::hotkey_modifier;
+    ASSERT_TRUE(platform::globalHotkeys()->registerHotkey(1, Control | Alt, 'K', [](int) {
+        typing::TypingSwitch* s = typing::typingSwitch();
+        s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
+    }));
+    typingSwitch.off();
+    user->press(XK_Control_L);
+    user->press(XK_Alt_L);
+    user->press(XK_k);
+    user->release(XK_Control_L);
+    user->release(XK_Alt_L);
+    user->release(XK_k);
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return state.hooks.TypingHookHandle != 0; }));
+    pumpFor(*desktop, *client, 50ms);
+    EXPECT_FALSE(platform::isKeyDown(platform::vk::Control));
+    EXPECT_FALSE(platform::isKeyDown(platform::vk::Alt));
+    user->typeText("ka ");
+    EXPECT_TRUE(arrives(u"\u0B95 "));
+}
+
+// Print Screen then "0" with typing off ends the select sequence: a keypad digit typed later is
+// a digit, with typing left off.
+TEST_F(X11TypingTest, AKeypadDigitAfterASelectSequenceEndedByZeroIsADigit) {
+    state.lfkNumbers.setNumbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 16);
+    typingSwitch.off();
+    user->tap(XK_Num_Lock);
+    pumpFor(*desktop, *client, 50ms);
+    // Ended by "0", and by a letter that passed.
+    user->tap(XK_Print);
+    user->tap(XK_0);
+    pumpFor(*desktop, *client, 50ms);
+    user->tap(XK_KP_5);
+    ASSERT_TRUE(arrives(u"5"));
+    user->tap(XK_Print);
+    user->typeText("a");
+    user->tap(XK_KP_5);
+    EXPECT_TRUE(arrives(u"5a5"));
+    EXPECT_TRUE(typingSwitch.rows.empty());
+    EXPECT_FALSE(state.hooks.typingOn());
 }
 
 // After a click the next key is taken on its release, with its press swallowed.

@@ -193,6 +193,18 @@ void XUser::click() {
     XSync(display_, False);
 }
 
+void XUser::moveTo(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned long XUser::focus() const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    return focus == PointerRoot ? 0 : focus;
+}
+
 void XUser::grabKey(unsigned long keysym, unsigned modifiers) {
     XGrabKey(display_, XKeysymToKeycode(display_, keysym), modifiers, DefaultRootWindow(display_), False,
              GrabModeAsync, GrabModeAsync);

@@ -71,6 +71,10 @@ class XUser {
     // Taps the keys that type ASCII text on a United States keyboard (Shift for capitals and signs).
     void typeText(std::string_view ascii);
     void click();
+    // Moves the pointer to a place on the screen.
+    void moveTo(int x, int y);
+    // The window that has the input focus (0 for none or the pointer's window).
+    unsigned long focus() const;
     // Grabs a key combination on the root window as another application would.
     void grabKey(unsigned long keysym, unsigned modifiers);
 

@@ -21,18 +21,25 @@
 #include <QMenu>
 #include <QPaintEvent>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace kv;
@@ -335,6 +342,106 @@ TEST(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneKept) {
 TEST(SingleInstanceTest, NoRunningInstanceMeansNoHandOver) {
     platform::SingleInstance probe(uniqueServerName());
     EXPECT_FALSE(probe.handOverToRunning(200));
+}
+
+// Sets environment variables for a test and puts them back after it.
+class ScopedEnvironment {
+  public:
+    void set(const char* name, const QByteArray& value) {
+        keep(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name) {
+        keep(name);
+        qunsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : kept_)
+            if (value)
+                qputenv(name.constData(), *value);
+            else
+                qunsetenv(name.constData());
+    }
+
+  private:
+    void keep(const char* name) {
+        if (std::none_of(kept_.begin(), kept_.end(), [&](const auto& k) { return k.first == name; }))
+            kept_.emplace_back(name,
+                               qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> kept_;
+};
+
+// The socket lives in the user's runtime folder, one per display; without a runtime folder in a
+// folder of the user's own under the temporary folder, never in one another user made.
+TEST(SingleInstanceTest, TheSocketIsTheUsersAndTheDisplays) {
+    QTemporaryDir runtime, temp;
+    ScopedEnvironment env;
+    env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    env.set("DISPLAY", ":5");
+    const QString name = platform::SingleInstance::defaultServerName();
+    EXPECT_TRUE(name.startsWith(runtime.path() + QLatin1Char('/'))) << name.toStdString();
+    env.set("DISPLAY", ":5.0");
+    EXPECT_EQ(platform::SingleInstance::defaultServerName(), name);
+    env.set("DISPLAY", ":6");
+    EXPECT_NE(platform::SingleInstance::defaultServerName(), name);
+
+    env.unset("XDG_RUNTIME_DIR");
+    env.set("TMPDIR", QFile::encodeName(temp.path()));
+    const QString own = temp.path() + QStringLiteral("/kavirel-%1").arg(::getuid());
+    EXPECT_TRUE(platform::SingleInstance::defaultServerName().startsWith(own + QLatin1Char('/')));
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(own).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    platform::SingleInstance first(platform::SingleInstance::defaultServerName());
+    ASSERT_TRUE(first.listen());
+    QSignalSpy restored(&first, &platform::SingleInstance::restoreRequested);
+    EXPECT_TRUE(
+        platform::SingleInstance(platform::SingleInstance::defaultServerName()).handOverToRunning(1000));
+    EXPECT_TRUE(restored.wait(2000) || restored.count() == 1);
+
+    // A folder others may write to is no one's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+    EXPECT_TRUE(platform::SingleInstance::defaultServerName().isEmpty());
+    EXPECT_FALSE(platform::SingleInstance(QString()).handOverToRunning(200));
+}
+
+// A server that another user started under the name is not handed over to.
+TEST(SingleInstanceTest, NoHandOverToAnotherUsersServer) {
+    if (::getuid() != 0) GTEST_SKIP() << "only the superuser can start a server as another user";
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(folder.path() + QStringLiteral("/other"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // As "nobody": listen and hold the connections that come until ended.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(fd, 4) != 0)
+            ::_exit(1);
+        const char ok = 1;
+        if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+        for (;;)
+            ::accept(fd, nullptr, nullptr);
+    }
+    ::close(ready[1]);
+    char ok = 0;
+    pollfd p{ready[0], POLLIN, 0};
+    const bool listening = ::poll(&p, 1, 5000) == 1 && ::read(ready[0], &ok, 1) == 1;
+    ::close(ready[0]);
+    EXPECT_TRUE(listening);
+    if (listening) {
+        EXPECT_FALSE(platform::SingleInstance(QFile::decodeName(path)).handOverToRunning(500));
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }
 
 TEST_F(StartWindowTest, RestoreBringsTheWindowBackFromMinimized) {
