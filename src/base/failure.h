@@ -44,6 +44,7 @@ inline constexpr long TypeMismatch = 13;
 inline constexpr long FileNotFound = 53;
 inline constexpr long FileAlreadyOpen = 55;
 inline constexpr long DeviceIO = 57;
+inline constexpr long FileAlreadyExists = 58;
 inline constexpr long DiskFull = 61;
 inline constexpr long PermissionDenied = 70;
 inline constexpr long PathNotFound = 76;

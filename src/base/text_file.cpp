@@ -1,18 +1,11 @@
 #include "base/text_file.h"
 
+#include "base/atomic_file.h"
 #include "base/failure.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv {
 
@@ -137,127 +130,6 @@ std::vector<std::uint8_t> encodeText(TextView text, long encoding) {
     }
 }
 
-// The failure a system call's error stands for.
-[[noreturn]] void throwErrno(int error, TextView path) {
-    switch (error) {
-    case ENOSPC:
-    case EFBIG:
-    case EDQUOT:
-        throwIo(failure_no::DiskFull, u"Disk full", path);
-    case ENOENT:
-    case ENOTDIR:
-        throwIo(failure_no::PathNotFound, u"Path not found", path);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-        throwIo(failure_no::PermissionDenied, u"Permission denied", path);
-    default:
-        throwIo(failure_no::DeviceIO, u"Device I/O error", path);
-    }
-}
-
-// Where a write to `path` lands: a symbolic link is followed to the file it names, as a direct
-// write would, so the link itself survives the rename.
-fs::path writeTargetOf(TextView path) {
-    fs::path target = toPath(path);
-    for (int hops = 0;; ++hops) {
-        std::error_code ec;
-        if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
-        if (hops == 40) throwErrno(ELOOP, path);
-        const fs::path next = fs::read_symlink(target, ec);
-        if (ec) throwErrno(ec.value(), path);
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-}
-
-// A temporary file beside the target, removed unless it was renamed into place.
-class TemporaryFile {
-  public:
-    TemporaryFile(const fs::path& folder, mode_t mode, TextView path) {
-        std::random_device random;
-        // A short name, so a target whose own name is near the length limit can still be saved.
-        for (int attempt = 0; fd_ < 0; ++attempt) {
-            char name[16];
-            std::snprintf(name, sizeof name, ".kv%08x.tmp", unsigned(random()));
-            path_ = folder / name;
-            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-            if (fd_ < 0 && (errno != EEXIST || attempt == 100)) throwErrno(errno, path);
-        }
-    }
-    ~TemporaryFile() {
-        if (fd_ >= 0) ::close(fd_);
-        if (!renamed_) ::unlink(path_.c_str());
-    }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-
-    int fd() const { return fd_; }
-    // Closes the file; the close is where some file systems report a failed write.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    bool renameTo(const fs::path& target) {
-        renamed_ = ::rename(path_.c_str(), target.c_str()) == 0;
-        return renamed_;
-    }
-
-  private:
-    fs::path path_;
-    int fd_ = -1;
-    bool renamed_ = false;
-};
-
-void writeAll(int fd, const std::vector<std::uint8_t>& bytes, TextView path) {
-    const std::uint8_t* next = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, next, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwErrno(errno, path);
-        }
-        next += n;
-        left -= std::size_t(n);
-    }
-}
-
-// Makes the rename itself durable; a folder that cannot be synced still holds the new file.
-void syncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// The new content goes to a temporary file that is flushed to disk and then renamed over the
-// target, so a crash or a full disk leaves the old file or the new one, never a mix or nothing.
-void writeAtomically(TextView path, const std::vector<std::uint8_t>& bytes) {
-    const fs::path target = writeTargetOf(path);
-    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    std::error_code ec;
-    if (!fs::is_directory(folder, ec)) throwIo(failure_no::PathNotFound, u"Path not found", path);
-    struct stat existing {};
-    const bool replacing = ::stat(target.c_str(), &existing) == 0;
-    if (replacing) {
-        if (!S_ISREG(existing.st_mode)) throwErrno(EISDIR, path);
-        // The mode bits are checked as well as access(), which lets the superuser write anything:
-        // a file marked read-only is refused as a direct write to it would be.
-        if ((existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0)
-            throwErrno(EACCES, path);
-    }
-    TemporaryFile temp(folder, replacing ? existing.st_mode & 07777 : 0666, path);
-    // The creation mode passes through the umask; a replaced file keeps its own mode exactly.
-    if (replacing && ::fchmod(temp.fd(), existing.st_mode & 07777) != 0) throwErrno(errno, path);
-    writeAll(temp.fd(), bytes, path);
-    if (::fsync(temp.fd()) != 0) throwErrno(errno, path);
-    if (!temp.close()) throwErrno(errno, path);
-    if (!temp.renameTo(target)) throwErrno(errno, path);
-    syncFolder(folder);
-}
-
 } // namespace
 
 void WriteTextFileInEncoding(TextView path, TextView text, long encoding) {
@@ -272,7 +144,11 @@ bool writeTextFile(TextView path, TextView text, long encoding) {
         if (!folder.empty() && !fs::is_directory(folder, ec))
             reportOnFailure(u"b-Cf", [&] { throwIo(failure_no::PathNotFound, u"Path not found", path); });
     }
-    return reportOnFailure(u"WT-File", [&] { writeAtomically(path, encodeText(text, encoding)); });
+    return reportOnFailure(u"WT-File", [&] {
+        const std::vector<std::uint8_t> bytes = encodeText(text, encoding);
+        writeFileAtomically(toPath(path),
+                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    });
 }
 
 void TruncateFile(TextView path) {

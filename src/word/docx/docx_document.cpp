@@ -65,19 +65,6 @@ std::string relationshipTarget(const DocxPackage& package, const std::string& re
 
 } // namespace
 
-void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName) {
-    const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(), flags, pugi::encoding_auto);
-    if (!result)
-        refuse("the part \"" + partName + "\" is no well-formed XML (" + result.description() + " at byte " +
-               std::to_string(result.offset) + ")");
-    for (pugi::xml_node n : doc.children())
-        if (n.type() == pugi::node_doctype)
-            refuse("the part \"" + partName + "\" declares a document type, which documents never do");
-    if (!doc.document_element()) refuse("the part \"" + partName + "\" has no root element");
-}
-
 std::shared_ptr<DocxDocument> DocxDocument::open(const std::string& path, const PackageLimits& limits) {
     std::shared_ptr<DocxDocument> doc(new DocxDocument());
     doc->path_ = path;
@@ -112,6 +99,8 @@ void DocxDocument::load(DocxPackage package) {
 
 void DocxDocument::parseMain(const std::string& xml) {
     parseXmlPart(main_, xml, mainPart_);
+    // The part is written back (and kept for undo) as UTF-8, whatever it was read in.
+    declareUtf8(main_);
     names_ = WordNames(main_.document_element());
     const pugi::xml_node body = main_.document_element().child(names_.w("body").c_str());
     if (!body) refuse("its main part has no body");

@@ -4,6 +4,7 @@
 
 #include "word/docx/docx_package.h"
 #include "word/docx/docx_story.h"
+#include "word/docx/xml_part.h"
 
 #include <pugixml.hpp>
 
@@ -102,9 +103,5 @@ class DocxDocument {
     bool closed_ = false;
     std::uint64_t revision_ = 0;
 };
-
-// Parses a part of outside input: keeps whitespace-only text, expands no entity, and refuses a
-// document type declaration. Throws a Word failure (FileNotOpened) naming the part.
-void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
 
 } // namespace kv::word

@@ -1,19 +1,16 @@
 #include "word/docx/docx_package.h"
 
+#include "base/atomic_file.h"
 #include "word/docx/word_errors.h"
 #include "word/docx/zip_library.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv::word {
 
@@ -191,37 +188,12 @@ std::string DocxPackage::toBytes(int level) const {
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting) {
-    namespace fs = std::filesystem;
-    auto fail = [&](const std::string& why) {
+    try {
+        kv::writeFileAtomically(path, bytes, {replaceExisting ? ExistingFile::Replace : ExistingFile::Keep});
+    } catch (const FailureError& e) {
         throwWordError(word_error::FileNotSaved,
-                       u"The document could not be saved as " + fromUtf8(path) + u": " + fromUtf8(why));
-    };
-    std::error_code ec;
-    if (!replaceExisting && fs::exists(path, ec)) fail("a file of that name exists");
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) fail(std::strerror(errno));
-    bool ok = true;
-    std::size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<std::size_t>(n);
+                       u"The document could not be saved: " + e.failure().description);
     }
-    const int saved = errno;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ::chmod(temp.c_str(), 0644);
-    // Without replaceExisting, link() refuses a target that appeared meanwhile; rename() replaces.
-    if (ok)
-        ok = replaceExisting ? ::rename(temp.c_str(), path.c_str()) == 0
-                             : ::link(temp.c_str(), path.c_str()) == 0;
-    const int why = ok ? 0 : (errno ? errno : saved);
-    ::unlink(temp.c_str()); // after a rename the temporary name is already gone
-    if (!ok) fail(std::strerror(why));
 }
 
 } // namespace kv::word

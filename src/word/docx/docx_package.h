@@ -1,7 +1,7 @@
 // A .docx file as the parts of its zip package, held in memory. The file is outside input: the
 // reader caps the entry count, each entry's size, the total size and the compression ratio, never
 // writes an entry anywhere by its name, and refuses anything it cannot read whole and exactly.
-// Saving writes a new package to a temporary file beside the target and renames it into place.
+// Saving writes a new package through the one atomic writer.
 #pragma once
 
 #include <cstddef>
@@ -48,9 +48,8 @@ class DocxPackage {
     std::vector<PackageEntry> entries_;
 };
 
-// Writes bytes to path through a temporary file in the same folder, flushed to disk, renamed over
-// the target only when whole. With replaceExisting false an existing file is never touched.
-// Throws a Word failure (FileNotSaved) and leaves no temporary file behind.
+// Writes bytes to path as the one atomic writer does (base/atomic_file.h); with replaceExisting
+// false an existing file is never touched. Throws a Word failure (FileNotSaved) saying why.
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting);
 
 } // namespace kv::word

@@ -22,6 +22,14 @@ bool StoryEdits::runIsEmpty(pugi::xml_node run) const {
     return true;
 }
 
+bool StoryEdits::hasContentBefore(pugi::xml_node child) const {
+    for (pugi::xml_node c = child.previous_sibling(); c; c = c.previous_sibling()) {
+        const char* l = names_.local(c);
+        if (c.type() == pugi::node_element && !(l && !std::strcmp(l, "rPr"))) return true;
+    }
+    return false;
+}
+
 std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t start) {
     pieces_.insert(index, std::make_unique<Piece>(std::move(piece)), start);
     return index;
@@ -84,6 +92,9 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
             throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table cell.");
         run = host.paragraph.append_child(r.c_str());
     } else if (host.kind == PieceKind::Object) {
+        // Behind other content of its run (a symbol before a drawing), the object starts a run of
+        // its own, so the new run goes in where the object stands.
+        if (host.run && hasContentBefore(host.node)) splitRunBefore(host.run, host.node, hostIndex);
         pugi::xml_node at = host.run ? host.run : host.node;
         run = at.parent().insert_child_before(r.c_str(), at);
     } else {
@@ -251,13 +262,7 @@ void StoryEdits::ensureRunBoundary(std::size_t pos) {
     if (pieces_[i]->kind == PieceKind::Text && pos > pieces_.start(i))
         i = splitText(i, pos - pieces_.start(i));
     const Piece& p = *pieces_[i];
-    if (!p.run) return;
-    bool contentBefore = false;
-    for (pugi::xml_node c = p.node.previous_sibling(); c && !contentBefore; c = c.previous_sibling()) {
-        const char* l = names_.local(c);
-        contentBefore = c.type() == pugi::node_element && !(l && !std::strcmp(l, "rPr"));
-    }
-    if (contentBefore) splitRunBefore(p.run, p.node, i);
+    if (p.run && hasContentBefore(p.node)) splitRunBefore(p.run, p.node, i);
 }
 
 void StoryEdits::format(std::size_t a, std::size_t b, const FormatChange& change) {

@@ -39,6 +39,8 @@ class StoryEdits {
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
     bool runIsEmpty(pugi::xml_node run) const;
+    // Whether anything but properties comes before child in its run.
+    bool hasContentBefore(pugi::xml_node child) const;
 
     PieceList& pieces_;
     RunFormats& formats_;

@@ -3,7 +3,6 @@
 #include "word/docx/story_characters.h"
 #include "word/docx/word_errors.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -54,6 +53,7 @@ StoryReader::StoryReader(const WordNames& names, PieceList& pieces) : names_(nam
 
 void StoryReader::read(pugi::xml_node body) {
     fieldInCode_.clear();
+    fieldsInCode_ = 0;
     paragraph_ = {};
     walkBlocks(body, 0);
 }
@@ -138,10 +138,8 @@ void StoryReader::walkInline(pugi::xml_node parent, int depth) {
         const char* l = names_.local(c);
         if (!l) {
             const char* any = anyLocal(c);
-            const bool inCode =
-                std::find(fieldInCode_.begin(), fieldInCode_.end(), true) != fieldInCode_.end();
-            if (!inCode && (!std::strcmp(any, "oMath") || !std::strcmp(any, "oMathPara") ||
-                            !std::strcmp(any, "AlternateContent")))
+            if (fieldsInCode_ == 0 && (!std::strcmp(any, "oMath") || !std::strcmp(any, "oMathPara") ||
+                                       !std::strcmp(any, "AlternateContent")))
                 addPiece(PieceKind::Object, Text{ObjectMark}, c, {});
             continue;
         }
@@ -163,16 +161,23 @@ void StoryReader::walkRun(pugi::xml_node r) {
     for (pugi::xml_node c : r.children()) {
         if (c.type() != pugi::node_element) continue;
         const char* l = names_.local(c);
-        const bool inCode = std::find(fieldInCode_.begin(), fieldInCode_.end(), true) != fieldInCode_.end();
+        const bool inCode = fieldsInCode_ > 0;
         if (l && !std::strcmp(l, "fldChar")) {
             const std::string type = c.attribute(names_.w("fldCharType").c_str()).value();
             if (type == "begin") {
                 if (!inCode) addPiece(PieceKind::Object, Text{ObjectMark}, c, r);
                 fieldInCode_.push_back(true);
+                ++fieldsInCode_;
             } else if (type == "separate") {
-                if (!fieldInCode_.empty()) fieldInCode_.back() = false;
+                if (!fieldInCode_.empty() && fieldInCode_.back()) {
+                    fieldInCode_.back() = false;
+                    --fieldsInCode_;
+                }
             } else if (type == "end") {
-                if (!fieldInCode_.empty()) fieldInCode_.pop_back();
+                if (!fieldInCode_.empty()) {
+                    fieldsInCode_ -= fieldInCode_.back() ? 1 : 0;
+                    fieldInCode_.pop_back();
+                }
             }
             continue;
         }

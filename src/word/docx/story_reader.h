@@ -31,6 +31,7 @@ class StoryReader {
     PieceList& pieces_;
     pugi::xml_node paragraph_;      // the paragraph being read
     std::vector<bool> fieldInCode_; // the open fields, true while in their codes
+    std::size_t fieldsInCode_ = 0;  // how many of them are true: asked at every element, never counted
 };
 
 } // namespace kv::word

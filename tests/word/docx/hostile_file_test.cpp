@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+
 namespace kv::word {
 namespace {
 
@@ -104,6 +106,47 @@ TEST(HostileFile, SavingNeverReplacesUnaskedAndLeavesNoTemporaryFile) {
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
         ++files;
     EXPECT_EQ(files, 2u);
+}
+
+// Saving goes through the same writer as every text file: through a link, never over a read-only
+// file, keeping a private file private.
+TEST(HostileFile, SavingKeepsLinksModesAndReadOnlyFiles) {
+    TempDir dir;
+    namespace fs = std::filesystem;
+    const fs::path folder = dir.path();
+    auto doc = DocxDocument::fromBytes(docxWithBody("<w:p><w:r><w:t>one</w:t></w:r></w:p>"));
+    doc->setText(0, 3, u"two");
+    const auto modeOf = [&](const char* name) {
+        struct stat st {};
+        ::stat((folder / name).c_str(), &st);
+        return st.st_mode & 07777;
+    };
+
+    doc->saveAs((folder / "private.docx").string(), false);
+    ::chmod((folder / "private.docx").c_str(), 0600);
+    fs::create_symlink("private.docx", folder / "link.docx");
+    doc->saveAs((folder / "link.docx").string(), true);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.docx"));
+    EXPECT_EQ(modeOf("private.docx"), 0600u);
+
+    const mode_t saved = ::umask(077);
+    doc->saveAs((folder / "new.docx").string(), false);
+    ::umask(saved);
+    EXPECT_EQ(modeOf("new.docx"), 0600u);
+
+    std::ofstream(folder / "locked.docx") << "old";
+    ::chmod((folder / "locked.docx").c_str(), 0444);
+    try {
+        doc->saveAs((folder / "locked.docx").string(), true);
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const FailureError& e) {
+        EXPECT_EQ(e.failure().number, word_error::FileNotSaved);
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    std::ifstream locked(folder / "locked.docx");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(locked), {}), "old");
+    EXPECT_EQ(modeOf("locked.docx"), 0444u);
+    EXPECT_EQ(DocxDocument::open((folder / "private.docx").string())->text(), u"two\r");
 }
 
 } // namespace

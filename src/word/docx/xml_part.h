@@ -1,0 +1,27 @@
+// Parsing one XML part of a package. A part is outside input: it must be well formed to the
+// letter (its bytes valid in its encoding, every character and character reference an XML
+// character), since the model writes back what it read and other readers refuse less.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace kv::word {
+
+// The encoding of a part, told as XML tells it: a byte-order mark, the first bytes of "<?xml" in
+// UTF-16 or UTF-32, or the declaration's encoding (ISO-8859-1); otherwise UTF-8.
+pugi::xml_encoding partEncoding(std::string_view bytes);
+
+// Parses a part of outside input: keeps whitespace-only text, expands no entity, and refuses a
+// document type declaration, bytes not valid in the part's encoding and characters XML does not
+// have (raw or as references such as &#0;). Throws a Word failure (FileNotOpened) naming the
+// part and the byte offset.
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
+
+// Makes the declaration of doc (if it names an encoding) say UTF-8, which is how the model
+// writes every part back.
+void declareUtf8(pugi::xml_document& doc);
+
+} // namespace kv::word

@@ -1,0 +1,186 @@
+// The one atomic writer: modes, links, refusals, and what a killed write leaves.
+#include "base/atomic_file.h"
+#include "base/failure.h"
+
+#include "support/temp_program_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <set>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kv {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AtomicFileTest : public ::testing::Test {
+  protected:
+    fs::path dir() const { return folder.rizu(); }
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir()))
+            out.insert(e.path().filename().string());
+        return out;
+    }
+    mode_t modeOf(const std::string& name) const {
+        struct stat st {};
+        ::stat((dir() / name).c_str(), &st);
+        return st.st_mode & 07777;
+    }
+    // The failure a write throws (number and description), or {0, ""}.
+    static std::pair<long, std::string> failureOf(const fs::path& path, std::string_view bytes,
+                                                  AtomicWriteOptions options = {}) {
+        try {
+            writeFileAtomically(path, bytes, options);
+        } catch (const FailureError& e) {
+            return {e.failure().number, e.what()};
+        }
+        return {0, {}};
+    }
+    // Writes a megabyte to name in a child process that the kernel kills part way through.
+    void killedWrite(const std::string& name, bool unnamed) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit noCore{0, 0}, small{4096, RLIM_INFINITY};
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            std::signal(SIGXFSZ, SIG_DFL);
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                writeFileAtomically(dir() / name, std::string(1 << 20, 'k'),
+                                    {ExistingFile::Replace, unnamed});
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    }
+    void backdate(const std::string& name) const {
+        fs::last_write_time(dir() / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
+    }
+
+    test::TempProgramFolder folder;
+};
+
+// The umask for a scope.
+class Umask {
+  public:
+    explicit Umask(mode_t mask) : saved_(::umask(mask)) {}
+    ~Umask() { ::umask(saved_); }
+    Umask(const Umask&) = delete;
+    Umask& operator=(const Umask&) = delete;
+
+  private:
+    mode_t saved_;
+};
+
+TEST_F(AtomicFileTest, ANewFileGetsTheUmasksModeAndAReplacedOneKeepsItsOwn) {
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        const AtomicWriteOptions options{ExistingFile::Replace, unnamed};
+        for (const auto& [mask, expected] :
+             {std::pair{mode_t(077), mode_t(0600)}, {mode_t(022), mode_t(0644)}}) {
+            Umask umask(mask);
+            fs::remove(dir() / "new.docx");
+            writeFileAtomically(dir() / "new.docx", "new", options);
+            EXPECT_EQ(modeOf("new.docx"), expected);
+        }
+        // A private file stays private, whatever the umask says.
+        for (const mode_t mode : {mode_t(0600), mode_t(0604), mode_t(0660)}) {
+            Umask umask(0);
+            ::chmod((dir() / "new.docx").c_str(), mode);
+            writeFileAtomically(dir() / "new.docx", "again", options);
+            EXPECT_EQ(modeOf("new.docx"), mode);
+            EXPECT_EQ(folder.readBytes("new.docx"), "again");
+        }
+    }
+    EXPECT_EQ(names(), (std::set<std::string>{"new.docx"}));
+}
+
+TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedAsADirectWriteWouldBe) {
+    folder.writeBytes("locked.docx", "old");
+    ::chmod((dir() / "locked.docx").c_str(), 0444);
+    for (const auto existing : {ExistingFile::Replace, ExistingFile::Keep}) {
+        const auto [number, text] = failureOf(dir() / "locked.docx", "new", {existing});
+        EXPECT_NE(number, 0);
+        if (existing == ExistingFile::Replace) {
+            EXPECT_EQ(number, failure_no::PermissionDenied);
+            EXPECT_NE(text.find("Permission denied"), std::string::npos) << text;
+        }
+    }
+    EXPECT_EQ(folder.readBytes("locked.docx"), "old");
+    EXPECT_EQ(modeOf("locked.docx"), 0444u);
+    EXPECT_EQ(names(), (std::set<std::string>{"locked.docx"}));
+}
+
+TEST_F(AtomicFileTest, KeepNeverTouchesAnExistingFile) {
+    folder.writeBytes("a.docx", "old");
+    fs::create_symlink("a.docx", dir() / "link.docx");
+    for (const bool unnamed : {true, false}) {
+        for (const char* name : {"a.docx", "link.docx"}) {
+            const auto [number, text] = failureOf(dir() / name, "new", {ExistingFile::Keep, unnamed});
+            EXPECT_EQ(number, failure_no::FileAlreadyExists) << name;
+            EXPECT_NE(text.find(name), std::string::npos) << text;
+        }
+        fs::remove(dir() / "b.docx");
+        writeFileAtomically(dir() / "b.docx", "new", {ExistingFile::Keep, unnamed});
+        EXPECT_EQ(folder.readBytes("b.docx"), "new");
+    }
+    EXPECT_EQ(folder.readBytes("a.docx"), "old");
+    EXPECT_EQ(names(), (std::set<std::string>{"a.docx", "b.docx", "link.docx"}));
+}
+
+TEST_F(AtomicFileTest, AKilledWriteLeavesNoUnnamedTemporary) {
+    const int probe = ::open(dir().c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files";
+    ::close(probe);
+    folder.writeBytes("doc.docx", "old");
+    killedWrite("doc.docx", true);
+    EXPECT_EQ(folder.readBytes("doc.docx"), "old");
+    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx"}));
+}
+
+TEST_F(AtomicFileTest, TheNextWriteRemovesItsOwnStaleTemporariesOnly) {
+    folder.writeBytes("doc.docx", "old");
+    folder.writeBytes("other.docx", "other");
+    killedWrite("doc.docx", false);
+    const std::set<std::string> afterKill = names();
+    ASSERT_EQ(afterKill.size(), 3u);
+    std::string leftover;
+    for (const auto& name : afterKill)
+        if (name != "doc.docx" && name != "other.docx") leftover = name;
+    killedWrite("other.docx", false);
+    std::string othersLeftover;
+    for (const auto& name : names())
+        if (!afterKill.contains(name)) othersLeftover = name;
+    ASSERT_FALSE(othersLeftover.empty());
+    EXPECT_EQ(folder.readBytes("doc.docx"), "old");
+
+    // A temporary younger than the margin may belong to a write still going on: it stays.
+    writeFileAtomically(dir() / "doc.docx", "new");
+    EXPECT_TRUE(names().contains(leftover));
+
+    // Once stale it goes with the next write of the same target; another target's, and a file
+    // that only looks alike, stay.
+    backdate(leftover);
+    backdate(othersLeftover);
+    folder.writeBytes(".kv-notours.tmp", "");
+    backdate(".kv-notours.tmp");
+    writeFileAtomically(dir() / "doc.docx", "newer");
+    EXPECT_EQ(folder.readBytes("doc.docx"), "newer");
+    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx", "other.docx", othersLeftover, ".kv-notours.tmp"}));
+    writeFileAtomically(dir() / "other.docx", "other again");
+    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx", "other.docx", ".kv-notours.tmp"}));
+}
+
+} // namespace
+} // namespace kv

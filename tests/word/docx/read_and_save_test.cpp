@@ -1,0 +1,165 @@
+// What is read is what the model holds, and what is saved is what it holds: parts in other
+// encodings, characters XML does not have, an insertion between two objects, unclosed fields.
+#include "word/docx/docx_document.h"
+#include "word/docx/docx_fixture.h"
+#include "word/docx/word_errors.h"
+
+#include <gtest/gtest.h>
+
+namespace kv::word {
+namespace {
+
+using test::docxWithBody;
+using test::run;
+
+std::string withDocument(const std::string& documentXml) {
+    return test::fixtureBytes({documentXml, test::fixtureStyles(), test::fixtureTheme(), {}, {}});
+}
+
+std::string mainPartOf(const std::string& packageBytes) {
+    return DocxPackage::fromBytes(packageBytes).find("word/document.xml")->data;
+}
+
+// documentXml(body) declaring encoding instead of UTF-8.
+std::string declaring(const std::string& encoding, const std::string& body) {
+    std::string xml = test::documentXml(body);
+    xml.replace(xml.find("UTF-8"), 5, encoding);
+    return xml;
+}
+
+std::string utf16le(const std::string& ascii) {
+    std::string out = "\xFF\xFE";
+    for (char c : ascii)
+        out += std::string{c, '\0'};
+    return out;
+}
+
+TEST(ReadAndSave, APartInAnotherEncodingIsSavedAndKeptForUndoAsDeclaredUtf8) {
+    const std::string latin1Body = "<w:p>" + run("caf\xE9") + "</w:p>";
+    // "ca" then U+00E9 and U+0BA4 as UTF-16 units: the rest of the document is ASCII.
+    std::string utf16Doc = utf16le(declaring("UTF-16", "<w:p>" + run("ca@") + "</w:p>"));
+    const std::size_t at = utf16Doc.find(std::string("@\0", 2));
+    utf16Doc.replace(at, 2, std::string("\xE9\x00\xA4\x0B", 4));
+
+    const std::pair<const char*, std::string> cases[] = {
+        {"ISO-8859-1", withDocument(declaring("ISO-8859-1", latin1Body))},
+        {"UTF-16", withDocument(utf16Doc)},
+    };
+    const Text expected[] = {u"caf\u00E9\r", u"ca\u00E9\u0BA4\r"};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(cases[i].first);
+        auto doc = DocxDocument::fromBytes(cases[i].second);
+        ASSERT_EQ(doc->text(), expected[i]);
+        doc->closeUndoBatch();
+        doc->setText(0, 1, u"C");
+        const std::string saved = mainPartOf(doc->toBytes());
+        EXPECT_TRUE(saved.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"")) << saved.substr(0, 60);
+        EXPECT_NE(saved.find("\xC3\xA9"), std::string::npos); // U+00E9 in UTF-8
+        EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"C" + expected[i].substr(1));
+        // The copy kept for undo reads back as it was.
+        ASSERT_TRUE(doc->undo());
+        EXPECT_EQ(doc->text(), expected[i]);
+        doc->setText(0, 1, u"K");
+        EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"K" + expected[i].substr(1));
+    }
+}
+
+TEST(ReadAndSave, CharactersXmlDoesNotHaveAreRefusedWithThePartAndTheByte) {
+    struct Case {
+        const char* what;
+        std::string body;   // inside w:body; "@" marks the offending byte's place
+        std::string offend; // replaces "@"
+        const char* says;
+    };
+    const Case cases[] = {
+        {"invalid UTF-8", "<w:p><w:r><w:t>a@</w:t></w:r></w:p>", "\xC3(", "invalid UTF-8"},
+        {"undeclared Latin-1", "<w:p><w:r><w:t>caf@</w:t></w:r></w:p>", "\xE9", "invalid UTF-8"},
+        {"overlong UTF-8", "<w:p><w:r><w:t>@</w:t></w:r></w:p>", "\xC0\xAF", "invalid UTF-8"},
+        {"encoded surrogate", "<w:p><w:r><w:t>@</w:t></w:r></w:p>", "\xED\xA0\x80", "invalid UTF-8"},
+        {"reference to NUL", "<w:p><w:r><w:t>a@</w:t></w:r></w:p>", "&#0;", "reference &#0;"},
+        {"reference to a surrogate", "<w:p><w:r><w:t>@</w:t></w:r></w:p>", "&#xD800;", "reference &#xD800;"},
+        {"reference past Unicode", "<w:p><w:r><w:t>@</w:t></w:r></w:p>", "&#1114112;",
+         "reference &#1114112;"},
+        {"reference in an attribute", "<w:p><w:r><w:t w:x=\"a>@\">t</w:t></w:r></w:p>", "&#x1;",
+         "reference &#x1;"},
+        {"raw control character", "<w:p><w:r><w:t>a@</w:t></w:r></w:p>", "\x01", "U+0001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string xml = test::documentXml(c.body);
+        const std::size_t at = xml.find('@');
+        xml.replace(at, 1, c.offend);
+        try {
+            DocxDocument::fromBytes(withDocument(xml));
+            ADD_FAILURE() << "opened";
+        } catch (const FailureError& e) {
+            EXPECT_EQ(e.failure().number, word_error::FileNotOpened);
+            const std::string text = e.what();
+            EXPECT_NE(text.find(c.says), std::string::npos) << text;
+            EXPECT_NE(text.find("\"word/document.xml\""), std::string::npos) << text;
+            EXPECT_NE(text.find("at byte " + std::to_string(at) + ")"), std::string::npos) << text;
+        }
+    }
+    // A lone surrogate in a UTF-16 part.
+    std::string utf16 = utf16le(test::documentXml("<w:p>" + run("@") + "</w:p>"));
+    const std::size_t at = utf16.find(std::string("@\0", 2));
+    utf16.replace(at, 2, std::string("\x00\xDC", 2));
+    try {
+        DocxDocument::fromBytes(withDocument(utf16));
+        ADD_FAILURE() << "a lone surrogate was opened";
+    } catch (const FailureError& e) {
+        EXPECT_NE(std::string(e.what()).find("invalid UTF-16 at byte " + std::to_string(at)),
+                  std::string::npos)
+            << e.what();
+    }
+
+    // Where a reference is only text, or stands for a real character, the part opens.
+    const std::string fine = "<w:p><w:r><w:t>&amp;#0; &#9;&#x10FFFF;&#xE9;</w:t></w:r></w:p><!-- &#0; -->"
+                             "<w:p><w:r><w:t><![CDATA[&#0;]]></w:t></w:r></w:p>";
+    EXPECT_EQ(DocxDocument::fromBytes(docxWithBody(fine))->text(), u"&#0; \t\U0010FFFF\u00E9\r&#0;\r");
+}
+
+TEST(ReadAndSave, TextPutBetweenASymbolAndADrawingIsSavedThere) {
+    const std::string body = "<w:p><w:r><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/><w:drawing><wp:inline/>"
+                             "</w:drawing><w:t>t</w:t></w:r></w:p>";
+    const Text expected[] = {u"x\x01\x01t\r", u"\x01x\x01t\r", u"\x01\x01xt\r"};
+    for (std::size_t at = 0; at < 3; ++at) {
+        SCOPED_TRACE(at);
+        auto doc = DocxDocument::fromBytes(docxWithBody(body));
+        doc->setText(at, at, u"x");
+        EXPECT_EQ(doc->text(), expected[at]);
+        EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), expected[at]);
+    }
+}
+
+TEST(ReadAndSave, FieldsLeftOpenHideOnlyTheirCodes) {
+    const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string code = "<w:r><w:instrText>PAGE</w:instrText></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const std::pair<std::string, Text> cases[] = {
+        {begin + code + separate + run("7"), u"\x01"
+                                             u"7\r"},
+        // A field begun inside another's code is part of that code, up to the outer separator.
+        {begin + code + begin + run("in") + separate + run("still") + end + separate + run("out"),
+         u"\x01out\r"},
+        {begin + run("code") + end + run("after") + end + run("more"), u"\x01"
+                                                                       u"aftermore\r"},
+    };
+    for (const auto& [inner, text] : cases)
+        EXPECT_EQ(DocxDocument::fromBytes(docxWithBody("<w:p>" + inner + "</w:p>"))->text(), text);
+
+    // Many fields never ended: each later element asks whether it is in a code.
+    constexpr int Fields = 20000;
+    std::string many;
+    for (int i = 0; i < Fields; ++i)
+        many += begin + code + separate + "<w:r><w:t>7</w:t></w:r>";
+    Text expected;
+    for (int i = 0; i < Fields; ++i)
+        expected += u"\x01"
+                    u"7";
+    EXPECT_EQ(DocxDocument::fromBytes(docxWithBody("<w:p>" + many + "</w:p>"))->text(), expected + u"\r");
+}
+
+} // namespace
+} // namespace kv::word
