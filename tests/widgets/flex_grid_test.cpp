@@ -727,3 +727,39 @@ TEST(FlexGridKeys, TabLeavesTheGridAndArrowsMoveBetweenCells) {
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 2);
 }
+
+// Tab in a cell's editor keeps the typed text and leaves the grid as Tab on the grid does, both ways.
+TEST(FlexGridKeys, TabInACellEditorCommitsAndLeavesTheGrid) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool forward;
+    };
+    for (const Case& k :
+         {Case{Qt::Key_Tab, Qt::NoModifier, true}, Case{Qt::Key_Backtab, Qt::ShiftModifier, false}}) {
+        QWidget window;
+        auto* before = new QLineEdit(&window);
+        auto* g = new FlexGrid(&window);
+        auto* after = new QLineEdit(&window);
+        g->setRows(3);
+        g->setCols(3);
+        g->setAllowUserEditing(true);
+        g->setGeometry(0, 30, 300, 150);
+        after->move(0, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        g->setFocus();
+        g->setRow(1);
+        g->setCol(1);
+        QTest::keyClick(g, Qt::Key_A);
+        ASSERT_NE(g->activeEditor(), nullptr);
+        QTest::keyClick(g->activeEditor(), Qt::Key_B);
+        QTest::keyClick(g->activeEditor(), k.key, k.modifiers);
+        EXPECT_EQ(g->activeEditor(), nullptr) << k.forward;
+        EXPECT_EQ(g->TextMatrix(1, 1), u"ab") << k.forward;
+        EXPECT_TRUE((k.forward ? after : before)->hasFocus()) << k.forward;
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(g->Col(), 1);
+    }
+}
