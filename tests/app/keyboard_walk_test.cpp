@@ -45,7 +45,8 @@ namespace {
 using Controls = std::vector<QWidget*>;
 
 // A window of the table: how to open it, the controls its main job needs (each a Tab stop), the
-// options that are no stop while another of their pair is chosen, and whether Escape closes it.
+// options that are no stop while another of their pair is chosen, whether Escape closes it, and
+// whether Tab meets the main controls in the order given (the screen's, where that was mended).
 struct WindowCase {
     const char* name;
     std::function<QWidget*()> open;
@@ -53,17 +54,19 @@ struct WindowCase {
     std::function<Controls(QWidget*)> noStops;
     bool escapeCloses;
     std::function<void()> unload;
+    bool inOrder;
 };
 
 template <class T>
 WindowCase windowCase(const char* name, std::function<Controls(T&)> stops,
-                      std::function<Controls(T&)> noStops, bool escapeCloses) {
+                      std::function<Controls(T&)> noStops, bool escapeCloses, bool inOrder = false) {
     return {name,
             [] { return static_cast<QWidget*>(&forms::instance<T>()); },
             [stops](QWidget* w) { return stops(*static_cast<T*>(w)); },
             [noStops](QWidget* w) { return noStops ? noStops(*static_cast<T*>(w)) : Controls{}; },
             escapeCloses,
-            [] { forms::unload<T>(); }};
+            [] { forms::unload<T>(); },
+            inOrder};
 }
 
 // Of an option pair, the one chosen and the other.
@@ -164,7 +167,7 @@ std::vector<WindowCase> windows() {
                 return {w.chbVertical,  w.tsize,  w.tCount, w.cmbFonts,
                         w.cmbFontsList, w.tChars, w.Text1,  w.tDisp};
             },
-            {}, true),
+            {}, true, true),
         windowCase<kotv>(
             "Turbo Font Viewer",
             [](kotv& w) -> Controls {
@@ -248,9 +251,20 @@ TEST_F(EveryWindowByKeyboard, TabGoesRoundEveryWindowThroughItsMainControlsAndSh
         QWidget* w = showActive(c);
         const Controls forward = walk(true);
         ASSERT_FALSE(forward.empty()) << "Tab was held";
-        for (QWidget* control : c.stops(w))
-            EXPECT_NE(std::find(forward.begin(), forward.end(), control), forward.end())
+        std::vector<std::ptrdiff_t> places;
+        for (QWidget* control : c.stops(w)) {
+            const auto at = std::find(forward.begin(), forward.end(), control);
+            EXPECT_NE(at, forward.end())
                 << qPrintable(control->metaObject()->className()) << " " << qPrintable(control->objectName());
+            places.push_back(at - forward.begin());
+        }
+        if (c.inOrder) {
+            // The walk is a round: it may start anywhere, so the order wraps once at most.
+            std::size_t wraps = 0;
+            for (std::size_t i = 0; i < places.size(); ++i)
+                wraps += places[(i + 1) % places.size()] < places[i] ? 1 : 0;
+            EXPECT_LE(wraps, 1u) << "the main controls are out of the screen's order";
+        }
         for (QWidget* control : c.noStops(w))
             EXPECT_EQ(std::find(forward.begin(), forward.end(), control), forward.end())
                 << qPrintable(control->objectName());
