@@ -3,6 +3,7 @@
 // option pair is one stop on its chosen option, and Escape closes the tool windows. The windows are
 // the real ones, wired as the program wires them, over the installed fonts.
 #include "app/program_links.h"
+#include "app/program_style.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/message_box.h"
 #include "settings/ui/general_settings_window.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -302,6 +304,27 @@ TEST_F(EveryWindowByKeyboard, AnOptionPairStaysOneStopOnTheOptionTheArrowsChose)
     EXPECT_NE(std::find(stops.begin(), stops.end(), w.optDecorQ), stops.end());
     EXPECT_EQ(std::find(stops.begin(), stops.end(), w.optNormalQ), stops.end());
     forms::unload<wordtools::frmConverter>();
+}
+
+// Escape after Alt leaves the menu bar and keeps the window; the next Escape closes it.
+TEST_F(EveryWindowByKeyboard, EscapeLeavesTheMenuBarBeforeItClosesTheWindow) {
+    const QString desktopStyle = QApplication::style()->name();
+    QApplication::setStyle(new ProgramStyle);
+    auto& w = forms::instance<viewers::kopviewer>();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QWidget* box = QApplication::focusWidget();
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Alt);
+    ASSERT_TRUE(w.menuBar()->hasFocus());
+    QTest::keyClick(w.menuBar(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.menuBar()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    forms::unload<viewers::kopviewer>();
+    QApplication::setStyle(desktopStyle);
 }
 
 } // namespace
