@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusFrame>
+#include <QImage>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -323,6 +325,39 @@ TEST_F(EveryWindowByKeyboard, EscapeLeavesTheMenuBarBeforeItClosesTheWindow) {
     EXPECT_FALSE(w.menuBar()->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(w.isVisible());
+    forms::unload<viewers::kopviewer>();
+    QApplication::setStyle(desktopStyle);
+}
+
+// The program's ring marks the focus on boxes drawn with a style sheet or a faint frame of their
+// own: the reverse window's percent box, the converter's encoding lists, the font viewer's size box.
+TEST_F(EveryWindowByKeyboard, TheRingMarksTheFocusOnBoxesWithFramesOfTheirOwn) {
+    const QString desktopStyle = QApplication::style()->name();
+    auto* style = new ProgramStyle;
+    QApplication::setStyle(style);
+    const auto check = [&](QWidget& w, QWidget* control) {
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(style->focusRing());
+        EXPECT_EQ(style->focusRing()->widget(), control) << qPrintable(control->objectName());
+        EXPECT_TRUE(style->focusRing()->isVisible());
+        const QPoint at = control->mapTo(&w, QPoint(0, 0));
+        const QImage shot = w.grab(QRect(at, control->size()).adjusted(-5, -5, 5, 5)).toImage();
+        EXPECT_EQ(shot.pixelColor(3, shot.height() / 2),
+                  w.palette().color(QPalette::Active, QPalette::Highlight))
+            << qPrintable(control->objectName());
+    };
+    auto& reverse = forms::instance<translit::koprt>();
+    check(reverse, reverse.txtPerc);
+    forms::unload<translit::koprt>();
+    auto& converter = forms::instance<wordtools::frmConverter>();
+    check(converter, converter.lbxFrom);
+    check(converter, converter.lbxTo);
+    forms::unload<wordtools::frmConverter>();
+    auto& viewer = forms::instance<viewers::kopviewer>();
+    check(viewer, viewer.tsize);
     forms::unload<viewers::kopviewer>();
     QApplication::setStyle(desktopStyle);
 }
