@@ -66,7 +66,12 @@ void FlexGrid::endEdit(bool commit) {
 void FlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
     const bool ours = editor == editor_;
     editor_ = nullptr;
-    QTableView::closeEditor(editor, hint);
+    // Tab or Shift+Tab in a cell's editor (its text already committed) leaves the grid as Tab on
+    // the grid does, instead of opening the next cell's editor round and round.
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    const bool leaves = next || hint == QAbstractItemDelegate::EditPreviousItem;
+    QTableView::closeEditor(editor, leaves ? QAbstractItemDelegate::SubmitModelCache : hint);
+    if (leaves) focusNextPrevChild(next);
     if (!ours || d->editRow < 0) return;
     const int r = d->editRow, c = d->editCol;
     d->editRow = d->editCol = -1;

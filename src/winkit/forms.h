@@ -2,6 +2,8 @@
 // when it closes unless it hides instead, and created afresh by the next reference.
 #pragma once
 
+#include "winkit/window_keys.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -46,6 +48,15 @@ inline bool IsFormLoaded(const QString& name) {
     return it != loadedNames().end() && it->second > 0;
 }
 
+// Whether Escape closes windows of that class: those that say so with a closesOnEscape member,
+// where Escape has no other use.
+template <class T> constexpr bool closesOnEscape() {
+    if constexpr (requires { T::closesOnEscape; })
+        return T::closesOnEscape;
+    else
+        return false;
+}
+
 // The instance, created on first reference. The slot is filled before the load step runs, so a
 // reference made during the load step reaches the same instance.
 template <class T> T& instance() {
@@ -54,6 +65,7 @@ template <class T> T& instance() {
         T* w = new T();
         s = w;
         w->setAttribute(Qt::WA_DeleteOnClose, !w->hidesOnClose());
+        installWindowKeys(w, closesOnEscape<T>());
         const QString name = formNameOf(w);
         ++loadedNames()[name];
         QWidget* const widget = w;

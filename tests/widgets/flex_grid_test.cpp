@@ -698,21 +698,29 @@ TEST_F(FlexGridTest, ClearScrollableCellsKeepsTheFixedOnes) {
     EXPECT_FALSE(h.CellFontBoldAt(0, 1));
 }
 
-TEST(FlexGridKeys, TabLeavesTheGridAndArrowsMoveBetweenCells) {
+// A 4x4 grid between two boxes in an active window, its current cell (1, 1) and the focus on it.
+class GridBetweenBoxes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g->setRows(4);
+        g->setCols(4);
+        g->setGeometry(0, 30, 300, 150);
+        after->move(0, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        g->setFocus();
+        g->setRow(1);
+        g->setCol(1);
+    }
+
     QWidget window;
-    auto* before = new QLineEdit(&window);
-    auto* g = new FlexGrid(&window);
-    auto* after = new QLineEdit(&window);
-    g->setRows(4);
-    g->setCols(4);
-    g->setGeometry(0, 30, 300, 150);
-    after->move(0, 200);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    g->setFocus();
-    g->setRow(1);
-    g->setCol(1);
+    QLineEdit* before = new QLineEdit(&window);
+    FlexGrid* g = new FlexGrid(&window);
+    QLineEdit* after = new QLineEdit(&window);
+};
+
+TEST_F(GridBetweenBoxes, TabLeavesTheGridAndArrowsMoveBetweenCells) {
     QTest::keyClick(g, Qt::Key_Right);
     QTest::keyClick(g, Qt::Key_Down);
     EXPECT_EQ(g->Row(), 2);
@@ -726,4 +734,23 @@ TEST(FlexGridKeys, TabLeavesTheGridAndArrowsMoveBetweenCells) {
     // Tab moved no cell on the way through.
     EXPECT_EQ(g->Row(), 2);
     EXPECT_EQ(g->Col(), 2);
+}
+
+// Tab in a cell's editor keeps the typed text and leaves the grid as Tab on the grid does, both ways.
+TEST_F(GridBetweenBoxes, TabInACellEditorCommitsAndLeavesTheGrid) {
+    g->setAllowUserEditing(true);
+    for (const bool forward : {true, false}) {
+        g->setFocus();
+        g->setTextMatrix(1, 1, u"");
+        QTest::keyClick(g, Qt::Key_A);
+        ASSERT_NE(g->activeEditor(), nullptr);
+        QTest::keyClick(g->activeEditor(), Qt::Key_B);
+        QTest::keyClick(g->activeEditor(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                        forward ? Qt::NoModifier : Qt::ShiftModifier);
+        EXPECT_EQ(g->activeEditor(), nullptr) << forward;
+        EXPECT_EQ(g->TextMatrix(1, 1), u"ab") << forward;
+        EXPECT_TRUE((forward ? after : before)->hasFocus()) << forward;
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(g->Col(), 1);
+    }
 }

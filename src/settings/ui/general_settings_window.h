@@ -39,6 +39,7 @@ class koppset : public QWidget {
     koppset();
     void load();
     bool hidesOnClose() const { return true; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::FlexGrid* flx1;
     Text SavedPromptText;

@@ -64,6 +64,7 @@ class kopat : public AutoTransliterationWindow {
     kopat();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 };
 
 class kopat2 : public AutoTransliterationWindow {

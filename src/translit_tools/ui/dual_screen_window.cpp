@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -38,6 +39,7 @@ kopdst::kopdst() {
     placeTwips(rtbtam, 120, 3240, 11415, 2775);
     rtbtam->viewport()->installEventFilter(this);
     rtbtam->viewport()->setMouseTracking(true);
+    rtbtam->installEventFilter(this);
 
     connect(rtbeng, &QPlainTextEdit::textChanged, this, [this] { rtbeng_Change(); });
 
@@ -118,6 +120,20 @@ void kopdst::rtbtam_LinkClick(int position) {
 }
 
 bool kopdst::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == rtbtam && e->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(e);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        // Enter on a link of the tip opens it, as a click does; elsewhere it is typed.
+        if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            QTextCursor next = rtbtam->textCursor();
+            next.clearSelection();
+            next.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            if (next.charFormat().isAnchor()) {
+                rtbtam_LinkClick(next.selectionStart());
+                return true;
+            }
+        }
+    }
     if (watched == rtbtam->viewport() && e->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(e);
         // Only a click, not the end of a selection.

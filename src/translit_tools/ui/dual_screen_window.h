@@ -18,6 +18,7 @@ class kopdst : public QMainWindow {
     kopdst();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::RichTextBox* rtbeng;
     widgets::FormattedTextBox* rtbtam;

@@ -25,6 +25,7 @@ class koprt : public QMainWindow {
     koprt();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     QString Tag = QStringLiteral("rt - reverse transliteration");
     Text baseFolder; // the window's data folder; nothing sets it

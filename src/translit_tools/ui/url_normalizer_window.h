@@ -21,6 +21,7 @@ class koUrlNormal : public QMainWindow {
     koUrlNormal();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::RichTextBox* rtbPerc;
     widgets::CommandButton* cmdNormalize;

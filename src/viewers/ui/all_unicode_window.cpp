@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -379,6 +380,16 @@ bool allUnicode::eventFilter(QObject* watched, QEvent* e) {
         if (e->type() == QEvent::MouseButtonPress)
             cmdWh_MouseDown(int(i), static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton ? 1 : 2);
         if (e->type() == QEvent::MouseButtonRelease) cmdWh_MouseUp(int(i));
+        // Space held on the focused button is the mouse held on it.
+        if (e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+                if (e->type() == QEvent::KeyPress)
+                    cmdWh_MouseDown(int(i), 1);
+                else
+                    cmdWh_MouseUp(int(i));
+            }
+        }
     }
     return QMainWindow::eventFilter(watched, e);
 }

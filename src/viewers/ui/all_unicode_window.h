@@ -28,6 +28,7 @@ class allUnicode : public QMainWindow {
     ~allUnicode() override;
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     // The controls are made in the constructor; the event filter may see events before the last of
     // them is there.

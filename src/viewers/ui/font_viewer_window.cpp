@@ -185,6 +185,9 @@ kopviewer::kopviewer() {
     connect(mnuOptionsEditableArea, &QAction::triggered, this, [this] { mnuOptionsEditableArea_Click(); });
     connect(mnuOptionsNoVertical, &QAction::triggered, this, [this] { mnuOptionsNoVertical_Click(); });
     connect(mnuCharacters, &QAction::triggered, this, [this] { mnuCharacters_Click(); });
+    // The count box stands in the top row, before the font list.
+    setTabOrderChain({chbVertical, chbAscii, bplus[0], bplus[1], tsize, tCount, cmbFonts, cmbFontsList,
+                      tChars, Text1, tDisp});
 }
 
 kopviewer::~kopviewer() = default;

@@ -38,6 +38,7 @@ class kopviewer : public QMainWindow {
     ~kopviewer() override;
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     QCheckBox* chbVertical;
     QCheckBox* chbAscii;

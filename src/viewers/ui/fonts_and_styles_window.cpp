@@ -8,6 +8,7 @@
 #include "platform/qt/qt_text.h"
 #include "viewers/fonts_and_styles.h"
 #include "viewers/ui/viewer_controls.h"
+#include "widgets/controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
@@ -111,9 +112,16 @@ kostylish::kostylish() {
     setStatusBar(sbrInfo);
     sbrInfo->setSizeGripEnabled(false);
     for (std::size_t i = 1; i < panels.size(); ++i) {
-        panels[i] = new QLabel(sbrInfo);
+        if (i == 4) {
+            // REFRESH is a Tab stop that Space or Enter clicks, as the mouse does.
+            auto* refresh = new widgets::ClickLabel(sbrInfo);
+            connect(refresh, &widgets::ClickLabel::clicked, this, [this] { sbrInfo_PanelClick(4); });
+            panels[i] = refresh;
+        } else {
+            panels[i] = new QLabel(sbrInfo);
+            panels[i]->installEventFilter(this);
+        }
         panels[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panels[i]->installEventFilter(this);
         sbrInfo->addWidget(panels[i], i == 5 ? 1 : 0);
     }
     panels[4]->setAlignment(Qt::AlignCenter);

@@ -23,6 +23,7 @@ class kostylish : public QMainWindow {
     kostylish();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::FlexGrid* flxStylesGroup;
     widgets::FlexGrid* flxStylesIndiv;

@@ -32,6 +32,7 @@ class kotv : public QMainWindow {
     ~kotv() override;
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::FlexGrid* flx1; // the character grid
     QWidget* fraFontsArea;

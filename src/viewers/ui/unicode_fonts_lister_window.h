@@ -30,6 +30,7 @@ class koufl : public QMainWindow {
     ~koufl() override;
     void load();
     bool hidesOnClose() const { return true; }
+    static constexpr bool closesOnEscape = true;
 
     std::array<QLabel*, 3> Label1{};
     QListWidget* lLang;

@@ -16,6 +16,7 @@ class zireruWin1252 : public QMainWindow {
     zireruWin1252();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     widgets::FlexGrid* flx1;
 

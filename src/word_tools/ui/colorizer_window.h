@@ -22,6 +22,7 @@ class frmColorizer : public QWidget {
     frmColorizer();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     Text baseFolder; // the colorizer's data folder, ending in "/"
     Text RizuFolder; // the data folder, its parent

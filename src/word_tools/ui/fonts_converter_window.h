@@ -28,6 +28,7 @@ class frmConverter : public QWidget {
     frmConverter();
     void load();
     bool hidesOnClose() const { return false; }
+    static constexpr bool closesOnEscape = true;
 
     Text ConverterDataFolder; // the converter's data folder, ending in "/"
     Text RizuFolder;

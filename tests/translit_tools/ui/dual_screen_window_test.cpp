@@ -86,10 +86,24 @@ TEST_F(KopdstTest, ClickingALinkOfTheTipOpensItsAddress) {
     w.rtbtam->ensureCursorVisible();
     QTest::mouseClick(w.rtbtam->viewport(), Qt::LeftButton, {}, w.rtbtam->cursorRect(c).center());
     EXPECT_EQ(shell.addresses, std::vector<Text>{address});
+    // Enter on the link opens it too; beside it Enter is typed.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtbtam->setFocus();
+    w.rtbtam->setTextCursor(c);
+    const QString before = w.rtbtam->toPlainText();
+    QTest::keyClick(w.rtbtam, Qt::Key_Return);
+    EXPECT_EQ(shell.addresses, (std::vector<Text>{address, address}));
+    EXPECT_EQ(w.rtbtam->toPlainText(), before);
+    c.setPosition(at - 2);
+    w.rtbtam->setTextCursor(c);
+    QTest::keyClick(w.rtbtam, Qt::Key_Return);
+    EXPECT_EQ(shell.addresses.size(), 2u);
+    EXPECT_EQ(w.rtbtam->toPlainText().size(), before.size() + 1);
     // The Tamil that replaces the tip carries none of its links.
     w.rtbeng->setText(Text(300, u'a'));
     w.rtbtam_LinkClick(10);
-    EXPECT_EQ(shell.addresses.size(), 1u);
+    EXPECT_EQ(shell.addresses.size(), 2u);
 }
 
 TEST_F(KopdstTest, MissingTipLeavesTheTamilPaneEmpty) {

@@ -169,6 +169,25 @@ TEST_F(AllUnicodeTest, HoldingMinusStopsAtTheSmallestCellAndTheReleaseWritesTheS
     w.cmdWh_MouseUp(1);
 }
 
+// Space held on "+" or "-" grows or shrinks the cells as the mouse held on it does.
+TEST_F(AllUnicodeTest, SpaceHeldOnPlusOrMinusResizesTheCells) {
+    allUnicode& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int pixel = w.flx1->twipsPerPixel();
+    for (std::size_t i : {std::size_t(1), std::size_t(0)}) {
+        const int before = w.flx1->ColWidthMin();
+        w.cmdWh[i]->setFocus();
+        QTest::keyPress(w.cmdWh[i], Qt::Key_Space);
+        EXPECT_TRUE(w.Timer1->isActive());
+        w.Timer1_Timer();
+        QTest::keyRelease(w.cmdWh[i], Qt::Key_Space);
+        EXPECT_FALSE(w.Timer1->isActive());
+        EXPECT_EQ(w.flx1->ColWidthMin(), before + (i == 1 ? pixel : -pixel)) << i;
+    }
+    EXPECT_NE(settings().find(u"`````ColWidth\r\n"), Text::npos);
+}
+
 TEST_F(AllUnicodeTest, TooltipsNameTheCodeAndAreEmptyPastTheEnd) {
     allUnicode& w = open();
     w.flx1->setTopRow(1);

@@ -125,17 +125,29 @@ TEST_F(KostylishTest, TheShownGridTakesTheKeyboard) {
     EXPECT_NE(QApplication::focusWidget(), w.rtbWrap);
 }
 
+// REFRESH is reached by Tab from the grid and clicked by Space or Enter.
 TEST_F(KostylishTest, RefreshWalksAgainAndReturnsToGrouped) {
     kostylish& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.mnuStylesListingMode_Click(3);
     EXPECT_FALSE(w.flxStylesGroup->isVisible());
     EXPECT_EQ(w.boldMenuItem(), 3);
     folder.tree.push_back(FakeFontsFolder::font(u"New", u"Regular", u"TrueType", u"/f/new.ttf", u"1 KB"));
-    w.sbrInfo_PanelClick(4);
+    QTest::keyClick(w.flxStylesIndiv, Qt::Key_Tab);
+    ASSERT_TRUE(w.panels[4]->hasFocus());
+    QTest::keyClick(w.panels[4], Qt::Key_Space);
     EXPECT_TRUE(w.flxStylesGroup->isVisible());
     EXPECT_EQ(w.boldMenuItem(), 1);
     EXPECT_EQ(w.panels[1]->text(), QStringLiteral("Total fonts = 4"));
     EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Total styles = 6"));
+    // The grid shown has the keyboard again; Tab and Enter refresh once more.
+    EXPECT_TRUE(w.flxStylesGroup->hasFocus());
+    folder.tree.push_back(FakeFontsFolder::font(u"Newer", u"Regular", u"TrueType", u"/f/newer.ttf", u"1 KB"));
+    QTest::keyClick(w.flxStylesGroup, Qt::Key_Tab);
+    ASSERT_TRUE(w.panels[4]->hasFocus());
+    QTest::keyClick(w.panels[4], Qt::Key_Return);
+    EXPECT_EQ(w.panels[1]->text(), QStringLiteral("Total fonts = 5"));
     w.mnuStylesListingMode_Click(0);
     EXPECT_EQ(w.boldMenuItem(), -1);
     EXPECT_TRUE(w.flxStylesGroup->isVisible());
