@@ -204,6 +204,9 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
     }
     // 3. The new text goes in at the anchor.
     const pugi::xml_node anchorNode = pieces_[ai]->node;
+    // The pieces holding formatted new text, to be joined with their neighbours at the end.
+    std::size_t newFirst = 0, newLast = 0;
+    bool formatted = false;
     bool hasRunChars = false;
     for (char16_t c : text)
         hasRunChars = hasRunChars || classify(c) == CharClass::RunChar;
@@ -232,9 +235,14 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         if (joinLeft) {
             left->text.append(text);
             left->dirty = true;
+            newFirst = newLast = insertAt - 1;
         } else {
-            placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+            const std::size_t made =
+                placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+            newFirst = insertAt;
+            newLast = insertAt + made - 1;
         }
+        formatted = true;
     }
     // 4. An anchor left empty goes, with its run when that is empty too.
     for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
@@ -243,6 +251,30 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
             break;
         }
     }
+    // 5. Text formatted alike that now stands side by side in one run becomes one piece, one w:t:
+    // a word converted a few letters at a time ends as one stretch, not one per replacement. (An
+    // anchor left empty stood after the new pieces, so their indexes hold.)
+    if (formatted) {
+        while (newLast + 1 < pieces_.size() && joinable(newLast, newLast + 1))
+            absorbNext(newLast);
+        for (; newFirst > 0 && joinable(newFirst - 1, newFirst); --newFirst)
+            absorbNext(newFirst - 1);
+    }
+}
+
+bool StoryEdits::joinable(std::size_t left, std::size_t right) const {
+    const PieceList& pieces = pieces_;
+    const Piece& l = *pieces[left];
+    const Piece& r = *pieces[right];
+    return l.kind == PieceKind::Text && r.kind == PieceKind::Text && l.run == r.run &&
+           l.node.next_sibling() == r.node && formats_.propsOf(l) == formats_.propsOf(r);
+}
+
+void StoryEdits::absorbNext(std::size_t index) {
+    Piece& p = *pieces_[index];
+    p.text += pieces_[index + 1]->text;
+    p.dirty = true;
+    removePiece(index + 1, p.run);
 }
 
 void StoryEdits::ensureRunBoundary(std::size_t pos) {

@@ -38,6 +38,11 @@ class StoryEdits {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph,
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
+    // Whether the piece at right can join the one at left: text of one run, side by side in the
+    // XML, formatted alike.
+    bool joinable(std::size_t left, std::size_t right) const;
+    // Moves the next piece's text into the piece at index, and the next piece goes.
+    void absorbNext(std::size_t index);
     bool runIsEmpty(pugi::xml_node run) const;
 
     PieceList& pieces_;
