@@ -10,6 +10,7 @@ namespace kv::word {
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     pieces_.clear();
     formats_.reset(names, styles);
+    spares_.reset();
     names_ = names;
     StoryReader(names, pieces_).read(body);
     joinText();
@@ -58,6 +59,7 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
 }
 
 void DocxStory::flush() {
+    spares_.drop();
     StoryWriter(pieces_, formats_).write();
 }
 

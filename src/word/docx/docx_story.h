@@ -11,6 +11,7 @@
 #include "word/docx/piece_list.h"
 #include "word/docx/run_formats.h"
 #include "word/docx/story_characters.h"
+#include "word/docx/story_edits.h"
 
 #include <pugixml.hpp>
 
@@ -59,6 +60,7 @@ class DocxStory {
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     RunFormats formats_;
+    SpareTexts spares_;
     std::vector<TextChange> changes_; // an edit batch's, the buffer kept for the next one
 };
 

@@ -10,8 +10,35 @@
 
 namespace kv::word {
 
-StoryEdits::StoryEdits(PieceList& pieces, RunFormats& formats, const WordNames& names, std::size_t length)
-    : pieces_(pieces), formats_(formats), names_(names), length_(length) {}
+void SpareTexts::keep(pugi::xml_node node) {
+    if (!holder_) holder_ = node.root().append_child("spare");
+    holder_.append_move(node);
+}
+
+pugi::xml_node SpareTexts::take() {
+    pugi::xml_node node = holder_ ? holder_.last_child() : pugi::xml_node();
+    if (node) node.remove_attributes();
+    return node;
+}
+
+void SpareTexts::drop() {
+    if (holder_) holder_.parent().remove_child(holder_);
+    holder_ = {};
+}
+
+StoryEdits::StoryEdits(PieceList& pieces, RunFormats& formats, SpareTexts& spares, const WordNames& names,
+                       std::size_t length)
+    : pieces_(pieces), formats_(formats), spares_(spares), names_(names), length_(length) {}
+
+pugi::xml_node StoryEdits::newText(pugi::xml_node run, pugi::xml_node ref, bool beforeRef) {
+    if (pugi::xml_node spare = spares_.take()) {
+        if (!ref) return run.append_move(spare);
+        return beforeRef ? run.insert_move_before(spare, ref) : run.insert_move_after(spare, ref);
+    }
+    const std::string t = names_.w("t");
+    if (!ref) return run.append_child(t.c_str());
+    return beforeRef ? run.insert_child_before(t.c_str(), ref) : run.insert_child_after(t.c_str(), ref);
+}
 
 bool StoryEdits::runIsEmpty(pugi::xml_node run) const {
     for (pugi::xml_node c : run.children()) {
@@ -30,7 +57,10 @@ std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t 
 void StoryEdits::removePiece(std::size_t index, pugi::xml_node keepRun) {
     const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
     pieces_.erase(index);
-    node.parent().remove_child(node);
+    if (node.type() == pugi::node_element && node.name() == names_.w("t"))
+        spares_.keep(node);
+    else
+        node.parent().remove_child(node);
     if (run && run != keepRun && runIsEmpty(run)) {
         formats_.forget(run);
         run.parent().remove_child(run); // emptied runs go; their containers stay
@@ -45,7 +75,7 @@ std::size_t StoryEdits::splitText(std::size_t index, std::size_t offset) {
     tail.paragraph = p.paragraph;
     tail.props = p.props;
     tail.text = p.text.substr(offset);
-    tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
+    tail.node = newText(p.run, p.node, false);
     tail.dirty = true;
     p.text.resize(offset);
     p.dirty = true;
@@ -68,8 +98,8 @@ std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
     t.paragraph = rc.paragraph;
     t.props = rc.props;
     const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
-    t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
-                    : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
+    t.node = newText(rc.run, rc.node, before);
+    t.dirty = bool(t.node.first_child()); // a spare's old text goes
     return insertPiece(before ? index : index + 1, std::move(t), start);
 }
 
@@ -100,7 +130,8 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     t.kind = PieceKind::Text;
     t.run = run;
     t.paragraph = host.paragraph;
-    t.node = run.append_child(names_.w("t").c_str());
+    t.node = newText(run, {}, false);
+    t.dirty = bool(t.node.first_child());
     return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 
@@ -113,7 +144,9 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
     pugi::xml_node previous;
     auto make = [&](const std::string& name) {
         pugi::xml_node n;
-        if (previous)
+        if (name == names_.w("t"))
+            n = previous ? newText(run, previous, false) : newText(run, ref, beforeRef);
+        else if (previous)
             n = run.insert_child_after(name.c_str(), previous);
         else if (!ref)
             n = run.append_child(name.c_str());

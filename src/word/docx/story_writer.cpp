@@ -42,9 +42,15 @@ void StoryWriter::writeTexts() {
         Piece& p = *pieces_[i];
         if (!p.dirty || p.kind != PieceKind::Text) continue;
         p.dirty = false;
-        while (p.node.first_child())
-            p.node.remove_child(p.node.first_child());
-        p.node.append_child(pugi::node_pcdata).set_value(toUtf8(p.text).c_str());
+        // A text element's one text node takes the new text in place: a new node would leave the
+        // old one's memory behind.
+        pugi::xml_node value = p.node.first_child();
+        if (!value || value.type() != pugi::node_pcdata || value.next_sibling()) {
+            while (p.node.first_child())
+                p.node.remove_child(p.node.first_child());
+            value = p.node.append_child(pugi::node_pcdata);
+        }
+        value.set_value(toUtf8(p.text).c_str());
         const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
                                                    p.text.find(u"  ") != Text::npos);
         if (edgeSpace && !p.node.attribute("xml:space"))
