@@ -313,7 +313,6 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
 }
 
 std::string DocxDocument::serializeMain() {
-    story_.flush();
     // Straight into one string: a string stream would copy tens of megabytes once more at the end.
     struct StringWriter : pugi::xml_writer {
         std::string out;
@@ -321,7 +320,7 @@ std::string DocxDocument::serializeMain() {
             out.append(static_cast<const char*>(data), size);
         }
     } writer;
-    main_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    story_.print(main_, writer);
     return std::move(writer.out);
 }
 

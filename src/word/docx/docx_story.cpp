@@ -58,9 +58,9 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
     pieces_.settle();
 }
 
-void DocxStory::flush() {
+void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
     spares_.drop();
-    StoryWriter(pieces_, formats_).write();
+    StoryWriter(pieces_, formats_).print(document, out);
 }
 
 } // namespace kv::word

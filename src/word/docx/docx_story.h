@@ -2,8 +2,8 @@
 // each point at the XML they come from. The story owns the pieces, its text and the formats of
 // its runs; the jobs on them are classes of their own: StoryReader reads the body into pieces,
 // EditBatch (through StoryEdits) edits them by surgery on runs, RunFormats answers and caches the
-// formats, and StoryWriter writes the new texts and run properties that wait on the pieces into
-// the XML. The note docx_story.md says which XML gives which characters.
+// formats, and StoryWriter writes the main part with the new texts and run properties that wait
+// on the pieces. The note docx_story.md says which XML gives which characters.
 #pragma once
 
 #include "word/docx/character_format.h"
@@ -38,8 +38,9 @@ class DocxStory {
         return formats_.matches(*pieces_[pieceIndex], criteria);
     }
 
-    // Writes the texts and run properties waiting on the pieces into the XML.
-    void flush();
+    // Writes document (the main part's, which holds the story) to out, with the texts and run
+    // properties that wait on the pieces.
+    void print(pugi::xml_node document, pugi::xml_writer& out);
 
   private:
     friend class EditBatch;
