@@ -190,6 +190,15 @@ std::vector<Text> splitAtStructure(TextView text, Text& structure) {
 
 } // namespace
 
+// Whether text holds no structural character and none a document cannot store.
+static bool plainStretch(TextView text) {
+    for (char16_t c : text) {
+        const CharClass k = classify(c);
+        if (k == CharClass::Structural || k == CharClass::Unstorable) return false;
+    }
+    return true;
+}
+
 using PlannedPart = std::pair<std::pair<std::size_t, std::size_t>, Text>;
 
 // Checks an edit and appends its pairs of (old stretch, new text) to plan, last first.
@@ -247,7 +256,14 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
         if (i > 0 && edits[i].start < edits[i - 1].end)
             throwWordError(word_error::BadValue, u"Two replacements overlap.");
         firstPart.push_back(plan.size());
-        if (!edits[i].formatOnly) planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
+        if (edits[i].formatOnly) continue;
+        if (edits[i].start < edits[i].end && plainStretch(edits[i].text) &&
+            plainStretch(TextView(text()).substr(edits[i].start, edits[i].end - edits[i].start))) {
+            // Plain text for plain text (a replace-all's usual edit): nothing structural to check.
+            plan.push_back({{edits[i].start, edits[i].end}, std::move(edits[i].text)});
+            continue;
+        }
+        planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
     }
     firstPart.push_back(plan.size());
     beforeChange();

@@ -299,8 +299,11 @@ bool StoryEdits::joinable(std::size_t left, std::size_t right) const {
     const PieceList& pieces = pieces_;
     const Piece& l = *pieces[left];
     const Piece& r = *pieces[right];
-    return l.kind == PieceKind::Text && r.kind == PieceKind::Text && l.run == r.run &&
-           l.node.next_sibling() == r.node && formats_.propsOf(l) == formats_.propsOf(r);
+    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run != r.run ||
+        l.node.next_sibling() != r.node)
+        return false;
+    // In one run the same marks (or none) are the same properties.
+    return l.props == r.props || formats_.propsOf(l) == formats_.propsOf(r);
 }
 
 void StoryEdits::absorbNext(std::size_t index) {
