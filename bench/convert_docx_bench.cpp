@@ -69,9 +69,9 @@ const Fixture& fixture(std::size_t chars) {
     Text table;
     kv::wordtools::LoadConversionTable(kv::wordtools::fromUnicodeTableId(TsciiIndex, true),
                                        kv::wordtools::ConversionTableType, table);
-    // Compounds of three words grow the text about as fast in TSCII as in Unicode; a tenth more
-    // leaves enough after the conversion.
-    Text legacy = kv::bench::joinedWords(words, chars + chars / 10, 17);
+    // TSCII writes Tamil in about 0.85 characters for each Unicode one: half as much again leaves
+    // enough after the conversion.
+    Text legacy = kv::bench::joinedWords(words, chars + chars / 2, 17);
     kv::wordtools::PlainRuleRun(kv::wordtools::ParseRuleTable(table, kv::wordtools::RuleSide::FromUnicode,
                                                               kv::wordtools::RuleMode::Plain, true))
         .apply(legacy);
