@@ -4,6 +4,7 @@
 // encoding cannot write, left as they are and counted.
 #include "legacy_tables.h"
 #include "platform/message_box.h"
+#include "support/json_text.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
@@ -11,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -26,21 +26,6 @@ class SilentView : public ConverterView {
 };
 
 const std::vector<Text> Words = {u"வணக்கம்", u"தமிழ்", u"கௌரவம்", u"பொங்கல்", u"ஸ்ரீ", u"நூல்", u"ஞாயிறு", u"வெள்ளம்"};
-
-// A JSON string of any text (every character outside printable ASCII escaped).
-std::string json(TextView text) {
-    std::string out = "\"";
-    for (char16_t c : text) {
-        if (c >= 0x20 && c < 0x7F && c != u'"' && c != u'\\') {
-            out += char(c);
-        } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
-            out += escaped;
-        }
-    }
-    return out + "\"";
-}
 
 struct Charted {
     int index;
@@ -73,7 +58,7 @@ const Charted ChartedEncodings[] = {{BaminiIndex, u"Bamini", u"Bamini"},
 // The words written in the encoding by python-docx: two paragraphs (a bold run, an italic one), a
 // table of one row and a last paragraph.
 std::filesystem::path writeLegacyDocx(const Charted& e, const std::filesystem::path& dir) {
-    auto legacy = [&](const Text& unicode) { return json(toLegacy(e.index, unicode)); };
+    auto legacy = [&](const Text& unicode) { return kv::test::jsonString(toLegacy(e.index, unicode)); };
     const std::string blocks = "[[[" + legacy(Words[0] + u" " + Words[1]) + ",\"\"],[" +
                                legacy(u" " + Words[2]) + ",\"b\"]],[[" + legacy(Words[3]) + ",\"i\"]]," +
                                "{\"cells\":[" + legacy(Words[4]) + "," + legacy(Words[5]) + "]},[[" +

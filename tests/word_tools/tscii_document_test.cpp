@@ -98,6 +98,41 @@ TEST(TsciiDocument, ConvertsToUnicodeWithItsFormattingAndBack) {
     word::setRunningWord(previous);
 }
 
+// How often an element occurs in XML, as <name>, <name/> or <name ...>.
+std::size_t elements(const std::string& xml, const std::string& name) {
+    std::size_t n = 0;
+    for (const std::string& open : {"<" + name + ">", "<" + name + "/>", "<" + name + " "})
+        for (std::size_t at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1))
+            ++n;
+    return n;
+}
+
+TEST(TsciiDocument, ConvertedWordsBetweenSpacesTakeARunEachAndOneTextElementEach) {
+    // Each word is converted a few letters at a time by several rules; the spaces between the
+    // words stay in the legacy font, as Word's own replace leaves them.
+    word::WordGlobal() = word::WordGlobalObject();
+    UseFreshWord() = false;
+    platform::ScriptedMessageBoxes boxes;
+    word::HostedWord host;
+    word::HostedWord* previous = word::setRunningWord(&host);
+    const Text plain = Words[0] + u" " + Words[1] + u" " + Words[2] + u"  " + Words[3];
+    const Text bold = u" " + Words[5] + u" " + Words[7];
+    host.adopt(word::DocxDocument::fromBytes(
+        word::test::docxWithBody(para(legacyRun(plain, "") + legacyRun(bold, "<w:b/>")))));
+    SilentView view;
+    NonUni2Uni(shippedTable(towardUnicodeTableId(TsciiIndex, false)), tsciiChoices(true), view);
+    EXPECT_EQ(host.application()->ActiveDocument()->Content()->Text(), plain + bold + u"\r");
+
+    const std::string xml =
+        word::DocxPackage::fromBytes(host.document()->toBytes()).find("word/document.xml")->data;
+    // A run for each change of format: four words and three stretches of spaces, then the bold
+    // run's space, word, space and word.
+    EXPECT_EQ(elements(xml, "w:r"), 11u) << xml;
+    EXPECT_EQ(elements(xml, "w:t"), 11u) << xml;
+    EXPECT_EQ(elements(xml, "w:b"), 4u);
+    word::setRunningWord(previous);
+}
+
 TEST(TsciiDocument, TheToolConvertsAFileAndWritesANewOne) {
     const auto dir =
         std::filesystem::temp_directory_path() / ("kavirel-convert-docx-" + std::to_string(::getpid()));

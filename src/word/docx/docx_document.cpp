@@ -179,6 +179,15 @@ std::vector<Text> splitAtStructure(TextView text, Text& structure) {
 
 } // namespace
 
+// Whether text holds no structural character and none a document cannot store.
+static bool plainStretch(TextView text) {
+    for (char16_t c : text) {
+        const CharClass k = classify(c);
+        if (k == CharClass::Structural || k == CharClass::Unstorable) return false;
+    }
+    return true;
+}
+
 using PlannedPart = std::pair<std::pair<std::size_t, std::size_t>, Text>;
 
 // Checks an edit and appends its pairs of (old stretch, new text) to plan, last first.
@@ -236,7 +245,14 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
         if (i > 0 && edits[i].start < edits[i - 1].end)
             throwWordError(word_error::BadValue, u"Two replacements overlap.");
         firstPart.push_back(plan.size());
-        if (!edits[i].formatOnly) planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
+        if (edits[i].formatOnly) continue;
+        if (edits[i].start < edits[i].end && plainStretch(edits[i].text) &&
+            plainStretch(TextView(text()).substr(edits[i].start, edits[i].end - edits[i].start))) {
+            // Plain text for plain text (a replace-all's usual edit): nothing structural to check.
+            plan.push_back({{edits[i].start, edits[i].end}, std::move(edits[i].text)});
+            continue;
+        }
+        planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
     }
     firstPart.push_back(plan.size());
     beforeChange();
@@ -302,7 +318,6 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
 }
 
 std::string DocxDocument::serializeMain() {
-    story_.flush();
     // Straight into one string: a string stream would copy tens of megabytes once more at the end.
     struct StringWriter : pugi::xml_writer {
         std::string out;
@@ -310,7 +325,7 @@ std::string DocxDocument::serializeMain() {
             out.append(static_cast<const char*>(data), size);
         }
     } writer;
-    main_.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    story_.print(main_, writer);
     return std::move(writer.out);
 }
 

@@ -10,6 +10,7 @@ namespace kv::word {
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     pieces_.clear();
     formats_.reset(names, styles);
+    spares_.reset();
     names_ = names;
     StoryReader(names, pieces_).read(body);
     joinText();
@@ -57,8 +58,9 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
     pieces_.settle();
 }
 
-void DocxStory::flush() {
-    StoryWriter(pieces_, formats_).write();
+void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
+    spares_.drop();
+    StoryWriter(pieces_, formats_).print(document, out);
 }
 
 } // namespace kv::word

@@ -2,8 +2,8 @@
 // each point at the XML they come from. The story owns the pieces, its text and the formats of
 // its runs; the jobs on them are classes of their own: StoryReader reads the body into pieces,
 // EditBatch (through StoryEdits) edits them by surgery on runs, RunFormats answers and caches the
-// formats, and StoryWriter writes the new texts and run properties that wait on the pieces into
-// the XML. The note docx_story.md says which XML gives which characters.
+// formats, and StoryWriter writes the main part with the new texts and run properties that wait
+// on the pieces. The note docx_story.md says which XML gives which characters.
 #pragma once
 
 #include "word/docx/character_format.h"
@@ -11,6 +11,7 @@
 #include "word/docx/piece_list.h"
 #include "word/docx/run_formats.h"
 #include "word/docx/story_characters.h"
+#include "word/docx/story_edits.h"
 
 #include <pugixml.hpp>
 
@@ -37,8 +38,9 @@ class DocxStory {
         return formats_.matches(*pieces_[pieceIndex], criteria);
     }
 
-    // Writes the texts and run properties waiting on the pieces into the XML.
-    void flush();
+    // Writes document (the main part's, which holds the story) to out, with the texts and run
+    // properties that wait on the pieces.
+    void print(pugi::xml_node document, pugi::xml_writer& out);
 
   private:
     friend class EditBatch;
@@ -59,6 +61,7 @@ class DocxStory {
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     RunFormats formats_;
+    SpareTexts spares_;
     std::vector<TextChange> changes_; // an edit batch's, the buffer kept for the next one
 };
 

@@ -7,7 +7,7 @@
 namespace kv::word {
 
 EditBatch::EditBatch(DocxStory& story, std::size_t edits)
-    : story_(story), edits_(story.pieces_, story.formats_, story.names_, story.length()),
+    : story_(story), edits_(story.pieces_, story.formats_, story.spares_, story.names_, story.length()),
       several_(edits > 1) {
     // The list is kept from one replace-all to the next: a fresh list of this size is fresh memory
     // each time.

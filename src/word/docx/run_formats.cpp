@@ -61,12 +61,6 @@ void RunFormats::change(pugi::xml_node run, const FormatChange& change) {
     forget(run);
 }
 
-void RunFormats::setProps(pugi::xml_node run, std::uint32_t props) {
-    forget(run);
-    run.remove_child(names_.w("rPr").c_str());
-    if (pugi::xml_node copy = props_.props(props)) run.prepend_copy(copy);
-}
-
 void RunFormats::sameAs(pugi::xml_node right, pugi::xml_node run) {
     if (const CharacterFormat* known = runFormats_.find(run.internal_object()))
         runFormats_.add(right.internal_object(), *known);

@@ -2,7 +2,7 @@
 // ask for a run's format once for every character they replace, and a replace-all asks for the
 // properties of one run after another, so formats and properties are kept by run and paragraph.
 // Every change to a run's properties and every run that leaves the XML goes through this class
-// (change, setProps, forget), so no cache answers for a run as it was, nor for a new run that took
+// (change, forget), so no cache answers for a run as it was, nor for a new run that took
 // a removed one's memory.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
@@ -44,8 +45,8 @@ class RunFormats {
 
     // Writes change into the run's own properties.
     void change(pugi::xml_node run, const FormatChange& change);
-    // Gives the run the properties numbered props in place of its own.
-    void setProps(pugi::xml_node run, std::uint32_t props);
+    // The qualified name of run properties (w:rPr).
+    std::string propsName() const { return names_.w("rPr"); }
     // right was cut from run, with the same properties in the same paragraph.
     void sameAs(pugi::xml_node right, pugi::xml_node run);
     // The run leaves the XML.

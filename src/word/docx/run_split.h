@@ -1,5 +1,4 @@
-// Cutting a run in two: an edit cuts one where a change of format begins, and writing the story
-// cuts one where its characters' marked properties change.
+// Cutting a run in two, where an edit's change of format begins.
 #pragma once
 
 #include "word/docx/piece_list.h"

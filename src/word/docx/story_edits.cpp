@@ -10,8 +10,35 @@
 
 namespace kv::word {
 
-StoryEdits::StoryEdits(PieceList& pieces, RunFormats& formats, const WordNames& names, std::size_t length)
-    : pieces_(pieces), formats_(formats), names_(names), length_(length) {}
+void SpareTexts::keep(pugi::xml_node node) {
+    if (!holder_) holder_ = node.root().append_child("spare");
+    holder_.append_move(node);
+}
+
+pugi::xml_node SpareTexts::take() {
+    pugi::xml_node node = holder_ ? holder_.last_child() : pugi::xml_node();
+    if (node) node.remove_attributes();
+    return node;
+}
+
+void SpareTexts::drop() {
+    if (holder_) holder_.parent().remove_child(holder_);
+    holder_ = {};
+}
+
+StoryEdits::StoryEdits(PieceList& pieces, RunFormats& formats, SpareTexts& spares, const WordNames& names,
+                       std::size_t length)
+    : pieces_(pieces), formats_(formats), spares_(spares), names_(names), length_(length) {}
+
+pugi::xml_node StoryEdits::newText(pugi::xml_node run, pugi::xml_node ref, bool beforeRef) {
+    if (pugi::xml_node spare = spares_.take()) {
+        if (!ref) return run.append_move(spare);
+        return beforeRef ? run.insert_move_before(spare, ref) : run.insert_move_after(spare, ref);
+    }
+    const std::string t = names_.w("t");
+    if (!ref) return run.append_child(t.c_str());
+    return beforeRef ? run.insert_child_before(t.c_str(), ref) : run.insert_child_after(t.c_str(), ref);
+}
 
 bool StoryEdits::runIsEmpty(pugi::xml_node run) const {
     for (pugi::xml_node c : run.children()) {
@@ -38,7 +65,10 @@ std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t 
 void StoryEdits::removePiece(std::size_t index, pugi::xml_node keepRun) {
     const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
     pieces_.erase(index);
-    node.parent().remove_child(node);
+    if (node.type() == pugi::node_element && node.name() == names_.w("t"))
+        spares_.keep(node);
+    else
+        node.parent().remove_child(node);
     if (run && run != keepRun && runIsEmpty(run)) {
         formats_.forget(run);
         run.parent().remove_child(run); // emptied runs go; their containers stay
@@ -53,7 +83,7 @@ std::size_t StoryEdits::splitText(std::size_t index, std::size_t offset) {
     tail.paragraph = p.paragraph;
     tail.props = p.props;
     tail.text = p.text.substr(offset);
-    tail.node = p.run.insert_child_after(names_.w("t").c_str(), p.node);
+    tail.node = newText(p.run, p.node, false);
     tail.dirty = true;
     p.text.resize(offset);
     p.dirty = true;
@@ -76,8 +106,8 @@ std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
     t.paragraph = rc.paragraph;
     t.props = rc.props;
     const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
-    t.node = before ? rc.run.insert_child_before(names_.w("t").c_str(), rc.node)
-                    : rc.run.insert_child_after(names_.w("t").c_str(), rc.node);
+    t.node = newText(rc.run, rc.node, before);
+    t.dirty = bool(t.node.first_child()); // a spare's old text goes
     return insertPiece(before ? index : index + 1, std::move(t), start);
 }
 
@@ -111,7 +141,8 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     t.kind = PieceKind::Text;
     t.run = run;
     t.paragraph = host.paragraph;
-    t.node = run.append_child(names_.w("t").c_str());
+    t.node = newText(run, {}, false);
+    t.dirty = bool(t.node.first_child());
     return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 
@@ -124,7 +155,9 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
     pugi::xml_node previous;
     auto make = [&](const std::string& name) {
         pugi::xml_node n;
-        if (previous)
+        if (name == names_.w("t"))
+            n = previous ? newText(run, previous, false) : newText(run, ref, beforeRef);
+        else if (previous)
             n = run.insert_child_after(name.c_str(), previous);
         else if (!ref)
             n = run.append_child(name.c_str());
@@ -215,6 +248,9 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
     }
     // 3. The new text goes in at the anchor.
     const pugi::xml_node anchorNode = pieces_[ai]->node;
+    // The pieces holding formatted new text, to be joined with their neighbours at the end.
+    std::size_t newFirst = 0, newLast = 0;
+    bool formatted = false;
     bool hasRunChars = false;
     for (char16_t c : text)
         hasRunChars = hasRunChars || classify(c) == CharClass::RunChar;
@@ -243,9 +279,14 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         if (joinLeft) {
             left->text.append(text);
             left->dirty = true;
+            newFirst = newLast = insertAt - 1;
         } else {
-            placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+            const std::size_t made =
+                placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+            newFirst = insertAt;
+            newLast = insertAt + made - 1;
         }
+        formatted = true;
     }
     // 4. An anchor left empty goes, with its run when that is empty too.
     for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
@@ -254,6 +295,33 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
             break;
         }
     }
+    // 5. Text formatted alike that now stands side by side in one run becomes one piece, one w:t:
+    // a word converted a few letters at a time ends as one stretch, not one per replacement. (An
+    // anchor left empty stood after the new pieces, so their indexes hold.)
+    if (formatted) {
+        while (newLast + 1 < pieces_.size() && joinable(newLast, newLast + 1))
+            absorbNext(newLast);
+        for (; newFirst > 0 && joinable(newFirst - 1, newFirst); --newFirst)
+            absorbNext(newFirst - 1);
+    }
+}
+
+bool StoryEdits::joinable(std::size_t left, std::size_t right) const {
+    const PieceList& pieces = pieces_;
+    const Piece& l = *pieces[left];
+    const Piece& r = *pieces[right];
+    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run != r.run ||
+        l.node.next_sibling() != r.node)
+        return false;
+    // In one run the same marks (or none) are the same properties.
+    return l.props == r.props || formats_.propsOf(l) == formats_.propsOf(r);
+}
+
+void StoryEdits::absorbNext(std::size_t index) {
+    Piece& p = *pieces_[index];
+    p.text += pieces_[index + 1]->text;
+    p.dirty = true;
+    removePiece(index + 1, p.run);
 }
 
 void StoryEdits::ensureRunBoundary(std::size_t pos) {

@@ -15,10 +15,31 @@
 
 namespace kv::word {
 
+// The w:t elements edits removed, set aside in the document to be used again: a conversion makes
+// and removes a w:t for most of its replacements, and the XML library frees a node's memory only
+// with the rest of its block. They are held in an element outside the document element, which
+// goes with them before the document is written.
+class SpareTexts {
+  public:
+    // Forgets them, for a document read afresh.
+    void reset() { holder_ = {}; }
+    // Sets node, a w:t out of its run, aside.
+    void keep(pugi::xml_node node);
+    // A w:t set aside, without its attributes; its text stays until it is written over. Empty
+    // when there is none.
+    pugi::xml_node take();
+    // Removes them all from the document.
+    void drop();
+
+  private:
+    pugi::xml_node holder_;
+};
+
 class StoryEdits {
   public:
     // length: the story's length when the edits began (its text changes only when they finish).
-    StoryEdits(PieceList& pieces, RunFormats& formats, const WordNames& names, std::size_t length);
+    StoryEdits(PieceList& pieces, RunFormats& formats, SpareTexts& spares, const WordNames& names,
+               std::size_t length);
 
     // Replaces [a, b), which holds no structural character, by text holding none either; the
     // new text takes the format of the first replaced character (or its neighbour) plus change.
@@ -29,6 +50,9 @@ class StoryEdits {
 
   private:
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
+    // A w:t in run before or after ref, or at the run's end when ref is empty: one set aside when
+    // there is one (its old text to be written over).
+    pugi::xml_node newText(pugi::xml_node run, pugi::xml_node ref, bool beforeRef);
     void removePiece(std::size_t index, pugi::xml_node keepRun = {});
     std::size_t splitText(std::size_t index, std::size_t offset);
     pugi::xml_node splitRunBefore(pugi::xml_node run, pugi::xml_node child, std::size_t firstPiece);
@@ -38,12 +62,18 @@ class StoryEdits {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph,
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
+    // Whether the piece at right can join the one at left: text of one run, side by side in the
+    // XML, formatted alike.
+    bool joinable(std::size_t left, std::size_t right) const;
+    // Moves the next piece's text into the piece at index, and the next piece goes.
+    void absorbNext(std::size_t index);
     bool runIsEmpty(pugi::xml_node run) const;
     // Whether anything but properties comes before child in its run.
     bool hasContentBefore(pugi::xml_node child) const;
 
     PieceList& pieces_;
     RunFormats& formats_;
+    SpareTexts& spares_;
     const WordNames& names_;
     std::size_t length_;
 };
