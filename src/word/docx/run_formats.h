@@ -27,8 +27,12 @@ class RunFormats {
 
     // The format of a piece's characters.
     CharacterFormat formatOf(const Piece& p) const;
-    // Whether the piece's format meets criteria (formatOf without copying the format).
-    bool matches(const Piece& p, const FormatChange& criteria) const;
+    // Whether the characters [from, to) of the piece meet criteria (formatOf without copying the
+    // format).
+    bool matches(const Piece& p, const FormatChange& criteria, std::size_t from, std::size_t to) const;
+    // The end of the stretch of the piece's characters from `from` on that all meet criteria or all
+    // fail them; meets says which.
+    std::size_t alikeUntil(const Piece& p, const FormatChange& criteria, std::size_t from, bool& meets) const;
 
     // The number (in a RunPropsTable) of the run properties the piece's characters have.
     std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runProps(p.run); }
@@ -53,6 +57,8 @@ class RunFormats {
 
   private:
     const CharacterFormat& runFormat(const Piece& p) const;
+    // f itself for a piece of a run, else a copy kept in spare.
+    const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
 
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
