@@ -112,7 +112,7 @@ TEST_F(WordConversions, AnyFontWithSeveralFontsAsksAndTheFontLoopSkipsFontsWitho
 }
 
 TEST_F(WordConversions, ProgressEveryFiftyRulesOfTheTablesLastLineNumber) {
-    open("<w:p>" + fontRun("x", "Legacy") + "</w:p>");
+    open("<w:p>" + fontRun("q7", "Legacy") + "</w:p>");
     Text table;
     for (int i = 0; i < 120; ++i)
         table += (i ? u"\r\n" : u"") + Text(u"q") + numberText(i) + u" r";
