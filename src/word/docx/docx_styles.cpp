@@ -96,7 +96,8 @@ struct Partial {
 Text themeTypeface(pugi::xml_node fonts, const std::string& a, const char* slot) {
     const char* typeface = fonts.child((a + slot).c_str()).attribute("typeface").value();
     if (*typeface || std::strcmp(slot, "cs") != 0) return fromUtf8(typeface);
-    for (pugi::xml_node f : fonts.children((a + "font").c_str()))
+    const std::string font = a + "font"; // the iteration keeps the name's pointer
+    for (pugi::xml_node f : fonts.children(font.c_str()))
         if (std::strcmp(f.attribute("script").value(), "Taml") == 0)
             return fromUtf8(f.attribute("typeface").value());
     return {};
