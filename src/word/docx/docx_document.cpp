@@ -228,9 +228,10 @@ static void planEdit(const DocxStory& story, const std::vector<std::pair<std::si
     }
 }
 
-// A conversion puts Tamil where legacy glyphs (Latin characters) stood, and back: the new text
-// takes the replaced character's bold and italic into its own script's set, so that bold text
-// stays bold where a run sets bold for one script only (w:b without w:bCs, as python-docx writes it).
+// A conversion puts Tamil where legacy glyphs (Latin characters) stood, and back: where the replaced
+// character showed bold or italic and the new text's set has it off (a run that sets bold for one
+// set only, w:b without w:bCs, as python-docx writes it), the new text's set takes it on, so bold
+// text stays bold. Nothing is switched off.
 FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
                                        TextView text) const {
     if (start >= end) return change;
@@ -242,14 +243,13 @@ FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t s
     const bool wasComplex = characterTakesComplexScript(f, was);
     if (characterTakesComplexScript(f, *first) == wasComplex) return change;
     FormatChange out = change;
-    const bool bold = boldOf(f, was), italic = italicOf(f, was);
-    if (f.bold != f.boldBi && !(wasComplex ? out.bold : out.boldBi))
-        (wasComplex ? out.bold : out.boldBi) = bold;
-    if (f.italic != f.italicBi && !(wasComplex ? out.italic : out.italicBi))
-        (wasComplex ? out.italic : out.italicBi) = italic;
-    // A Latin set written for Tamil text that was complex-script keeps the complex-script set as it was.
-    if (wasComplex && out.bold && !out.boldBi) out.boldBi = f.boldBi;
-    if (wasComplex && out.italic && !out.italicBi) out.italicBi = f.italicBi;
+    std::optional<bool>& bold = wasComplex ? out.bold : out.boldBi;
+    std::optional<bool>& italic = wasComplex ? out.italic : out.italicBi;
+    if (!bold && boldOf(f, was) && !(wasComplex ? f.bold : f.boldBi)) bold = true;
+    if (!italic && italicOf(f, was) && !(wasComplex ? f.italic : f.italicBi)) italic = true;
+    // The Latin set's bold written alone would write the complex-script one too.
+    if (wasComplex && out.bold && !change.bold && !out.boldBi) out.boldBi = f.boldBi;
+    if (wasComplex && out.italic && !change.italic && !out.italicBi) out.italicBi = f.italicBi;
     return out;
 }
 
