@@ -145,14 +145,13 @@ void progressAfterRule(ConverterView& view, long j, long n, const Text& font = {
 // The caption of a formatted conversion whose rules found nothing: reporting success when nothing
 // changed would hide a wrong font choice.
 Text nothingFound(const Text& font, const ConverterChoices& c) {
-    if (!font.empty())
-        return Text(NothingFoundStart) + u"font (" + font + u") was found. Nothing was converted.";
+    if (!font.empty()) return Text(NothingFoundStart) + u"font (" + font + u") was found";
     const Text encoding = std::size_t(c.fromIndex) < c.encodings.size()
                               ? c.encodings[std::size_t(c.fromIndex)]
                           : c.fromIndex == 0 ? Text(u"Unicode")
                                              : Text();
     return Text(NothingFoundStart) + u"encoding" + (encoding.empty() ? Text() : u" (" + encoding + u")") +
-           u" was found. Nothing was converted.";
+           u" was found";
 }
 
 void finish(const WordAccess& word, ConverterView& view, long long start, const Text& caption = {}) {
