@@ -238,8 +238,12 @@ FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t s
     const auto first =
         std::find_if(text.begin(), text.end(), [](char16_t c) { return !isNeutralCharacter(c); });
     if (first == text.end()) return change;
-    const CharacterFormat f = formatAt(start);
     const char16_t was = story_.text()[start];
+    // Two letters of one kind take the same set whatever the run says.
+    if (!isNeutralCharacter(was) && isComplexScriptCharacter(was) == isComplexScriptCharacter(*first))
+        return change;
+    CharacterFormat spare;
+    const CharacterFormat& f = story_.formatRef(story_.pieceIndexAt(start), spare);
     const bool wasComplex = characterTakesComplexScript(f, was);
     if (characterTakesComplexScript(f, *first) == wasComplex) return change;
     FormatChange out = change;
@@ -345,7 +349,8 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
     for (std::size_t i = first; i < pieces.size() && story_.startOf(i) < end; ++i) {
         const Piece& p = *pieces[i];
         if (anyText && p.structural()) continue;
-        const CharacterFormat f = story_.formatOf(i);
+        CharacterFormat spare;
+        const CharacterFormat& f = story_.formatRef(i, spare);
         const std::size_t at = story_.startOf(i);
         const std::size_t from = start > at ? start - at : 0;
         const std::size_t to = std::max(from + 1, std::min(end - at, p.text.size()));

@@ -32,6 +32,10 @@ class DocxStory {
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
     CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
+    // formatOf without a copy where the run's format is kept (else the copy is made in spare).
+    const CharacterFormat& formatRef(std::size_t pieceIndex, CharacterFormat& spare) const {
+        return formats_.formatRef(*pieces_[pieceIndex], spare);
+    }
     // Whether the characters [from, to) of the piece meet criteria (formatOf without copying the
     // format).
     bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria, std::size_t from,

@@ -55,10 +55,11 @@ class RunFormats {
     // The run leaves the XML.
     void forget(pugi::xml_node run);
 
+    // The piece's format: the one kept for its run, else a copy made in spare.
+    const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
+
   private:
     const CharacterFormat& runFormat(const Piece& p) const;
-    // f itself for a piece of a run, else a copy kept in spare.
-    const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
 
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
