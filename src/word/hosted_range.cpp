@@ -64,6 +64,8 @@ class CriteriaFont : public WordFont {
     void SetBold(bool on) override { change_.bold = on, format_ = true; }
     long BoldBi() const override { return onOff(change_.boldBi); }
     void SetBoldBi(bool on) override { change_.boldBi = on, format_ = true; }
+    long Italic() const override { return onOff(change_.italic); }
+    void SetItalic(bool on) override { change_.italic = on, format_ = true; }
     long Color() const override { return change_.color.value_or(Undefined); }
     void SetColor(long color) override { change_.color = color, format_ = true; }
 
@@ -168,9 +170,12 @@ class RangeFont : public WordFont {
     void SetNameBi(TextView name) override { apply(FormatChange{.nameBi = kv::Text(name)}); }
     long Bold() const override { return onOff(stretch().bold); }
     // As Word's bold command: Latin and complex-script text alike (w:b and w:bCs).
-    void SetBold(bool on) override { apply(FormatChange{.bold = on, .boldBi = on}); }
+    void SetBold(bool on) override { apply(FormatChange{.bold = on}); }
     long BoldBi() const override { return onOff(stretch().boldBi); }
     void SetBoldBi(bool on) override { apply(FormatChange{.boldBi = on}); }
+    long Italic() const override { return onOff(stretch().italic); }
+    // As Word's italic command: w:i and w:iCs.
+    void SetItalic(bool on) override { apply(FormatChange{.italic = on}); }
     long Color() const override { return stretch().color.value_or(Undefined); }
     void SetColor(long color) override { apply(FormatChange{.color = color}); }
 

@@ -24,7 +24,9 @@ class WordRange;
 using RangePtr = std::shared_ptr<WordRange>;
 
 // A range's character formatting, or a criterion of a search or its replacement. Reading a
-// range whose characters differ gives "" for a name and Undefined for the others.
+// range whose characters differ gives "" for a name and Undefined for the others. Name, Bold and
+// Italic are each character's by its script: a Tamil character reports its run's complex-script
+// font, bold and italic. Setting Bold or Italic sets both sets; setting Name sets every font.
 class WordFont {
   public:
     virtual ~WordFont() = default;
@@ -36,6 +38,8 @@ class WordFont {
     virtual void SetBold(bool on) = 0;
     virtual long BoldBi() const = 0;
     virtual void SetBoldBi(bool on) = 0;
+    virtual long Italic() const = 0;
+    virtual void SetItalic(bool on) = 0;
     virtual long Color() const = 0; // red + 256 * green + 65536 * blue
     virtual void SetColor(long color) = 0;
 };

@@ -39,6 +39,9 @@ Text completion(long seconds) {
     return u"100% completed. Time taken = " + numberText(seconds) + u" seconds";
 }
 
+// A run that coloured nothing says so rather than "100% completed".
+constexpr char16_t NothingFound[] = u"No syllable with a marker was found";
+
 // The colours of a run, with the message when the settings file does not give three valid ones.
 MarkerColours readColours(ColorizerView& view) {
     Text t2, t3, t4;
@@ -127,6 +130,7 @@ class Pass {
     }
 
     long long started() const { return start_; }
+    bool foundAny() const { return handled_ > 0; }
 
   private:
     void status(TextView text) {
@@ -149,6 +153,7 @@ class Pass {
     }
 
     void handle(WordRange& match) {
+        ++handled_;
         const Text text = match.Text();
         const int n = markerDigit(text.back());
         if (extended_)
@@ -194,6 +199,7 @@ class Pass {
     Text patterns_[2];
     long threshold_ = 5;
     long long start_ = 0;
+    long handled_ = 0;
 };
 
 // After a failure: the undo list and screen updating as a completed run leaves them, each tried
@@ -280,8 +286,8 @@ void ColorizeSanskritTamil(ColorizerView& view) {
         }
 
         const long seconds = long(conversionSeconds() - pass.started());
-        view.setStatus(completion(seconds));
-        if (view.requirement() == 1) ColorizeExtended1(view, selectionMode, seconds);
+        view.setStatus(pass.foundAny() ? completion(seconds) : Text(NothingFound));
+        if (view.requirement() == 1) ColorizeExtended1(view, selectionMode, seconds, pass.foundAny());
         EndWordBatch();
     } catch (...) {
         ReportProblem(u"cccMain");
@@ -289,7 +295,7 @@ void ColorizeSanskritTamil(ColorizerView& view) {
     }
 }
 
-void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar) {
+void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar, bool foundSoFar) {
     try {
         const MarkerColours colours = readColours(view);
         const std::vector<Text> elements = ReadExtendedCharacters1(view.baseFolder());
@@ -307,7 +313,9 @@ void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFa
         } else {
             pass.overDocument();
         }
-        view.setStatus(completion(secondsSoFar + long(conversionSeconds() - pass.started())));
+        view.setStatus(foundSoFar || pass.foundAny()
+                           ? completion(secondsSoFar + long(conversionSeconds() - pass.started()))
+                           : Text(NothingFound));
         EndWordBatch();
     } catch (...) {
         ReportProblem(u"cccMain Ext1");

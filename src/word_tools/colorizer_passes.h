@@ -29,10 +29,11 @@ Text ExtendedBarePattern(TextView extendedCharacters);
 int markerDigit(char16_t c);
 
 // One run of the Colorize button, through WordGlobal, timed by the Word tools' clock
-// (conversionSeconds). Failures report "cccMain".
+// (conversionSeconds); a run that finds nothing to colour says so. Failures report "cccMain".
 void ColorizeSanskritTamil(ColorizerView& view);
-// The extended pass that follows a run under User Requirement 2. Failures report "cccMain Ext1".
-void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar);
+// The extended pass that follows a run under User Requirement 2 (foundSoFar: the run coloured
+// something). Failures report "cccMain Ext1".
+void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar, bool foundSoFar);
 // The undo list cleared, then screen updating on; a failure goes to the caller.
 void EndWordBatch();
 

@@ -17,6 +17,10 @@ using platform::MsgButtons;
 using platform::MsgResult;
 using word::RangePtr;
 
+bool isNothingFoundCaption(TextView caption) {
+    return caption.substr(0, std::char_traits<char16_t>::length(NothingFoundStart)) == NothingFoundStart;
+}
+
 bool& UseFreshWord() {
     static bool fresh = false;
     return fresh;
@@ -138,6 +142,18 @@ void progressAfterRule(ConverterView& view, long j, long n, const Text& font = {
     view.yield();
 }
 
+// The caption of a formatted conversion whose rules found nothing: reporting success when nothing
+// changed would hide a wrong font choice.
+Text nothingFound(const Text& font, const ConverterChoices& c) {
+    if (!font.empty()) return Text(NothingFoundStart) + u"font (" + font + u") was found";
+    const Text encoding = std::size_t(c.fromIndex) < c.encodings.size()
+                              ? c.encodings[std::size_t(c.fromIndex)]
+                          : c.fromIndex == 0 ? Text(u"Unicode")
+                                             : Text();
+    return Text(NothingFoundStart) + u"encoding" + (encoding.empty() ? Text() : u" (" + encoding + u")") +
+           u" was found";
+}
+
 void finish(const WordAccess& word, ConverterView& view, long long start, const Text& caption = {}) {
     view.setProgress(caption.empty() ? completion(start) : caption);
     word.undoClear();
@@ -229,6 +245,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
     };
 
     long long start = 0;
+    bool found = false;
     if (scope == Scope::Selection) {
         view.setProgress(PleaseWait);
         view.yield();
@@ -244,7 +261,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
                 ruleTexts(f, j);
                 if (t.inBlock(j)) f.Font().SetName(u"");
-                f.Execute(word::wdReplaceAll);
+                if (f.Execute(word::wdReplaceAll)) found = true;
                 progressAfterRule(view, j, n, fontLoop ? font : Text());
             }
         };
@@ -275,7 +292,10 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                     if (setFormat) f.SetFormat(true);
                     f.Font().SetName(font);
                 }
-                if (f.Execute()) f.Execute(word::wdReplaceAll);
+                if (f.Execute()) {
+                    found = true;
+                    f.Execute(word::wdReplaceAll);
+                }
                 progressAfterRule(view, j, n, fontLoop ? font : Text());
             }
         };
@@ -295,7 +315,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             }
         }
     }
-    finish(word, view, start);
+    finish(word, view, start, found ? Text() : nothingFound(fontLoop ? Text() : findFont, c));
 }
 
 // ---- Unicode to NonUnicode, formatted ----
@@ -335,6 +355,7 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
             f.Font().SetNameBi(font);
     };
     long long start = 0;
+    bool found = false;
     if (scope == Scope::Selection) {
         const RangePtr base = word.selectionRange();
         word.setScreenUpdating(false);
@@ -352,7 +373,7 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
             f.Replacement().SetText(t.Replacements[std::size_t(j)]);
             f.SetMatchWildcards(t.isWildcard(j));
             if (t.inBlock(j)) liftBlock(f, u"");
-            f.Execute(word::wdReplaceAll);
+            if (f.Execute(word::wdReplaceAll)) found = true;
             progressAfterRule(view, j, n);
         }
     } else {
@@ -373,14 +394,17 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
                 if (j == t.BlockStart) liftBlock(f, u"");
                 if (t.hasBlock() && j == t.BlockEnd + 1) liftBlock(f, findFont);
             }
-            if (f.Execute()) f.Execute(word::wdReplaceAll);
+            if (f.Execute()) {
+                found = true;
+                f.Execute(word::wdReplaceAll);
+            }
             progressAfterRule(view, j, n);
         }
     }
     // The quote button's one rule converts no letters: nothing is counted after it.
     const RangePtr converted = scope == Scope::Selection ? word.selectionRange() : word.documentRange();
     const std::size_t unwritten = t.Finds.size() > 1 ? unwrittenIn(converted, findFont) : 0;
-    finish(word, view, start, completion(start, unwritten, c.toEntry));
+    finish(word, view, start, found ? completion(start, unwritten, c.toEntry) : nothingFound(findFont, c));
 }
 
 // ---- Plain text ----

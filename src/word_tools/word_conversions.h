@@ -7,6 +7,10 @@
 
 namespace kv::wordtools {
 
+// How the progress caption of a formatted conversion that found no text to convert begins.
+inline constexpr char16_t NothingFoundStart[] = u"No text in the chosen ";
+bool isNothingFoundCaption(TextView caption);
+
 // NonUnicode to Unicode: hands over to NonUni2UniPlain or NonUni2UniFresh, else runs the table
 // with Word's find and replace. Failures report "NonUni2Uni".
 void NonUni2Uni(const Text& table, const ConverterChoices& choices, ConverterView& view);

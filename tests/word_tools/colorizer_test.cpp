@@ -23,6 +23,7 @@ using platform::MsgResult;
 constexpr char16_t Started[] = u"Processing started..... Please wait.....";
 constexpr char16_t SettingsMessage[] =
     u"Color settings not in correct format in 'Settings' file. Hence, will use default color settings.";
+constexpr char16_t NothingFound[] = u"No syllable with a marker was found";
 const Text DefaultColours = u"192,0,0 ||||| 0,0,255 ||||| 0,128,128";
 
 class RecordingView : public ColorizerView {
@@ -148,10 +149,10 @@ TEST_F(Colorizer, EveryMarkerFormFindsItsColourAndBareMatchesAfterTheLastSyllabl
     EXPECT_EQ(marks(), "333.444.22.44.BB.33.");
 }
 
-TEST_F(Colorizer, WithoutAMatchTheStatusRunsThroughAndTheDocumentStays) {
+TEST_F(Colorizer, WithoutAMatchTheStatusRunsThroughAndSaysNothingWasFound) {
     open(u"\u0B95\u0BBE \u0B9A 5 \u0B95\u2085");
     ColorizeSanskritTamil(view);
-    EXPECT_EQ(view.statuses, (std::vector<Text>{Started, u"50%", u"100% completed. Time taken = 0 seconds"}));
+    EXPECT_EQ(view.statuses, (std::vector<Text>{Started, u"50%", NothingFound}));
     EXPECT_EQ(marks(), std::string(text().size(), '.'));
     EXPECT_EQ(text(), u"\u0B95\u0BBE \u0B9A 5 \u0B95\u2085\r");
     EXPECT_TRUE(boxes.shown.empty());
@@ -296,9 +297,9 @@ TEST_F(Colorizer, TheExtendedPassFormatsOnlyTheConsonantAndTheMarker) {
     ColorizeSanskritTamil(view);
     EXPECT_EQ(marks(), "2...2.4.4.");
     EXPECT_EQ(view.statuses,
-              (std::vector<Text>{Started, u"50%", u"100% completed. Time taken = 1 seconds", Started,
-                                 u"Extended Conversion 1: 25%", u"Extended Conversion 1: 50%",
-                                 u"Extended Conversion 1: 95%", u"100% completed. Time taken = 2 seconds"}));
+              (std::vector<Text>{Started, u"50%", NothingFound, Started, u"Extended Conversion 1: 25%",
+                                 u"Extended Conversion 1: 50%", u"Extended Conversion 1: 95%",
+                                 u"100% completed. Time taken = 2 seconds"}));
 
     // Without the markers; a pass on a selection shows no start text.
     view.statuses.clear();
@@ -326,7 +327,7 @@ TEST_F(Colorizer, NoExtendedPassUnlessSwitchedOnAndUnderRequirementTwo) {
     view.statuses.clear();
     ColorizeSanskritTamil(view);
     EXPECT_EQ(marks(), ".....");
-    EXPECT_EQ(view.statuses.back(), u"100% completed. Time taken = 0 seconds");
+    EXPECT_EQ(view.statuses.back(), NothingFound);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -2,6 +2,7 @@
 // TAB): paragraphs, bold and italic runs and a table converted to Unicode and back on the Word
 // stand-in and through the convert-docx tool, with their formatting kept; and the letters an
 // encoding cannot write, left as they are and counted.
+#include "core/tamil_composition.h"
 #include "legacy_tables.h"
 #include "platform/message_box.h"
 #include "support/json_text.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -168,6 +171,116 @@ TEST_F(LegacyDocuments, TheToolConvertsThemToUnicodeAndBack) {
         }
         EXPECT_EQ(toUtf8(texts[1]), toUtf8(UnicodeText));
         EXPECT_EQ(toUtf8(texts[2]), toUtf8(texts[0]));
+    }
+}
+
+// The words of a document as iconv reads its TSCII text (vowel signs in one character).
+std::vector<Text> wordsAsIconvReadsThem(const Text& tscii) {
+    std::string bytes;
+    for (char16_t c : tscii)
+        bytes.push_back(c == u'\r' ? ' ' : char(unicodeToCp1252(c)));
+    const auto file =
+        std::filesystem::temp_directory_path() / ("kavirel-tscii-" + std::to_string(::getpid()));
+    { std::ofstream(file, std::ios::binary) << bytes; }
+    Text unicode = fromUtf8(kv::test::commandOutput("iconv -f TSCII -t UTF-8 '" + file.string() + "'"));
+    std::filesystem::remove(file);
+    composeTamilVowelSigns(unicode);
+    std::vector<Text> words;
+    for (Text& w : split(unicode, u" "))
+        if (!w.empty()) words.push_back(std::move(w));
+    return words;
+}
+
+double shareAlike(const std::vector<Text>& got, const std::vector<Text>& expected) {
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < std::min(got.size(), expected.size()); ++i)
+        same += got[i] == expected[i];
+    return double(same) / double(expected.size());
+}
+
+TEST_F(LegacyDocuments, UnicodeTamilInAFontSetForLatinTextConvertsToTsciiAndBackAsIconvReadsIt) {
+    // python-docx's font.name sets the Latin fonts alone; Word finds the Tamil in the font the theme
+    // gives it (Latha in python-docx's template), the font chosen in the converter.
+    if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
+    const std::vector<Text> all = kv::test::aspellTamilWords();
+    if (all.empty()) GTEST_SKIP() << "the aspell Tamil word list is not installed";
+    std::vector<Text> words;
+    for (std::size_t i = 0; i < all.size(); i += std::max<std::size_t>(1, all.size() / 600))
+        words.push_back(all[i]);
+    // Paragraphs of twelve words in three runs: plain, bold, italic.
+    std::string blocks = "[";
+    for (std::size_t i = 0; i < words.size(); i += 12) {
+        blocks += std::string(i ? "," : "") + "[";
+        for (std::size_t r = 0; r < 3; ++r) {
+            Text text;
+            for (std::size_t k = i + r * 4; k < std::min(i + r * 4 + 4, words.size()); ++k)
+                text += words[k] + u" ";
+            const char* marks[] = {"", "b", "i"};
+            blocks += std::string(r ? "," : "") + "[" + kv::test::jsonString(text) + ",\"" + marks[r] + "\"]";
+        }
+        blocks += "]";
+    }
+    blocks += "]";
+    const auto docx = dir / "unicode-latha.docx";
+    { std::ofstream(dir / "unicode.json") << blocks; }
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
+                            docx.string() + "' Latha < '" + (dir / "unicode.json").string() + "'");
+    ASSERT_TRUE(std::filesystem::exists(docx));
+
+    UseFreshWord() = false;
+    platform::ScriptedMessageBoxes boxes;
+    word::WordGlobal() = word::WordGlobalObject();
+    word::HostedWord host;
+    word::HostedWord* previous = word::setRunningWord(&host);
+    host.adopt(word::DocxDocument::open(docx.string()));
+    const auto content = [&] { return host.application()->ActiveDocument()->Content(); };
+    const Charted tscii{TsciiIndex, u"TSCII 1.7", u"TSCu_Paranar"};
+    ConverterChoices c = choices(tscii, false);
+    c.uniFonts = {u"Any Font", u"Default Font", u"Latha"};
+    c.uniIndex = 2;
+    SilentView view;
+    Text table = shippedTable(fromUnicodeTableId(TsciiIndex, true));
+    Uni2NonUni(table, c, view);
+    EXPECT_EQ(view.last.find(u"100% Completed"), 0u) << toUtf8(view.last);
+    EXPECT_GE(shareAlike(wordsAsIconvReadsThem(content()->Text()), words), 0.99);
+    // python-docx's bold (w:b alone) stays bold in TSCII.
+    auto bold = content();
+    bold->SetStart(long(
+        toLegacy(TsciiIndex, words[0] + u" " + words[1] + u" " + words[2] + u" " + words[3] + u" ").size()));
+    bold->SetEnd(bold->Start() + 1);
+    EXPECT_EQ(bold->Font().Bold(), word::True);
+
+    c = choices(tscii, true);
+    NonUni2Uni(shippedTable(towardUnicodeTableId(TsciiIndex, false)), c, view);
+    std::vector<Text> back;
+    for (Text& w : split(replaceAll(content()->Text(), u"\r", u" "), u" "))
+        if (!w.empty()) back.push_back(std::move(w));
+    EXPECT_GE(shareAlike(back, words), 0.99);
+    EXPECT_TRUE(boxes.shown.empty());
+    word::setRunningWord(previous);
+}
+
+TEST_F(LegacyDocuments, TheToolFailsWithTheMessageWhenThereIsNothingToConvert) {
+    if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
+    const auto docx = dir / "english.docx";
+    { std::ofstream(dir / "english.json") << "[[[\"Only English here\",\"\"]]]"; }
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
+                            docx.string() + "' Arial < '" + (dir / "english.json").string() + "'");
+    ASSERT_TRUE(std::filesystem::exists(docx));
+    const struct {
+        const char *from, *to, *message;
+    } cases[] = {
+        {"Unicode", "TSCII 1.7", "convert-docx: No text in the chosen encoding (Unicode) was found\n"},
+        {"TSCII 1.7", "Unicode", "convert-docx: No text in the chosen font (TSCu_Paranar) was found\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const auto out = dir / "nothing.docx";
+        const std::string said = kv::test::commandOutput(
+            std::string("'") + KAVIREL_CONVERT_DOCX + "' --from '" + c.from + "' --to '" + c.to + "' '" +
+            docx.string() + "' '" + out.string() + "' 2>&1; echo $?");
+        EXPECT_EQ(said, std::string(c.message) + "1\n");
+        EXPECT_FALSE(std::filesystem::exists(out));
     }
 }
 

@@ -49,6 +49,8 @@ class RecordingFont : public WordFont {
     void SetBold(bool on) override { bold_ = on ? True : False, r_->add(owner_ + ".Bold=" + flag(on)); }
     long BoldBi() const override { return boldBi_; }
     void SetBoldBi(bool on) override { boldBi_ = on ? True : False, r_->add(owner_ + ".BoldBi=" + flag(on)); }
+    long Italic() const override { return italic_; }
+    void SetItalic(bool on) override { italic_ = on ? True : False, r_->add(owner_ + ".Italic=" + flag(on)); }
     long Color() const override { return color_; }
     void SetColor(long color) override {
         color_ = color, r_->add(owner_ + ".Color=" + std::to_string(color));
@@ -62,7 +64,7 @@ class RecordingFont : public WordFont {
     Record r_;
     std::string owner_;
     Text name_, nameBi_;
-    long bold_ = False, boldBi_ = False, color_ = 0;
+    long bold_ = False, boldBi_ = False, italic_ = False, color_ = 0;
 };
 
 class RecordingReplacement : public WordReplacement {

@@ -53,7 +53,7 @@ ConverterChoices tsciiChoices(bool toUnicode) {
     c.nonUniIndex = 0;
     c.uniFonts = {u"Any Font", u"Default Font"};
     // Toward Unicode the converted text takes the default Unicode font; back, Tamil of any font is
-    // converted (the stand-in, as Word, keeps the complex-script font apart from the one just set).
+    // converted.
     c.uniIndex = toUnicode ? 1 : 0;
     return c;
 }

@@ -111,8 +111,47 @@ TEST_F(WordConversions, AnyFontWithSeveralFontsAsksAndTheFontLoopSkipsFontsWitho
     EXPECT_EQ(text(), u"bbb\r");
 }
 
+TEST_F(WordConversions, AConversionThatFindsNothingSaysSoAndChangesNothing) {
+    // Text in other fonts only: whole document and selection, both ways, early-bound and fresh.
+    const std::string body = "<w:p>" + fontRun("ab", "Arial") + fontRun("\u0B85\u0BAA", "Vijaya") + "</w:p>";
+    for (bool fresh : {false, true}) {
+        for (bool selection : {false, true}) {
+            for (bool fromUnicode : {false, true}) {
+                SCOPED_TRACE(std::to_string(fresh) + std::to_string(selection) + std::to_string(fromUnicode));
+                open(body);
+                UseFreshWord() = fresh;
+                if (selection) {
+                    host.select(0, 4);
+                    boxes.answer(MsgResult::Yes);
+                }
+                view.captions.clear();
+                Text table = fromUnicode ? u"\u0B85 a\r\n\u0BAA b" : u"a \u0B85\r\nb \u0BAA";
+                if (fromUnicode)
+                    Uni2NonUni(table, choices, view);
+                else
+                    NonUni2Uni(table, choices, view);
+                EXPECT_EQ(text(), u"ab\u0B85\u0BAA\r");
+                ASSERT_FALSE(view.captions.empty());
+                EXPECT_EQ(view.captions.back(), fromUnicode
+                                                    ? u"No text in the chosen font (Latha) was found"
+                                                    : u"No text in the chosen font (Legacy) was found");
+                EXPECT_TRUE(isNothingFoundCaption(view.captions.back()));
+                EXPECT_TRUE(host.screenUpdating());
+            }
+        }
+    }
+    // Any font: the encoding is named.
+    open(body);
+    choices.uniIndex = 0;
+    choices.encodings = {u"Unicode", u"TSCII 1.7"};
+    choices.fromIndex = 0;
+    Text table = u"\u0B87 a";
+    Uni2NonUni(table, choices, view);
+    EXPECT_EQ(view.captions.back(), u"No text in the chosen encoding (Unicode) was found");
+}
+
 TEST_F(WordConversions, ProgressEveryFiftyRulesOfTheTablesLastLineNumber) {
-    open("<w:p>" + fontRun("x", "Legacy") + "</w:p>");
+    open("<w:p>" + fontRun("q7", "Legacy") + "</w:p>");
     Text table;
     for (int i = 0; i < 120; ++i)
         table += (i ? u"\r\n" : u"") + Text(u"q") + numberText(i) + u" r";

@@ -12,6 +12,7 @@
 #include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/encoding_list.h"
+#include "word_tools/word_conversions.h"
 
 #include <charconv>
 #include <cstdio>
@@ -133,6 +134,12 @@ int main(int argc, char** argv) {
         QuietView view;
         wt::TestWordBinding();
         wt::convertWithTable(plan, table, choices, view);
+        if (wt::isNothingFoundCaption(view.last)) {
+            // Nothing to convert is a failure here: no output that looks like a converted document.
+            kv::word::setRunningWord(nullptr);
+            std::fprintf(stderr, "convert-docx: %s\n", kv::toUtf8(view.last).c_str());
+            return 1;
+        }
         word.document()->saveAs(*out, true);
         kv::word::setRunningWord(nullptr);
         std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());

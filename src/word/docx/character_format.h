@@ -11,30 +11,77 @@ inline constexpr long ColorAutomatic = -16777216; // the colour Word calls autom
 inline constexpr long Undefined = 9999999;        // a value that differs across a range
 
 // What a character looks like after run properties, character style, paragraph style and the
-// document defaults have been resolved (theme fonts through the theme).
+// document defaults have been resolved (theme fonts through the theme). A run holds two sets of
+// font, bold and italic: one for Latin text, one for complex scripts (Tamil and the other Indic
+// scripts among them); which one a character takes is characterTakesComplexScript's answer.
 struct CharacterFormat {
-    Text name;   // the ascii slot (Latin text)
-    Text nameBi; // the complex-script slot (Tamil and other complex scripts)
+    Text name;      // the ascii slot (U+0000 to U+007F)
+    Text nameHAnsi; // the hAnsi slot (Latin text beyond ASCII)
+    Text nameBi;    // the complex-script slot
     bool bold = false;
     bool boldBi = false;
+    bool italic = false;
+    bool italicBi = false;
+    bool complexScript = false;  // w:cs or w:rtl: every character of the run takes the complex-script set
+    bool hintCs = false;         // w:hint="cs": spaces, digits and punctuation take the complex-script set
     long color = ColorAutomatic; // red + 256 * green + 65536 * blue
     Text language;               // the run's language tag ("en-US"), empty when none
     bool operator==(const CharacterFormat&) const = default;
+
+    // Whether every character takes the same font, bold and italic, whatever its script.
+    bool sameForEveryScript() const {
+        return name == nameBi && nameHAnsi == nameBi && bold == boldBi && italic == italicBi;
+    }
 };
 
-// A change to apply, or criteria to look for: unset members mean "leave as is" or "any".
+// A letter or mark of a complex script (the Indic scripts, Thai, Lao, Tibetan, Myanmar, Khmer,
+// Hebrew, Arabic, Syriac, Thaana), or a joiner between them.
+bool isComplexScriptCharacter(char16_t c);
+// A space, digit, punctuation mark or symbol: a character that belongs to no script.
+bool isNeutralCharacter(char16_t c);
+
+inline bool characterTakesComplexScript(const CharacterFormat& f, char16_t c) {
+    return f.complexScript || isComplexScriptCharacter(c) || (f.hintCs && isNeutralCharacter(c));
+}
+// The font Word reports and draws a character in.
+inline const Text& fontNameOf(const CharacterFormat& f, char16_t c) {
+    if (characterTakesComplexScript(f, c)) return f.nameBi;
+    return c < 0x80 ? f.name : f.nameHAnsi;
+}
+inline bool boldOf(const CharacterFormat& f, char16_t c) {
+    return characterTakesComplexScript(f, c) ? f.boldBi : f.bold;
+}
+inline bool italicOf(const CharacterFormat& f, char16_t c) {
+    return characterTakesComplexScript(f, c) ? f.italicBi : f.italic;
+}
+
+// A change to apply, or criteria to look for: unset members mean "leave as is" or "any". As
+// criteria, name, bold and italic are those of each character (fontNameOf, boldOf, italicOf); the
+// complex-script members are the run's complex-script set.
 struct FormatChange {
     std::optional<Text> name;
     std::optional<Text> nameBi;
     std::optional<bool> bold;
     std::optional<bool> boldBi;
+    std::optional<bool> italic;
+    std::optional<bool> italicBi;
     std::optional<long> color;
     std::optional<Text> language;
 
-    bool empty() const { return !name && !nameBi && !bold && !boldBi && !color && !language; }
-    bool matches(const CharacterFormat& f) const {
-        return (!name || *name == f.name) && (!nameBi || *nameBi == f.nameBi) && (!bold || *bold == f.bold) &&
-               (!boldBi || *boldBi == f.boldBi) && (!color || *color == f.color) &&
+    bool empty() const {
+        return !name && !nameBi && !bold && !boldBi && !italic && !italicBi && !color && !language;
+    }
+    // Whether the answer for a character depends on its script.
+    bool dependsOnScript() const { return name || bold || italic; }
+    // The criteria a character c in format f meets.
+    bool matches(const CharacterFormat& f, char16_t c) const {
+        return (!name || *name == fontNameOf(f, c)) && (!bold || *bold == boldOf(f, c)) &&
+               (!italic || *italic == italicOf(f, c)) && matchesRun(f);
+    }
+    // The criteria that do not depend on a character's script.
+    bool matchesRun(const CharacterFormat& f) const {
+        return (!nameBi || *nameBi == f.nameBi) && (!boldBi || *boldBi == f.boldBi) &&
+               (!italicBi || *italicBi == f.italicBi) && (!color || *color == f.color) &&
                (!language || *language == f.language);
     }
     bool operator==(const FormatChange&) const = default;

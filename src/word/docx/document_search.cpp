@@ -1,5 +1,7 @@
 #include "word/docx/document_search.h"
 
+#include <algorithm>
+
 namespace kv::word {
 
 namespace {
@@ -8,8 +10,13 @@ bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::s
                    std::size_t end) {
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
-    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && story.startOf(i) < end; ++i)
-        if (!pieces[i]->structural() && !story.formatMatches(i, criteria)) return false;
+    for (std::size_t i = story.pieceIndexAt(start); i < pieces.size() && story.startOf(i) < end; ++i) {
+        if (pieces[i]->structural()) continue;
+        const std::size_t at = story.startOf(i);
+        const std::size_t from = start > at ? start - at : 0;
+        const std::size_t to = std::min(end - at, pieces[i]->text.size());
+        if (!story.formatMatches(i, criteria, from, to)) return false;
+    }
     return true;
 }
 
@@ -22,14 +29,22 @@ void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std:
     for (std::size_t i = story.pieceIndexAt(from); i < pieces.size() && story.startOf(i) < to; ++i) {
         const Piece& p = *pieces[i];
         const std::size_t start = story.startOf(i);
-        const bool fits = !p.structural() && !p.text.empty() && story.formatMatches(i, criteria);
-        if (fits && !open) current = Match{std::max(start, from), 0, {}}, open = true;
-        if (fits) current.end = std::min(start + p.text.size(), to);
-        if (!fits && open) {
-            out.push_back(current);
-            open = false;
-            if (out.size() >= maxCount) return;
-        }
+        // A piece's characters may differ by script (Tamil takes the complex-script font).
+        std::size_t k = from > start ? from - start : 0;
+        do {
+            bool fits = false;
+            const std::size_t until = p.structural() || p.text.empty()
+                                          ? p.text.size()
+                                          : story.formatAlikeUntil(i, criteria, k, fits);
+            if (fits && !open) current = Match{start + k, 0, {}}, open = true;
+            if (fits) current.end = std::min(start + until, to);
+            if (!fits && open) {
+                out.push_back(current);
+                open = false;
+                if (out.size() >= maxCount) return;
+            }
+            k = until;
+        } while (k < p.text.size() && start + k < to);
     }
     if (open) out.push_back(current);
 }

@@ -226,6 +226,35 @@ static void planEdit(const DocxStory& story, const std::vector<std::pair<std::si
     }
 }
 
+// A conversion puts Tamil where legacy glyphs (Latin characters) stood, and back: where the replaced
+// character showed bold or italic and the new text's set has it off (a run that sets bold for one
+// set only, w:b without w:bCs, as python-docx writes it), the new text's set takes it on, so bold
+// text stays bold. Nothing is switched off.
+FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
+                                       TextView text) const {
+    if (start >= end) return change;
+    const auto first =
+        std::find_if(text.begin(), text.end(), [](char16_t c) { return !isNeutralCharacter(c); });
+    if (first == text.end()) return change;
+    const char16_t was = story_.text()[start];
+    // Two letters of one kind take the same set whatever the run says.
+    if (!isNeutralCharacter(was) && isComplexScriptCharacter(was) == isComplexScriptCharacter(*first))
+        return change;
+    CharacterFormat spare;
+    const CharacterFormat& f = story_.formatRef(story_.pieceIndexAt(start), spare);
+    const bool wasComplex = characterTakesComplexScript(f, was);
+    if (characterTakesComplexScript(f, *first) == wasComplex) return change;
+    FormatChange out = change;
+    std::optional<bool>& bold = wasComplex ? out.bold : out.boldBi;
+    std::optional<bool>& italic = wasComplex ? out.italic : out.italicBi;
+    if (!bold && boldOf(f, was) && !(wasComplex ? f.bold : f.boldBi)) bold = true;
+    if (!italic && italicOf(f, was) && !(wasComplex ? f.italic : f.italicBi)) italic = true;
+    // The Latin set's bold written alone would write the complex-script one too.
+    if (wasComplex && out.bold && !change.bold && !out.boldBi) out.boldBi = f.boldBi;
+    if (wasComplex && out.italic && !change.italic && !out.italicBi) out.italicBi = f.italicBi;
+    return out;
+}
+
 std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView text) {
     end = std::min(end, length());
     start = std::min(start, end);
@@ -265,7 +294,8 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
         for (std::size_t k = firstPart[i]; k < firstPart[i + 1]; ++k) {
             auto& [span, part] = plan[k];
             const std::size_t newLength = part.size();
-            batch.replace(span.first, span.second, std::move(part), change);
+            const FormatChange kept = keepingLook(change, span.first, span.second, part);
+            batch.replace(span.first, span.second, std::move(part), kept);
             shiftSpans(span.first, span.second, newLength);
         }
     }
@@ -286,12 +316,33 @@ CharacterFormat DocxDocument::formatAt(std::size_t pos) const {
     return story_.formatOf(story_.pieceIndexAt(std::min(pos, length() - 1)));
 }
 
+namespace {
+
+// The formatting a character reports: its font, bold and italic by its script.
+StretchFormat characterFormat(const CharacterFormat& f, char16_t c) {
+    return StretchFormat{fontNameOf(f, c), f.nameBi,   boldOf(f, c), f.boldBi,
+                         italicOf(f, c),   f.italicBi, f.color};
+}
+
+// Keeps in out only what c in f shares with it.
+void narrow(StretchFormat& out, const CharacterFormat& f, char16_t c) {
+    if (out.name && *out.name != fontNameOf(f, c)) out.name.reset();
+    if (out.nameBi && *out.nameBi != f.nameBi) out.nameBi.reset();
+    if (out.bold && *out.bold != boldOf(f, c)) out.bold.reset();
+    if (out.boldBi && *out.boldBi != f.boldBi) out.boldBi.reset();
+    if (out.italic && *out.italic != italicOf(f, c)) out.italic.reset();
+    if (out.italicBi && *out.italicBi != f.italicBi) out.italicBi.reset();
+    if (out.color && *out.color != f.color) out.color.reset();
+}
+
+} // namespace
+
 StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
     StretchFormat out;
     if (length() == 0) return out;
     if (start >= end) {
-        const CharacterFormat f = formatAt(start);
-        return StretchFormat{f.name, f.nameBi, f.bold, f.boldBi, f.color};
+        const std::size_t pos = std::min(start, length() - 1);
+        return characterFormat(formatAt(pos), text()[pos]);
     }
     // Paragraph marks count only when the stretch holds nothing else.
     const auto& pieces = story_.pieces();
@@ -301,18 +352,24 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
         anyText = anyText || !pieces[i]->structural();
     bool firstSeen = true;
     for (std::size_t i = first; i < pieces.size() && story_.startOf(i) < end; ++i) {
-        if (anyText && pieces[i]->structural()) continue;
-        const CharacterFormat f = story_.formatOf(i);
-        if (firstSeen) {
-            out = StretchFormat{f.name, f.nameBi, f.bold, f.boldBi, f.color};
-            firstSeen = false;
-            continue;
+        const Piece& p = *pieces[i];
+        if (anyText && p.structural()) continue;
+        CharacterFormat spare;
+        const CharacterFormat& f = story_.formatRef(i, spare);
+        const std::size_t at = story_.startOf(i);
+        const std::size_t from = start > at ? start - at : 0;
+        const std::size_t to = std::max(from + 1, std::min(end - at, p.text.size()));
+        // One character stands for all when the script makes no difference.
+        const std::size_t last = f.sameForEveryScript() ? from + 1 : to;
+        for (std::size_t k = from; k < last; ++k) {
+            const char16_t c = k < p.text.size() ? p.text[k] : u' ';
+            if (firstSeen) {
+                out = characterFormat(f, c);
+                firstSeen = false;
+            } else {
+                narrow(out, f, c);
+            }
         }
-        if (out.name && *out.name != f.name) out.name.reset();
-        if (out.nameBi && *out.nameBi != f.nameBi) out.nameBi.reset();
-        if (out.bold && *out.bold != f.bold) out.bold.reset();
-        if (out.boldBi && *out.boldBi != f.boldBi) out.boldBi.reset();
-        if (out.color && *out.color != f.color) out.color.reset();
     }
     return out;
 }

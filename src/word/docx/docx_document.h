@@ -21,10 +21,11 @@ struct Span {
     std::size_t end = 0;
 };
 
-// The uniform formatting of a stretch; a member is empty where the stretch differs.
+// The uniform formatting of a stretch; a member is empty where the stretch differs. Name, bold and
+// italic are those each character reports by its script (fontNameOf, boldOf, italicOf).
 struct StretchFormat {
     std::optional<Text> name, nameBi;
-    std::optional<bool> bold, boldBi;
+    std::optional<bool> bold, boldBi, italic, italicBi;
     std::optional<long> color;
 };
 
@@ -84,6 +85,8 @@ class DocxDocument {
     void beforeChange();
     void shiftSpans(std::size_t a, std::size_t b, std::size_t newLength);
     std::vector<std::pair<std::size_t, std::size_t>> gaps(std::size_t start, std::size_t end) const;
+    FormatChange keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
+                             TextView text) const;
     void replaceChecked(std::size_t start, std::size_t end, TextView text, const FormatChange& change);
     std::string serializeMain();
 

@@ -33,9 +33,21 @@ class DocxStory {
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
     CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
-    // Whether the piece's format meets criteria (formatOf without copying the format).
-    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria) const {
-        return formats_.matches(*pieces_[pieceIndex], criteria);
+    // formatOf without a copy where the run's format is kept (else the copy is made in spare).
+    const CharacterFormat& formatRef(std::size_t pieceIndex, CharacterFormat& spare) const {
+        return formats_.formatRef(*pieces_[pieceIndex], spare);
+    }
+    // Whether the characters [from, to) of the piece meet criteria (formatOf without copying the
+    // format).
+    bool formatMatches(std::size_t pieceIndex, const FormatChange& criteria, std::size_t from,
+                       std::size_t to) const {
+        return formats_.matches(*pieces_[pieceIndex], criteria, from, to);
+    }
+    // The end of the stretch of the piece's characters from `from` on that all meet criteria or
+    // all fail them; meets says which.
+    std::size_t formatAlikeUntil(std::size_t pieceIndex, const FormatChange& criteria, std::size_t from,
+                                 bool& meets) const {
+        return formats_.alikeUntil(*pieces_[pieceIndex], criteria, from, meets);
     }
 
     // Writes document (the main part's, which holds the story) to out, with the texts and run

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace kv::word {
 
@@ -84,10 +85,23 @@ std::string colorText(long color) {
 }
 
 struct Partial {
-    std::optional<Text> name, nameBi, language;
-    std::optional<bool> bold, boldBi;
+    std::optional<Text> name, nameHAnsi, nameBi, language;
+    std::optional<bool> bold, boldBi, italic, italicBi, complexScript, rtl, hintCs;
     std::optional<long> color;
 };
+
+// The typeface of a theme font, or with an empty one its font for the Tamil script: a theme made
+// for every language (python-docx's, Word's own) names no one complex-script font and gives each
+// script its own, and the complex-script text this program works on is Tamil.
+Text themeTypeface(pugi::xml_node fonts, const std::string& a, const char* slot) {
+    const char* typeface = fonts.child((a + slot).c_str()).attribute("typeface").value();
+    if (*typeface || std::strcmp(slot, "cs") != 0) return fromUtf8(typeface);
+    const std::string font = a + "font"; // the iteration keeps the name's pointer
+    for (pugi::xml_node f : fonts.children(font.c_str()))
+        if (std::strcmp(f.attribute("script").value(), "Taml") == 0)
+            return fromUtf8(f.attribute("typeface").value());
+    return {};
+}
 
 } // namespace
 
@@ -134,13 +148,11 @@ void StyleSheet::load(const pugi::xml_document& styles, const pugi::xml_document
         themeRoot.child((a + "themeElements").c_str()).child((a + "fontScheme").c_str());
     for (const char* major : {"major", "minor"}) {
         const pugi::xml_node fonts = scheme.child((a + major + "Font").c_str());
-        const std::string latin = fonts.child((a + "latin").c_str()).attribute("typeface").value();
-        themeFonts_[std::string(major) + "Ascii"] = fromUtf8(latin);
-        themeFonts_[std::string(major) + "HAnsi"] = fromUtf8(latin);
-        themeFonts_[std::string(major) + "EastAsia"] =
-            fromUtf8(fonts.child((a + "ea").c_str()).attribute("typeface").value());
-        themeFonts_[std::string(major) + "Bidi"] =
-            fromUtf8(fonts.child((a + "cs").c_str()).attribute("typeface").value());
+        const Text latin = themeTypeface(fonts, a, "latin");
+        themeFonts_[std::string(major) + "Ascii"] = latin;
+        themeFonts_[std::string(major) + "HAnsi"] = latin;
+        themeFonts_[std::string(major) + "EastAsia"] = themeTypeface(fonts, a, "ea");
+        themeFonts_[std::string(major) + "Bidi"] = themeTypeface(fonts, a, "cs");
     }
 }
 
@@ -172,22 +184,35 @@ CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node para
     for (const auto& [node, nm] : levels) {
         const auto w = [nm](const char* l) { return nm->w(l); };
         if (pugi::xml_node fonts = node.child(w("rFonts").c_str())) {
-            auto slot = [&](std::optional<Text>& into, const char* themeAttr, const char* attr) {
+            auto slot = [&](std::optional<Text>& into, std::initializer_list<const char*> themeAttrs,
+                            const char* attr) {
                 if (into) return;
-                if (pugi::xml_attribute t = fonts.attribute(w(themeAttr).c_str())) {
-                    auto it = themeFonts_.find(t.value());
-                    into = it == themeFonts_.end() ? Text() : it->second;
-                } else if (pugi::xml_attribute f = fonts.attribute(w(attr).c_str())) {
-                    into = fromUtf8(f.value());
+                for (const char* themeAttr : themeAttrs) {
+                    if (pugi::xml_attribute t = fonts.attribute(w(themeAttr).c_str())) {
+                        auto it = themeFonts_.find(t.value());
+                        into = it == themeFonts_.end() ? Text() : it->second;
+                        return;
+                    }
                 }
+                if (pugi::xml_attribute f = fonts.attribute(w(attr).c_str())) into = fromUtf8(f.value());
             };
-            slot(p.name, "asciiTheme", "ascii");
-            slot(p.nameBi, "cstheme", "cs");
+            slot(p.name, {"asciiTheme"}, "ascii");
+            slot(p.nameHAnsi, {"hAnsiTheme"}, "hAnsi");
+            slot(p.nameBi, {"cstheme", "csTheme"}, "cs");
+            if (!p.hintCs)
+                if (pugi::xml_attribute h = fonts.attribute(w("hint").c_str()))
+                    p.hintCs = std::strcmp(h.value(), "cs") == 0;
         }
-        if (!p.bold)
-            if (pugi::xml_node b = node.child(w("b").c_str())) p.bold = onOff(b, *nm);
-        if (!p.boldBi)
-            if (pugi::xml_node b = node.child(w("bCs").c_str())) p.boldBi = onOff(b, *nm);
+        const auto toggle = [&](std::optional<bool>& into, const char* local) {
+            if (!into)
+                if (pugi::xml_node b = node.child(w(local).c_str())) into = onOff(b, *nm);
+        };
+        toggle(p.bold, "b");
+        toggle(p.boldBi, "bCs");
+        toggle(p.italic, "i");
+        toggle(p.italicBi, "iCs");
+        toggle(p.complexScript, "cs");
+        toggle(p.rtl, "rtl");
         if (!p.color)
             if (pugi::xml_node c = node.child(w("color").c_str()))
                 p.color = parseColor(c.attribute(w("val").c_str()).value());
@@ -197,9 +222,15 @@ CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node para
     }
     CharacterFormat f;
     f.name = p.name.value_or(Text());
+    // A run that names only its ascii font (as some writers do) shows the rest of its Latin text in it.
+    f.nameHAnsi = p.nameHAnsi.value_or(f.name);
     f.nameBi = p.nameBi.value_or(Text());
     f.bold = p.bold.value_or(false);
     f.boldBi = p.boldBi.value_or(false);
+    f.italic = p.italic.value_or(false);
+    f.italicBi = p.italicBi.value_or(false);
+    f.complexScript = p.complexScript.value_or(false) || p.rtl.value_or(false);
+    f.hintCs = p.hintCs.value_or(false);
     f.color = p.color.value_or(ColorAutomatic);
     f.language = p.language.value_or(Text());
     return f;
@@ -239,20 +270,25 @@ void applyChange(pugi::xml_node run, const FormatChange& change, const WordNames
     pugi::xml_node rPr = run.child(rPrName.c_str());
     if (!rPr) rPr = run.prepend_child(rPrName.c_str());
     const auto w = [&](const char* l) { return names.w(l); };
-    if (change.name && !change.name->empty()) {
+    auto setFont = [&](const Text& name, std::initializer_list<std::pair<const char*, const char*>> slots) {
         pugi::xml_node f = ensureChild(rPr, "rFonts", names);
-        setAttr(f, w("ascii"), toUtf8(*change.name));
-        setAttr(f, w("hAnsi"), toUtf8(*change.name));
-        f.remove_attribute(w("asciiTheme").c_str());
-        f.remove_attribute(w("hAnsiTheme").c_str());
-    }
-    if (change.nameBi && !change.nameBi->empty()) {
-        pugi::xml_node f = ensureChild(rPr, "rFonts", names);
-        setAttr(f, w("cs"), toUtf8(*change.nameBi));
-        f.remove_attribute(w("cstheme").c_str());
-    }
+        for (const auto& [attr, themeAttr] : slots) {
+            setAttr(f, w(attr), toUtf8(name));
+            f.remove_attribute(w(themeAttr).c_str());
+        }
+    };
+    // A font named for text is the font every character of it reports and shows in, Tamil too.
+    if (change.name && !change.name->empty())
+        setFont(*change.name, {{"ascii", "asciiTheme"}, {"hAnsi", "hAnsiTheme"}, {"cs", "cstheme"}});
+    if (change.nameBi && !change.nameBi->empty()) setFont(*change.nameBi, {{"cs", "cstheme"}});
+    // Bold and italic as Word's commands set them: for Latin and complex-script text alike, unless
+    // the complex-script one is given on its own.
+    const std::optional<bool> boldBi = change.boldBi ? change.boldBi : change.bold;
+    const std::optional<bool> italicBi = change.italicBi ? change.italicBi : change.italic;
     if (change.bold) setOnOff(ensureChild(rPr, "b", names), *change.bold, names);
-    if (change.boldBi) setOnOff(ensureChild(rPr, "bCs", names), *change.boldBi, names);
+    if (boldBi) setOnOff(ensureChild(rPr, "bCs", names), *boldBi, names);
+    if (change.italic) setOnOff(ensureChild(rPr, "i", names), *change.italic, names);
+    if (italicBi) setOnOff(ensureChild(rPr, "iCs", names), *italicBi, names);
     if (change.color) {
         pugi::xml_node c = ensureChild(rPr, "color", names);
         setAttr(c, w("val"), colorText(*change.color));

@@ -19,8 +19,10 @@ std::size_t hashRun(const void* run) {
 
 std::size_t RunFormatCache::FormatHash::operator()(const CharacterFormat& f) const {
     const std::hash<Text> h;
-    return h(f.name) ^ (h(f.nameBi) << 1) ^ (h(f.language) << 2) ^ std::hash<long>()(f.color) ^
-           (std::size_t(f.bold) << 7) ^ (std::size_t(f.boldBi) << 8);
+    return h(f.name) ^ (h(f.nameBi) << 1) ^ (h(f.language) << 2) ^ (h(f.nameHAnsi) << 3) ^
+           std::hash<long>()(f.color) ^ (std::size_t(f.bold) << 7) ^ (std::size_t(f.boldBi) << 8) ^
+           (std::size_t(f.italic) << 9) ^ (std::size_t(f.italicBi) << 10) ^
+           (std::size_t(f.complexScript) << 11) ^ (std::size_t(f.hintCs) << 12);
 }
 
 // The slot holding run, or the free slot where the search for it ends.

@@ -27,9 +27,37 @@ const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
                            styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_));
 }
 
-bool RunFormats::matches(const Piece& p, const FormatChange& criteria) const {
-    if (styles_ && p.run) return criteria.matches(runFormat(p));
-    return criteria.matches(formatOf(p));
+const CharacterFormat& RunFormats::formatRef(const Piece& p, CharacterFormat& spare) const {
+    if (styles_ && p.run) return runFormat(p);
+    return spare = formatOf(p);
+}
+
+bool RunFormats::matches(const Piece& p, const FormatChange& criteria, std::size_t from,
+                         std::size_t to) const {
+    CharacterFormat spare;
+    const CharacterFormat& f = formatRef(p, spare);
+    if (!criteria.matchesRun(f)) return false;
+    if (!criteria.dependsOnScript() || f.sameForEveryScript())
+        return from >= to || criteria.matches(f, p.text.empty() ? u' ' : p.text[from]);
+    for (std::size_t k = from; k < to && k < p.text.size(); ++k)
+        if (!criteria.matches(f, p.text[k])) return false;
+    return true;
+}
+
+std::size_t RunFormats::alikeUntil(const Piece& p, const FormatChange& criteria, std::size_t from,
+                                   bool& meets) const {
+    CharacterFormat spare;
+    const CharacterFormat& f = formatRef(p, spare);
+    const std::size_t n = p.text.size();
+    if (from >= n || !criteria.matchesRun(f) || !criteria.dependsOnScript() || f.sameForEveryScript()) {
+        meets = criteria.matchesRun(f) && (from >= n || criteria.matches(f, p.text[from]));
+        return n;
+    }
+    meets = criteria.matches(f, p.text[from]);
+    std::size_t k = from + 1;
+    while (k < n && criteria.matches(f, p.text[k]) == meets)
+        ++k;
+    return k;
 }
 
 CharacterFormat RunFormats::formatOf(const Piece& p) const {

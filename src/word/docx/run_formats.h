@@ -28,8 +28,12 @@ class RunFormats {
 
     // The format of a piece's characters.
     CharacterFormat formatOf(const Piece& p) const;
-    // Whether the piece's format meets criteria (formatOf without copying the format).
-    bool matches(const Piece& p, const FormatChange& criteria) const;
+    // Whether the characters [from, to) of the piece meet criteria (formatOf without copying the
+    // format).
+    bool matches(const Piece& p, const FormatChange& criteria, std::size_t from, std::size_t to) const;
+    // The end of the stretch of the piece's characters from `from` on that all meet criteria or all
+    // fail them; meets says which.
+    std::size_t alikeUntil(const Piece& p, const FormatChange& criteria, std::size_t from, bool& meets) const;
 
     // The number (in a RunPropsTable) of the run properties the piece's characters have.
     std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runProps(p.run); }
@@ -51,6 +55,9 @@ class RunFormats {
     void sameAs(pugi::xml_node right, pugi::xml_node run);
     // The run leaves the XML.
     void forget(pugi::xml_node run);
+
+    // The piece's format: the one kept for its run, else a copy made in spare.
+    const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
 
   private:
     const CharacterFormat& runFormat(const Piece& p) const;

@@ -2,10 +2,12 @@
 
 #include "base/failure.h"
 #include "platform/message_box.h"
+#include "winkit/rich_text_helpers.h"
 
 #include <QAction>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
@@ -30,27 +32,30 @@ QString qt(const Text& t) {
     return QString::fromStdU16String(t);
 }
 
-// Complex scripts take the complex-script font and bold.
-bool isComplexScript(char16_t c) {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0EFF);
+// The families that draw complex-script text named `family`: where the family is not installed or
+// has no Tamil, an installed Tamil font leads, so that a syllable is not drawn glyph by glyph from
+// whatever fonts the system falls back to (which leaves some of them without their bold).
+const QStringList& complexScriptFamilies(const Text& family) {
+    static QHash<QString, QStringList> known;
+    const QString name = qt(family);
+    auto it = known.find(name);
+    if (it == known.end()) it = known.insert(name, tamilBoxFamilies(family));
+    return *it;
 }
 
-// Letters of the Latin, Greek and Cyrillic scripts; digits, spaces, punctuation and the like
-// stay with the script before them, so that a syllable and its marker are drawn together.
-bool isLatinLetter(char16_t c) {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
-           (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0370 && c <= 0x04FF);
-}
-
-QTextCharFormat charFormat(const CharacterFormat& f, bool complex) {
+// Text drawn as Word draws it: in the font, bold and italic of its script's set (Tamil in the run's
+// complex-script set), the run's other fonts behind it for what the font lacks.
+QTextCharFormat charFormat(const CharacterFormat& f, bool complex, bool ascii) {
     QTextCharFormat out;
-    const Text& family = complex ? f.nameBi : f.name;
-    const Text& other = complex ? f.name : f.nameBi;
     QStringList families;
-    if (!family.empty()) families << qt(family);
-    if (!other.empty()) families << qt(other);
+    if (complex) families = complexScriptFamilies(f.nameBi);
+    const Text& own = complex ? f.nameBi : ascii ? f.name : f.nameHAnsi;
+    for (const Text* name : {&own, &f.name, &f.nameHAnsi, &f.nameBi})
+        if (!name->empty() && !families.contains(qt(*name))) families << qt(*name);
+    families.removeAll(QString());
     if (!families.isEmpty()) out.setFontFamilies(families);
     out.setFontWeight((complex ? f.boldBi : f.bold) ? QFont::Bold : QFont::Normal);
+    out.setFontItalic(complex ? f.italicBi : f.italic);
     if (f.color != ColorAutomatic)
         out.setForeground(
             QColor(int(f.color & 0xFF), int((f.color >> 8) & 0xFF), int((f.color >> 16) & 0xFF)));
@@ -224,11 +229,18 @@ void WordDocumentWindow::repaintDocument() {
             const CharacterFormat f = story.formatOf(i);
             std::size_t from = 0;
             while (from < p.text.size()) {
+                // A stretch drawn alike. Spaces, digits and punctuation after complex-script text
+                // are drawn with it: shaped apart, a syllable and its marker come out broken.
+                const char16_t first = p.text[from];
                 const bool complex =
-                    isComplexScript(p.text[from]) || (!isLatinLetter(p.text[from]) && complexBefore);
+                    characterTakesComplexScript(f, first) || (complexBefore && isNeutralCharacter(first));
+                auto sameStretch = [&](char16_t next) {
+                    if (complex) return characterTakesComplexScript(f, next) || isNeutralCharacter(next);
+                    return !characterTakesComplexScript(f, next) &&
+                           (f.name == f.nameHAnsi || (next < 0x80) == (first < 0x80));
+                };
                 std::size_t to = from + 1;
-                while (to < p.text.size() &&
-                       (complex ? !isLatinLetter(p.text[to]) : !isComplexScript(p.text[to])))
+                while (to < p.text.size() && sameStretch(p.text[to]))
                     ++to;
                 complexBefore = complex;
                 QString shown = qt(p.text.substr(from, to - from));
@@ -240,7 +252,7 @@ void WordDocumentWindow::repaintDocument() {
                     else if (ch == QChar(0x1F))
                         ch = QChar(0x00AD);
                 }
-                c.insertText(shown, charFormat(f, complex));
+                c.insertText(shown, charFormat(f, complex, first < 0x80));
                 from = to;
             }
         }

@@ -218,7 +218,8 @@ TEST(FindReplace, FormattedReplacementsSideBySideShareARunWhenWritten) {
     EXPECT_EQ(d.text(), u"xycxy\r");
     const std::string xml =
         DocxPackage::fromBytes(d.word.document()->toBytes()).find("word/document.xml")->data;
-    const std::string arial = "<w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Latha\" w:ascii=\"Arial\" "
+    // Font.Name names the font of every character: the complex-script slot takes it too.
+    const std::string arial = "<w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Arial\" w:ascii=\"Arial\" "
                               "w:hAnsi=\"Arial\"/></w:rPr><w:t>xy</w:t></w:r>";
     EXPECT_NE(xml.find("<w:p>" + arial +
                        "<w:r w:rsidR=\"00A1\"><w:rPr><w:rFonts w:cs=\"Latha\"/></w:rPr><w:t>c</w:t></w:r>" +

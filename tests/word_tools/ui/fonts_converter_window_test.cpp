@@ -142,6 +142,25 @@ TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
     EXPECT_EQ(boxes.shown.size(), 1u); // the backup question only
 }
 
+TEST_F(FrmConverterTest, NothingInTheChosenFontIsSaidWholeInTheProgressLabel) {
+    host.emplace();
+    word::setRunningWord(&*host);
+    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
+        "<w:p>" + word::test::run("\xC2\xBE\xC3\x81", "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>") +
+        "</w:p>")));
+    frmConverter w;
+    w.load();
+    w.show();
+    w.lbxFrom->setCurrentRow(1);
+    w.lbxNonUniFonts->setCurrentRow(2);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"\u00BE\u00C1\r");
+    const QString said = w.lblPerc->text();
+    EXPECT_EQ(said, QStringLiteral("No text in the chosen font (TSCu_Paranar) was found"));
+    EXPECT_LE(w.lblPerc->fontMetrics().horizontalAdvance(said), w.lblPerc->contentsRect().width());
+}
+
 TEST_F(FrmConverterTest, TheChartedEncodingsListTheirFontsAndQuotesAndConvertBothWays) {
     for (const char16_t* name : {u"VANAVIL-Avvaiyar", u"vanavilavvai", u"Bamini"})
         fonts.add(name, name);
