@@ -28,8 +28,8 @@ Text ExtendedBarePattern(TextView extendedCharacters);
 // A marker's digit, 0 for a character that is no marker.
 int markerDigit(char16_t c);
 
-// One run of the Colorize button, through WordGlobal, timed by the Word tools' clock
-// (conversionSeconds). Failures report "cccMain".
+// One run of the Colorize button, through WordGlobal bound afresh to the Word running now, timed by
+// the Word tools' clock (conversionSeconds). Failures report "cccMain".
 void ColorizeSanskritTamil(ColorizerView& view);
 // The extended pass that follows a run under User Requirement 2. Failures report "cccMain Ext1".
 void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar);
