@@ -72,6 +72,8 @@ Text sizeKey(TextView sizeText) {
     return fromQ(QString::number(value * 1024, 'g', 15));
 }
 
+const QString CheckMark = QStringLiteral("\u2713 ");
+
 } // namespace
 
 kostylish::kostylish() {
@@ -151,6 +153,7 @@ void kostylish::load() {
             flxStylesIndiv->setTextMatrix(0, c, flxStylesGroup->TextMatrix(0, c));
         BuildStyleGrids();
         SetStatusPanels();
+        fitNormalWidthToStatusLine();
         SetMenuItemBold(1);
         ListingModeState[1] = 1;
         ListingModeState[3] = 0;
@@ -295,17 +298,33 @@ void kostylish::SetStatusPanels() {
     });
 }
 
+// The window restores to a width that shows the whole status line (before it is first shown, as
+// its normal size is set then).
+void kostylish::fitNormalWidthToStatusLine() {
+    if (isVisible()) return;
+    int line = 0;
+    for (std::size_t i = 1; i < panels.size(); ++i)
+        line += panels[i]->sizeHint().width() + 12; // with the gap and frame between panels
+    if (width() < line) resize(line, height());
+}
+
+// The current listing carries a check mark in its caption: a menu bar draws neither an entry's own
+// font nor a check box.
 void kostylish::SetMenuItemBold(int position) {
     for (std::size_t i = 0; i < mnuStylesListingMode.size(); ++i) {
-        QFont f = mnuStylesListingMode[i]->font();
-        f.setBold(int(i) == position);
-        mnuStylesListingMode[i]->setFont(f);
+        QAction* item = mnuStylesListingMode[i];
+        const bool current = int(i) == position;
+        item->setCheckable(current);
+        item->setChecked(current);
+        QString caption = item->text();
+        if (caption.startsWith(CheckMark)) caption.remove(0, CheckMark.size());
+        item->setText(current ? CheckMark + caption : caption);
     }
 }
 
-int kostylish::boldMenuItem() const {
+int kostylish::checkedMenuItem() const {
     for (std::size_t i = 0; i < mnuStylesListingMode.size(); ++i)
-        if (mnuStylesListingMode[i]->font().bold()) return int(i);
+        if (mnuStylesListingMode[i]->isChecked()) return int(i);
     return -1;
 }
 

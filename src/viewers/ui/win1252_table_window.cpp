@@ -4,16 +4,21 @@
 #include "base/text_file.h"
 #include "core/keyed_settings.h"
 #include "core/unicode_helpers.h"
+#include "platform/qt/qt_text.h"
 #include "viewers/ui/viewer_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
 #include "winkit/vb_controls.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 
 namespace kv::viewers {
+
+using platform::toQ;
 
 namespace {
 
@@ -72,6 +77,7 @@ void zireruWin1252::load() {
     for (int c : {1, 3})
         flx1->AutoSize(c, c, 0, 0, false, 120);
     flx1->setRowHeight(0, flx1->RowHeight(0) * 3);
+    fitHeaders();
     for (int r = 1; r <= ByteRows; ++r) {
         flx1->setTextMatrix(r, 0, numberText(HexToLong(flx1->TextMatrix(r, 1))));
         if (!trimSpaces(flx1->TextMatrix(r, 3)).empty()) {
@@ -95,6 +101,29 @@ void zireruWin1252::load() {
                std::max(int(WorkAreaHeightPixels()) - 250, twips(2000)));
         move(x(), 125);
     });
+}
+
+// Every header shows whole: its column at least as wide as its longest word, the header row as high
+// as the tallest header wrapped in its column.
+void zireruWin1252::fitHeaders() {
+    const QFontMetrics metrics(flx1->font());
+    const int tpp = flx1->twipsPerPixel();
+    constexpr int Padding = 8; // pixels the cell keeps clear around its text
+    int tallest = 0;
+    for (int c = 0; c < flx1->Cols(); ++c) {
+        const QString header = toQ(flx1->TextMatrix(0, c)).replace(QChar(u'\r'), QChar(u'\n'));
+        int widest = 0;
+        for (const QString& word :
+             header.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        if (flx1->ColWidth(c) < (widest + 2 * Padding) * tpp)
+            flx1->setColWidth(c, (widest + 2 * Padding) * tpp);
+        const QRect wrapped = metrics.boundingRect(QRect(0, 0, flx1->ColWidth(c) / tpp - 2 * Padding, 10000),
+                                                   Qt::TextWordWrap, header);
+        tallest = std::max(tallest, wrapped.height());
+    }
+    if (flx1->RowHeight(0) < (tallest + 2 * Padding) * tpp)
+        flx1->setRowHeight(0, (tallest + 2 * Padding) * tpp);
 }
 
 void zireruWin1252::flx1_CellClick(int row, int col, int button) {
