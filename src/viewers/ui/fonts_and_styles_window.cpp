@@ -119,8 +119,11 @@ kostylish::kostylish() {
         sbrInfo->addWidget(panels[i], i == 5 ? 1 : 0);
     }
     panels[4]->setAlignment(Qt::AlignCenter);
-    // The long last panel is cut rather than widening the window.
+    // The long last panel takes what width is left without widening the window, and wraps onto a
+    // second line where that is too little for it to show whole.
     panels[5]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panels[5]->setWordWrap(true);
+    panels[5]->setMinimumHeight(2 * panels[5]->fontMetrics().lineSpacing() + 2 * panels[5]->frameWidth());
     QFont bold = panels[4]->font();
     bold.setBold(true);
     panels[4]->setFont(bold);
@@ -153,7 +156,6 @@ void kostylish::load() {
             flxStylesIndiv->setTextMatrix(0, c, flxStylesGroup->TextMatrix(0, c));
         BuildStyleGrids();
         SetStatusPanels();
-        fitNormalWidthToStatusLine();
         SetMenuItemBold(1);
         ListingModeState[1] = 1;
         ListingModeState[3] = 0;
@@ -176,7 +178,11 @@ void kostylish::load() {
         RewrapFileNames(*flxStylesGroup);
         RewrapFileNames(*flxStylesIndiv);
         for (widgets::FlexGrid* g : {flxStylesGroup, flxStylesIndiv})
-            if (g->Rows() > 1) g->setTopRow(1);
+            if (g->Rows() > 1) {
+                // The building left the last row current: the list opens at its first row instead.
+                g->setRow(1);
+                g->setTopRow(1);
+            }
         shownGrid().setFocus();
     });
     if (!done) {
@@ -296,16 +302,6 @@ void kostylish::SetStatusPanels() {
             QStringLiteral("Some valuable extra info (for multi-styled fonts) than what you see in your "
                            "'Fonts' folder have been provided above"));
     });
-}
-
-// The window restores to a width that shows the whole status line (before it is first shown, as
-// its normal size is set then).
-void kostylish::fitNormalWidthToStatusLine() {
-    if (isVisible()) return;
-    int line = 0;
-    for (std::size_t i = 1; i < panels.size(); ++i)
-        line += panels[i]->sizeHint().width() + 12; // with the gap and frame between panels
-    if (width() < line) resize(line, height());
 }
 
 // The current listing carries a check mark in its caption: a menu bar draws neither an entry's own

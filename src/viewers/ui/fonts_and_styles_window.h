@@ -43,7 +43,6 @@ class kostylish : public QMainWindow {
     void LayOutStyleGrids();
     void RewrapFileNames(widgets::FlexGrid& grid);
     void SetStatusPanels();
-    void fitNormalWidthToStatusLine();
     // The height in twips of a text broken into lines at a width in twips.
     float GetGridCellTextHeight(widgets::FlexGrid& grid, TextView text, float width);
     // The menu item at the position marked as the current listing (-1: none).

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -167,14 +168,17 @@ TEST_F(KostylishTest, ItOpensAtTheTopOfItsListsAndRestoredItsStatusLineShowsWhol
         folder.tree.push_back(FakeFontsFolder::font(u"More " + numberText(i), u"Regular", u"TrueType",
                                                     u"/f/more" + numberText(i) + u".ttf", u"10 KB"));
     kostylish& w = open();
-    EXPECT_EQ(w.flxStylesGroup->TopRow(), 1);
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.flxStylesGroup->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.flxStylesGroup->Row(), 1);
     w.setWindowState(Qt::WindowNoState);
     QCoreApplication::processEvents();
     EXPECT_FALSE(w.isMaximized());
-    EXPECT_EQ(w.flxStylesGroup->TopRow(), 1);
+    EXPECT_EQ(w.flxStylesGroup->verticalScrollBar()->value(), 0);
     EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
     w.mnuStylesListingMode_Click(3);
-    EXPECT_EQ(w.flxStylesIndiv->TopRow(), 1);
+    EXPECT_EQ(w.flxStylesIndiv->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(KostylishTest, AWindowNarrowerThanAThousandPixelsSpringsBack) {
