@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +78,12 @@ inline std::vector<std::string> captionsCut(QWidget* window) {
     std::vector<std::string> cut;
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (!control->isVisibleTo(window)) continue;
+        // A control reaching past its frame's inside is cut there.
+        const bool framed = qobject_cast<QGroupBox*>(control->parentWidget()) != nullptr;
+        if (framed && !control->parentWidget()->contentsRect().contains(control->geometry())) {
+            cut.push_back(describeCut(control, QStringLiteral("outside its frame")));
+            continue;
+        }
         if (auto* label = qobject_cast<QLabel*>(control)) {
             if (!labelShowsWhole(label)) cut.push_back(describeCut(label, label->text()));
         } else if (auto* box = qobject_cast<QLineEdit*>(control)) {

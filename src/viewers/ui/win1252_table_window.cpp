@@ -13,7 +13,7 @@
 
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QRegularExpression>
+#include <QHeaderView>
 #include <QScreen>
 
 namespace kv::viewers {
@@ -103,27 +103,24 @@ void zireruWin1252::load() {
     });
 }
 
-// Every header shows whole: its column at least as wide as its longest word, the header row as high
-// as the tallest header wrapped in its column.
+// Every header shows whole: the header draws each of its lines unwrapped, so its column is at least
+// as wide as its longest line and the header row as high as its most lines.
 void zireruWin1252::fitHeaders() {
-    const QFontMetrics metrics(flx1->font());
+    const QFontMetrics metrics(flx1->horizontalHeader()->font());
     const int tpp = flx1->twipsPerPixel();
-    constexpr int Padding = 8; // pixels the cell keeps clear around its text
-    int tallest = 0;
+    constexpr int Padding = 8; // pixels the header keeps clear around its text
+    int mostLines = 1;
     for (int c = 0; c < flx1->Cols(); ++c) {
-        const QString header = toQ(flx1->TextMatrix(0, c)).replace(QChar(u'\r'), QChar(u'\n'));
+        const QStringList lines = toQ(flx1->TextMatrix(0, c)).split(QChar(u'\r'));
+        mostLines = std::max(mostLines, int(lines.size()));
         int widest = 0;
-        for (const QString& word :
-             header.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-            widest = std::max(widest, metrics.horizontalAdvance(word));
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
         if (flx1->ColWidth(c) < (widest + 2 * Padding) * tpp)
             flx1->setColWidth(c, (widest + 2 * Padding) * tpp);
-        const QRect wrapped = metrics.boundingRect(QRect(0, 0, flx1->ColWidth(c) / tpp - 2 * Padding, 10000),
-                                                   Qt::TextWordWrap, header);
-        tallest = std::max(tallest, wrapped.height());
     }
-    if (flx1->RowHeight(0) < (tallest + 2 * Padding) * tpp)
-        flx1->setRowHeight(0, (tallest + 2 * Padding) * tpp);
+    const int high = (mostLines * metrics.lineSpacing() + 2 * Padding) * tpp;
+    if (flx1->RowHeight(0) < high) flx1->setRowHeight(0, high);
 }
 
 void zireruWin1252::flx1_CellClick(int row, int col, int button) {

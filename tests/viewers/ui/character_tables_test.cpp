@@ -295,7 +295,7 @@ TEST_F(Win1252WindowTest, LoadShowsEveryByteWithItsCodeAndName) {
     EXPECT_EQ(w.flx1->CellBackColorAt(129, 0), win1252UpperControlTint());
     EXPECT_EQ(w.flx1->CellBackColorAt(160, 4), win1252UpperControlTint());
     EXPECT_NE(w.flx1->CellBackColorAt(161, 4), win1252UpperControlTint());
-    EXPECT_GE(w.flx1->RowHeight(0), 3 * w.flx1->RowHeight(1)); // three lines of header at least
+    EXPECT_EQ(w.flx1->RowHeight(0), 3 * w.flx1->RowHeight(1));
 }
 
 TEST_F(Win1252WindowTest, EveryHeaderShowsWhole) {
@@ -303,14 +303,14 @@ TEST_F(Win1252WindowTest, EveryHeaderShowsWhole) {
     w.show();
     QCoreApplication::processEvents();
     const QHeaderView* header = w.flx1->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    // The header draws each line of its caption unwrapped: each fits its section, all of them its height.
     for (int c = 0; c < w.flx1->Cols(); ++c) {
-        const QString text = header->model()->headerData(c, Qt::Horizontal).toString();
-        const QFontMetrics metrics(header->font());
-        // Wrapped in its section, less a little room at the sides, the caption fits the header.
-        const QRect wrapped =
-            metrics.boundingRect(QRect(0, 0, header->sectionSize(c) - 8, 10000), Qt::TextWordWrap, text);
-        EXPECT_LE(wrapped.width(), header->sectionSize(c) - 8) << text.toStdString();
-        EXPECT_LE(wrapped.height(), header->height()) << text.toStdString();
+        const QStringList lines = header->model()->headerData(c, Qt::Horizontal).toString().split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), header->sectionSize(c) - 6)
+                << line.toStdString();
+        EXPECT_LE(int(lines.size()) * metrics.lineSpacing(), header->height()) << c;
     }
     EXPECT_TRUE(
         header->model()->headerData(2, Qt::Horizontal).toString().contains(QStringLiteral("Unicode")));
