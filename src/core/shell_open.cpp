@@ -2,16 +2,33 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
+#include "platform/message_box.h"
 #include "platform/shell.h"
 
 namespace kv {
+
+namespace {
+
+// Where no browser or file opener is set up the desktop opens nothing: the user learns of it here,
+// with the address to open by hand.
+long toldWhenNotOpened(long result, TextView what, TextView where) {
+    if (result > 32) return result;
+    const Text why = result == platform::ShellFileNotFound
+                         ? u"it was not found."
+                         : u"no program on this desktop is set up to open it.";
+    platform::showMessageBox(Text(what) + u" could not be opened: " + why + u"\r\n\r\n" + Text(where),
+                             AppTitle, platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
+    return result;
+}
+
+} // namespace
 
 long OpenUrl(TextView url) {
     return reportOnFailure(u"b-Hj", 0L, [&] {
         if (!platform::isWebAddress(url)) return platform::ShellNoAssociation;
         platform::ShellService* shell = platform::shellService();
         if (!shell) throw FailureError(failure_no::ObjectRequired, u"No desktop shell is available");
-        return shell->openAddress(url);
+        return toldWhenNotOpened(shell->openAddress(url), u"The page", url);
     });
 }
 
@@ -19,7 +36,7 @@ void OpenFileWithShell(TextView path, long& result) {
     reportOnFailure(u"DD1", [&] {
         platform::ShellService* shell = platform::shellService();
         if (!shell) throw FailureError(failure_no::ObjectRequired, u"No desktop shell is available");
-        result = shell->openFile(path);
+        result = toldWhenNotOpened(shell->openFile(path), u"The file", path);
     });
 }
 

@@ -37,31 +37,38 @@ std::size_t findFrom(TextView text, TextView what, std::size_t from, bool matchC
 
 } // namespace
 
+// The earliest dual-sounding letters at or after `from` (an earlier row winning a tie), or none.
+DualLetterSearch::Found DualLetterSearch::firstFrom(TextView text, std::size_t from) {
+    Found found{text.size(), 1, {}};
+    for (const DualPair& row : DualSoundingPairs) {
+        const std::size_t at = findFrom(text, row.letters, from, row.matchCase);
+        if (at != TextView::npos && at < found.at) found = Found{at, row.letters.size(), Text(row.alternate)};
+    }
+    return found;
+}
+
 void DualLetterSearch::forward(SearchPane& pane) {
+    forwardFrom(pane, true);
+}
+
+void DualLetterSearch::forwardFrom(SearchPane& pane, bool wrap) {
     if (pane.selectionLength() == 0)
         SearchPosition = pane.selectionStart();
     else if (*SearchDirection == u"b")
         SearchPosition += 1;
     const Text text = pane.text();
     const std::size_t from = std::size_t(std::clamp<long>(SearchPosition, 0, long(text.size())));
-    AlternateSpelling.clear();
-    std::size_t best = text.size();
-    std::size_t length = 1;
-    for (const DualPair& row : DualSoundingPairs) {
-        const std::size_t at = findFrom(text, row.letters, from, row.matchCase);
-        if (at != TextView::npos && at < best) {
-            best = at;
-            length = row.letters.size();
-            AlternateSpelling = Text(row.alternate);
-        }
-    }
-    if (best == text.size()) {
+    Found found = firstFrom(text, from);
+    // Past the last ones the search goes on from the top: a click always shows letters the text has.
+    if (found.at == text.size() && wrap && from > 0) found = firstFrom(text, 0);
+    AlternateSpelling = found.alternate;
+    if (found.at == text.size()) {
         SearchPosition = 0;
         pane.select(0, 0);
         pane.focus();
     } else {
-        pane.select(long(best), long(length));
-        SearchPosition = long(best + length);
+        pane.select(long(found.at), long(found.length));
+        SearchPosition = long(found.at + found.length);
     }
     *SearchDirection = u"a";
 }
@@ -104,7 +111,7 @@ void DualLetterSearch::backward(SearchPane& pane) {
 void DualLetterSearch::replace(SearchPane& pane) {
     const long remembered = pane.selectionStart();
     pane.select(remembered, 0);
-    forward(pane);
+    forwardFrom(pane, false);
     if (pane.selectionLength() == 0) {
         // Nothing found from there on: the search went back to the start.
         pane.select(remembered, 0);

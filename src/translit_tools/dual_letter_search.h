@@ -28,8 +28,9 @@ class DualLetterSearch {
 
     explicit DualLetterSearch(Text& direction) : SearchDirection(&direction) {}
 
-    // The first dual-sounding letters from SearchPosition on (letter case ignored except for "s");
-    // at the end of the text the caret goes to the start, so that the next search starts at the top.
+    // The first dual-sounding letters from SearchPosition on (letter case ignored except for "s"),
+    // or, with none after it, the first from the top of the text; in a text without any the caret
+    // goes to the start.
     void forward(SearchPane& pane);
     // The last dual-sounding letters that end at or before SearchPosition (letter case kept); with
     // nothing before it, the caret goes to the end.
@@ -37,6 +38,15 @@ class DualLetterSearch {
     // Searches forward from the selection's start and swaps the letters found for their alternate
     // spelling; nothing changes when no dual-sounding letter follows.
     void replace(SearchPane& pane);
+
+  private:
+    struct Found {
+        std::size_t at; // the text's length: none
+        std::size_t length;
+        Text alternate;
+    };
+    static Found firstFrom(TextView text, std::size_t from);
+    void forwardFrom(SearchPane& pane, bool wrap);
 };
 
 } // namespace kv::translit

@@ -50,7 +50,7 @@ long detectFontCharacters(TextView faceName, TextView shownText, DetectionView& 
             const bool eightBit = view.eightBit();
             const std::uint32_t last = std::uint32_t(r.first) + r.count;
             for (std::uint32_t cp = r.first; cp < last; ++cp) {
-                if (cp <= 0x20) continue;
+                if (!isShownFontCharacter(cp)) continue;
                 const auto c = char16_t(cp);
                 entries.push_back(layoutEntry(c, characterValue(c, eightBit), values, lines, lineEnd));
             }

@@ -48,7 +48,7 @@ inline constexpr std::size_t LargeLoadThreshold = 10001;
 // The text " n Characters" shows without the leading space: n followed by " Characters".
 Text characterCountText(long count);
 
-// Detects the characters of the face into `entries` (ascending, U+0000 to U+0020 left out, trailing
+// Detects the characters of the face into `entries` (ascending, only isShownFontCharacter, trailing
 // U+FFF9 to U+FFFF dropped but counted; a leading TAB before a first entry that holds two TABs).
 // Returns the count, 0 when nothing was detected (`entries` is then empty).
 long detectFontCharacters(TextView faceName, TextView shownText, DetectionView& view,

@@ -22,10 +22,6 @@ namespace {
 constexpr std::int32_t FirstMovedCode = 338; // U+0152
 constexpr std::int32_t LastMovedCode = 8482; // U+2122
 
-bool isNoncharacter(std::int32_t c) {
-    return c == 0xFFFE || c == 0xFFFF || (c >= 0xFDD0 && c <= 0xFDEF);
-}
-
 // A whole decimal number (a sign allowed, spaces, tabs and a CR around it).
 bool wholeNumber(TextView text, long long& value) {
     const Text t = trimWhite(text);
@@ -193,7 +189,7 @@ bool readExchangeText(TextView text, std::vector<std::int32_t>& codes) {
 
 namespace {
 
-// Steps 2 and 3: the first plane's characters from the font's ranges, noncharacters left out.
+// Steps 2 and 3: the first plane's characters from the font's ranges that the font viewers show.
 std::vector<Text> bmpCharacters(TextView fontName, TurboLoadSteps& steps) {
     std::vector<platform::CodeRange> ranges = faceUnicodeRanges(fontName);
     if (ranges.empty()) {
@@ -204,7 +200,7 @@ std::vector<Text> bmpCharacters(TextView fontName, TurboLoadSteps& steps) {
     std::vector<Text> chars;
     for (const platform::CodeRange& r : ranges) {
         for (std::int32_t c = r.first; c < std::int32_t(r.first) + r.count; ++c)
-            if (c < BmpCodes && !isNoncharacter(c)) chars.emplace_back(1, char16_t(c));
+            if (c < BmpCodes && isShownFontCharacter(std::uint32_t(c))) chars.emplace_back(1, char16_t(c));
         steps.yield();
     }
     return chars;

@@ -66,6 +66,10 @@ std::vector<platform::CodeRange> faceUnicodeRanges(TextView faceName, std::uint3
     return ranges;
 }
 
+bool isShownFontCharacter(std::uint32_t c) {
+    return c > 0x20 && c != 0xFFFE && c != 0xFFFF && !(c >= 0xFDD0 && c <= 0xFDEF);
+}
+
 std::vector<Text> uniFontFamilies(platform::FontSystem& fonts) {
     std::vector<Text> names;
     for (const platform::FontRecord& font : fonts.enumerateFonts({}))

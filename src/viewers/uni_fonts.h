@@ -27,6 +27,10 @@ std::array<long, LanguageCount> languageGlyphCounts(const std::vector<platform::
 // either step gives 0 or the record holds no range. `codePoints` gets the record's code-point total.
 std::vector<platform::CodeRange> faceUnicodeRanges(TextView faceName, std::uint32_t* codePoints = nullptr);
 
+// Whether a code point a font covers is one of the characters the font viewers show and count: not
+// a control or the space (U+0000 to U+0020, which show nothing), not a noncharacter.
+bool isShownFontCharacter(std::uint32_t codePoint);
+
 // The family list: each family's list name (vertical fonts left out), each once ignoring case (the
 // first one met stays), sorted as a sorted list box keeps its strings: alphabetically, ignoring case.
 std::vector<Text> uniFontFamilies(platform::FontSystem& fonts);

@@ -191,6 +191,8 @@ void FlexGrid::syncHeaders() {
     verticalHeader()->setVisible(showLeft);
     if (d->fixedRows > 0) horizontalHeader()->setFixedHeight(d->rowPx(0));
     if (d->fixedCols > 0) verticalHeader()->setFixedWidth(d->colPx(0));
+    // The cells make room for the headers' new sizes now, not at the next resize.
+    updateGeometries();
     syncCorner();
 }
 

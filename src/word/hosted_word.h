@@ -66,6 +66,10 @@ class WordGlobalObject {
     std::shared_ptr<WordApplication> Application();
     std::shared_ptr<WordDocument> ActiveDocument();
     std::shared_ptr<WordWindow> ActiveWindow();
+    // Lets go of the Word it was bound to, so that its next use binds to the Word running then:
+    // for a caller that works on the program's document window open now, which the user may have
+    // closed and opened again since the last use.
+    void bindAfresh() { application_.reset(); }
 
   private:
     WordApplication& bound();

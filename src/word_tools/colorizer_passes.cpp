@@ -256,6 +256,8 @@ void EndWordBatch() {
 }
 
 void ColorizeSanskritTamil(ColorizerView& view) {
+    // The document window the user has open now, though an earlier one was closed since.
+    WordGlobal().bindAfresh();
     try {
         if (WordGlobal().Application()->Documents()->Count() == 0) {
             platform::showMessageBox(u"You have not opened any document yet.", AppTitle, MsgButtons::Ok,

@@ -28,8 +28,9 @@ Text ExtendedBarePattern(TextView extendedCharacters);
 // A marker's digit, 0 for a character that is no marker.
 int markerDigit(char16_t c);
 
-// One run of the Colorize button, through WordGlobal, timed by the Word tools' clock
-// (conversionSeconds); a run that finds nothing to colour says so. Failures report "cccMain".
+// One run of the Colorize button, through WordGlobal bound afresh to the Word running now, timed by
+// the Word tools' clock (conversionSeconds); a run that finds nothing to colour says so. Failures
+// report "cccMain".
 void ColorizeSanskritTamil(ColorizerView& view);
 // The extended pass that follows a run under User Requirement 2 (foundSoFar: the run coloured
 // something). Failures report "cccMain Ext1".

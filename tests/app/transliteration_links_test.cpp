@@ -98,8 +98,10 @@ TEST_F(TransliterationLinksTest, TheWordToolsOpenWithTheProgramsDocumentWindow) 
 TEST_F(TransliterationLinksTest, TheFontViewersConverterMenuOpensTheConverter) {
     viewers::kopviewer& viewer = forms::instance<viewers::kopviewer>();
     viewer.mnuToolsFontConverter->trigger();
-    EXPECT_TRUE(forms::isLoaded<wordtools::frmConverter>());
-    EXPECT_NE(word::WordDocumentWindow::current(), nullptr);
+    ASSERT_TRUE(forms::isLoaded<wordtools::frmConverter>());
+    EXPECT_TRUE(forms::instance<wordtools::frmConverter>().isVisible());
+    ASSERT_NE(word::WordDocumentWindow::current(), nullptr);
+    EXPECT_TRUE(word::WordDocumentWindow::current()->isVisible());
     forms::unload<wordtools::frmConverter>();
     forms::unload<viewers::kopviewer>();
     delete word::WordDocumentWindow::current();

@@ -58,20 +58,29 @@ TEST_F(DualLetterSearchTest, ForwardFindsTheEarliestRowFirstOnATie) {
     }
 }
 
-TEST_F(DualLetterSearchTest, ForwardWalksOnAndStartsAgainFromTheTop) {
+TEST_F(DualLetterSearchTest, ForwardWalksOnAndGoesOnFromTheTop) {
     FakePane pane(u"aka pa");
     search.forward(pane);
     EXPECT_EQ(pane.selected(), u"k");
     search.forward(pane);
     EXPECT_EQ(pane.selected(), u"p");
-    search.forward(pane); // nothing after it: the caret goes to the start
-    EXPECT_EQ(pane.start_, 0);
-    EXPECT_EQ(pane.length_, 0);
-    EXPECT_EQ(search.SearchPosition, 0);
-    EXPECT_EQ(search.AlternateSpelling, u"");
-    EXPECT_EQ(pane.focused, 1);
+    search.forward(pane); // nothing after it: the first from the top
+    EXPECT_EQ(pane.selected(), u"k");
+    EXPECT_EQ(search.AlternateSpelling, u"g");
+    EXPECT_EQ(search.SearchPosition, 2);
+    // With the caret at the end, as a run leaves it, the first click shows the first letters.
+    pane.select(6, 0);
     search.forward(pane);
     EXPECT_EQ(pane.selected(), u"k");
+    // A text without any: the caret goes to the start.
+    FakePane none(u"aa ee");
+    none.select(5, 0);
+    search.forward(none);
+    EXPECT_EQ(none.start_, 0);
+    EXPECT_EQ(none.length_, 0);
+    EXPECT_EQ(search.SearchPosition, 0);
+    EXPECT_EQ(search.AlternateSpelling, u"");
+    EXPECT_EQ(none.focused, 1);
 }
 
 TEST_F(DualLetterSearchTest, BackwardKeepsTheCaseAndGoesToTheEndWhenNothingIsBefore) {

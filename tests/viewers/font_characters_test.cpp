@@ -113,7 +113,7 @@ TEST_F(DetectionTest, TrailingSpecialsAreDroppedButCounted) {
     EXPECT_EQ(view.count, u"3 Characters");
     EXPECT_EQ(detect({{0xFFFD, 1}}), 1); // the first entry always stays
     EXPECT_EQ(joined(), u"\xFFFD ");
-    EXPECT_EQ(detect({{0xFFFA, 1}, {0xFFFF, 1}}), 2);
+    EXPECT_EQ(detect({{0xFFFA, 1}, {0xFFFD, 1}, {0xFFFF, 1}}), 2); // U+FFFF is no character
     EXPECT_EQ(joined(), u"\xFFFA ");
 }
 

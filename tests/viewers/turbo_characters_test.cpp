@@ -109,21 +109,21 @@ TEST(TurboExchange, TextsGiveCodesOrNoResultOrFail) {
     EXPECT_ANY_THROW(readExchangeText(u"70000\nsmile\n", codes));
 }
 
-TEST_F(TurboLoadTest, ConsolidatedListsEveryCharacterButTheNoncharacters) {
-    // U+0000 and the C0 controls count; U+FDD0..U+FDEF, U+FFFE and U+FFFF never show.
-    ASSERT_TRUE(load({{0x0000, 3}, {0x0041, 2}, {0xFDCF, 0x22}, {0xFFFD, 3}}));
-    const std::vector<Text> expected{Text(1, u'\0'), u"\x01",   u"\x02",   u"A",
-                                     u"B",           u"\uFDCF", u"\uFDF0", u"\uFFFD"};
+TEST_F(TurboLoadTest, ConsolidatedListsTheCharactersBothViewersShow) {
+    // The controls and the space show nothing and U+FDD0..U+FDEF, U+FFFE and U+FFFF are no
+    // characters: left out and not counted, as the font viewer leaves them out.
+    ASSERT_TRUE(load({{0x0000, 3}, {0x0020, 1}, {0x0041, 2}, {0xFDCF, 0x22}, {0xFFFD, 3}}));
+    const std::vector<Text> expected{u"A", u"B", u"\uFDCF", u"\uFDF0", u"\uFFFD"};
     EXPECT_EQ(table.PresentChars(), expected);
     EXPECT_EQ(table.Rows(), 2);
-    EXPECT_EQ(table.cellText(1, 4), u"A");
-    EXPECT_EQ(table.cellToolTip(1, 4), u"65 (U+0041)\r\rCharacter No. 4");
+    EXPECT_EQ(table.cellText(1, 1), u"A");
+    EXPECT_EQ(table.cellToolTip(1, 1), u"65 (U+0041)\r\rCharacter No. 1");
     EXPECT_EQ(table.cellText(1, 9), u"");
     EXPECT_EQ(table.cellToolTip(1, 9), u"");
-    EXPECT_EQ(table.cornerText(), u"8\r\ncharacters");
+    EXPECT_EQ(table.cornerText(), u"5\r\ncharacters");
     EXPECT_EQ(TurboCharacters::rowLabel(1), u"0-9");
     EXPECT_EQ(TurboCharacters::rowLabel(6554), u"65530-65539");
-    EXPECT_EQ(steps.yields, 4); // one after each range
+    EXPECT_EQ(steps.yields, 5); // one after each range
     EXPECT_TRUE(runner.runs.empty());
     EXPECT_TRUE(exchangeFileIsReset());
 }
@@ -148,15 +148,16 @@ TEST_F(TurboLoadTest, PositionalPutsEachCharacterAtItsCode) {
     ASSERT_TRUE(load({{0x0020, 0x5F}, {0xFFFD, 1}}, TvLayout::Positional));
     EXPECT_EQ(table.Rows(), PositionalRowsBmp);
     EXPECT_EQ(table.cellText(7, 6), u"A");
-    EXPECT_EQ(table.cellToolTip(7, 6), u"65 (U+0041)\r\rCharacter No. 34");
+    EXPECT_EQ(table.cellToolTip(7, 6), u"65 (U+0041)\r\rCharacter No. 33");
     EXPECT_EQ(table.cellText(6554, 4), u"\uFFFD");
     EXPECT_EQ(table.cellText(1, 1), u"");
-    EXPECT_EQ(table.cellOfEntry(33), (GridPos{7, 6}));
+    EXPECT_EQ(table.cellText(4, 3), u""); // the space shows nothing: no character there
+    EXPECT_EQ(table.cellOfEntry(32), (GridPos{7, 6}));
     // Neighbours of the codes: present, between two, before the first and after the last.
-    EXPECT_EQ(table.charIndexByCode(65), std::make_pair(33, 34));
-    EXPECT_EQ(table.charIndexByCode(200), std::make_pair(94, 96));
+    EXPECT_EQ(table.charIndexByCode(65), std::make_pair(32, 33));
+    EXPECT_EQ(table.charIndexByCode(200), std::make_pair(93, 95));
     EXPECT_EQ(table.charIndexByCode(5), std::make_pair(-1, 1));
-    EXPECT_EQ(table.charIndexByCode(0xFFFF), std::make_pair(95, 97));
+    EXPECT_EQ(table.charIndexByCode(0xFFFF), std::make_pair(94, 96));
     EXPECT_EQ(table.charIndexByCode(70000), std::make_pair(0, 0));
 }
 

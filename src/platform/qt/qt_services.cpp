@@ -87,19 +87,6 @@ class QtMessageBoxes : public MessageBoxService {
     }
 };
 
-class QtShell : public ShellService {
-  public:
-    long openAddress(TextView url) override {
-        return QDesktopServices::openUrl(QUrl(toQ(url), QUrl::StrictMode)) ? ShellOk : ShellNoAssociation;
-    }
-    long openFile(TextView path) override {
-        QFileInfo info(toQ(path));
-        if (!info.exists()) return ShellFileNotFound;
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellOk
-                                                                                       : ShellNoAssociation;
-    }
-};
-
 class QtCursor : public CursorService {
   public:
     void setBusy(bool busy) override {
@@ -119,6 +106,17 @@ class QtTaskPoster : public TaskPoster {
 };
 
 } // namespace
+
+long QtShell::openAddress(TextView url) {
+    return QDesktopServices::openUrl(QUrl(toQ(url), QUrl::StrictMode)) ? ShellOk : ShellNoAssociation;
+}
+
+long QtShell::openFile(TextView path) {
+    QFileInfo info(toQ(path));
+    if (!info.exists()) return ShellFileNotFound;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellOk
+                                                                                   : ShellNoAssociation;
+}
 
 void installQtServices(const QString& moduleFolder) {
     static QtMessageBoxes boxes;

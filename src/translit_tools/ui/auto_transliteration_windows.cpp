@@ -55,6 +55,7 @@ AutoTransliterationWindow::AutoTransliterationWindow(AutoVariant variant) : vari
         return box;
     };
     txtPerc = statusBox("txtPerc", 2040, 1350);
+    fitProgressBox(txtPerc);
     tChars = statusBox("tChars", 3480, 4950);
     chkBQ = new widgets::WrappingCheckBox(
         QStringLiteral("Use `(backquote) character to mark out texts which need not be processed"), client);
@@ -192,13 +193,16 @@ Text AutoTransliterationWindow::AutoIT2(TextView text) {
 
 void AutoTransliterationWindow::mnuToolsSample_Click() {
     skipOnFailure([&] { baseFolder = GetBaseFolder(u"Auto Transliterator"); });
+    bool loaded = false;
     skipOnFailure([&] {
         Text text;
-        long encoding = 0;
+        long encoding = -1; // stays so when the file could not be read (already reported) or is empty
         ReadTextFileAnyEncoding(baseFolder + u"inps/sample-for-at.txt", text, encoding, true, false);
+        if (encoding == -1) return; // what the user typed stays
         teng->setText(text);
+        loaded = true;
     });
-    skipOnFailure([&] { bAT_Click(); });
+    if (loaded) skipOnFailure([&] { bAT_Click(); });
 }
 
 void AutoTransliterationWindow::mnuRemoveBqs_Click() {

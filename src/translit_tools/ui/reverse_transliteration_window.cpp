@@ -100,12 +100,7 @@ koprt::koprt() {
     txtPerc->setObjectName(QStringLiteral("txtPerc"));
     txtPerc->setReadOnly(true);
     txtPerc->setAlignment(Qt::AlignCenter);
-    // "100% processed" in the window's font is wider than the box's designed width: a thin frame
-    // and a font of 10 pixels keep it whole.
-    QFont percentFont = arialFont(9);
-    percentFont.setPixelSize(10);
-    txtPerc->setFont(percentFont);
-    txtPerc->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); padding: 0px; }"));
+    fitProgressBox(txtPerc);
     place(txtPerc, 1560, 4800, 1230, RowHeight);
     tChars = new QTextEdit(client);
     tChars->setObjectName(QStringLiteral("tChars"));

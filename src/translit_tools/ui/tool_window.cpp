@@ -22,6 +22,13 @@ QFont tamilPaneFont(double points) {
     return font;
 }
 
+void fitProgressBox(QWidget* box) {
+    QFont font = arialFont(9);
+    font.setPixelSize(10);
+    box->setFont(font);
+    box->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid palette(mid); padding: 0px; }"));
+}
+
 void placeTwips(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips(left), twips(top), twips(width), twips(height));
 }

@@ -15,6 +15,10 @@ QWidget* setUpToolWindow(QMainWindow* window, const QString& name, const QString
 // The panes' font: Arial at that size, with a family that shows Tamil leading.
 QFont tamilPaneFont(double points);
 
+// The progress box of a run ("100% processed" at most): a thin frame and a font of 10 pixels keep
+// its text whole in the box's designed width.
+void fitProgressBox(QWidget* box);
+
 // Places a control at its design position and size in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
 

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "viewers/all_unicode.h"
+#include "viewers/ui/font_sample_delegate.h"
 #include "viewers/ui/viewer_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
@@ -147,6 +148,8 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
     flx1->setFont(namedFont("Arial", 15.75));
     flx1->move(twips(120), twips(120 + 375 + 120));
     flx1->setShowInfoTips(false);
+    // A character the chosen font lacks shows as an empty cell, never as another font's glyph.
+    flx1->setItemDelegate(new FontSampleDelegate(flx1, FontSampleDelegate::Lacking::Nothing));
 
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(lFont, &QListWidget::currentRowChanged, this, [this] { lFont_Click(); });
@@ -322,7 +325,9 @@ void allUnicode::tUnival_KeyUp() {
         if (tUnival->text() != QString::number(value)) tUnival->setText(QString::number(value));
         int row = 0, col = 0;
         UvCellOfCode(std::int32_t(value), perRow(), row, col);
-        GridSelectCell(*flx1, row, col);
+        // The found character's cell alone.
+        skipOnFailure([&] { flx1->setRow(row); });
+        skipOnFailure([&] { flx1->setCol(col); });
         if (row >= flx1->FixedRows()) flx1->setTopRow(row);
         bringCurrentRowIntoView();
     });

@@ -171,6 +171,11 @@ kopviewer::kopviewer() {
     mnuOptionsNoVertical->setChecked(true);
     mnuCharacters = menuBar()->addAction(QStringLiteral("Copy Characters"));
 
+    // The size it restores to: wide enough for the top row and two font lists, high enough for some
+    // lines of characters above the explanation.
+    resize(std::max(tsize->x() + tsize->width() + 2 * fontListBox_->width(), twips(9600)),
+           twips(600 + 3000 + 120 + 1095 + 120) + menuBar()->sizeHint().height());
+
     connect(cmbFonts, &QComboBox::currentIndexChanged, this, [this] {
         syncFontList();
         cmbFonts_Click();

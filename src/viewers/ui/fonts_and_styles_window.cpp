@@ -73,6 +73,8 @@ Text sizeKey(TextView sizeText) {
     return fromQ(QString::number(value * 1024, 'g', 15));
 }
 
+const QString CheckMark = QStringLiteral("\u2713 ");
+
 } // namespace
 
 kostylish::kostylish() {
@@ -125,8 +127,11 @@ kostylish::kostylish() {
         sbrInfo->addWidget(panels[i], i == 5 ? 1 : 0);
     }
     panels[4]->setAlignment(Qt::AlignCenter);
-    // The long last panel is cut rather than widening the window.
+    // The long last panel takes what width is left without widening the window, and wraps onto a
+    // second line where that is too little for it to show whole.
     panels[5]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panels[5]->setWordWrap(true);
+    panels[5]->setMinimumHeight(2 * panels[5]->fontMetrics().lineSpacing() + 2 * panels[5]->frameWidth());
     QFont bold = panels[4]->font();
     bold.setBold(true);
     panels[4]->setFont(bold);
@@ -181,7 +186,11 @@ void kostylish::load() {
         RewrapFileNames(*flxStylesGroup);
         RewrapFileNames(*flxStylesIndiv);
         for (widgets::FlexGrid* g : {flxStylesGroup, flxStylesIndiv})
-            if (g->Rows() > 1) g->setTopRow(1);
+            if (g->Rows() > 1) {
+                // The building left the last row current: the list opens at its first row instead.
+                g->setRow(1);
+                g->setTopRow(1);
+            }
         shownGrid().setFocus();
     });
     if (!done) {
@@ -303,17 +312,23 @@ void kostylish::SetStatusPanels() {
     });
 }
 
+// The current listing carries a check mark in its caption: a menu bar draws neither an entry's own
+// font nor a check box.
 void kostylish::SetMenuItemBold(int position) {
     for (std::size_t i = 0; i < mnuStylesListingMode.size(); ++i) {
-        QFont f = mnuStylesListingMode[i]->font();
-        f.setBold(int(i) == position);
-        mnuStylesListingMode[i]->setFont(f);
+        QAction* item = mnuStylesListingMode[i];
+        const bool current = int(i) == position;
+        item->setCheckable(current);
+        item->setChecked(current);
+        QString caption = item->text();
+        if (caption.startsWith(CheckMark)) caption.remove(0, CheckMark.size());
+        item->setText(current ? CheckMark + caption : caption);
     }
 }
 
-int kostylish::boldMenuItem() const {
+int kostylish::checkedMenuItem() const {
     for (std::size_t i = 0; i < mnuStylesListingMode.size(); ++i)
-        if (mnuStylesListingMode[i]->font().bold()) return int(i);
+        if (mnuStylesListingMode[i]->isChecked()) return int(i);
     return -1;
 }
 

@@ -46,9 +46,9 @@ class kostylish : public QMainWindow {
     void SetStatusPanels();
     // The height in twips of a text broken into lines at a width in twips.
     float GetGridCellTextHeight(widgets::FlexGrid& grid, TextView text, float width);
-    // The menu item at the position shown bold (-1: none).
+    // The menu item at the position marked as the current listing (-1: none).
     void SetMenuItemBold(int position);
-    int boldMenuItem() const;
+    int checkedMenuItem() const;
 
     // Event handlers (also called by tests).
     void flxStyles_CellClick(widgets::FlexGrid& grid, int row, int col, int button);

@@ -139,7 +139,8 @@ kotv::kotv()
 
     flx1 = new widgets::FlexGrid(central);
     placeTwips(flx1, 120, 120, 12255, 8055);
-    flx1->setFontFixed(namedFont("Arial", 9));
+    fixedFont_ = namedFont("Arial", 9);
+    flx1->setFontFixed(fixedFont_);
     flx1->setAllowUserResizing(2);
     flx1->setRowSizingMode(1);
     flx1->setFocusRect(2);
@@ -407,10 +408,24 @@ void kotv::SelectCharCell(std::size_t n) {
 void kotv::ShowCellNumber() {
     skipOnFailure([&] {
         const GridPos cell = currentCharCell();
-        flx1->setTextMatrix(0, 0,
-                            numberText(GridPosToCode(cell.row, cell.col)) + u"\r\rRow = " +
-                                numberText(cell.row - 1) + u"\rCol = " + numberText(cell.col - 1));
+        const Text corner = numberText(GridPosToCode(cell.row, cell.col)) + u"\r\rRow = " +
+                            numberText(cell.row - 1) + u"\rCol = " + numberText(cell.col - 1);
+        flx1->setTextMatrix(0, 0, corner);
+        fitCorner(corner);
     });
+}
+
+// The fixed row and column grow to show the corner's lines whole in the grid's fixed font.
+void kotv::fitCorner(TextView corner) {
+    const QFontMetrics metrics(fixedFont_);
+    const QStringList lines = toQ(corner).split(QChar(u'\r'));
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int tpp = flx1->twipsPerPixel();
+    const int width = (widest + 12) * tpp, height = (int(lines.size()) * metrics.lineSpacing() + 8) * tpp;
+    if (flx1->ColWidth(0) < width) flx1->setColWidth(0, width);
+    if (flx1->RowHeight(0) < height) flx1->setRowHeight(0, height);
 }
 
 void kotv::presentCharacter(const QFont& font, const QString& text) {
@@ -429,7 +444,19 @@ void kotv::ShowSelectedChar() {
             f.setPointSizeF(20);
             presentCharacter(f, rtbChar->toPlainText());
         } else {
-            presentCharacter(namedFont("Arial", 9), QStringLiteral("No\nCharacter\nPresent"));
+            // The note shows whole, one word a line: a smaller size where the font here is wider.
+            const QString note = QStringLiteral("No\nCharacter\nPresent");
+            const int margin = 2 * int(rtbChar->document()->documentMargin());
+            const QRect inside = rtbChar->contentsRect().adjusted(0, 0, -margin, -margin);
+            QFont f = namedFont("Arial", 9);
+            const auto fits = [&] {
+                const QFontMetrics m(f);
+                return m.horizontalAdvance(QStringLiteral("Character")) < inside.width() &&
+                       3 * m.lineSpacing() <= inside.height();
+            };
+            while (f.pointSizeF() > 6 && !fits())
+                f.setPointSizeF(f.pointSizeF() - 0.5);
+            presentCharacter(f, note);
         }
     });
 }

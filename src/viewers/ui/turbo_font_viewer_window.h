@@ -104,7 +104,9 @@ class kotv : public QMainWindow {
     void bringCurrentRowIntoView();
     int findFontRow(TextView prefix) const;
     void presentCharacter(const QFont& font, const QString& text);
+    void fitCorner(TextView corner);
 
+    QFont fixedFont_;
     std::unique_ptr<TurboCharacters> chars_;
     std::unique_ptr<CharGridSource> source_;
     int busy_ = 0; // loads under way: the window cannot close in their yields

@@ -4,16 +4,21 @@
 #include "base/text_file.h"
 #include "core/keyed_settings.h"
 #include "core/unicode_helpers.h"
+#include "platform/qt/qt_text.h"
 #include "viewers/ui/viewer_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
 #include "winkit/vb_controls.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 
 namespace kv::viewers {
+
+using platform::toQ;
 
 namespace {
 
@@ -72,6 +77,7 @@ void zireruWin1252::load() {
     for (int c : {1, 3})
         flx1->AutoSize(c, c, 0, 0, false, 120);
     flx1->setRowHeight(0, flx1->RowHeight(0) * 3);
+    fitHeaders();
     for (int r = 1; r <= ByteRows; ++r) {
         flx1->setTextMatrix(r, 0, numberText(HexToLong(flx1->TextMatrix(r, 1))));
         if (!trimSpaces(flx1->TextMatrix(r, 3)).empty()) {
@@ -95,6 +101,26 @@ void zireruWin1252::load() {
                std::max(int(WorkAreaHeightPixels()) - 250, twips(2000)));
         move(x(), 125);
     });
+}
+
+// Every header shows whole: the header draws each of its lines unwrapped, so its column is at least
+// as wide as its longest line and the header row as high as its most lines.
+void zireruWin1252::fitHeaders() {
+    const QFontMetrics metrics(flx1->horizontalHeader()->font());
+    const int tpp = flx1->twipsPerPixel();
+    constexpr int Padding = 8; // pixels the header keeps clear around its text
+    int mostLines = 1;
+    for (int c = 0; c < flx1->Cols(); ++c) {
+        const QStringList lines = toQ(flx1->TextMatrix(0, c)).split(QChar(u'\r'));
+        mostLines = std::max(mostLines, int(lines.size()));
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line.trimmed()));
+        if (flx1->ColWidth(c) < (widest + 2 * Padding) * tpp)
+            flx1->setColWidth(c, (widest + 2 * Padding) * tpp);
+    }
+    const int high = (mostLines * metrics.lineSpacing() + 2 * Padding) * tpp;
+    if (flx1->RowHeight(0) < high) flx1->setRowHeight(0, high);
 }
 
 void zireruWin1252::flx1_CellClick(int row, int col, int button) {

@@ -26,6 +26,9 @@ class zireruWin1252 : public QMainWindow {
 
   protected:
     void resizeEvent(QResizeEvent* e) override;
+
+  private:
+    void fitHeaders();
 };
 
 // The tint of the rows of the bytes 0x80 to 0x9F.

@@ -74,9 +74,11 @@ WordDocumentWindow::WordDocumentWindow(QWidget* parent) : QMainWindow(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     view_ = new QTextEdit(this);
     view_->setReadOnly(true);
-    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view_->setTextInteractionFlags(Qt::NoTextInteraction);
     view_->setUndoRedoEnabled(false);
     view_->setLineWrapMode(QTextEdit::WidgetWidth);
+    // An empty window says how to open a document; there is nothing to select or type into.
+    view_->setPlaceholderText(tr("No document is open. To open one, choose File > Open... (Ctrl+O)."));
     setCentralWidget(view_);
     status_ = new QLabel(this);
     statusBar()->addWidget(status_);
@@ -259,6 +261,9 @@ void WordDocumentWindow::repaintDocument() {
         c.endEditBlock();
     }
     view_->setDocument(text);
+    // A caret only where there is a document to select in.
+    view_->setTextInteractionFlags(doc ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                       : Qt::NoTextInteraction);
     // The view deletes only the one it made itself.
     if (before && before->parent() == view_) delete before;
     view_->verticalScrollBar()->setValue(scroll);

@@ -109,6 +109,10 @@ frmColorizer::frmColorizer() {
     cmode[1]->setFont(arialFont(8.25));
     place(cmode[1], 2880, 360, 1900, 195);
     cmode[1]->setChecked(true);
+    // Each caption whole inside the frame: the second option follows the first one's caption.
+    for (QRadioButton* option : cmode)
+        option->resize(option->sizeHint().width(), std::max(option->height(), option->sizeHint().height()));
+    cmode[1]->move(std::min(cmode[1]->x(), cmode[0]->geometry().right() + twips(120)), cmode[1]->y());
 
     labwRequire = new QLabel(QStringLiteral("Colorizing to be done based on"), this);
     labwRequire->setObjectName(QStringLiteral("labwRequire"));

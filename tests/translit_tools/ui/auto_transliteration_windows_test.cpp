@@ -3,6 +3,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/captions_shown.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -62,14 +63,28 @@ TEST_F(KopatTest, ButtonConvertsAndCountsCharacters) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(KopatTest, EveryCaptionShowsWholeAfterARun) {
+    kopat& w = forms::instance<kopat>();
+    w.show();
+    w.teng->setText(u"amma");
+    w.bAT_Click();
+    ASSERT_EQ(fromQ(w.txtPerc->text()), u"100% processed");
+    EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
+}
+
 TEST_F(KopatTest, SampleIsShownAndConverted) {
     kopat& w = forms::instance<kopat>();
+    w.teng->setText(u"typed");
     w.ttam->setText(u"before");
-    w.mnuToolsSample_Click(); // no file: reported, nothing converted
+    w.mnuToolsSample_Click(); // no file: reported, what the user typed kept, nothing converted
     EXPECT_EQ(test::reportedTags(boxes),
               std::vector<Text>{u"RFF\r\n(" + folder.rizuPath("Auto Transliterator/inps/sample-for-at.txt") +
                                 u")"});
-    EXPECT_EQ(w.teng->text(), u"");
+    EXPECT_EQ(w.teng->text(), u"typed");
+    EXPECT_EQ(w.ttam->text(), u"before");
+    folder.writeBytes("Auto Transliterator/inps/sample-for-at.txt", "");
+    w.mnuToolsSample_Click(); // an empty sample: nothing to show either
+    EXPECT_EQ(w.teng->text(), u"typed");
     EXPECT_EQ(w.ttam->text(), u"before");
     folder.writeBytes("Auto Transliterator/inps/sample-for-at.txt", "amma appa");
     w.mnuToolsSample_Click();

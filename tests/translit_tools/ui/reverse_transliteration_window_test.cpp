@@ -100,6 +100,19 @@ TEST_F(KoprtTest, SearchAndReplaceWorkOnTheOutputPane) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+TEST_F(KoprtTest, TheFirstSearchAfterARunShowsTheFirstDualSoundingLetters) {
+    koprt& w = window();
+    w.ttam->setText(u"தமிழ் நாடு கடல்");
+    w.ttam->moveCursor(QTextCursor::End); // as after typing: the output's caret goes to its end
+    w.bRT_Click();
+    ASSERT_EQ(w.teng->text(), u"thamizh naadu kadal");
+    QTest::mouseClick(w.bSearch[1], Qt::LeftButton);
+    EXPECT_EQ(selected(w), u"th");
+    EXPECT_EQ(w.Search.AlternateSpelling, u"dh");
+    QTest::mouseClick(w.bSearch[1], Qt::LeftButton);
+    EXPECT_EQ(selected(w), u"d"); // naadu
+}
+
 TEST_F(KoprtTest, LeftRightPlacesThePanesSideBySide) {
     koprt& w = window();
     w.setWindowState(Qt::WindowNoState);

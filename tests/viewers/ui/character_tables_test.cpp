@@ -1,4 +1,5 @@
 // The All Unicode Characters Viewer and the Win1252 Table windows.
+#include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -11,16 +12,19 @@
 #include "winkit/font_list_window.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
+#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 using namespace kv;
 using namespace kv::viewers;
@@ -97,19 +101,22 @@ TEST_F(AllUnicodeTest, ReflowFitsTheColumnsToTheWidthAndEmptiesThePastTheEnd) {
     EXPECT_EQ(w.height(), 225);
 }
 
-TEST_F(AllUnicodeTest, SearchesMarkTheCellWithTheOneBefore) {
+TEST_F(AllUnicodeTest, SearchesMarkTheFoundCellAlone) {
     allUnicode& w = open();
     w.refill(61);
     w.tUnival->setText(QStringLiteral("A"));
     w.tUnival_KeyUp();
     EXPECT_EQ(w.tUnival->text(), QStringLiteral("65"));
     EXPECT_EQ(w.flx1->Row(), 2);
-    EXPECT_EQ(w.flx1->Col(), 4);
+    EXPECT_EQ(w.flx1->Col(), 5);
     EXPECT_EQ(w.flx1->ColSel(), 5);
+    EXPECT_EQ(w.flx1->selectionModel()->selectedIndexes().size(), 1);
+    EXPECT_EQ(w.flx1->Clip(), u"A");
     w.tUnival->setText(QStringLiteral("70000"));
     w.tUnival_KeyUp();
     EXPECT_EQ(w.tUnival->text(), QStringLiteral("65535"));
     EXPECT_EQ(w.flx1->Row(), 1093);
+    EXPECT_EQ(w.flx1->Col(), 15);
     EXPECT_EQ(w.flx1->ColSel(), 15);
     w.tUnival->setText(QStringLiteral("-5"));
     w.tUnival_KeyUp();
@@ -238,6 +245,36 @@ TEST_F(AllUnicodeTest, TheTopRowShowsEveryCaptionWholeWithoutOverlapsAndTakesThe
     EXPECT_EQ(copies.count(), 1);
 }
 
+// The real fonts: the set-up installs DejaVu, which has no Tamil letters, and Lohit Tamil, which
+// the text layout would otherwise draw them from.
+TEST_F(AllUnicodeTest, ACharacterTheChosenFontLacksShowsAsAnEmptyCell) {
+    platform::FontconfigFontSystem real;
+    const ScopedService<platform::FontSystem> installed(platform::setFontSystem, &real);
+    allUnicode& w = open();
+    const int dejaVu = ListFindExact(w.lFont, u"DejaVu Serif");
+    ASSERT_GE(dejaVu, 0);
+    w.lFont->setCurrentRow(dejaVu);
+    // The colours inside the searched character's cell, the selection moved off it.
+    auto coloursOfCell = [&](char16_t c) {
+        w.tUnival->setText(QString::number(int(c)));
+        w.tUnival_KeyUp();
+        const QModelIndex found = w.flx1->currentIndex();
+        EXPECT_EQ(found.data().toString(), QString(QChar(c)));
+        w.flx1->setCol(w.flx1->Col() == 1 ? 2 : 1);
+        QCoreApplication::processEvents();
+        const QRect inside = w.flx1->visualRect(found).adjusted(2, 2, -2, -2);
+        const QImage cell = w.flx1->viewport()->grab(inside).toImage();
+        std::set<QRgb> colours;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x)
+                colours.insert(cell.pixel(x, y));
+        return colours.size();
+    };
+    EXPECT_GT(coloursOfCell(u'A'), 1u);
+    EXPECT_EQ(coloursOfCell(u'\u0B95'), 1u); // TA KA: Lohit Tamil's, not DejaVu Serif's
+    EXPECT_EQ(coloursOfCell(u'\u0085'), 1u); // a control character
+}
+
 TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {
     writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontName\r\nZeta Sans");
     allUnicode& w = open();
@@ -278,6 +315,24 @@ TEST_F(Win1252WindowTest, LoadShowsEveryByteWithItsCodeAndName) {
     EXPECT_EQ(w.flx1->CellBackColorAt(160, 4), win1252UpperControlTint());
     EXPECT_NE(w.flx1->CellBackColorAt(161, 4), win1252UpperControlTint());
     EXPECT_EQ(w.flx1->RowHeight(0), 3 * w.flx1->RowHeight(1));
+}
+
+TEST_F(Win1252WindowTest, EveryHeaderShowsWhole) {
+    zireruWin1252& w = forms::instance<zireruWin1252>();
+    w.show();
+    QCoreApplication::processEvents();
+    const QHeaderView* header = w.flx1->horizontalHeader();
+    const QFontMetrics metrics(header->font());
+    // The header draws each line of its caption unwrapped: each fits its section, all of them its height.
+    for (int c = 0; c < w.flx1->Cols(); ++c) {
+        const QStringList lines = header->model()->headerData(c, Qt::Horizontal).toString().split(u'\n');
+        for (const QString& line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line.trimmed()), header->sectionSize(c) - 6)
+                << line.toStdString();
+        EXPECT_LE(int(lines.size()) * metrics.lineSpacing(), header->height()) << c;
+    }
+    EXPECT_TRUE(
+        header->model()->headerData(2, Qt::Horizontal).toString().contains(QStringLiteral("Unicode")));
 }
 
 TEST_F(Win1252WindowTest, OnlyTheUnicodeHeaderSortsAndTheTintMovesWithItsRows) {

@@ -4,6 +4,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "support/captions_shown.h"
 #include "support/reported_tags.h"
 #include "viewers/ui/font_viewer_window.h"
 #include "winkit/font_list_window.h"
@@ -86,6 +87,16 @@ TEST_F(KopviewerTest, OpeningLoadsTheFirstFontOfTheSortedList) {
     choose(w, "Ascii Font");
     EXPECT_EQ(w.tCount->text(), QStringLiteral("94 Characters"));
     EXPECT_TRUE(startsWith(w.charsText(), u"! \" # "));
+}
+
+TEST_F(KopviewerTest, OpenedAtItsNormalSizeEveryControlShowsWhole) {
+    // Shown without maximizing: the size it restores to.
+    kopviewer w;
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::controlsNotShownWhole(w.centralWidget()), std::vector<std::string>{});
+    EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
 }
 
 TEST_F(KopviewerTest, SizeButtonsStepThroughTheSizes) {

@@ -1,6 +1,7 @@
 // The Fonts and Styles Info window over a fake Fonts folder.
 #include "platform/fonts_folder.h"
 #include "platform/message_box.h"
+#include "support/captions_shown.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
 #include "viewers/ui/fonts_and_styles_window.h"
@@ -10,6 +11,8 @@
 #include <QCoreApplication>
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -68,7 +71,7 @@ TEST_F(KostylishTest, LoadListsBothWaysSortedByFontWithThePanels) {
     EXPECT_EQ(w.panels[2]->text(), QStringLiteral("Fonts with multiple styles = 1"));
     EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Total styles = 5"));
     EXPECT_EQ(w.panels[4]->text(), QStringLiteral("REFRESH"));
-    EXPECT_EQ(w.boldMenuItem(), 1);
+    EXPECT_EQ(w.checkedMenuItem(), 1);
     EXPECT_LE(w.MinFileNameWidth, 2490);
     EXPECT_TRUE(test::reportedTags(boxes).empty());
 }
@@ -132,13 +135,13 @@ TEST_F(KostylishTest, RefreshWalksAgainAndReturnsToGrouped) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.mnuStylesListingMode_Click(3);
     EXPECT_FALSE(w.flxStylesGroup->isVisible());
-    EXPECT_EQ(w.boldMenuItem(), 3);
+    EXPECT_EQ(w.checkedMenuItem(), 3);
     folder.tree.push_back(FakeFontsFolder::font(u"New", u"Regular", u"TrueType", u"/f/new.ttf", u"1 KB"));
     QTest::keyClick(w.flxStylesIndiv, Qt::Key_Tab);
     ASSERT_TRUE(w.panels[4]->hasFocus());
     QTest::keyClick(w.panels[4], Qt::Key_Space);
     EXPECT_TRUE(w.flxStylesGroup->isVisible());
-    EXPECT_EQ(w.boldMenuItem(), 1);
+    EXPECT_EQ(w.checkedMenuItem(), 1);
     EXPECT_EQ(w.panels[1]->text(), QStringLiteral("Total fonts = 4"));
     EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Total styles = 6"));
     // The grid shown has the keyboard again; Tab and Enter refresh once more.
@@ -149,8 +152,45 @@ TEST_F(KostylishTest, RefreshWalksAgainAndReturnsToGrouped) {
     QTest::keyClick(w.panels[4], Qt::Key_Return);
     EXPECT_EQ(w.panels[1]->text(), QStringLiteral("Total fonts = 5"));
     w.mnuStylesListingMode_Click(0);
-    EXPECT_EQ(w.boldMenuItem(), -1);
+    EXPECT_EQ(w.checkedMenuItem(), -1);
     EXPECT_TRUE(w.flxStylesGroup->isVisible());
+}
+
+TEST_F(KostylishTest, TheMenuBarShowsWhichListingIsCurrent) {
+    kostylish& w = open();
+    QMenuBar* bar = w.menuBar();
+    // What the menu bar draws of the listings' entries.
+    const auto drawn = [&] {
+        QRect entries;
+        for (int i : {1, 3})
+            entries |= bar->actionGeometry(w.mnuStylesListingMode[std::size_t(i)]);
+        return bar->grab(entries).toImage();
+    };
+    const QImage grouped = drawn();
+    w.mnuStylesListingMode_Click(3);
+    EXPECT_NE(drawn(), grouped);
+    EXPECT_TRUE(w.mnuStylesListingMode[3]->isChecked());
+    EXPECT_FALSE(w.mnuStylesListingMode[1]->isChecked());
+    w.mnuStylesListingMode_Click(1);
+    EXPECT_EQ(drawn(), grouped);
+}
+
+TEST_F(KostylishTest, ItOpensAtTheTopOfItsListsAndRestoredItsStatusLineShowsWhole) {
+    for (int i = 10; i < 70; ++i)
+        folder.tree.push_back(FakeFontsFolder::font(u"More " + numberText(i), u"Regular", u"TrueType",
+                                                    u"/f/more" + numberText(i) + u".ttf", u"10 KB"));
+    kostylish& w = open();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(w.flxStylesGroup->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(w.flxStylesGroup->Row(), 1);
+    w.setWindowState(Qt::WindowNoState);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(w.flxStylesGroup->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
+    w.mnuStylesListingMode_Click(3);
+    EXPECT_EQ(w.flxStylesIndiv->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(KostylishTest, AWindowNarrowerThanAThousandPixelsSpringsBack) {

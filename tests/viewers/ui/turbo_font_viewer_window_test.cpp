@@ -8,10 +8,12 @@
 #include "platform/qt/qt_process_runner.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/captions_shown.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "viewers/ui/font_viewer_window.h"
 #include "viewers/ui/turbo_font_viewer_window.h"
 #include "viewers/ui/unicode_fonts_lister_window.h"
 #include "widgets/controls.h"
@@ -22,8 +24,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <filesystem>
 
@@ -89,12 +94,12 @@ TEST_F(KotvTest, LoadListsTheFontsAndShowsTheFirstOne) {
     EXPECT_EQ(w.lblFonts->text(), QStringLiteral("Total count (excl. styles) = 4"));
     // The first font of the list, before the sort, is the one shown.
     EXPECT_EQ(w.tFont->text(), QStringLiteral("Ascii Font"));
-    EXPECT_EQ(w.lblChars->text(), QStringLiteral("95 characters"));
+    EXPECT_EQ(w.lblChars->text(), QStringLiteral("94 characters")); // the space shows nothing
     EXPECT_EQ(w.flx1->Rows(), 11);
-    EXPECT_EQ(w.flx1->TextMatrix(0, 0), u"95\r\ncharacters");
+    EXPECT_EQ(w.flx1->TextMatrix(0, 0), u"94\r\ncharacters");
     EXPECT_EQ(w.flx1->TextMatrix(0, 3), u"2");
     EXPECT_EQ(w.flx1->TextMatrix(2, 0), u"10-19");
-    EXPECT_EQ(w.flx1->TextMatrix(1, 1), u" ");
+    EXPECT_EQ(w.flx1->TextMatrix(1, 1), u"!");
     EXPECT_EQ(w.flx1->font().pointSize(), 16);
     EXPECT_EQ(w.flx1->font().family(), QStringLiteral("Ascii Font"));
     EXPECT_EQ(w.rtbChar->toPlainText(), QStringLiteral("No\nCharacter\nPresent"));
@@ -111,6 +116,24 @@ TEST_F(KotvTest, TheEnglishNamesBoxShowsItsWholeCaptionInsideTheFontsArea) {
             .boundingRect(QRect(0, 0, box->width() - 24, 1000), Qt::TextWordWrap, box->text());
     EXPECT_LE(wrapped.height(), box->height());
     EXPECT_NE(dynamic_cast<const widgets::WrappingCheckBox*>(box), nullptr);
+}
+
+TEST_F(KotvTest, EveryCaptionShowsWholeTheCornerAndTheEmptyCellsNoteToo) {
+    kotv& w = open();
+    w.optDisplay[2]->click(); // Positional: cells stand for codes, some of them empty
+    searchNumber(w, QStringLiteral("90"));
+    ASSERT_EQ(w.flx1->TextMatrix(0, 0), u"90\r\rRow = 9\rCol = 0");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
+    searchNumber(w, QStringLiteral("300"));
+    ASSERT_EQ(w.rtbChar->toPlainText(), QStringLiteral("No\nCharacter\nPresent"));
+    QCoreApplication::processEvents();
+    // One word a line, nothing to scroll to.
+    int lines = 0;
+    for (QTextBlock b = w.rtbChar->document()->begin(); b.isValid(); b = b.next())
+        lines += b.layout()->lineCount();
+    EXPECT_EQ(lines, 3);
+    EXPECT_FALSE(w.rtbChar->verticalScrollBar()->isVisible());
 }
 
 TEST_F(KotvTest, EnterPressesTheFocusedButtonsAndTabLeavesTheCharacterSearch) {
@@ -309,4 +332,32 @@ TEST(KotvCompanion, TheRealCompanionBringsTheCharactersBeyondTheFirstPlane) {
     EXPECT_EQ(table.cellText(7, 6), u"A");
     EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(test::readFileBytes(rovash / "r1.txt"), test::utf16leBytes(u"\r\n\r\n"));
+}
+
+// The installed fonts: DejaVu Sans covers the space as well as the letters. The two viewers count
+// one font's characters alike.
+TEST(KotvAndFontViewer, BothCountTheCharactersOfAFontAlike) {
+    test::TempProgramFolder folder;
+    folder.writeBytes("dodirer/execs/Rovash/r1.txt", "");
+    platform::FontconfigFontSystem fonts;
+    const ScopedService<platform::FontSystem> installedFonts(platform::setFontSystem, &fonts);
+    platform::ScriptedMessageBoxes boxes;
+    platform::ScriptedProcessRunner runner;
+    test::MainWindowStub mainWindow;
+    kopviewer& viewer = forms::instance<kopviewer>();
+    viewer.cmbFonts->setCurrentIndex(viewer.cmbFonts->findText(QStringLiteral("DejaVu Sans")));
+    const QString viewerCount = viewer.tCount->text().section(u' ', 0, 0, QString::SectionSkipEmpty);
+    kotv& turbo = forms::instance<kotv>();
+    const int row = turbo.flxFonts->FindItem(u"DejaVu Sans", 0, 0);
+    ASSERT_GE(row, 0);
+    turbo.flxFonts->setRow(row);
+    turbo.flxFonts_EnterCell();
+    const QString turboCount = turbo.lblChars->text().section(u' ', 0, 0, QString::SectionSkipEmpty);
+    EXPECT_GT(viewerCount.toInt(), 1000);
+    EXPECT_EQ(viewerCount, turboCount);
+    forms::unload<kotv>();
+    forms::unload<kopviewer>();
+    forms::unload<koufl>();
+    forms::unload<allTheFonts>();
+    EXPECT_TRUE(boxes.shown.empty());
 }

@@ -56,6 +56,25 @@ TEST_F(WindowFixture, WhileOpenItIsTheRunningWordAndReopeningMakesTheGlobalStale
               word_error::Disconnected);
 }
 
+// Whether the view draws anything: an empty view is one colour.
+bool drawsSomething(QTextEdit* view) {
+    const QImage image = view->viewport()->grab().toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0)) return true;
+    return false;
+}
+
+TEST_F(WindowFixture, AnEmptyWindowSaysHowToOpenADocumentAndTakesNoCaret) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    QTextEdit* view = w.textView();
+    EXPECT_TRUE(view->placeholderText().contains(QStringLiteral("File > Open")));
+    EXPECT_TRUE(drawsSomething(view));
+    EXPECT_FALSE(view->textInteractionFlags() & (Qt::TextSelectableByKeyboard | Qt::TextEditable));
+    ASSERT_TRUE(w.openFile(path));
+    EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByKeyboard); // Word's selection
+}
+
 TEST_F(WindowFixture, TheViewShowsMarksAndItsSelectionIsWordsSelection) {
     WordDocumentWindow& w = WordDocumentWindow::showHost();
     ASSERT_TRUE(w.openFile(path));

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/captions_shown.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "winkit/about_window.h"
@@ -100,6 +101,12 @@ TEST_F(ColorizerWindow, TabFollowsTheScreenTopToBottom) {
     w.cmdAboutHelp[0]->setFocus();
     QTest::keyClick(w.cmdAboutHelp[0], Qt::Key_Tab);
     EXPECT_EQ(w.focusWidget(), w.cmode[0]);
+}
+
+TEST_F(ColorizerWindow, EveryCaptionShowsWhole) {
+    frmColorizer& w = forms::instance<frmColorizer>();
+    w.show();
+    EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
 }
 
 TEST_F(ColorizerWindow, ColorizeRunsOnTheOpenDocumentWithTheWindowsChoices) {
