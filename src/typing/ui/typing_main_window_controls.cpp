@@ -175,6 +175,7 @@ void BelovedMirel::buildControls() {
 
     // The tab strip; tab 0 holds the LFK grid.
     Rovash1 = new QTabWidget(central);
+    Rovash1->setMovable(true); // the user may reorder the tabs
     place(Rovash1, 60, 1020, 7305, 5880);
     auto* lfkPage = new QWidget;
     flx1 = new widgets::FlexGrid(lfkPage);

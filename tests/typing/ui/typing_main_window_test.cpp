@@ -487,6 +487,24 @@ TEST_F(BelovedMirelTest, ClosePromptEnterMinimizesAndItsCloseBoxExits) {
     EXPECT_EQ(w.genInfo, 0);
 }
 
+TEST_F(BelovedMirelTest, EscapeInTheClosePromptBacksOutAndTheProgramRunsOn) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    const auto focal = state.hooks.FocalHookHandle;
+    prompt.answer = [](frmGenInfo& shown) {
+        shown.show();
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    };
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(w.genInfo, 2);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.closingProcessStarted);
+    EXPECT_EQ(state.hooks.FocalHookHandle, focal);
+    EXPECT_EQ(w.hotkey.registeredHotkeyCount, 1);
+}
+
 TEST_F(BelovedMirelTest, GridClicks) {
     BelovedMirel& w = forms::instance<BelovedMirel>();
     floater.clicks.clear();

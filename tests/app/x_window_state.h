@@ -1,0 +1,29 @@
+// The input focus and the stacking order of the top-level windows on the test's X server, read
+// and set on a connection of its own. Xlib stays in its source file (its macros clash with the
+// test framework's names).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+namespace kv::test::x11 {
+
+class XWindowState {
+  public:
+    XWindowState();
+    ~XWindowState();
+    XWindowState(const XWindowState&) = delete;
+    XWindowState& operator=(const XWindowState&) = delete;
+
+    void focus(std::uintptr_t window);
+    std::uintptr_t focused();
+    // Whether `upper` stands above `lower` among the root window's children.
+    bool above(std::uintptr_t upper, std::uintptr_t lower);
+
+  private:
+    _XDisplay* display_;
+};
+
+} // namespace kv::test::x11
