@@ -3,6 +3,8 @@
 // an activation, and the keys reach what the user opened.
 #include "app/program_links.h"
 #include "engine/the_engine.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/ui/finalizer_window.h"
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
@@ -13,11 +15,14 @@
 #include "support/utf16le_bytes.h"
 #include "typing/typing_state.h"
 #include "typing/ui/typing_main_window.h"
+#include "widgets/flex_grid_delegate.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
 #include "x_window_state.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenuBar>
 #include <QTest>
 
@@ -99,6 +104,52 @@ TEST_F(DesktopWindows, StartUpChoicesRunWithoutAnActivation) {
     BelovedMirel& w = shownMainWindow();
     ASSERT_FALSE(w.isActiveWindow());
     EXPECT_TRUE(waitFor([&] { return !w.isVisible(); }));
+}
+
+TEST_F(DesktopWindows, MoveToMovesOnlyToANumberPicked) {
+    shownMainWindow();
+    lfk::koAllXmls& fin = forms::instance<lfk::koAllXmls>();
+    fin.show();
+    fin.raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
+    widgets::FlexGrid& grid = *fin.flx1;
+    const Text fifth = fin.lfkOfRow(5);
+    // The user points at row 5's Move To cell, then at its drop-down button, and clicks it.
+    const QRect cell = grid.visualRect(grid.model()->index(4, lfk::MoveToColumn));
+    const QPoint button = grid.viewport()->mapToGlobal(widgets::FlexGridDelegate::cueRect(cell).center());
+    QComboBox* list = nullptr;
+    auto openList = [&] {
+        for (int dx : {-30, -20, -10, 0}) {
+            xwindows.pointTo(button.x() + dx, button.y());
+            QTest::qWait(50);
+        }
+        if (!waitFor([&] { return grid.CellComboCueAt(5, lfk::MoveToColumn) == 1; })) return false;
+        user.click();
+        return waitFor([&] {
+            list = qobject_cast<QComboBox*>(grid.activeEditor());
+            return list && list->view()->isVisible();
+        });
+    };
+    ASSERT_TRUE(openList());
+    // A second click on the button closes the list without a pick.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    user.click();
+    ASSERT_TRUE(waitFor([&] { return !grid.activeEditor(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(fin.lfkOfRow(5), fifth);
+    EXPECT_EQ(grid.TextMatrix(5, lfk::MoveToColumn), u"");
+
+    // A number picked moves the row there.
+    ASSERT_TRUE(openList());
+    const QModelIndex second = list->view()->model()->index(list->findText(QStringLiteral("2")), 0);
+    const QRect item = list->view()->visualRect(second);
+    const QPoint two = list->view()->viewport()->mapToGlobal(QPoint(item.left() + 8, item.center().y()));
+    // A person reads the list before picking (a release right after it opens is no pick).
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    xwindows.pointTo(two.x(), two.y());
+    QTest::qWait(100);
+    user.click();
+    EXPECT_TRUE(waitFor([&] { return fin.lfkOfRow(2) == fifth; })) << toUtf8(fin.lfkOfRow(2));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "x_window_state.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 
@@ -14,6 +15,11 @@ XWindowState::~XWindowState() {
 
 void XWindowState::focus(std::uintptr_t window) {
     XSetInputFocus(display_, Window(window), RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+}
+
+void XWindowState::pointTo(int x, int y) {
+    XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
     XSync(display_, False);
 }
 

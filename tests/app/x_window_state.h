@@ -1,6 +1,6 @@
-// The input focus and the stacking order of the top-level windows on the test's X server, read
-// and set on a connection of its own. Xlib stays in its source file (its macros clash with the
-// test framework's names).
+// The input focus and the stacking order of the top-level windows on the test's X server, and the
+// pointer's place, read and set on a connection of its own. Xlib stays in its source file (its macros clash
+// with the test framework's names).
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,8 @@ class XWindowState {
     XWindowState& operator=(const XWindowState&) = delete;
 
     void focus(std::uintptr_t window);
+    // Moves the pointer to a point of the screen, as the user's mouse does.
+    void pointTo(int x, int y);
     std::uintptr_t focused();
     // Whether `upper` stands above `lower` among the root window's children.
     bool above(std::uintptr_t upper, std::uintptr_t lower);
