@@ -10,6 +10,7 @@
 #include "platform/sim/sim_desktop.h"
 #include "platform/tray.h"
 #include "platform/x11/x_test_desktop.h"
+#include "settings/ui/general_settings_window.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -150,6 +151,27 @@ TEST_F(DesktopWindows, MoveToMovesOnlyToANumberPicked) {
     QTest::qWait(100);
     user.click();
     EXPECT_TRUE(waitFor([&] { return fin.lfkOfRow(2) == fifth; })) << toUtf8(fin.lfkOfRow(2));
+}
+
+TEST_F(DesktopWindows, ArrowKeysWalkTheMenuBarPastToolsToSettingsAndOn) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    QMenuBar* bar = w.menuBar();
+    const QPoint tools = bar->mapToGlobal(bar->actionGeometry(w.mnuTools->menuAction()).center());
+    xwindows.pointTo(tools.x(), tools.y());
+    user.click();
+    ASSERT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); }));
+    auto active = [&] { return bar->activeAction() ? bar->activeAction()->text() : QString(); };
+    const unsigned long Right = 0xFF53, Left = 0xFF51, Return = 0xFF0D;
+    user.tap(Right);
+    EXPECT_TRUE(waitFor([&] { return active() == QStringLiteral("Settings"); })) << active().toStdString();
+    user.tap(Right);
+    EXPECT_TRUE(waitFor([&] { return w.mnuMaps->isVisible(); })) << active().toStdString();
+    user.tap(Left);
+    EXPECT_TRUE(waitFor([&] { return active() == QStringLiteral("Settings") && !w.mnuMaps->isVisible(); }));
+    user.tap(Return);
+    EXPECT_TRUE(
+        waitFor([&] { return forms::isLoaded<koppset>() && forms::instance<koppset>().isVisible(); }));
 }
 
 } // namespace
