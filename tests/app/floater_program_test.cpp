@@ -55,6 +55,25 @@ class FloaterInTheProgram : public ::testing::Test {
     static void click(widgets::FlexGrid& grid, int row, int col) {
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, cellCentre(grid, row, col));
     }
+    // Whether a cell's text can be read whole: every line as wide as its column allows, and all
+    // its lines within the rows it spans (a merged cell spans the rows below it with the same text).
+    static void expectReadable(const widgets::FlexGrid& grid, int row, int col, const char* where) {
+        const int hr = grid.FixedRows() > 0 ? 1 : 0, hc = grid.FixedCols() > 0 ? 1 : 0;
+        const QVariant cellFont = grid.model()->index(row - hr, col - hc).data(Qt::FontRole);
+        const QFontMetrics fm(cellFont.isValid() ? cellFont.value<QFont>() : grid.font());
+        const QString text = QString::fromStdU16String(grid.TextMatrix(row, col)).remove(QLatin1Char('\r'));
+        ASSERT_FALSE(text.isEmpty()) << where;
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        const int tpp = grid.twipsPerPixel();
+        EXPECT_LE(widest + 6, grid.ColWidth(col) / tpp) << where << ": " << text.toStdString();
+        int height = 0;
+        for (int r = row; r < grid.Rows() && grid.TextMatrix(r, col) == grid.TextMatrix(row, col); ++r)
+            height += grid.RowHeight(r) / tpp;
+        EXPECT_LE(int(lines.size()) * fm.lineSpacing(), height) << where << ": " << text.toStdString();
+    }
     // The rows of a grid painted other than white.
     static std::vector<int> colouredRows(const widgets::FlexGrid& grid) {
         std::vector<int> rows;
@@ -162,6 +181,18 @@ TEST_F(FloaterInTheProgram, TheFinalizersSmallestSizeHoldsWhileResizing) {
     EXPECT_EQ(fin.size(), QSize(lfk::FinalizerMinWidthPx, lfk::FinalizerMinHeightPx));
     fin.resize(1000, 400);
     EXPECT_EQ(fin.size(), QSize(1000, 400));
+}
+
+TEST_F(FloaterInTheProgram, TheHelpNotesAndTheHotkeyCellsAreReadableInTheThreeGrids) {
+    BelovedMirel& w = main();
+    w.show();
+    floaterWindow().show();
+    finalizer().show();
+    for (int row : {1, 3, 12})
+        expectReadable(*w.flx1, row, MainGridHelpColumn, "main window, help");
+    expectReadable(*w.flx1, 1, lfk::HotkeyKeyColumn, "main window, hotkey");
+    expectReadable(*floaterWindow().flx1, 1, lfk::HotkeyKeyColumn, "floater, hotkey");
+    expectReadable(*finalizer().flx1, 1, lfk::HotkeyKeyColumn, "finalizer, hotkey");
 }
 
 } // namespace

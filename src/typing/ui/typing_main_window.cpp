@@ -690,6 +690,13 @@ void BelovedMirel::SetUpGrid() {
             flx1->setCellBackColorAt(12, MainGridHelpColumn, QColor(239, 255, 239));
         }
         if (first) flx1->setMergeCol(MainGridHelpColumn, true);
+        // The master list's widths come from the finalizer's font: every text column is made at
+        // least as wide as its texts here, the help column as its notes' longest line.
+        for (int c : {0, 1, 2, 3, 9, 10, MainGridHelpColumn}) {
+            const int before = flx1->ColWidth(c);
+            flx1->AutoSize(c, c);
+            if (flx1->ColWidth(c) < before) flx1->setColWidth(c, before);
+        }
         flx1->setRedraw(true);
     });
     gridSetUpCount_ = 1;
