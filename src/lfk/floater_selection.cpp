@@ -79,20 +79,27 @@ RowColours rowColours(RowLook look) {
 }
 
 RowLook FloaterSelection::look(long row) const {
-    const auto it = looks_.find(row);
-    return it == looks_.end() ? RowLook::NoLongerChosen : it->second;
+    return row == markedRow_ ? markedLook_ : RowLook::NoLongerChosen;
+}
+
+void FloaterSelection::setLook(long row, RowLook rowLook) {
+    if (rowLook != RowLook::NoLongerChosen) {
+        markedRow_ = row;
+        markedLook_ = rowLook;
+    } else if (row == markedRow_) {
+        markedRow_ = 0;
+        markedLook_ = RowLook::NoLongerChosen;
+    }
 }
 
 void FloaterSelection::HighlightSelectedLfk(long row) {
     skipOnFailure([&] { typing_.chooseLfk(rowKey_(row)); });
     lfkSelectedViaFloater = true;
     currentlySelectedRow = row;
-    if (row != rowPrev) {
-        if (rowPrev != 0) looks_[rowPrev] = RowLook::NoLongerChosen;
-        looks_[row] = RowLook::Chosen;
-    } else {
-        looks_[row] = look(row) == RowLook::SwitchedOff ? RowLook::Chosen : RowLook::SwitchedOff;
-    }
+    if (row != rowPrev)
+        setLook(row, RowLook::Chosen);
+    else
+        setLook(row, look(row) == RowLook::SwitchedOff ? RowLook::Chosen : RowLook::SwitchedOff);
     rowPrev = currentlySelectedRow;
     if (painted) skipOnFailure([&] { painted(row); });
 }

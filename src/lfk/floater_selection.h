@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 
 namespace kv::lfk {
@@ -89,8 +88,12 @@ class FloaterSelection {
     std::optional<bool> GetMeThatVVG(long number) const;
     void SetMeThatVVG(long number, bool value);
 
-    // The look of a row as both grids show it (rows never painted are white).
+    // The look of a row as both grids show it. One row at most is green or red: every other row
+    // is white.
     RowLook look(long row) const;
+    // Sets a row's look without choosing it (the grids repaint from here); a green or red row
+    // whitens the one that was.
+    void setLook(long row, RowLook look);
 
     // Runs after a row was chosen and the looks changed: the grids repaint and scroll to it.
     std::function<void(long row)> painted;
@@ -106,7 +109,8 @@ class FloaterSelection {
   private:
     FloaterTyping& typing_;
     std::function<Text(long)> rowKey_;
-    std::map<long, RowLook> looks_;
+    long markedRow_ = 0;
+    RowLook markedLook_ = RowLook::NoLongerChosen;
 };
 
 } // namespace kv::lfk

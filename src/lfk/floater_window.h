@@ -35,7 +35,8 @@ class FloaterWindow {
     virtual bool isColumnHidden(int column) = 0;
     // The option list's item ticked (floater_option numbers).
     virtual bool isOptionTicked(int index) = 0;
-    // Paints a row's data cells as the look shows it.
+    // Gives a row a look (a green or red row whitens the one that was): the floater's grid and
+    // the main window's show it.
     virtual void paintRow(long row, RowLook look) = 0;
     // How the floater shows a row.
     virtual RowLook look(long row) = 0;

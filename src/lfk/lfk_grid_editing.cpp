@@ -80,7 +80,9 @@ bool LfkGridEditing::BeforeEdit(int row, int col) {
             }
         }
         if (col == MoveToColumn) {
-            std::vector<Text> numbers;
+            // The list opens with its blank first entry over the cell's button, so a click that
+            // only opens and closes it picks no number.
+            std::vector<Text> numbers{Text()};
             for (int n = 1; n < g.Rows(); ++n)
                 numbers.push_back(numberText(n));
             g.setColComboItems(MoveToColumn, join(numbers, u"|"));

@@ -63,16 +63,12 @@ void SetTheStartingRowForLFKs(long lastUsedLfkRow, long startFlag, StartingRowWi
     auto click = [&](long row) { skipOnFailure([&] { lfk::floaterWindow().CellClick(row, 2, 1); }); };
     if (startFlag == 0) {
         skipOnFailure([&] { st.SetCurrentLfk(window.rowKey(1)); });
+        // The floater owns the rows' looks; the main window's grid follows them.
         skipOnFailure([&] {
-            const long previous = lfk::floaterWindow().rowPrev();
-            window.paintRow(previous, lfk::RowLook::NoLongerChosen);
-            lfk::floaterWindow().paintRow(previous, lfk::RowLook::NoLongerChosen);
+            lfk::floaterWindow().paintRow(lfk::floaterWindow().rowPrev(), lfk::RowLook::NoLongerChosen);
         });
         if (!st.hooks.typingOn())
-            skipOnFailure([&] {
-                window.paintRow(1, lfk::RowLook::SwitchedOff);
-                lfk::floaterWindow().paintRow(1, lfk::RowLook::SwitchedOff);
-            });
+            skipOnFailure([&] { lfk::floaterWindow().paintRow(1, lfk::RowLook::SwitchedOff); });
         skipOnFailure([] { lfk::floaterWindow().setRowPrev(1); });
         if (st.hooks.typingOn()) {
             click(1);

@@ -45,8 +45,6 @@ class StartingRowWindow {
     // The LFK key of a row of the main window's grid.
     virtual Text rowKey(long row) = 0;
     virtual bool instantTypingTicked() = 0;
-    // Paints a row of the main window's grid as the floater shows that look.
-    virtual void paintRow(long row, lfk::RowLook look) = 0;
 };
 
 // startFlag non-zero: the last used LFK at start-up becomes current through the floater's click,

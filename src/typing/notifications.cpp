@@ -46,6 +46,12 @@ Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextVie
                        u"You can view its starting screen again, any time, by just clicking it's tray icon",
                        u"", u"Have a Divineful Day!"});
         break;
+    case NoticeMinimizedWithoutTray:
+        n.text = joinLines({u"Korvel++ is minimized and running in the background", u"",
+                            u"This desktop has no tray for its icon: you can view its starting screen again, "
+                            u"any time, from the desktop's list of windows",
+                            u"", u"Have a Divineful Day!"});
+        break;
     case NoticeTypingOff:
         n.text = joinLines(
             {lang + u" Typing OFF", u"", u"You were typing in the LFK:", lfk, u"",

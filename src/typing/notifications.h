@@ -14,6 +14,8 @@ inline constexpr long NoticeStartUp = 1;
 inline constexpr long NoticeMinimized = 2;
 inline constexpr long NoticeTypingOff = 3;
 inline constexpr long NoticeTypingOn = 4; // the typing-on notice (ShowTypingNotification 1)
+// "Minimize to Tray" where no tray icon could be added: the window was minimized instead.
+inline constexpr long NoticeMinimizedWithoutTray = 5;
 
 struct NoticeColour {
     int red = 0, green = 0, blue = 0;

@@ -53,15 +53,14 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                              const QModelIndex& index) const {
-    if (g_->d->focusRect == 0) {
-        QStyleOptionViewItem plain(option);
-        plain.state &= ~QStyle::State_HasFocus;
-        QStyledItemDelegate::paint(painter, plain, index);
-    } else {
-        QStyledItemDelegate::paint(painter, option, index);
-    }
     const int r = index.row() + g_->d->hr(), c = index.column() + g_->d->hc();
-    if (g_->CellComboCueAt(r, c) != 1) return;
+    const bool cue = g_->CellComboCueAt(r, c) == 1;
+    QStyleOptionViewItem shown(option);
+    if (g_->d->focusRect == 0) shown.state &= ~QStyle::State_HasFocus;
+    // The cell's text keeps clear of the drop-down cue, which would hide it.
+    if (cue) shown.rect.setRight(cueRect(option.rect).left() - 1);
+    QStyledItemDelegate::paint(painter, shown, index);
+    if (!cue) return;
     // The drop-down cue: a small button with an arrow at the cell's right edge.
     QStyleOptionButton button;
     button.rect = cueRect(option.rect);

@@ -69,7 +69,7 @@ TEST_F(EditingTest, OnlyTheDigitsOfTheFirstNineRowsAndMoveToEdit) {
         EXPECT_EQ(editing.BeforeEdit(2, col), col == MoveToColumn || col == HotkeyDigitColumn) << col;
     EXPECT_FALSE(editing.BeforeEdit(10, HotkeyDigitColumn)); // holds its row number
     EXPECT_TRUE(editing.BeforeEdit(10, MoveToColumn));
-    EXPECT_EQ(grid.ColComboItems(MoveToColumn), u"1|2|3|4|5|6|7|8|9|10|11|12");
+    EXPECT_EQ(grid.ColComboItems(MoveToColumn), u"|1|2|3|4|5|6|7|8|9|10|11|12");
 }
 
 TEST_F(EditingTest, ChoosingADigitSwapsItWithTheRowThatHadIt) {

@@ -87,10 +87,8 @@ TEST(MainLfkGridTest, ClickActions) {
 
 struct FakeMainWindow : StartingRowWindow {
     bool instant = false;
-    std::vector<std::pair<long, lfk::RowLook>> painted;
     Text rowKey(long row) override { return u"Lang" + numberText(row) + u"-Unicode-Layout"; }
     bool instantTypingTicked() override { return instant; }
-    void paintRow(long row, lfk::RowLook look) override { painted.emplace_back(row, look); }
 };
 
 class StartingRowTest : public ::testing::Test {
@@ -141,15 +139,14 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOffSelectsRowOne) {
     state.SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
     for (bool instant : {false, true}) {
         clearClicks();
-        window.painted.clear();
+        floater.painted.clear();
         floater.previous = 4;
         window.instant = instant;
         SetTheStartingRowForLFKs(1, 0, window);
         EXPECT_EQ(state.CurrentLfk(), u"Lang1-Unicode-Layout");
         const std::vector<std::pair<long, lfk::RowLook>> expected = {{4, lfk::RowLook::NoLongerChosen},
                                                                      {1, lfk::RowLook::SwitchedOff}};
-        EXPECT_EQ(window.painted, expected);
-        EXPECT_EQ(floater.painted.back(), (std::pair<long, lfk::RowLook>{1, lfk::RowLook::SwitchedOff}));
+        EXPECT_EQ(floater.painted, expected);
         EXPECT_EQ(floater.previous, 1);
         ASSERT_EQ(floater.clicks.size(), instant ? 1u : 2u);
         EXPECT_EQ(floater.clicks[0].row, 1);
@@ -162,7 +159,7 @@ TEST_F(StartingRowTest, ReorderWhileTypingIsOnClicksRowOneAgainWhileTypingStaysO
     SetTheStartingRowForLFKs(5, 0, window);
     ASSERT_EQ(floater.clicks.size(), 2u);
     EXPECT_EQ(floater.clicks[1].row, 1);
-    EXPECT_EQ(window.painted.size(), 1u); // only the old row is whitened
+    EXPECT_EQ(floater.painted.size(), 1u); // only the old row is whitened
 
     // A click that switches typing off is not followed by another.
     floater.clicks.clear();

@@ -1,9 +1,12 @@
 #include "lfk/ui/finalizer_window.h"
 
 #include "base/failure.h"
+#include "base/text_file.h"
+#include "core/app_info.h"
 #include "core/list_search.h"
 #include "core/twips_cache.h"
 #include "lfk/lfk_views.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "winkit/form_setup.h"
 #include "winkit/screen_metrics.h"
@@ -100,6 +103,8 @@ koAllXmls::koAllXmls() {
     Label1->hide();
 
     buildMenus();
+    // The smallest size holds for the user's resizing too, not only for the opening size.
+    setMinimumSize(FinalizerMinWidthPx, FinalizerMinHeightPx);
     resize(twips(14145), twips(7905));
     // The Filter row, then the Find row, each left to right; the button beside them; the grid.
     setTabOrderChain({cbxFilters[1], cbxFilters[2], cbxFilters[3], cbxUpto, cbxFinders[1], cbxFinders[2],
@@ -322,6 +327,17 @@ void koAllXmls::mnuLoad_Click(int index) {
 }
 
 void koAllXmls::mniLoadChoice_Click(int index) {
+    // A choice never saved has no file: one plain word rather than the reader's problem reports.
+    if (!fileExists(lfkListFilePath(choiceListName(index)))) {
+        skipOnFailure([&] {
+            platform::showMessageBox(u"'My Choice " + numberText(index) +
+                                         u"' has not been saved yet.\r\n\r\nSave the LFKs list with "
+                                         u"'Save Choices -> My Choice " +
+                                         numberText(index) + u"' first; then it can be loaded.",
+                                     AppTitle, platform::MsgButtons::Ok, platform::MsgIcon::Information);
+        });
+        return;
+    }
     loadList(choiceListName(index), false);
 }
 

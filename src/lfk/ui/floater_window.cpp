@@ -150,11 +150,20 @@ void BelovedMirelGrace::paintRow(int row, RowLook rowLook) {
         flx1->setCellBackColorAt(row, SelectedColumn, colourOf(colours.selectedCell));
 }
 
-void BelovedMirelGrace::paintRows(long chosenRow) {
+void BelovedMirelGrace::paintLooks() {
     flx1->setRedraw(false);
     for (int r = 1; r < flx1->Rows(); ++r)
         skipOnFailure([&] { paintRow(r, look(r)); });
     flx1->setRedraw(true);
+}
+
+void BelovedMirelGrace::setRowLook(long row, RowLook rowLook) {
+    selection_.setLook(row, rowLook);
+    paintLooks();
+}
+
+void BelovedMirelGrace::paintRows(long chosenRow) {
+    paintLooks();
     skipOnFailure([&] {
         if (chosenRow == 1)
             flx1->setTopRow(1);

@@ -38,6 +38,8 @@ class BelovedMirelGrace : public QMainWindow, private FloaterOptionsWindow {
     long& rowPrev() { return selection_.rowPrev; }
     // How both grids show a row.
     RowLook look(long row) const { return selection_.look(row); }
+    // Gives a row a look without choosing it and repaints the grid's rows.
+    void setRowLook(long row, RowLook look);
 
     void flx1_CellClick(long row, long col, long button);
     void flx1_CellClick_Independent(long row, long col, long button, bool justChangeRowColorOnly);
@@ -71,6 +73,7 @@ class BelovedMirelGrace : public QMainWindow, private FloaterOptionsWindow {
 
     Text rowKey(long row) const;
     void paintRows(long chosenRow);
+    void paintLooks();
     void paintRow(int row, RowLook look);
     // Rows at least partly shown, the header included.
     int rowsShown() const;

@@ -6,6 +6,7 @@
 #include "winkit/forms.h"
 #include "winkit/vb_controls.h"
 
+#include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -76,6 +77,14 @@ void frmGenInfo::askModally(QWidget* owner) {
 void frmGenInfo::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     cmdAction[1]->setFocus();
+}
+
+void frmGenInfo::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        cmdAction_Click(2);
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void frmGenInfo::cmdAction_Click(int index) {

@@ -36,6 +36,8 @@ class frmGenInfo : public QDialog {
 
   protected:
     void showEvent(QShowEvent* e) override;
+    // Escape backs out (Cancel); only Exit and the close box end the program.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // The prompt the main window's close shows: frmGenInfo, modally.

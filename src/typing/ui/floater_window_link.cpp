@@ -82,12 +82,8 @@ bool FloaterWindowLink::isOptionTicked(int index) {
 }
 
 void FloaterWindowLink::paintRow(long row, lfk::RowLook look) {
-    widgets::FlexGrid& grid = *floater().flx1;
-    if (row < grid.FixedRows() || row >= grid.Rows()) return;
-    const std::uint32_t rgb = lfk::rowColours(look).background;
-    const QColor colour(int(rgb >> 16) & 0xFF, int(rgb >> 8) & 0xFF, int(rgb) & 0xFF);
-    for (int c = grid.FixedCols(); c <= grid.Cols() - 2; ++c)
-        grid.setCellBackColorAt(int(row), c, colour);
+    floater().setRowLook(row, look);
+    if (forms::isLoaded<BelovedMirel>()) forms::instance<BelovedMirel>().paintFloaterLooks();
 }
 
 lfk::RowLook FloaterWindowLink::look(long row) {

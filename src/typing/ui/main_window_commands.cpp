@@ -97,6 +97,13 @@ void loadHelpPage(QTextEdit* box, TextView relative) {
 
 bool editorLoaded = false;
 
+// A window the user asked for comes to the front, also where no window manager raises it.
+void bringToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
 } // namespace
 
 void CloseOtherToolWindows() {
@@ -171,7 +178,7 @@ void mniHelp_Click(long index) {
             break;
         }
         case 5:
-            forms::instance<frmAbout>().show();
+            forms::instance<frmAbout>().showModeless();
             break;
         default:
             break;
@@ -256,9 +263,9 @@ void BelovedMirel::connectCommands() {
     w.rtbEditorHelpEtc[2]->setReadOnly(true);
     w.rtbEditorHelpEtc[3]->setReadOnly(true);
     QObject::connect(w.cmdLfkSettings, &QPushButton::clicked, &w,
-                     [] { skipOnFailure([] { forms::instance<lfk::koAllXmls>().show(); }); });
+                     [] { skipOnFailure([] { bringToFront(forms::instance<lfk::koAllXmls>()); }); });
     QObject::connect(w.labwLfksShifter, &widgets::ClickLabel::clicked, &w,
-                     [] { skipOnFailure([] { forms::instance<lfk::BelovedMirelGrace>().show(); }); });
+                     [] { skipOnFailure([] { bringToFront(forms::instance<lfk::BelovedMirelGrace>()); }); });
     auto opensPage = [&w](widgets::ClickLabel* control, const char16_t* page) {
         QObject::connect(control, &widgets::ClickLabel::clicked, &w,
                          [page] { skipOnFailure([page] { OpenUrl(Text(SiteAddress) + page); }); });

@@ -38,7 +38,7 @@ void MainWindowTray::exitFromTray() {
 }
 
 void MainWindowTray::showAbout() {
-    forms::instance<frmAbout>().show();
+    forms::instance<frmAbout>().showModeless();
 }
 
 void MainWindowTray::showSettings() {

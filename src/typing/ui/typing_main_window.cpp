@@ -41,6 +41,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -298,12 +299,18 @@ void BelovedMirel::changeEvent(QEvent* e) {
     if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
 }
 
+void BelovedMirel::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    // A desktop that does not activate a new window still gets the start-up choices.
+    if (!activatedOnce_) QTimer::singleShot(StartUpChoicesWait, this, [this] { Form_Activate(); });
+}
+
 void BelovedMirel::Form_Activate() {
     if (activatedOnce_) return;
     skipOnFailure([&] {
         switch (GetGeneralSetting(3)) {
         case 0:
-            hide();
+            hideOrMinimize();
             break;
         case 2:
             OpenStartupTool(u"f");
@@ -312,11 +319,11 @@ void BelovedMirel::Form_Activate() {
             OpenStartupTool(u"s");
             break;
         case 4:
-            hide();
+            hideOrMinimize();
             OpenStartupTool(u"f");
             break;
         case 5:
-            hide();
+            hideOrMinimize();
             OpenStartupTool(u"s");
             break;
         default:
@@ -683,6 +690,13 @@ void BelovedMirel::SetUpGrid() {
             flx1->setCellBackColorAt(12, MainGridHelpColumn, QColor(239, 255, 239));
         }
         if (first) flx1->setMergeCol(MainGridHelpColumn, true);
+        // The master list's widths come from the finalizer's font: every text column is made at
+        // least as wide as its texts here, the help column as its notes' longest line.
+        for (int c : {0, 1, 2, 3, 9, 10, MainGridHelpColumn}) {
+            const int before = flx1->ColWidth(c);
+            flx1->AutoSize(c, c);
+            if (flx1->ColWidth(c) < before) flx1->setColWidth(c, before);
+        }
         flx1->setRedraw(true);
     });
     gridSetUpCount_ = 1;
@@ -699,15 +713,17 @@ bool BelovedMirel::instantTypingTicked() {
     return checkValue(chbInstantTyping) == 1;
 }
 
-void BelovedMirel::paintRow(long row, lfk::RowLook look) {
-    paintGridRow(row, lfk::rowColours(look).background);
-}
-
-void BelovedMirel::floaterSelectionPainted(long row) {
+void BelovedMirel::paintFloaterLooks() {
     skipOnFailure([&] {
         lfk::FloaterWindow& floater = lfk::floaterWindow();
         for (int r = flx1->FixedRows(); r < flx1->Rows(); ++r)
             paintGridRow(r, lfk::rowColours(floater.look(r)).background);
+    });
+}
+
+void BelovedMirel::floaterSelectionPainted(long row) {
+    paintFloaterLooks();
+    skipOnFailure([&] {
         if (row >= flx1->FixedRows() && row < flx1->Rows()) {
             flx1->setRow(int(row));
             flx1->CellEnsureVisible();
@@ -782,9 +798,19 @@ void BelovedMirel::flx1_MouseMove(int, int, int, int) {
 
 // Shutdown.
 
+bool BelovedMirel::hideOrMinimize() {
+    // Hidden with no tray icon to bring it back, the window would be lost until a second start.
+    const bool tray = trayIcons().hasAppIcon();
+    if (tray)
+        hide();
+    else
+        showMinimized();
+    return tray;
+}
+
 void BelovedMirel::hideToTray() {
-    hide();
-    if (GetGeneralSetting(7) == 1) ShowNotification(NoticeMinimized);
+    const bool hidden = hideOrMinimize();
+    if (GetGeneralSetting(7) == 1) ShowNotification(hidden ? NoticeMinimized : NoticeMinimizedWithoutTray);
 }
 
 void BelovedMirel::closeEvent(QCloseEvent* e) {

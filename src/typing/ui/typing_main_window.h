@@ -159,6 +159,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     void Timer2_Timer();
     // "    V major.minor.revision  Tag", as the load step shows it.
     QString versionCaption() const;
+    // How long after the first show the start-up choices wait for the window's activation.
+    static constexpr int StartUpChoicesWait = 500; // milliseconds
 
     // Start-up and shutdown.
     void Form_Activate();
@@ -185,6 +187,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     void paintGridRow(long row, std::uint32_t rgb);
     // The floater chose and painted a row: this grid shows the same looks and scrolls to it.
     void floaterSelectionPainted(long row);
+    // This grid's rows in the looks the floater keeps.
+    void paintFloaterLooks();
 
     // The engine language of a row of the master LFK list (0 when unknown).
     long GetLfkIndex(long row);
@@ -210,6 +214,7 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
   protected:
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
   private:
     void buildMenus();
@@ -221,6 +226,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     void InitTyping();
     void loadStoreWindows();
     void unloadOtherWindows();
+    // Hides the window where its tray icon can bring it back, else minimizes it; true: hidden.
+    bool hideOrMinimize();
     void hideToTray();
     void applyTabTheme(int index);
 
@@ -240,7 +247,6 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     // StartingRowWindow
     Text rowKey(long row) override;
     bool instantTypingTicked() override;
-    void paintRow(long row, lfk::RowLook look) override;
 
     std::unique_ptr<lfk::FlexLfkGrid> gridCells_;
     int gridSetUpCount_ = 0;

@@ -6,10 +6,14 @@
 #include "winkit/form_setup.h"
 #include "winkit/vb_controls.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace kv::typing {
@@ -109,10 +113,58 @@ constexpr LinkLabel LinkLabels[23] = {
     {"With gratitude", 6},
 };
 
+// Keyboard walking of a menu bar that holds actions without menus (Settings, the typing switch):
+// an arrow key from an open menu onto such an action leaves no menu to take the next keys, so the
+// bar takes them itself until Escape, Enter or a menu that opens.
+class MenuBarKeys : public QObject {
+  public:
+    explicit MenuBarKeys(QMenuBar* bar) : QObject(bar), bar_(bar) { bar->installEventFilter(this); }
+
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right) {
+            if (!bar_->hasFocus()) returnTo_ = QApplication::focusWidget();
+            // After the bar has moved on: an action without a menu keeps the keys in the bar.
+            QTimer::singleShot(0, bar_, [this] {
+                const QAction* at = bar_->activeAction();
+                if (at && !at->menu() && !QApplication::activePopupWidget())
+                    bar_->setFocus(Qt::MenuBarFocusReason);
+            });
+            return false;
+        }
+        if (!bar_->hasFocus()) return false;
+        QAction* at = bar_->activeAction();
+        if (key == Qt::Key_Escape) {
+            leave();
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && at && !at->menu()) {
+            leave();
+            at->trigger();
+            return true;
+        }
+        return false;
+    }
+
+  private:
+    void leave() {
+        bar_->setActiveAction(nullptr);
+        if (returnTo_)
+            returnTo_->setFocus(Qt::MenuBarFocusReason);
+        else
+            bar_->clearFocus();
+    }
+
+    QMenuBar* bar_;
+    QPointer<QWidget> returnTo_;
+};
+
 } // namespace
 
 void BelovedMirel::buildMenus() {
     QMenuBar* bar = menuBar();
+    new MenuBarKeys(bar);
     mnuTools = bar->addMenu(QStringLiteral("Tools"));
     const char* tools[16] = {"",
                              "Tamil Fonts Converter",
@@ -175,6 +227,7 @@ void BelovedMirel::buildControls() {
 
     // The tab strip; tab 0 holds the LFK grid.
     Rovash1 = new QTabWidget(central);
+    Rovash1->setMovable(true); // the user may reorder the tabs
     place(Rovash1, 60, 1020, 7305, 5880);
     auto* lfkPage = new QWidget;
     flx1 = new widgets::FlexGrid(lfkPage);

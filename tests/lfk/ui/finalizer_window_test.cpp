@@ -7,6 +7,7 @@
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "widgets/flex_grid_delegate.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 
@@ -288,6 +289,35 @@ TEST_F(KoAllXmlsTest, SpaceAndEnterOnTheArrowAndTopBottomCellsActAsTheirClick) {
     pressOn(1, HotkeyDigitColumn, Qt::Key_F4);
     EXPECT_NE(qobject_cast<QComboBox*>(w.flx1->activeEditor()), nullptr);
     w.flx1->endEdit(false);
+}
+
+TEST_F(KoAllXmlsTest, TheSelectDigitsStayReadableBesideTheirDropDownButtons) {
+    koAllXmls& w = finalizer();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    choose(w.cbxUpto, "16");
+    widgets::FlexGrid& grid = *w.flx1;
+    grid.setTopRow(1);
+    const QImage shown = grid.viewport()->grab().toImage();
+    for (int r = 1; r <= 9; ++r) {
+        ASSERT_EQ(grid.CellComboCueAt(r, HotkeyDigitColumn), 1) << r;
+        ASSERT_FALSE(grid.TextMatrix(r, HotkeyDigitColumn).empty()) << r;
+        // The fixed row is the grid's header: data row r is the view's row r - 1.
+        const QRect cell = grid.visualRect(grid.model()->index(r - 1, HotkeyDigitColumn));
+        const QRect beside(cell.left(), cell.top(),
+                           widgets::FlexGridDelegate::cueRect(cell).left() - cell.left(), cell.height());
+        // Ink: pixels well apart from the cell's own background (plain or selected).
+        auto grey = [&](int x, int y) {
+            return qGray(shown.pixel(x * shown.width() / grid.viewport()->width(),
+                                     y * shown.height() / grid.viewport()->height()));
+        };
+        const int background = grey(beside.left() + 2, beside.top() + 2);
+        int ink = 0;
+        for (int y = beside.top() + 1; y < beside.bottom(); ++y)
+            for (int x = beside.left() + 1; x < beside.right(); ++x)
+                if (std::abs(grey(x, y) - background) > 80) ++ink;
+        EXPECT_GT(ink, 0) << "row " << r << ": its digit is hidden";
+    }
 }
 
 } // namespace

@@ -10,11 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdlib>
@@ -138,6 +140,21 @@ TEST_F(NotificationWindow, OptionsOpensTheSettingsAtRow13) {
     EXPECT_TRUE(k.isVisible());
     EXPECT_EQ(k.flx1->Row(), 13);
     EXPECT_EQ(k.flx1->Col(), 1);
+}
+
+TEST_F(NotificationWindow, TheClosingSmileyIsDrawnByAnInstalledFont) {
+    ShowTypingNotification(1);
+    const QTextBlock last = window().rtbNote->document()->lastBlock();
+    const int at = int(last.text().lastIndexOf(QString::fromUtf16(u"\U0001F642")));
+    ASSERT_GE(at, 0);
+    const QList<QGlyphRun> runs = last.layout()->glyphRuns(at, 2);
+    ASSERT_FALSE(runs.isEmpty());
+    for (const QGlyphRun& run : runs) {
+        EXPECT_TRUE(run.rawFont().supportsCharacter(char32_t(0x1F642)))
+            << run.rawFont().familyName().toStdString();
+        for (quint32 glyph : run.glyphIndexes())
+            EXPECT_NE(glyph, 0u); // 0: the font's box for a missing character
+    }
 }
 
 } // namespace

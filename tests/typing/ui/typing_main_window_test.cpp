@@ -9,6 +9,7 @@
 #include "platform/message_box.h"
 #include "platform/shell.h"
 #include "platform/sim/sim_desktop.h"
+#include "platform/tray.h"
 #include "settings/general_settings.h"
 #include "settings/ui/general_settings_window.h"
 #include "settings/ui/legacy_settings_window.h"
@@ -19,8 +20,10 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/main_settings.h"
+#include "typing/tray_icons.h"
 #include "typing/typing_state.h"
 #include "typing/ui/exit_prompt_window.h"
+#include "typing/ui/notification_window.h"
 #include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
 #include "winkit/font_list_window.h"
@@ -29,7 +32,9 @@
 #include "winkit/vb_controls.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -112,6 +117,8 @@ class BelovedMirelTest : public ::testing::Test {
     platform::ScriptedMessageBoxes boxes;
     platform::SpyShell shell;
     platform::sim::SimDesktop desk;
+    // A desktop with a notification area: the window can hide to its tray icon.
+    platform::FakeTray tray;
     TypingState state;
     ScopedService<TypingState> useState{setTypingState, &state};
     ScriptedPrompt prompt;
@@ -370,6 +377,29 @@ TEST_F(BelovedMirelTest, CloseButtonHidesToTheTrayAndKeepsTyping) {
     EXPECT_EQ(prompt.shown, 0);
 }
 
+TEST_F(BelovedMirelTest, WithoutATrayIconMinimizeToTrayAndTheStartUpChoicesMinimizeAndSaySo) {
+    // A desktop with no notification area: no tray icon can be added.
+    ScopedService<platform::TrayService> noTray{platform::setTrayService, nullptr};
+    writeShippedSettingsWith(
+        {{u"StartUp Action", u"0"}, {u"CloseButton Click", u"2"}, {u"Minimized Notice", u"1"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    ASSERT_FALSE(trayIcons().hasAppIcon());
+    w.show();
+    w.Form_Activate();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+
+    w.showNormal();
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(1); }; // "Minimize to Tray"
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(w.closingProcessStarted);
+    const QString notice = forms::instance<BelovedMirelSays>().rtbNote->toPlainText();
+    EXPECT_TRUE(notice.contains(QStringLiteral("no tray"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("clicking it's tray icon")));
+}
+
 TEST_F(BelovedMirelTest, ExitSavesTheGridStateFirstAndUnloadsEveryOtherWindow) {
     writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
     BelovedMirel& w = forms::instance<BelovedMirel>();
@@ -485,6 +515,44 @@ TEST_F(BelovedMirelTest, ClosePromptEnterMinimizesAndItsCloseBoxExits) {
     again.show();
     again.close();
     EXPECT_EQ(w.genInfo, 0);
+}
+
+TEST_F(BelovedMirelTest, EscapeInTheClosePromptBacksOutAndTheProgramRunsOn) {
+    writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    const auto focal = state.hooks.FocalHookHandle;
+    prompt.answer = [](frmGenInfo& shown) {
+        shown.show();
+        QTest::keyClick(&shown, Qt::Key_Escape);
+    };
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(w.genInfo, 2);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.closingProcessStarted);
+    EXPECT_EQ(state.hooks.FocalHookHandle, focal);
+    EXPECT_EQ(w.hotkey.registeredHotkeyCount, 1);
+}
+
+TEST_F(BelovedMirelTest, TheUserDragsATabToAnotherPlace) {
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    w.show();
+    QTabBar* bar = w.Rovash1->tabBar();
+    const QString first = w.Rovash1->tabText(0), second = w.Rovash1->tabText(1);
+    QWidget* firstPage = w.Rovash1->widget(0);
+    const QPoint from = bar->tabRect(0).center(), to = bar->tabRect(1).center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 10; ++step) {
+        const QPoint at = from + (to - from) * step / 10;
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(bar, &move);
+    }
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, to);
+    QTest::qWait(300); // the tab slides into its place
+    EXPECT_EQ(w.Rovash1->tabText(0), second);
+    EXPECT_EQ(w.Rovash1->tabText(1), first);
+    EXPECT_EQ(w.Rovash1->widget(1), firstPage);
 }
 
 TEST_F(BelovedMirelTest, GridClicks) {

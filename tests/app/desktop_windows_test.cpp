@@ -1,0 +1,178 @@
+// The typing main window and the windows it opens on an X desktop without a window manager: a
+// window the user asks for comes to the front and takes the keys, the start-up choices run without
+// an activation, and the keys reach what the user opened.
+#include "app/program_links.h"
+#include "engine/the_engine.h"
+#include "lfk/lfk_master_list.h"
+#include "lfk/ui/finalizer_window.h"
+#include "lfk/ui/floater_window.h"
+#include "platform/message_box.h"
+#include "platform/sim/sim_desktop.h"
+#include "platform/tray.h"
+#include "platform/x11/x_test_desktop.h"
+#include "settings/ui/general_settings_window.h"
+#include "support/close_typing_windows.h"
+#include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
+#include "typing/typing_state.h"
+#include "typing/ui/typing_main_window.h"
+#include "widgets/flex_grid_delegate.h"
+#include "winkit/about_window.h"
+#include "winkit/forms.h"
+#include "x_window_state.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace kv::typing {
+namespace {
+
+bool waitFor(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 5000);
+}
+
+class DesktopWindows : public ::testing::Test {
+  protected:
+    DesktopWindows() {
+        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
+        desk.addApplication(u"Edit", u"Notes - Editor");
+    }
+    ~DesktopWindows() override { test::closeTypingWindows(); }
+
+    // The shipped typing settings with some values changed, by key.
+    void writeSettingsWith(const std::vector<std::pair<Text, Text>>& values) {
+        const std::filesystem::path path = folder.rizu() / "Dored Edivuv Edori/Settings.txt";
+        std::vector<Text> lines = splitLines(test::textOfUtf16leBytes(test::readFileBytes(path)));
+        for (const auto& [key, value] : values)
+            for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+                if (lines[i] == u"`````" + key) lines[i + 1] = value;
+        test::writeFileBytes(path, test::utf16leBytes(join(lines, u"\r\n")));
+    }
+    BelovedMirel& shownMainWindow() {
+        BelovedMirel& w = forms::instance<BelovedMirel>();
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+        return w;
+    }
+
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    platform::sim::SimDesktop desk;
+    platform::FakeTray tray;
+    TypingState state;
+    ScopedService<TypingState> useState{setTypingState, &state};
+    engine::TransliterationEngine freshEngine;
+    ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
+    ProgramLinks links;
+    test::x11::XUser user{std::getenv("DISPLAY")};
+    test::x11::XWindowState xwindows;
+};
+
+TEST_F(DesktopWindows, TheFloaterOpenedFromItsLabelComesToTheFrontAndTakesTheKeys) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    lfk::BelovedMirelGrace& floater = forms::instance<lfk::BelovedMirelGrace>();
+    w.Rovash1->setCurrentIndex(0);
+    QTest::mouseClick(w.labwLfksShifter, Qt::LeftButton);
+    ASSERT_TRUE(waitFor([&] { return floater.isVisible(); }));
+    EXPECT_TRUE(waitFor([&] { return xwindows.above(floater.winId(), w.winId()); }));
+    EXPECT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(floater.winId()); }));
+}
+
+TEST_F(DesktopWindows, TheAboutWindowTakesTheKeysAndEscapeClosesIt) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    w.mnuHelp->actions().last()->trigger(); // "About Korvel"
+    ASSERT_TRUE(forms::isLoaded<frmAbout>());
+    frmAbout& about = forms::instance<frmAbout>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    ASSERT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(about.winId()); }));
+    user.tap(0xFF1B); // Escape
+    EXPECT_TRUE(waitFor([&] { return !forms::isLoaded<frmAbout>() || !about.isVisible(); }));
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(DesktopWindows, StartUpChoicesRunWithoutAnActivation) {
+    writeSettingsWith({{u"StartUp Action", u"0"}});
+    BelovedMirel& w = shownMainWindow();
+    ASSERT_FALSE(w.isActiveWindow());
+    EXPECT_TRUE(waitFor([&] { return !w.isVisible(); }));
+}
+
+TEST_F(DesktopWindows, MoveToMovesOnlyToANumberPicked) {
+    shownMainWindow();
+    lfk::koAllXmls& fin = forms::instance<lfk::koAllXmls>();
+    fin.show();
+    fin.raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
+    widgets::FlexGrid& grid = *fin.flx1;
+    const Text fifth = fin.lfkOfRow(5);
+    // The user points at row 5's Move To cell, then at its drop-down button, and clicks it.
+    const QRect cell = grid.visualRect(grid.model()->index(4, lfk::MoveToColumn));
+    const QPoint button = grid.viewport()->mapToGlobal(widgets::FlexGridDelegate::cueRect(cell).center());
+    QComboBox* list = nullptr;
+    auto openList = [&] {
+        for (int dx : {-30, -20, -10, 0}) {
+            xwindows.pointTo(button.x() + dx, button.y());
+            QTest::qWait(50);
+        }
+        if (!waitFor([&] { return grid.CellComboCueAt(5, lfk::MoveToColumn) == 1; })) return false;
+        user.click();
+        return waitFor([&] {
+            list = qobject_cast<QComboBox*>(grid.activeEditor());
+            return list && list->view()->isVisible();
+        });
+    };
+    ASSERT_TRUE(openList());
+    // A second click on the button closes the list without a pick.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    user.click();
+    ASSERT_TRUE(waitFor([&] { return !grid.activeEditor(); }));
+    QTest::qWait(300);
+    EXPECT_EQ(fin.lfkOfRow(5), fifth);
+    EXPECT_EQ(grid.TextMatrix(5, lfk::MoveToColumn), u"");
+
+    // A number picked moves the row there.
+    ASSERT_TRUE(openList());
+    const QModelIndex second = list->view()->model()->index(list->findText(QStringLiteral("2")), 0);
+    const QRect item = list->view()->visualRect(second);
+    const QPoint two = list->view()->viewport()->mapToGlobal(QPoint(item.left() + 8, item.center().y()));
+    // A person reads the list before picking (a release right after it opens is no pick).
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    xwindows.pointTo(two.x(), two.y());
+    QTest::qWait(100);
+    user.click();
+    EXPECT_TRUE(waitFor([&] { return fin.lfkOfRow(2) == fifth; })) << toUtf8(fin.lfkOfRow(2));
+}
+
+TEST_F(DesktopWindows, ArrowKeysWalkTheMenuBarPastToolsToSettingsAndOn) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    QMenuBar* bar = w.menuBar();
+    const QPoint tools = bar->mapToGlobal(bar->actionGeometry(w.mnuTools->menuAction()).center());
+    xwindows.pointTo(tools.x(), tools.y());
+    user.click();
+    ASSERT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); }));
+    auto active = [&] { return bar->activeAction() ? bar->activeAction()->text() : QString(); };
+    const unsigned long Right = 0xFF53, Left = 0xFF51, Return = 0xFF0D;
+    user.tap(Right);
+    EXPECT_TRUE(waitFor([&] { return active() == QStringLiteral("Settings"); })) << active().toStdString();
+    user.tap(Right);
+    EXPECT_TRUE(waitFor([&] { return w.mnuMaps->isVisible(); })) << active().toStdString();
+    user.tap(Left);
+    EXPECT_TRUE(waitFor([&] { return active() == QStringLiteral("Settings") && !w.mnuMaps->isVisible(); }));
+    user.tap(Return);
+    EXPECT_TRUE(
+        waitFor([&] { return forms::isLoaded<koppset>() && forms::instance<koppset>().isVisible(); }));
+}
+
+} // namespace
+} // namespace kv::typing

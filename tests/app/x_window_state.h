@@ -1,0 +1,31 @@
+// The input focus and the stacking order of the top-level windows on the test's X server, and the
+// pointer's place, read and set on a connection of its own. Xlib stays in its source file (its macros clash
+// with the test framework's names).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct _XDisplay;
+
+namespace kv::test::x11 {
+
+class XWindowState {
+  public:
+    XWindowState();
+    ~XWindowState();
+    XWindowState(const XWindowState&) = delete;
+    XWindowState& operator=(const XWindowState&) = delete;
+
+    void focus(std::uintptr_t window);
+    // Moves the pointer to a point of the screen, as the user's mouse does.
+    void pointTo(int x, int y);
+    std::uintptr_t focused();
+    // Whether `upper` stands above `lower` among the root window's children.
+    bool above(std::uintptr_t upper, std::uintptr_t lower);
+
+  private:
+    _XDisplay* display_;
+};
+
+} // namespace kv::test::x11
