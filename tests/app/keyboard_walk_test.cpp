@@ -4,6 +4,8 @@
 // the real ones, wired as the program wires them, over the installed fonts.
 #include "app/program_links.h"
 #include "app/program_style.h"
+#include "lfk/ui/finalizer_window.h"
+#include "lfk/ui/floater_window.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/message_box.h"
 #include "settings/ui/general_settings_window.h"
@@ -237,6 +239,18 @@ std::vector<WindowCase> windows() {
             "More Preferences",
             [](koset2& w) -> Controls {
                 return {w.lset2, w.bhelp};
+            },
+            {}, true),
+        windowCase<lfk::BelovedMirelGrace>(
+            "LFKs Floater",
+            [](lfk::BelovedMirelGrace& w) -> Controls {
+                return {w.flx1, w.lbxOptions};
+            },
+            {}, true),
+        windowCase<lfk::koAllXmls>(
+            "Finalizer",
+            [](lfk::koAllXmls& w) -> Controls {
+                return {w.cbxFilters[1], w.cbxFinders[1], w.cbxUpto, w.cmdFinalize, w.flx1};
             },
             {}, true),
         // The start window is the program's main window: Escape leaves it open.

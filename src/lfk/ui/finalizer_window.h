@@ -29,6 +29,7 @@ namespace kv::lfk {
 class koAllXmls : public QMainWindow {
     Q_OBJECT
   public:
+    static constexpr bool closesOnEscape = true;
     koAllXmls();
     ~koAllXmls() override;
     void load();

@@ -22,6 +22,7 @@ namespace kv::lfk {
 class BelovedMirelGrace : public QMainWindow, private FloaterOptionsWindow {
     Q_OBJECT
   public:
+    static constexpr bool closesOnEscape = true;
     BelovedMirelGrace();
     ~BelovedMirelGrace() override;
     void load();
