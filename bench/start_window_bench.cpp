@@ -4,6 +4,8 @@
 //   is a whole process that the first-frame plugin built beside this benchmark ends at its first
 //   painted window; the two programs run in turn and the ratio is taken pair by pair. Needs a
 //   display: run it as `xvfb-run -a build/bench/start_window_bench` where there is none.
+//   The same two counted in instructions under callgrind, where valgrind is installed (steady on a
+//   busy machine, where wall and processor times are not).
 // - Cold start of the typing application: the developers' launcher started afresh until its windows
 //   are on the screen, with every hidden store window loaded on the way (the goal: under 500 ms).
 // - At rest with one 2 MB paragraph: what one blink of the caret costs.
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,9 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// The file in the temporary folder that survives the clean-up after a run: callgrind's log.
+constexpr const char* KeptLog = "callgrind.log";
 
 // The environment the measured programs start with: this process's own, plus the plugin and a
 // private temporary folder (the program's single-instance socket lives there, away from a running
@@ -58,14 +64,18 @@ struct Run {
     double cpu = -1;  // its user and system seconds
 };
 
-// One start of `program` to its first window; negative figures when it did not end cleanly (the
-// plugin ends it with status 0 at its first window).
-Run runToFirstWindow(const char* program, std::vector<std::string>& env, const fs::path& tempDir) {
+// One start of `command` (a program and its arguments) to its first window; negative figures when it
+// did not end cleanly (the plugin ends it with status 0 at its first window).
+Run runToFirstWindow(const std::vector<std::string>& command, std::vector<std::string>& env,
+                     const fs::path& tempDir) {
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    char* const argv[] = {const_cast<char*>(program), nullptr};
+    std::vector<char*> argv;
+    for (const std::string& a : command)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
 
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
@@ -73,8 +83,9 @@ Run runToFirstWindow(const char* program, std::vector<std::string>& env, const f
         const int devnull = open("/dev/null", O_WRONLY);
         dup2(devnull, STDOUT_FILENO);
         dup2(devnull, STDERR_FILENO);
-        alarm(30); // a program that never shows a window must not hang the benchmark
-        execve(program, argv, envp.data());
+        alarm(command.size() > 1 ? 300
+                                 : 30); // a program that never shows a window must not hang the benchmark
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     int status = 0;
@@ -82,10 +93,46 @@ Run runToFirstWindow(const char* program, std::vector<std::string>& env, const f
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return {};
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     for (const auto& leftover : fs::directory_iterator(tempDir))
-        fs::remove_all(leftover.path());
+        if (leftover.path().filename() != KeptLog) fs::remove_all(leftover.path());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
     auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     return {elapsed.count(), seconds(usage.ru_utime) + seconds(usage.ru_stime)};
+}
+
+Run runToFirstWindow(const char* program, std::vector<std::string>& env, const fs::path& tempDir) {
+    return runToFirstWindow(std::vector<std::string>{program}, env, tempDir);
+}
+
+// The instructions `program` runs to its first window, counted by callgrind; negative when it cannot be
+// counted.
+double instructionsToFirstWindow(const std::string& valgrind, const char* program,
+                                 std::vector<std::string>& env, const fs::path& tempDir) {
+    const fs::path log = tempDir / KeptLog;
+    const Run r = runToFirstWindow({valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                                    "--log-file=" + log.string(), program},
+                                   env, tempDir);
+    std::ifstream in(log);
+    std::string line;
+    double count = -1;
+    while (std::getline(in, line)) {
+        const std::size_t at = line.find("Collected : ");
+        if (at != std::string::npos) count = std::strtod(line.c_str() + at + 12, nullptr);
+    }
+    fs::remove(log);
+    return r.wall < 0 ? -1 : count;
+}
+
+// The path of `name` on PATH, or empty.
+std::string onPath(const char* name) {
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "";
+    for (std::size_t from = 0; from <= folders.size();) {
+        const std::size_t to = std::min(folders.find(':', from), folders.size());
+        const fs::path candidate = fs::path(folders.substr(from, to - from)) / name;
+        if (to > from && access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        from = to + 1;
+    }
+    return {};
 }
 
 double median(std::vector<double> v) {
@@ -137,8 +184,38 @@ void BM_ColdStartToStartWindow(benchmark::State& state) {
     state.counters["program_cpu_ms"] = median(cpu) * 1000;
     state.counters["empty_window_cpu_ms"] = median(emptyCpu) * 1000;
     state.counters["cpu_ratio"] = median(cpuRatio);
+    // The machine's load as the runs end: wall times mean little without it.
+    double load = 0;
+    if (getloadavg(&load, 1) == 1) state.counters["load_avg"] = load;
 }
 BENCHMARK(BM_ColdStartToStartWindow)->UseManualTime()->Iterations(21)->Unit(benchmark::kMillisecond);
+
+// The same two programs counted in instructions, which a busy machine does not disturb: each runs once
+// under callgrind (when valgrind is on PATH), for the whole process to its first window.
+void BM_ColdStartInstructions(benchmark::State& state) {
+    const std::string valgrind = onPath("valgrind");
+    if (!std::getenv("DISPLAY") || valgrind.empty()) {
+        state.SkipWithError("needs a display and valgrind on PATH");
+        return;
+    }
+    const fs::path tempDir = fs::temp_directory_path() / ("kavirel-cold-count-" + std::to_string(getpid()));
+    fs::create_directories(tempDir);
+    std::vector<std::string> env = childEnvironment(tempDir);
+    double program = -1, empty = -1;
+    for (auto _ : state) {
+        program = instructionsToFirstWindow(valgrind, KAVIREL_PROGRAM, env, tempDir);
+        empty = instructionsToFirstWindow(valgrind, KAVIREL_EMPTY_WINDOW, env, tempDir);
+    }
+    fs::remove_all(tempDir);
+    if (program < 0 || empty <= 0) {
+        state.SkipWithError("a program did not reach its first window under callgrind");
+        return;
+    }
+    state.counters["program_Minstr"] = program / 1e6;
+    state.counters["empty_window_Minstr"] = empty / 1e6;
+    state.counters["instr_ratio"] = program / empty;
+}
+BENCHMARK(BM_ColdStartInstructions)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_ColdStartToTypingMainWindow(benchmark::State& state) {
     if (!std::getenv("DISPLAY")) {

@@ -1,11 +1,14 @@
 #include "app/program_main.h"
 #include "app/program_style.h"
+#include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/qt/single_instance.h"
 #include "start_window/ui/start_window.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // Before the toolkit's first text asks fontconfig, which would read its templates too.
+    kv::platform::loadFontconfigConfiguration();
     QApplication app(argc, argv);
     QApplication::setStyle(new kv::ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));

@@ -3,9 +3,12 @@
 #include "platform/fonts.h"
 #include "viewers/uni_fonts.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace kv;
 using platform::CodeRange;
@@ -141,6 +144,39 @@ TEST_F(FontconfigTest, LohitTamilIsATamilFontAndDejaVuSansIsNot) {
     EXPECT_LE(tamil[viewers::Hindi], 10); // the dandas only
     const auto dejavu = viewers::languageGlyphCounts(viewers::faceUnicodeRanges(u"DejaVu Sans"));
     EXPECT_LE(dejavu[viewers::Tamil], 10);
+}
+
+// The program's own load of the configuration matches fonts exactly as fontconfig's usual one.
+TEST(FontconfigConfigurationTest, MatchesAsTheUsualLoadDoes) {
+    platform::loadFontconfigConfiguration();
+    FcConfig* ours = FcConfigGetCurrent();
+    FcConfig* usual = FcInitLoadConfigAndFonts();
+    ASSERT_NE(usual, nullptr);
+    ASSERT_NE(ours, usual);
+    auto files = [](FcConfig* config, const char* pattern) {
+        FcPattern* p = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+        FcConfigSubstitute(config, p, FcMatchPattern);
+        FcDefaultSubstitute(p);
+        FcResult result;
+        FcFontSet* sorted = FcFontSort(config, p, FcTrue, nullptr, &result);
+        std::vector<std::string> out;
+        for (int i = 0; sorted && i < sorted->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(sorted->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
+                out.emplace_back(reinterpret_cast<const char*>(file));
+        }
+        if (sorted) FcFontSetDestroy(sorted);
+        FcPatternDestroy(p);
+        return out;
+    };
+    for (const char* pattern : {"Arial-9", "Arial:bold", "Arial:lang=ta", "sans-serif:lang=ta", "serif",
+                                "monospace", "TSCu_Paranar", "Lohit Tamil-11.25"}) {
+        const std::vector<std::string> found = files(ours, pattern);
+        EXPECT_FALSE(found.empty()) << pattern;
+        EXPECT_EQ(found, files(usual, pattern)) << pattern;
+    }
+    EXPECT_EQ(FcConfigGetFonts(ours, FcSetSystem)->nfont, FcConfigGetFonts(usual, FcSetSystem)->nfont);
+    FcConfigDestroy(usual);
 }
 
 } // namespace

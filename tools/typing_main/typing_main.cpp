@@ -3,6 +3,7 @@
 // folder beside the program file (build/Rizu), one folder up from this tool.
 #include "app/program_main.h"
 #include "core/app_paths.h"
+#include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/qt/single_instance.h"
 #include "start_window/ui/start_window.h"
 
@@ -10,6 +11,8 @@
 #include <QDir>
 
 int main(int argc, char** argv) {
+    // As the program does, before the toolkit's first text asks fontconfig.
+    kv::platform::loadFontconfigConfiguration();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
     QApplication::setApplicationVersion(QStringLiteral(KAVIREL_VERSION_TEXT));

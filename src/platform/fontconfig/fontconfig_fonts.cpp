@@ -86,6 +86,21 @@ struct FontconfigFontSystem::Snapshot {
     }
 };
 
+void loadFontconfigConfiguration() {
+    FcConfig* config = FcConfigCreate();
+    if (!config) return;
+    auto hasCacheFolder = [config] {
+        FcStrList* dirs = FcConfigGetCacheDirs(config);
+        const bool any = dirs && FcStrListNext(dirs);
+        if (dirs) FcStrListDone(dirs);
+        return any;
+    };
+    // Without a cache folder fontconfig's own start adds its defaults (and warns); it is left to that.
+    if (FcConfigParseAndLoad(config, nullptr, FcTrue) && hasCacheFolder() && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config); // takes its own reference
+    FcConfigDestroy(config);
+}
+
 FontconfigFontSystem::FontconfigFontSystem() = default;
 FontconfigFontSystem::~FontconfigFontSystem() = default;
 

@@ -10,6 +10,13 @@ struct _FcCharSet; // fontconfig's FcCharSet
 
 namespace kv::platform {
 
+// Makes fontconfig's configuration current as its own first use would, from the same files (the one
+// FONTCONFIG_FILE names, else fonts.conf, and what they include), but without also reading every
+// template in its conf.avail folder, which it does only to list them and which is about a third
+// of its start. Call it before anything else uses fontconfig; where the files do not load it leaves
+// the configuration to that first use.
+void loadFontconfigConfiguration();
+
 class FontconfigFontSystem : public FontSystem {
   public:
     FontconfigFontSystem();
