@@ -114,11 +114,24 @@ Text readableTableSource(std::string_view utf8) {
 }
 
 std::vector<TableLine> parseTabTable(TextView tableText) {
+    // Read in place and counted first: a table is read at every start, and copies of its lines
+    // in growing vectors would touch several times the memory that the lines take.
+    std::size_t count = 0;
+    for (std::size_t at = tableText.find(u'\t'); at != TextView::npos; at = tableText.find(u'\t', at + 1))
+        ++count;
     std::vector<TableLine> lines;
-    for (auto& line : splitLines(tableText)) {
-        auto parts = split(line, u"\t");
-        if (parts.size() < 2) continue;
-        lines.push_back({std::move(parts[0]), std::move(parts[1])});
+    lines.reserve(count);
+    for (std::size_t from = 0; from <= tableText.size();) {
+        std::size_t end = tableText.find(u"\r\n", from);
+        if (end == TextView::npos) end = tableText.size();
+        const TextView line = tableText.substr(from, end - from);
+        from = end + 2;
+        const std::size_t tab = line.find(u'\t');
+        if (tab == TextView::npos) continue;
+        const std::size_t next = line.find(u'\t', tab + 1);
+        lines.push_back(
+            {Text(line.substr(0, tab)),
+             Text(line.substr(tab + 1, next == TextView::npos ? TextView::npos : next - tab - 1))});
     }
     return lines;
 }

@@ -24,10 +24,12 @@ namespace {
 constexpr std::size_t MemoPieceLimit = 64;
 constexpr std::size_t MemoEntryLimit = 32768;
 // Small enough to stay in the cache: a larger memo costs more in misses than its few extra hits save.
-constexpr std::size_t MemoCharacterLimit = std::size_t{1} << 20; // 2 MB of pieces and their conversions
-static_assert(MemoCharacterLimit < (std::size_t{1} << 21) && MemoPieceLimit < 128 &&
-                  MemoPieceLimit * 8 < 1024,
-              "a memo slot's fields hold these");
+constexpr std::size_t MemoByteLimit = std::size_t{2} << 20; // pieces and their conversions
+// Slots at most three quarters full, doubling from the first count.
+constexpr std::size_t MemoFirstSlots = 4096, MemoMostSlots = 65536;
+static_assert(MemoByteLimit < (std::size_t{1} << 22) && MemoPieceLimit < 256 && MemoPieceLimit * 8 < 65536 &&
+                  MemoMostSlots * 3 >= MemoEntryLimit * 4,
+              "a memo's entries and slots hold these");
 constexpr std::size_t MemoWindow = 1024; // pieces over which the memo's hits are counted
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
 constexpr std::size_t StagedChunk = 16384; // characters a staged run takes at a time
@@ -464,11 +466,14 @@ void TableReplacer::applyFast(TextView text, Text& out, bool atStart) {
         return;
     }
     const std::size_t n = text.size();
+    const bool cToS = fixUps_ == LineFixUps::LeadingCToS;
+    // separates(), kept in registers: this test runs on every character.
+    auto inPiece = [&used, cToS](char16_t c) { return used[c] || (cToS && (c == u'c' || c == u's')); };
     std::size_t from = 0;
     bool leading = atStart;
     for (;;) {
         std::size_t to = from;
-        while (to < n && !separates(text[to]))
+        while (to < n && inPiece(text[to]))
             ++to;
         appendPiece(out, text.substr(from, to - from), leading);
         if (to == n) break;
@@ -499,56 +504,153 @@ std::uint32_t pieceHash(TextView piece) {
 
 } // namespace
 
-const char16_t* TableReplacer::Memo::find(TextView piece, std::uint32_t hash, std::size_t& length) const {
-    if (slots_.empty()) return nullptr;
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t key = hash >> 6; // what a slot keeps of the hash, and where it goes
-    for (std::size_t i = key & mask;; i = (i + 1) & mask) {
-        const Slot& slot = slots_[i];
-        if (slot.pieceLength == 0) return nullptr;
-        if (slot.hash == key && slot.pieceLength == piece.size() &&
-            std::equal(piece.begin(), piece.end(), chars_.data() + slot.at)) {
-            length = slot.convertedLength;
-            return chars_.data() + slot.at + slot.pieceLength;
+namespace {
+
+// An entry: the piece's length, its form and its conversion's, each text's high byte, the
+// conversion's length in two bytes, then the two texts.
+constexpr std::size_t EntryHeader = 6;
+constexpr unsigned char PieceWide = 1, ConvertedWide = 2;
+
+bool narrowable(TextView text) {
+    const char16_t high = text.empty() ? 0 : text[0] & 0xFF00;
+    return std::all_of(text.begin(), text.end(), [high](char16_t c) { return (c & 0xFF00) == high; });
+}
+
+// Writes `text` at `to`, a byte a character unless `wide`; gives the bytes written.
+std::size_t putText(TextView text, unsigned char* to, bool wide) {
+    if (wide) {
+        std::memcpy(to, text.data(), text.size() * sizeof(char16_t));
+        return text.size() * sizeof(char16_t);
+    }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        to[i] = static_cast<unsigned char>(text[i]);
+    return text.size();
+}
+
+// The number of leading characters of `text` equal to the bytes at `kept` under `high`, up to `n`.
+std::size_t sameNarrow(const char16_t* text, const unsigned char* kept, std::size_t n, char16_t high) {
+    std::size_t k = 0;
+#ifdef __SSE2__
+    const __m128i h = _mm_set1_epi16(static_cast<short>(high));
+    for (; k + 8 <= n; k += 8) {
+        const __m128i wide =
+            _mm_or_si128(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(kept + k)),
+                                           _mm_setzero_si128()),
+                         h);
+        const __m128i eq = _mm_cmpeq_epi16(wide, _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k)));
+        if (_mm_movemask_epi8(eq) != 0xFFFF) return k;
+    }
+#endif
+    while (k < n && text[k] == (high | kept[k]))
+        ++k;
+    return k;
+}
+
+void appendKept(Text& out, const unsigned char* from, std::size_t n, bool wide, char16_t high) {
+    const std::size_t at = out.size();
+    out.resize(at + n);
+    char16_t* to = out.data() + at;
+    if (wide) {
+        std::memcpy(to, from, n * sizeof(char16_t));
+        return;
+    }
+    std::size_t i = 0;
+#ifdef __SSE2__
+    const __m128i h = _mm_set1_epi16(static_cast<short>(high));
+    for (; i + 8 <= n; i += 8)
+        _mm_storeu_si128(
+            reinterpret_cast<__m128i*>(to + i),
+            _mm_or_si128(_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(from + i)),
+                                           _mm_setzero_si128()),
+                         h));
+#endif
+    for (; i < n; ++i)
+        to[i] = static_cast<char16_t>(high | from[i]);
+}
+
+} // namespace
+
+bool TableReplacer::Memo::find(TextView piece, std::uint32_t hash, Text& out) const {
+    if (slotCount_ == 0) return false;
+    const std::size_t mask = slotCount_ - 1;
+    const std::uint32_t tag = hash >> AtBits;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = slots_[i];
+        if (slot == 0) return false;
+        if (slot >> AtBits != tag) continue;
+        const unsigned char* e = bytes_.get() + (slot & ((1u << AtBits) - 1)) - 1;
+        if (e[0] != piece.size()) continue;
+        const unsigned char* text = e + EntryHeader;
+        const std::size_t n = piece.size();
+        if (e[1] & PieceWide) {
+            if (std::memcmp(text, piece.data(), n * sizeof(char16_t)) != 0) continue;
+            text += n * sizeof(char16_t);
+        } else {
+            if (sameNarrow(piece.data(), text, n, static_cast<char16_t>(e[2] << 8)) < n) continue;
+            text += n;
         }
+        appendKept(out, text, e[4] | std::size_t{e[5]} << 8, e[1] & ConvertedWide,
+                   static_cast<char16_t>(e[3] << 8));
+        return true;
     }
 }
 
-TextView TableReplacer::Memo::insert(TextView piece, std::uint32_t hash, TextView converted) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    // Reserved whole at once: growing would copy what is kept into fresh memory at every doubling,
-    // while reserved room costs nothing until it is written.
-    if (chars_.capacity() == 0) chars_.reserve(MemoCharacterLimit);
-    const std::size_t at = chars_.size();
-    chars_.insert(chars_.end(), piece.begin(), piece.end());
-    chars_.insert(chars_.end(), converted.begin(), converted.end());
-    const std::size_t mask = slots_.size() - 1;
-    const std::uint32_t key = hash >> 6;
-    std::size_t i = key & mask;
-    while (slots_[i].pieceLength != 0)
-        i = (i + 1) & mask;
-    slots_[i] = Slot{key, at, piece.size(), converted.size()};
+void TableReplacer::Memo::insert(TextView piece, std::uint32_t hash, TextView converted) {
+    const std::size_t most = EntryHeader + (piece.size() + converted.size()) * sizeof(char16_t);
+    if (count_ >= MemoEntryLimit || used_ + most > MemoByteLimit) clear();
+    // Room for the most, left unfilled: only what is written is touched.
+    if (!bytes_) {
+        bytes_.reset(new unsigned char[MemoByteLimit]);
+        slots_.reset(new std::uint32_t[MemoMostSlots]);
+    }
+    if ((count_ + 1) * 4 > slotCount_ * 3) grow();
+    unsigned char* e = bytes_.get() + used_;
+    const bool pieceWide = !narrowable(piece), convertedWide = !narrowable(converted);
+    e[0] = static_cast<unsigned char>(piece.size());
+    e[1] = static_cast<unsigned char>((pieceWide ? PieceWide : 0) | (convertedWide ? ConvertedWide : 0));
+    e[2] = static_cast<unsigned char>(piece[0] >> 8);
+    e[3] = static_cast<unsigned char>(converted.empty() ? 0 : converted[0] >> 8);
+    e[4] = static_cast<unsigned char>(converted.size() & 0xFF);
+    e[5] = static_cast<unsigned char>(converted.size() >> 8);
+    std::size_t at = EntryHeader;
+    at += putText(piece, e + at, pieceWide);
+    at += putText(converted, e + at, convertedWide);
+    place(hash, used_);
+    used_ += at;
     ++count_;
-    return TextView(chars_.data() + at + piece.size(), converted.size());
 }
 
+void TableReplacer::Memo::place(std::uint32_t hash, std::size_t at) {
+    const std::size_t mask = slotCount_ - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] != 0)
+        i = (i + 1) & mask;
+    slots_[i] = static_cast<std::uint32_t>(at + 1) | (hash >> AtBits << AtBits);
+}
+
+// Twice the slots, in place: the entries are placed again from the bytes, where they lie in order.
 void TableReplacer::Memo::grow() {
-    // Fourfold, so that the slots left behind come to a third of the last ones, not all of them.
-    std::vector<Slot> old(std::max<std::size_t>(4096, slots_.size() * 4));
-    old.swap(slots_);
-    const std::size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.pieceLength == 0) continue;
-        std::size_t i = slot.hash & mask;
-        while (slots_[i].pieceLength != 0)
-            i = (i + 1) & mask;
-        slots_[i] = slot;
+    slotCount_ = slotCount_ ? slotCount_ * 2 : MemoFirstSlots;
+    std::fill(slots_.get(), slots_.get() + slotCount_, 0);
+    char16_t piece[MemoPieceLimit];
+    for (std::size_t at = 0; at < used_;) {
+        const unsigned char* e = bytes_.get() + at;
+        const std::size_t n = e[0], converted = e[4] | std::size_t{e[5]} << 8;
+        const bool pieceWide = e[1] & PieceWide;
+        const unsigned char* text = e + EntryHeader;
+        if (pieceWide)
+            std::memcpy(piece, text, n * sizeof(char16_t));
+        else
+            for (std::size_t k = 0; k < n; ++k)
+                piece[k] = static_cast<char16_t>(e[2] << 8 | text[k]);
+        place(pieceHash(TextView(piece, n)), at);
+        at += EntryHeader + n * (pieceWide ? 2 : 1) + converted * (e[1] & ConvertedWide ? 2 : 1);
     }
 }
 
 void TableReplacer::Memo::clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot{});
-    chars_.clear();
+    std::fill(slots_.get(), slots_.get() + slotCount_, 0);
+    used_ = 0;
     count_ = 0;
 }
 
@@ -561,17 +663,12 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
     }
     Memo& memo = memo_[fixUps_ == LineFixUps::LeadingCToS && leading ? 1 : 0];
     const std::uint32_t hash = pieceHash(piece);
-    std::size_t length = 0;
-    if (const char16_t* kept = memo.find(piece, hash, length)) {
-        out.append(kept, length);
+    if (memo.find(piece, hash, out)) {
         ++memoHits_;
         countMemoLook();
         return;
     }
     const Text& converted = runLines(piece, leading);
-    if (memo.size() >= MemoEntryLimit ||
-        memo.characters() + piece.size() + converted.size() > MemoCharacterLimit)
-        memo.clear();
     if (converted.size() <= MemoPieceLimit * 8) memo.insert(piece, hash, converted);
     out += converted;
     countMemoLook();

@@ -58,30 +58,29 @@ class TableReplacer {
     struct Automaton;
 
   private:
-    // Converted pieces by their text: open addressing over one block of characters, so that a
-    // look-up costs a probe and a compare, and forgetting everything costs nothing.
+    // Converted pieces by their text: open addressing over one block of bytes, so that a look-up
+    // costs a probe and a compare, and forgetting everything costs nothing. A run over a short text
+    // spends more on the fresh pages it touches than on the look-ups, so what is kept is small:
+    // four bytes a slot, grown in place, and a text whose characters share their high byte (a
+    // Tamil word, its Latin letters) kept a byte a character.
     class Memo {
       public:
-        // The kept conversion of `piece`, or null.
-        const char16_t* find(TextView piece, std::uint32_t hash, std::size_t& length) const;
-        TextView insert(TextView piece, std::uint32_t hash, TextView converted);
-        std::size_t size() const { return count_; }
-        std::size_t characters() const { return chars_.size(); }
-        void clear();
+        // Appends the kept conversion of `piece` to `out`; false if there is none.
+        bool find(TextView piece, std::uint32_t hash, Text& out) const;
+        // Keeps `converted` for `piece`, forgetting everything first when the memo is full.
+        void insert(TextView piece, std::uint32_t hash, TextView converted);
 
       private:
-        // Eight bytes, so that a full memo's slots take half a megabyte: a piece is at most 64
-        // characters, its conversion at most 512, and the memo at most 2^20 characters.
-        struct Slot {
-            std::uint64_t hash : 26 = 0;       // the hash's top bits
-            std::uint64_t at : 21 = 0;         // the piece in chars_, its conversion right after it
-            std::uint64_t pieceLength : 7 = 0; // 0: an empty slot (no piece is empty)
-            std::uint64_t convertedLength : 10 = 0;
-        };
+        // A slot: where an entry is in bytes_, plus one (0: an empty slot), and the hash's top bits.
+        static constexpr unsigned AtBits = 22;
+        void clear();
         void grow();
+        void place(std::uint32_t hash, std::size_t at);
 
-        std::vector<Slot> slots_;
-        std::vector<char16_t> chars_;
+        std::unique_ptr<std::uint32_t[]> slots_; // room for the most slots, used from the start
+        std::size_t slotCount_ = 0;
+        std::unique_ptr<unsigned char[]> bytes_; // the entries one after another, room for the most
+        std::size_t used_ = 0;
         std::size_t count_ = 0;
     };
 

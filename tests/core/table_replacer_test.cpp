@@ -178,6 +178,35 @@ TEST(TableReplacer, ManyNewWordsThenRepeats) {
     expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
 }
 
+// Pieces kept in every form: one block of Unicode (kept a byte a character) or several, short and
+// longer than eight characters, converted to Latin, to Tamil, to a mix or to nothing; each word
+// twice, so that the second is taken from what was kept, and more words than the memo holds.
+TEST(TableReplacer, KeepsPiecesOfEveryForm) {
+    const auto table = lines({{u"\u0B95", u"ka"},
+                              {u"\u0C95", u"\u0B95"},
+                              {u"\u0B9F", u""},
+                              {u"\u0BAE\u0BAE", u"\u0BAE\u200C"},
+                              {u"a", u"\u0B95a"},
+                              {u"\u200Cz", u"q"},
+                              // A chain that feeds itself: too many stages for a staged run.
+                              {u"q", u"r"},
+                              {u"r", u"t"},
+                              {u"t", u"u"},
+                              {u"u", u"v"},
+                              {u"v", u"w"}});
+    std::mt19937 rnd(5);
+    // The first converts to Tamil alone.
+    const Text alphabets[] = {u"\u0C95\u0B9F", u"\u0B95\u0C95\u0B9F\u0BAE\u0BAEaz\u200C"};
+    Text text;
+    for (int n = 0; n < 40000; ++n) {
+        Text word = randomText(rnd, alphabets[n % 3 == 0 ? 0 : 1], n % 2 ? 9 : 40);
+        if (word.empty()) word = u"\u0B9F";
+        text += word + u' ' + word + u' ';
+    }
+    expectSameAsPlain(table, text, LineFixUps::None);
+    expectSameAsPlain(table, text, LineFixUps::LeadingCToS);
+}
+
 // Tables laid out as the legacy fonts' are, longest find texts first, large enough to run in stages:
 // lines that feed later ones (into and out of placeholders, and replacements that later find texts
 // read) among many that do not, on texts long enough to be run in several chunks.

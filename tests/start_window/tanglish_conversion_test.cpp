@@ -233,6 +233,16 @@ TEST(EmbeddedTable, ReadableSource) {
     auto lines = parseTabTable(u"a\tb\r\nnotab\r\nc\td\te\r\n");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[1].replacement, u"d");
+    // Only CR LF ends a line; either side of the tab may be empty, and the last line needs no break.
+    lines = parseTabTable(u"\tx\r\ny\t\r\n\r\np\nq\tr\rs\r\nlast\tend");
+    const std::vector<std::pair<Text, Text>> expected = {
+        {u"", u"x"}, {u"y", u""}, {u"p\nq", u"r\rs"}, {u"last", u"end"}};
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t n = 0; n < expected.size(); ++n) {
+        EXPECT_EQ(lines[n].find, expected[n].first) << n;
+        EXPECT_EQ(lines[n].replacement, expected[n].second) << n;
+    }
+    EXPECT_TRUE(parseTabTable(u"").empty());
 }
 
 } // namespace

@@ -48,7 +48,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t WriteBytes = 64 * 1024;
+// Small parts: every buffer a part passes through (its bytes, UTF-16, converted, written) is
+// touched fresh once, and a fresh page costs more than the few more system calls.
+constexpr std::size_t WriteBytes = 16 * 1024;
 
 int usage(const char* why) {
     std::fprintf(stderr,
@@ -119,7 +121,7 @@ class Input {
     }
 
   private:
-    static constexpr std::size_t BlockBytes = 64 * 1024;
+    static constexpr std::size_t BlockBytes = 16 * 1024; // see WriteBytes
 
     // The kept bytes grow by remapping, never by copying, and ask for huge pages: where the kernel
     // gives them, filling 10 MB costs a few page faults instead of thousands.
