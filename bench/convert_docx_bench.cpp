@@ -173,7 +173,7 @@ bool ready(benchmark::State& state, const Fixture& f) {
     return true;
 }
 
-void report(benchmark::State& state, const Fixture& f, double peakMB) {
+void setCounters(benchmark::State& state, const Fixture& f, double peakMB) {
     state.counters["peak MB"] = peakMB;
     state.counters["bytes/char"] = peakMB * 1024 * 1024 / double(f.characters);
 }
@@ -196,7 +196,7 @@ void ConvertDocx(benchmark::State& state) {
         ours += m.seconds;
         theirs += p.seconds;
     }
-    report(state, f, peak);
+    setCounters(state, f, peak);
     state.counters["/ python-docx time"] = ours / theirs;
     const MainPart before = mainPart(f.path), after = mainPart(out);
     state.counters["runs before"] = before.runs;
@@ -218,7 +218,7 @@ void PythonDocxOpenSave(benchmark::State& state) {
         state.SetIterationTime(m.seconds);
         peak = std::max(peak, m.peakMB);
     }
-    report(state, f, peak);
+    setCounters(state, f, peak);
 }
 
 void LibreOfficeOpenSave(benchmark::State& state) {
@@ -246,7 +246,7 @@ void LibreOfficeOpenSave(benchmark::State& state) {
         state.SetIterationTime(m.seconds);
         peak = std::max(peak, m.peakMB);
     }
-    report(state, f, peak);
+    setCounters(state, f, peak);
 }
 
 BENCHMARK(ConvertDocx)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
