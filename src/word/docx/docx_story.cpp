@@ -60,7 +60,7 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
 
 void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
     spares_.drop();
-    StoryWriter(pieces_, formats_).print(document, out);
+    StoryWriter(pieces_, formats_, names_.w("t")).print(document, out);
 }
 
 } // namespace kv::word
