@@ -59,8 +59,9 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
 }
 
 void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
+    StoryEdits(pieces_, formats_, spares_, names_, length()).placeAll();
     spares_.drop();
-    StoryWriter(pieces_, formats_, names_.w("t")).print(document, out);
+    StoryWriter(pieces_, formats_).print(document, out);
 }
 
 } // namespace kv::word

@@ -47,6 +47,8 @@ class StoryEdits {
     // Applies change (not empty) to every run character in [a, b) (a < b), splitting runs at the
     // ends.
     void format(std::size_t a, std::size_t b, const FormatChange& change);
+    // Gives every text piece that waits for its w:t one, before the story is written.
+    void placeAll();
 
   private:
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);

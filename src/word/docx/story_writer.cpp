@@ -106,8 +106,6 @@ void StoryWriter::printRun(pugi::xml_node run, std::size_t first, std::size_t en
 void StoryWriter::writeTexts() {
     for (std::size_t i = 0; i < pieces_.total(); ++i) {
         Piece& p = *pieces_[i];
-        // A piece that waited for its w:t gets it after the piece before it, which has one.
-        if (!p.node) p.node = p.run.insert_child_after(textName_.c_str(), pieces_[i - 1]->node);
         if (!p.dirty || p.kind != PieceKind::Text) continue;
         p.dirty = false;
         // A text element's one text node takes the new text in place: a new node would leave the

@@ -19,9 +19,8 @@ namespace kv::word {
 
 class StoryWriter {
   public:
-    // textName: the main part's name for w:t.
-    StoryWriter(PieceList& pieces, RunFormats& formats, std::string textName)
-        : pieces_(pieces), formats_(formats), textName_(std::move(textName)) {}
+    // Every text piece has its w:t (StoryEdits::placeAll).
+    StoryWriter(PieceList& pieces, RunFormats& formats) : pieces_(pieces), formats_(formats) {}
     // Writes document to out as saving it raw without a declaration writes it, the runs cut.
     void print(pugi::xml_node document, pugi::xml_writer& out);
 
@@ -35,7 +34,6 @@ class StoryWriter {
 
     PieceList& pieces_;
     RunFormats& formats_;
-    std::string textName_;
     std::unordered_map<const void*, std::pair<std::size_t, std::size_t>> marked_; // run -> its pieces
     std::unordered_set<const void*> holders_; // the elements that hold a marked run
     pugi::xml_document scratch_;
