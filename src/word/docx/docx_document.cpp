@@ -135,6 +135,8 @@ void DocxDocument::beforeChange() {
         if (undo_.size() > MaxUndo) undo_.erase(undo_.begin());
         batchOpen_ = true;
     }
+    // From now on the main part is written from the model: the bytes it was read from can go.
+    if (!modified_) std::string().swap(package_.find(mainPart_)->data);
     modified_ = true;
     ++revision_;
 }
@@ -375,19 +377,32 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
 }
 
 std::string DocxDocument::serializeMain() {
-    // Straight into one string: a string stream would copy tens of megabytes once more at the end.
+    // Measured first, then written straight into one string of that size: a string grown as it
+    // goes holds its old buffer beside the new one at each doubling, and a string stream would copy
+    // it all once more at the end.
+    struct CountingWriter : pugi::xml_writer {
+        std::size_t size = 0;
+        void write(const void*, std::size_t n) override { size += n; }
+    } counter;
+    story_.print(main_, counter);
     struct StringWriter : pugi::xml_writer {
         std::string out;
         void write(const void* data, std::size_t size) override {
             out.append(static_cast<const char*>(data), size);
         }
     } writer;
+    writer.out.reserve(counter.size);
     story_.print(main_, writer);
     return std::move(writer.out);
 }
 
 std::string DocxDocument::toBytes() {
-    if (modified_) package_.find(mainPart_)->data = serializeMain();
+    if (modified_) {
+        // The part's last bytes go before its new ones are written.
+        std::string& data = package_.find(mainPart_)->data;
+        std::string().swap(data);
+        data = serializeMain();
+    }
     return package_.toBytes();
 }
 

@@ -62,10 +62,54 @@ std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t 
     return index;
 }
 
+pugi::xml_node StoryEdits::nodeOf(std::size_t index) {
+    if (pieces_[index]->node) return pieces_[index]->node;
+    std::size_t first = index;
+    while (!pieces_[first - 1]->node)
+        --first;
+    for (std::size_t i = first; i <= index; ++i) {
+        Piece& p = *pieces_[i];
+        p.node = newText(p.run, pieces_[i - 1]->node, false);
+        p.dirty = true;
+    }
+    return pieces_[index]->node;
+}
+
+void StoryEdits::placeAll() {
+    for (std::size_t i = 0; i < pieces_.total(); ++i)
+        if (!std::as_const(pieces_)[i]->node) nodeOf(i);
+}
+
+bool StoryEdits::nextInXml(std::size_t index) const {
+    const PieceList& pieces = pieces_;
+    const pugi::xml_node next = pieces[index + 1]->node;
+    if (!next) return true;
+    while (!pieces[index]->node)
+        --index;
+    return pieces[index]->node.next_sibling() == next;
+}
+
 void StoryEdits::removePiece(std::size_t index, pugi::xml_node keepRun) {
-    const pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
+    pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
+    if (!node) {
+        pieces_.erase(index);
+        return;
+    }
+    const bool isText = node.type() == pugi::node_element && node.name() == names_.w("t");
+    // A piece after it that stands on it takes its place: its w:t, or a new one where it stood.
+    if (index + 1 < pieces_.total() && !pieces_[index + 1]->node && pieces_[index + 1]->run == run) {
+        if (isText) {
+            Piece& next = *pieces_[index + 1];
+            node.remove_attributes();
+            next.node = node;
+            next.dirty = true;
+            pieces_.erase(index);
+            return;
+        }
+        nodeOf(index + 1);
+    }
     pieces_.erase(index);
-    if (node.type() == pugi::node_element && node.name() == names_.w("t"))
+    if (isText)
         spares_.keep(node);
     else
         node.parent().remove_child(node);
@@ -83,8 +127,7 @@ std::size_t StoryEdits::splitText(std::size_t index, std::size_t offset) {
     tail.paragraph = p.paragraph;
     tail.props = p.props;
     tail.text = p.text.substr(offset);
-    tail.node = newText(p.run, p.node, false);
-    tail.dirty = true;
+    tail.dirty = true; // its w:t comes when it is needed
     p.text.resize(offset);
     p.dirty = true;
     return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
@@ -146,8 +189,9 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 
-// Puts text into run before (or after) ref, or at the run's end when ref is empty, as w:t and
-// run-character elements; their pieces go in at index. Returns the number of pieces made.
+// Puts text into run before (or after) ref as w:t and run-character elements; their pieces go in
+// at index. With no ref, text without run characters becomes pieces that wait for their w:t after
+// the piece before index. Returns the number of pieces made.
 std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
                                      std::size_t index, std::size_t start, pugi::xml_node paragraph,
                                      std::uint32_t props) {
@@ -155,12 +199,11 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
     pugi::xml_node previous;
     auto make = [&](const std::string& name) {
         pugi::xml_node n;
+        if (!ref) return n; // text after the piece before index: its w:t comes when it is needed
         if (name == names_.w("t"))
             n = previous ? newText(run, previous, false) : newText(run, ref, beforeRef);
         else if (previous)
             n = run.insert_child_after(name.c_str(), previous);
-        else if (!ref)
-            n = run.append_child(name.c_str());
         else if (beforeRef)
             n = run.insert_child_before(name.c_str(), ref);
         else
@@ -247,7 +290,7 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         an.dirty = true;
     }
     // 3. The new text goes in at the anchor.
-    const pugi::xml_node anchorNode = pieces_[ai]->node;
+    const Piece* anchor = pieces_[ai];
     // The pieces holding formatted new text, to be joined with their neighbours at the end.
     std::size_t newFirst = 0, newLast = 0;
     bool formatted = false;
@@ -261,8 +304,9 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
             an.dirty = true;
         } else {
             if (k > 0 && k < an.text.size()) splitText(ai, k);
+            const pugi::xml_node ref = nodeOf(ai);
             const Piece& at = *pieces_[ai];
-            placeContent(at.run, at.node, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph, at.props);
+            placeContent(at.run, ref, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph, at.props);
         }
     } else if (!text.empty()) {
         // The new text keeps the anchor's run: its own properties are marked on its pieces, and
@@ -274,15 +318,16 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         // Beside text formatted the same (the text converted just before), the text joins it.
         Piece* left = insertAt > 0 ? pieces_[insertAt - 1] : nullptr;
         const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text && left->run == at.run &&
-                              (k > 0 || left->node.next_sibling() == at.node) &&
-                              formats_.propsOf(*left) == props;
+                              (k > 0 || nextInXml(insertAt - 1)) && formats_.propsOf(*left) == props;
         if (joinLeft) {
             left->text.append(text);
             left->dirty = true;
             newFirst = newLast = insertAt - 1;
         } else {
+            // Text alone after the anchor waits for its w:t; anything else is placed in the XML.
+            const pugi::xml_node ref = k == 0 || hasRunChars ? nodeOf(ai) : pugi::xml_node();
             const std::size_t made =
-                placeContent(at.run, at.node, k == 0, text, insertAt, a, at.paragraph, props);
+                placeContent(at.run, ref, k == 0, text, insertAt, a, at.paragraph, props);
             newFirst = insertAt;
             newLast = insertAt + made - 1;
         }
@@ -290,7 +335,7 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
     }
     // 4. An anchor left empty goes, with its run when that is empty too.
     for (std::size_t i = ai; i < pieces_.size() && i <= ai + 2 + text.size(); ++i) {
-        if (pieces_[i]->node == anchorNode) {
+        if (pieces_[i] == anchor) {
             if (pieces_[i]->text.empty()) removePiece(i);
             break;
         }
@@ -299,19 +344,18 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
     // a word converted a few letters at a time ends as one stretch, not one per replacement. (An
     // anchor left empty stood after the new pieces, so their indexes hold.)
     if (formatted) {
-        while (newLast + 1 < pieces_.size() && joinable(newLast, newLast + 1))
+        while (newLast + 1 < pieces_.size() && joinable(newLast))
             absorbNext(newLast);
-        for (; newFirst > 0 && joinable(newFirst - 1, newFirst); --newFirst)
+        for (; newFirst > 0 && joinable(newFirst - 1); --newFirst)
             absorbNext(newFirst - 1);
     }
 }
 
-bool StoryEdits::joinable(std::size_t left, std::size_t right) const {
+bool StoryEdits::joinable(std::size_t left) const {
     const PieceList& pieces = pieces_;
     const Piece& l = *pieces[left];
-    const Piece& r = *pieces[right];
-    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run != r.run ||
-        l.node.next_sibling() != r.node)
+    const Piece& r = *pieces[left + 1];
+    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run != r.run || !nextInXml(left))
         return false;
     // In one run the same marks (or none) are the same properties.
     return l.props == r.props || formats_.propsOf(l) == formats_.propsOf(r);
@@ -329,8 +373,9 @@ void StoryEdits::ensureRunBoundary(std::size_t pos) {
     std::size_t i = pieces_.indexAt(pos);
     if (pieces_[i]->kind == PieceKind::Text && pos > pieces_.start(i))
         i = splitText(i, pos - pieces_.start(i));
+    const pugi::xml_node node = nodeOf(i);
     const Piece& p = *pieces_[i];
-    if (p.run && hasContentBefore(p.node)) splitRunBefore(p.run, p.node, i);
+    if (p.run && hasContentBefore(node)) splitRunBefore(p.run, node, i);
 }
 
 void StoryEdits::format(std::size_t a, std::size_t b, const FormatChange& change) {

@@ -47,9 +47,18 @@ class StoryEdits {
     // Applies change (not empty) to every run character in [a, b) (a < b), splitting runs at the
     // ends.
     void format(std::size_t a, std::size_t b, const FormatChange& change);
+    // Gives every text piece that waits for its w:t one, before the story is written.
+    void placeAll();
 
   private:
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
+    // A text piece gets its w:t only when something needs it (or when the story is written): until
+    // then it stands in its run right after the piece before it. A conversion cuts the old text
+    // around each replaced letter, and most of those pieces are gone before the document is
+    // written. The piece's w:t, made (with those of the pieces it stands on) when it has none.
+    pugi::xml_node nodeOf(std::size_t index);
+    // Whether the piece after index stands right after it in the XML (both in one run).
+    bool nextInXml(std::size_t index) const;
     // A w:t in run before or after ref, or at the run's end when ref is empty: one set aside when
     // there is one (its old text to be written over).
     pugi::xml_node newText(pugi::xml_node run, pugi::xml_node ref, bool beforeRef);
@@ -62,9 +71,9 @@ class StoryEdits {
                              std::size_t index, std::size_t start, pugi::xml_node paragraph,
                              std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
-    // Whether the piece at right can join the one at left: text of one run, side by side in the
-    // XML, formatted alike.
-    bool joinable(std::size_t left, std::size_t right) const;
+    // Whether the piece after left can join it: text of one run, side by side in the XML,
+    // formatted alike.
+    bool joinable(std::size_t left) const;
     // Moves the next piece's text into the piece at index, and the next piece goes.
     void absorbNext(std::size_t index);
     bool runIsEmpty(pugi::xml_node run) const;

@@ -19,6 +19,7 @@ namespace kv::word {
 
 class StoryWriter {
   public:
+    // Every text piece has its w:t (StoryEdits::placeAll).
     StoryWriter(PieceList& pieces, RunFormats& formats) : pieces_(pieces), formats_(formats) {}
     // Writes document to out as saving it raw without a declaration writes it, the runs cut.
     void print(pugi::xml_node document, pugi::xml_writer& out);

@@ -21,7 +21,11 @@ Text piecesInPlace(const DocxStory& story) {
     for (std::size_t i = 0; i < story.pieces().size(); ++i) {
         const Piece& p = *story.pieces()[i];
         const bool inRun = p.kind == PieceKind::Text || p.kind == PieceKind::RunChar;
-        if (inRun && p.node.parent() != p.run) return u"(a piece is out of its run)";
+        // Text waiting for its w:t stands after a piece of its own run.
+        const bool placed = p.node
+                                ? p.node.parent() == p.run
+                                : p.kind == PieceKind::Text && i > 0 && story.pieces()[i - 1]->run == p.run;
+        if (inRun && !placed) return u"(a piece is out of its run)";
         if (story.startOf(i) != joined.size()) return u"(a piece starts elsewhere)";
         for (std::size_t k = 0; k < p.text.size(); ++k)
             if (story.pieceIndexAt(joined.size() + k) != i) return u"(a position finds another piece)";
