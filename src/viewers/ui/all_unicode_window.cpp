@@ -334,16 +334,8 @@ void allUnicode::tUnival_KeyUp() {
 }
 
 void allUnicode::rtbUniChar_KeyUp() {
-    skipOnFailure([&] {
-        const Text text = fromQ(rtbUniChar->toPlainText());
-        if (text.empty()) {
-            rtbUniCharHas->clear();
-            return;
-        }
-        tUnival->setText(QString::number(CodePointOfText(text)));
-        tUnival_KeyUp();
-        rtbUniCharHas->setPlainText(toQ(joinedCodeUnits(text)));
-    });
+    skipOnFailure(
+        [&] { findTypedCharacter(*rtbUniChar, *tUnival, *rtbUniCharHas, [this] { tUnival_KeyUp(); }); });
 }
 
 void allUnicode::cmdCopy_Click() {

@@ -569,16 +569,8 @@ void kotv::tUnival_KeyUp() {
 }
 
 void kotv::rtbUniChar_KeyUp() {
-    skipOnFailure([&] {
-        const Text text = fromQ(rtbUniChar->toPlainText());
-        if (text.empty()) {
-            rtbUniCharHas->clear();
-            return;
-        }
-        tUnival->setText(QString::number(CodePointOfText(text)));
-        tUnival_KeyUp();
-        rtbUniCharHas->setPlainText(toQ(joinedCodeUnits(text)));
-    });
+    skipOnFailure(
+        [&] { findTypedCharacter(*rtbUniChar, *tUnival, *rtbUniCharHas, [this] { tUnival_KeyUp(); }); });
 }
 
 int kotv::findFontRow(TextView prefix) const {

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "base/text.h"
+#include "core/unicode_helpers.h"
+#include "platform/qt/qt_text.h"
 #include "widgets/flex_grid.h"
 #include "winkit/vb_controls.h"
 
 #include <QFont>
+#include <QLineEdit>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace kv::viewers {
@@ -37,6 +41,21 @@ inline Text joinedCodeUnits(TextView text) {
         out += text[i];
     }
     return out;
+}
+
+// A character typed in the search box: its code point goes into the value box, and `find` (the
+// value box's own search) goes to it; the units box shows its UTF-16 units. An empty search box
+// empties the units box.
+template <class Find>
+void findTypedCharacter(QTextEdit& typed, QLineEdit& value, QTextEdit& units, Find&& find) {
+    const Text text = platform::fromQ(typed.toPlainText());
+    if (text.empty()) {
+        units.clear();
+        return;
+    }
+    value.setText(QString::number(CodePointOfText(text)));
+    find();
+    units.setPlainText(platform::toQ(joinedCodeUnits(text)));
 }
 
 // Scrolls the grid so that its current row shows: a row below the view comes up to its bottom
