@@ -102,6 +102,17 @@ class X11TypingTest : public ::testing::Test {
     engine::TransliterationEngine engine;
     ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
     HotkeySwitch typingSwitch;
+    // The shipped Hindi map LFK copied into `folder` and put in force.
+    void useHindiMap(TempProgramFolder& folder) {
+        SetTypingDataFolders();
+        const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
+        folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
+                          readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
+        state.SetCurrentLfk(fromUtf8(lfk));
+        engine.SetTypingLanguage(1);
+        engine.LoadLfkMapXml(fromUtf8(lfk));
+    }
+
     XvfbServer server;
     std::unique_ptr<X11Desktop> desktop;
     std::unique_ptr<XTextClient> client;
@@ -117,13 +128,7 @@ TEST_F(X11TypingTest, BuiltInTamilReachesTheApplicationWithoutALatinLetter) {
 
 TEST_F(X11TypingTest, HindiMap) {
     TempProgramFolder folder;
-    SetTypingDataFolders();
-    const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
-    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
-                      readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
-    state.SetCurrentLfk(fromUtf8(lfk));
-    engine.SetTypingLanguage(1);
-    engine.LoadLfkMapXml(fromUtf8(lfk));
+    useHindiMap(folder);
     typingSwitch.on();
     user->typeText("namaste ");
     EXPECT_TRUE(arrives(u"\u0928\u092E\u0938\u094D\u0924\u0947 "));
@@ -204,13 +209,7 @@ TEST_F(X11TypingTest, AResetStartsAWordAsASpaceDoes) {
 // With a map LFK too a reset starts a word: the keys before it are not taken up again.
 TEST_F(X11TypingTest, AResetStartsAWordOfAMapLfk) {
     TempProgramFolder folder;
-    SetTypingDataFolders();
-    const std::string lfk = "Hindi-Unicode-KavirelPhonetic";
-    folder.writeBytes("Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + ".xml",
-                      readFileBytes(ShippedLfks + "KorvelPlus-" + lfk + ".xml"));
-    state.SetCurrentLfk(fromUtf8(lfk));
-    engine.SetTypingLanguage(1);
-    engine.LoadLfkMapXml(fromUtf8(lfk));
+    useHindiMap(folder);
     typingSwitch.on();
     // "k" shows its consonant with the virama held back until the next key.
     user->typeText("k");
