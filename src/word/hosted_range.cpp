@@ -138,6 +138,7 @@ class ModelFind : public WordFind {
     bool Execute(int replace) override;
 
   private:
+    std::optional<bool> executeHeld(int replace);
     const FindPattern& pattern() {
         const auto key = std::make_tuple(text_, wildcards_, matchCase_, wholeWord_);
         if (!pattern_ || key != patternKey_) {
@@ -203,6 +204,9 @@ class ModelRange : public WordRange {
           characters_(*this) {}
 
     DocxDocument& document() const { return session->checkDocument(doc.get()); }
+    // The document with its held replace-alls still held (the positions of span are those before
+    // them).
+    DocxDocument& heldDocument() const { return session->checkHeldDocument(doc.get()); }
 
     kv::Text Text() const override {
         const DocxDocument& d = document();
@@ -314,12 +318,36 @@ RangePtr ModelCharacters::Item(long index) {
     throwWordError(word_error::BadValue, u"The requested member of the collection does not exist.");
 }
 
+// A replace-all of the whole story with font criteria that the document can hold back with the
+// ones before it, or the forward search with wrapping that the converter runs before each (is there
+// anything to replace?) answered while they are held: nothing when the search must be made as
+// usual (DocxDocument::holdReplaceAll says which replace-alls wait).
+std::optional<bool> ModelFind::executeHeld(int replace) {
+    if (wrap_ != wdFindContinue || !format_ || criteria_.empty()) return std::nullopt;
+    DocxDocument& doc = range_.heldDocument();
+    const FindPattern& pat = pattern();
+    if (replace == wdReplaceAll) {
+        const std::optional<bool> found = doc.holdReplaceAll(
+            pat, parseReplacement(replacement_.text, wildcards_), criteria_, replacement_.change);
+        if (found && *found) range_.session->changed();
+        return found;
+    }
+    if (!forward_ || !doc.answersWhileHeld(pat, criteria_)) return std::nullopt;
+    const std::optional<Match> m = doc.findWhileHeld(pat, range_.span->start);
+    if (!m) return false;
+    range_.span->start = m->start;
+    range_.span->end = m->end;
+    return true;
+}
+
 bool ModelFind::Execute(int replace) {
-    DocxDocument& doc = range_.document();
+    range_.heldDocument();
     if (soundsLike_ || allForms_)
         throwWordError(word_error::BadValue, u"Sounds-like and all-word-forms searches are not served.");
     if (replace != wdReplaceNone && replace != wdReplaceAll)
         throwWordError(word_error::BadValue, u"Execute replaces nothing (0) or everything (2).");
+    if (const std::optional<bool> held = executeHeld(replace)) return *held;
+    DocxDocument& doc = range_.document();
     const FindPattern& pat = pattern();
     const std::vector<ReplacementPart> parts = replace == wdReplaceAll
                                                    ? parseReplacement(replacement_.text, wildcards_)

@@ -152,6 +152,7 @@ void HostedWord::select(std::size_t start, std::size_t end) {
 }
 
 Span HostedWord::selection() const {
+    if (session_->document) session_->document->settle();
     return session_->selection ? *session_->selection : Span{};
 }
 

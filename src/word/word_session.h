@@ -22,8 +22,15 @@ struct WordSession {
         if (!alive)
             throwWordError(word_error::Disconnected, u"The Word this link was made to has been closed.");
     }
-    // The open document (failing without one), and that it is still the one doc was.
+    // The open document (failing without one), and that it is still the one doc was; its held
+    // replace-alls made, so that its text and every span are up to date.
     DocxDocument& checkDocument(const DocxDocument* doc = nullptr) const {
+        DocxDocument& d = checkHeldDocument(doc);
+        d.settle();
+        return d;
+    }
+    // checkDocument leaving the held replace-alls held: for the search that holds them.
+    DocxDocument& checkHeldDocument(const DocxDocument* doc) const {
         check();
         if (!document)
             throwWordError(word_error::NoDocument,

@@ -108,24 +108,27 @@ void DocxDocument::parseMain(const std::string& xml) {
 }
 
 std::shared_ptr<Span> DocxDocument::track(std::size_t start, std::size_t end) {
+    settle();
     auto span = std::make_shared<Span>(Span{std::min(start, length()), std::min(end, length())});
     std::erase_if(spans_, [](const std::weak_ptr<Span>& w) { return w.expired(); });
     spans_.push_back(span);
     return span;
 }
 
-void DocxDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLength) {
+// Span s after [a, b) became newLength characters.
+void DocxDocument::moveSpan(Span& s, std::size_t a, std::size_t b, std::size_t newLength) {
     auto move = [&](std::size_t p, bool isEnd) {
         if (p <= a) return p;
         if (p >= b) return p - (b - a) + newLength;
         return isEnd ? a + newLength : a;
     };
-    for (auto& w : spans_) {
-        if (auto s = w.lock()) {
-            s->start = move(s->start, false);
-            s->end = std::max(s->start, move(s->end, true));
-        }
-    }
+    s.start = move(s.start, false);
+    s.end = std::max(s.start, move(s.end, true));
+}
+
+void DocxDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLength) {
+    for (auto& w : spans_)
+        if (auto s = w.lock()) moveSpan(*s, a, b, newLength);
 }
 
 void DocxDocument::beforeChange() {
@@ -265,6 +268,7 @@ std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView t
 }
 
 void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& change) {
+    settle();
     if (edits.empty()) return;
     std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
     // The parts of all edits in one list: edit i has the parts from firstPart[i] on.
@@ -304,7 +308,125 @@ void DocxDocument::applyEdits(std::vector<Edit> edits, const FormatChange& chang
     batch.finish();
 }
 
+namespace {
+
+// Whether new text in change's fonts never meets criteria: every slot it writes is another font.
+bool criteriaNeverFind(const FormatChange& criteria, const FormatChange& change) {
+    if (!change.name || change.name->empty()) return false;
+    const Text& cs = change.nameBi && !change.nameBi->empty() ? *change.nameBi : *change.name;
+    if (criteria.name && *criteria.name != *change.name && *criteria.name != cs) return true;
+    return criteria.nameBi && *criteria.nameBi != cs;
+}
+
+} // namespace
+
+std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
+                                                 const std::vector<ReplacementPart>& parts,
+                                                 const FormatChange& criteria, const FormatChange& change) {
+    const std::optional<Text>& literal = pattern.literal();
+    Text text;
+    if (holding_ && !closed_ && literal && !literal->empty() && criteriaNeverFind(criteria, change))
+        text = expandReplacement(parts, *literal, Match{0, literal->size(), {}});
+    if (text.empty() || !plainStretch(text)) {
+        settle();
+        return std::nullopt;
+    }
+    if (held_ && !(held_->criteria() == criteria && held_->change() == change)) settle();
+    if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
+    if (held_->take(*literal, std::move(text), 0, story_.length()) == 0) return false;
+    beforeChange();
+    return true;
+}
+
+bool DocxDocument::answersWhileHeld(const FindPattern& pattern, const FormatChange& criteria) const {
+    return held_ && pattern.literal() && !pattern.literal()->empty() && held_->criteria() == criteria;
+}
+
+std::optional<Match> DocxDocument::findWhileHeld(const FindPattern& pattern, std::size_t from) const {
+    const Text& literal = *pattern.literal();
+    auto found = held_->first(literal, from, story_.length());
+    if (!found) found = held_->first(literal, 0, from);
+    if (!found) return std::nullopt;
+    return Match{found->first, found->second, {}};
+}
+
+// The story's text with HeldReplaceAlls::Taken at every character criteria do not find and at
+// every mark and object.
+Text DocxDocument::workingText(const FormatChange& criteria) const {
+    Text work(story_.length(), HeldReplaceAlls::Taken);
+    const auto& pieces = story_.pieces();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& p = *pieces[i];
+        if (p.structural()) continue;
+        const std::size_t start = story_.startOf(i);
+        for (std::size_t k = 0; k < p.text.size();) {
+            bool meets = false;
+            const std::size_t until = story_.formatAlikeUntil(i, criteria, k, meets);
+            if (meets)
+                std::copy(p.text.begin() + long(k), p.text.begin() + long(until),
+                          work.begin() + long(start + k));
+            k = until;
+        }
+    }
+    return work;
+}
+
+void DocxDocument::settle() {
+    if (!held_) return;
+    const std::unique_ptr<HeldReplaceAlls> held = std::move(held_);
+    if (held->takingCount() == 0) return;
+    // Each taking's new text keeps the look of what it replaces (keepingLook). Takings side by side
+    // in one piece that keep the same look are one edit: one for a converted word, not one for
+    // each of its letters, and the same text and formats as the edits one by one.
+    struct Merged {
+        std::size_t start, end;
+        Text text;
+        std::size_t look;
+    };
+    std::vector<Merged> edits;
+    std::vector<FormatChange> looks; // the few distinct ones
+    const auto& pieces = story_.pieces();
+    std::size_t lastPiece = static_cast<std::size_t>(-1);
+    held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
+        const FormatChange kept = keepingLook(held->change(), start, end, text);
+        const std::size_t look = std::size_t(std::find(looks.begin(), looks.end(), kept) - looks.begin());
+        if (look == looks.size()) looks.push_back(kept);
+        const std::size_t piece = story_.pieceIndexAt(start);
+        const bool inPiece = story_.startOf(piece) + pieces[piece]->text.size() >= end;
+        if (inPiece && piece == lastPiece && edits.back().end == start && edits.back().look == look) {
+            edits.back().end = end;
+            edits.back().text += text;
+        } else {
+            edits.push_back({start, end, text, look});
+        }
+        lastPiece = inPiece ? piece : static_cast<std::size_t>(-1);
+    });
+    // Spans move as the takings one by one would have moved them, not as the joined edits: the last
+    // taking first, as applyEdits moves them.
+    std::vector<std::shared_ptr<Span>> spans;
+    for (auto& w : spans_)
+        if (auto s = w.lock()) spans.push_back(std::move(s));
+    std::vector<std::pair<std::size_t, std::size_t>> moves; // (start, end) of each taking
+    std::vector<std::size_t> newLengths;
+    if (!spans.empty()) {
+        moves.reserve(held->takingCount());
+        newLengths.reserve(held->takingCount());
+        held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
+            moves.emplace_back(start, end);
+            newLengths.push_back(text.size());
+        });
+    }
+    EditBatch batch(story_, edits.size());
+    for (std::size_t i = edits.size(); i-- > 0;)
+        batch.replace(edits[i].start, edits[i].end, std::move(edits[i].text), looks[edits[i].look]);
+    for (std::size_t i = moves.size(); i-- > 0;)
+        for (const auto& s : spans)
+            moveSpan(*s, moves[i].first, moves[i].second, newLengths[i]);
+    batch.finish();
+}
+
 void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
+    settle();
     end = std::min(end, length());
     if (start >= end || change.empty()) return;
     beforeChange();
@@ -314,6 +436,7 @@ void DocxDocument::applyFormat(std::size_t start, std::size_t end, const FormatC
 }
 
 CharacterFormat DocxDocument::formatAt(std::size_t pos) const {
+    settled();
     if (length() == 0) return {};
     return story_.formatOf(story_.pieceIndexAt(std::min(pos, length() - 1)));
 }
@@ -340,6 +463,7 @@ void narrow(StretchFormat& out, const CharacterFormat& f, char16_t c) {
 } // namespace
 
 StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
+    settled();
     StretchFormat out;
     if (length() == 0) return out;
     if (start >= end) {
@@ -397,6 +521,7 @@ std::string DocxDocument::serializeMain() {
 }
 
 std::string DocxDocument::toBytes() {
+    settle();
     if (modified_) {
         // The part's last bytes go before its new ones are written.
         std::string& data = package_.find(mainPart_)->data;
@@ -412,6 +537,7 @@ void DocxDocument::saveAs(const std::string& path, bool replaceExisting) {
 }
 
 bool DocxDocument::undo() {
+    settle();
     if (undo_.empty()) return false;
     const std::string xml = std::move(undo_.back());
     undo_.pop_back();
@@ -428,6 +554,7 @@ bool DocxDocument::undo() {
 }
 
 void DocxDocument::clearUndo() {
+    settle();
     undo_.clear();
     batchOpen_ = false;
 }

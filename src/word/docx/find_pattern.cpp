@@ -1,5 +1,6 @@
 #include "word/docx/find_pattern.h"
 
+#include "word/docx/story_characters.h"
 #include "word/docx/word_errors.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
@@ -111,6 +112,25 @@ Text translatePlain(TextView text) {
             out += u"[\\x{27}\\x{2018}\\x{2019}]";
         else
             out += escaped(ch);
+    }
+    return out;
+}
+
+// The text a plain find text finds unit for unit, when it is one (see FindPattern::literal).
+std::optional<Text> literalOf(TextView text) {
+    Text out;
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t ch = 0;
+        if (text[i] == u'^') {
+            ++i;
+            if (takeCaret(text, i, ch) != Caret::Char) return std::nullopt;
+        } else {
+            ch = takeChar(text, i);
+        }
+        if (ch == u'"' || ch == u'\'' || ch > 0xFFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return std::nullopt;
+        const CharClass k = classify(static_cast<char16_t>(ch));
+        if (k == CharClass::Structural || k == CharClass::Unstorable) return std::nullopt;
+        out.push_back(static_cast<char16_t>(ch));
     }
     return out;
 }
@@ -234,6 +254,7 @@ struct FindPattern::Code {
 FindPattern::FindPattern(TextView text, bool wildcards, bool matchCase, bool wholeWord) {
     if (text.empty()) return;
     translated_ = wildcards ? translateWildcards(text) : translatePlain(text);
+    if (!wildcards && matchCase && !wholeWord) literal_ = literalOf(text);
     if (wholeWord)
         translated_ = u"(?<!" + Text(WordClass) + u")(?:" + translated_ + u")(?!" + WordClass + u")";
     std::uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;

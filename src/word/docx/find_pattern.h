@@ -5,6 +5,7 @@
 #include "base/text.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -30,11 +31,16 @@ class FindPattern {
     bool find(const Text& subject, std::size_t from, std::size_t to, Match& out) const;
     // The PCRE2 pattern the text became (for the notes and the tests).
     const Text& translated() const { return translated_; }
+    // The one text the pattern finds, when it finds exactly one, unit for unit: no wildcards, case
+    // counts, not whole words, and no "any" code, quote (it finds the curly ones too), mark or
+    // surrogate. Empty when there is none.
+    const std::optional<Text>& literal() const { return literal_; }
 
   private:
     struct Code;
     std::unique_ptr<Code> code_;
     Text translated_;
+    std::optional<Text> literal_;
 };
 
 // A replacement text: literal pieces and references to the match (0) or its groups (1 to 9).

@@ -1,0 +1,54 @@
+#include "word/docx/held_replace_alls.h"
+
+#include <algorithm>
+
+namespace kv::word {
+
+HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange change)
+    : work_(std::move(work)), criteria_(std::move(criteria)), change_(std::move(change)), firstOf_(0x10001),
+      takenAt_(work_.size()) {
+    // A counting sort of the positions by their unit: a literal's occurrences are looked for only
+    // where its first unit stands, so hundreds of replace-alls do not each read the whole text.
+    for (char16_t c : work_)
+        if (c != Taken) ++firstOf_[c + 1u];
+    for (std::size_t u = 1; u < firstOf_.size(); ++u)
+        firstOf_[u] += firstOf_[u - 1];
+    positions_.resize(firstOf_.back());
+    std::vector<std::uint32_t> next(firstOf_.begin(), firstOf_.end() - 1);
+    for (std::size_t p = 0; p < work_.size(); ++p)
+        if (work_[p] != Taken) positions_[next[work_[p]]++] = static_cast<std::uint32_t>(p);
+}
+
+std::optional<std::pair<std::size_t, std::size_t>>
+HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) const {
+    const std::size_t n = literal.size();
+    const auto begin = positions_.begin() + firstOf_[literal[0]];
+    const auto end = positions_.begin() + firstOf_[literal[0] + 1u];
+    for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it)
+        if (work_.compare(*it, n, literal) == 0) return std::pair{std::size_t(*it), *it + n};
+    return std::nullopt;
+}
+
+std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t from, std::size_t to) {
+    const std::size_t n = literal.size();
+    const auto begin = positions_.begin() + firstOf_[literal[0]];
+    const auto end = positions_.begin() + firstOf_[literal[0] + 1u];
+    const auto number = static_cast<std::uint32_t>(texts_.size() + 1);
+    std::size_t count = 0;
+    std::size_t pos = from;
+    for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it) {
+        if (*it < pos || work_.compare(*it, n, literal) != 0) continue;
+        takenAt_[*it] = number;
+        std::fill_n(work_.begin() + *it, n, Taken);
+        pos = *it + n;
+        ++count;
+    }
+    if (count) {
+        texts_.push_back(std::move(text));
+        lengths_.push_back(static_cast<std::uint32_t>(n));
+        takings_ += count;
+    }
+    return count;
+}
+
+} // namespace kv::word

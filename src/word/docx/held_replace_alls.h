@@ -1,0 +1,61 @@
+// Replace-alls held back, so that a run of them is made as one batch of edits. Each looks for a
+// literal text with font criteria and gives its new text (never empty) a font those criteria never
+// find: so no new text is found by a later one and no two stretches of old text come to stand side
+// by side. Each one's matches are then its leftmost non-overlapping ones in the old text that meets
+// the criteria and that no earlier one took, which this class finds in the old text alone.
+#pragma once
+
+#include "base/text.h"
+#include "word/docx/character_format.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace kv::word {
+
+class HeldReplaceAlls {
+  public:
+    // Stands in the working text for every character no held replace-all may find: one the criteria
+    // do not find, a mark, or one already taken. No literal holds it (it is not storable).
+    static constexpr char16_t Taken = 0xFFFF;
+
+    // work: the story's text with Taken wherever the criteria do not find the character.
+    HeldReplaceAlls(Text work, FormatChange criteria, FormatChange change);
+
+    const FormatChange& criteria() const { return criteria_; }
+    const FormatChange& change() const { return change_; }
+
+    // The first occurrence of literal (not empty) that starts at or after from and ends by to.
+    std::optional<std::pair<std::size_t, std::size_t>> first(const Text& literal, std::size_t from,
+                                                             std::size_t to) const;
+    // Takes the leftmost non-overlapping occurrences of literal in [from, to), each to become text;
+    // returns how many.
+    std::size_t take(const Text& literal, Text text, std::size_t from, std::size_t to);
+
+    // Calls f(start, end, newText) for every taking, in the order of the text.
+    template <class F> void forEachTaking(F f) const {
+        for (std::size_t p = 0; p < takenAt_.size(); ++p)
+            if (const std::uint32_t number = takenAt_[p]) {
+                f(p, p + lengths_[number - 1], texts_[number - 1]);
+                p += lengths_[number - 1] - 1;
+            }
+    }
+    std::size_t takingCount() const { return takings_; }
+
+  private:
+    Text work_;
+    FormatChange criteria_, change_;
+    // The positions of each code unit in the text as first found, in order: unit u's are
+    // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
+    std::vector<std::uint32_t> firstOf_;
+    std::vector<std::uint32_t> positions_;
+    // At the start of each taking, the number of its replace-all's new text and length plus one.
+    std::vector<std::uint32_t> takenAt_;
+    std::vector<std::uint32_t> lengths_;
+    std::vector<Text> texts_;
+    std::size_t takings_ = 0;
+};
+
+} // namespace kv::word
