@@ -1,0 +1,235 @@
+// Replace-alls held back and made as one batch give what making them one by one gives: the same
+// answers to every search, the same characters with the same formats, the same spans, the same
+// undo, and no more runs in the saved file. Random documents (runs in the legacy font, the new font
+// and another, bold and italic set for one script or both, tabs, objects, tables) take random rule
+// tables run as the fonts converter runs them: overlapping find texts and prefixes of each other, a
+// block of rules without font criteria, wildcard rules and rules that delete.
+#include "word/docx/docx_fixture.h"
+#include "word/hosted_word.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace kv::word {
+namespace {
+
+const Text Fonts[] = {u"LegacyX", u"UniY", u"Other"};
+
+struct Rule {
+    Text find, replacement;
+    bool wildcards = false;
+    bool searchFirst = true; // as the converter does; else the replace-all alone
+};
+
+struct RuleTable {
+    std::vector<Rule> rules;
+    std::size_t blockStart = 0, blockEnd = 0; // the rules without font criteria: [start, end)
+    // The table runs once for each pair of fonts (find, replace), as the converter runs it for
+    // each legacy font in turn; the two may be the same.
+    std::vector<std::pair<Text, Text>> passes;
+};
+
+class Random {
+  public:
+    explicit Random(unsigned seed) : rng_(seed) {}
+    int pick(int n) { return static_cast<int>(rng_() % static_cast<unsigned>(n)); }
+    Text text(const Text& letters, int minLen, int maxLen) {
+        Text t;
+        for (int i = minLen + pick(maxLen - minLen + 1); i > 0; --i)
+            t += letters[static_cast<std::size_t>(pick(static_cast<int>(letters.size())))];
+        return t;
+    }
+
+  private:
+    std::mt19937 rng_;
+};
+
+std::string randomBody(Random& r, int paragraphs) {
+    const std::string fonts[] = {"LegacyX", "LegacyX", "UniY", "Other"};
+    std::string body;
+    auto paragraph = [&] {
+        std::string p = "<w:p>";
+        for (int k = 1 + r.pick(6); k > 0; --k) {
+            const std::string font = fonts[r.pick(4)];
+            std::string props;
+            // python-docx's font.name sets ascii and hAnsi only: Tamil takes the theme's font.
+            props += r.pick(3) ? "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\" w:cs=\"" +
+                                     font + "\"" + (r.pick(6) ? "" : " w:hint=\"cs\"") + "/>"
+                               : "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\"/>";
+            const int look = r.pick(6);
+            if (look == 1) props += "<w:b/>";
+            if (look == 2) props += "<w:b/><w:bCs/>";
+            if (look == 3) props += "<w:i/>";
+            if (look == 4) props += "<w:cs/>";
+            if (r.pick(5) == 0) props += "<w:color w:val=\"FF0000\"/>";
+            const int kind = r.pick(12);
+            if (kind == 0)
+                p += "<w:r><w:rPr>" + props + "</w:rPr><w:tab/></w:r>";
+            else if (kind == 1)
+                p += "<w:r><w:drawing/></w:r>";
+            else
+                p += test::run(toUtf8(r.text(u"abcabcab \u0b95", 1, 12)), props);
+        }
+        return p + "</w:p>";
+    };
+    for (int i = 0; i < paragraphs; ++i) {
+        if (r.pick(8) == 0)
+            body += "<w:tbl><w:tr><w:tc>" + paragraph() + "</w:tc><w:tc>" + paragraph() +
+                    "</w:tc></w:tr></w:tbl>";
+        body += paragraph();
+    }
+    return body;
+}
+
+RuleTable randomTable(Random& r) {
+    RuleTable t;
+    const int count = 20 + r.pick(30);
+    for (int i = 0; i < count; ++i) {
+        Rule rule{r.text(u"abcabc\u0b95", 1, 3), r.text(u"\u0b85\u0b86\u0b95\u0bbe xa", 1, 3)};
+        const int kind = r.pick(20);
+        if (kind == 0) rule.replacement.clear(); // deletes
+        if (kind == 1) rule.find += u"^t";
+        if (kind == 2) rule = Rule{u"(a)[bc]", u"\\1Z", true};
+        if (kind == 3) rule = Rule{u"b?", u"Q", true};
+        rule.searchFirst = r.pick(4) != 0;
+        t.rules.push_back(rule);
+    }
+    t.blockStart = static_cast<std::size_t>(r.pick(count));
+    t.blockEnd =
+        std::min<std::size_t>(t.blockStart + 1 + static_cast<std::size_t>(r.pick(4)), t.rules.size());
+    t.passes.push_back({Fonts[0], Fonts[1]});
+    for (int i = r.pick(3); i > 0; --i)
+        t.passes.push_back({Fonts[r.pick(3)], Fonts[r.pick(3)]});
+    return t;
+}
+
+struct Outcome {
+    std::vector<bool> answers;
+    std::vector<long> reads;
+    Text text;
+    std::vector<CharacterFormat> formats;
+    Span range, selection;
+    Text undone;
+    std::string saved;
+};
+
+std::vector<CharacterFormat> formatsOf(const DocxDocument& doc) {
+    std::vector<CharacterFormat> out;
+    for (std::size_t pos = 0; pos < doc.length(); ++pos)
+        out.push_back(doc.formatAt(pos));
+    return out;
+}
+
+// The rules run as the converter runs a whole document: a search, then the replace-all when it
+// finds anything. readEvery: the document is read after about one rule in readEvery (0: never).
+Outcome convert(const std::string& bytes, const RuleTable& t, bool hold, Span selection, unsigned readEvery) {
+    HostedWord word;
+    word.adopt(DocxDocument::fromBytes(bytes));
+    const auto doc = word.document();
+    doc->setHoldingReplaceAlls(hold);
+    word.select(selection.start, selection.end);
+    const auto app = word.application();
+    const RangePtr r = app->ActiveDocument()->Range();
+    WordFind& f = r->Find();
+    f.ClearFormatting();
+    f.Replacement().ClearFormatting();
+    f.SetMatchCase(true);
+    f.SetForward(true);
+    f.SetWrap(wdFindContinue);
+    Random reads(readEvery);
+    Outcome out;
+    for (std::size_t i = 0; i < t.rules.size() * t.passes.size(); ++i) {
+        // Each pass takes the rules from another one on, so that it does not only repeat the one
+        // before it.
+        const std::size_t pass = i / t.rules.size();
+        const std::size_t j = (i + pass * 7) % t.rules.size();
+        const auto& [findFont, newFont] = t.passes[pass];
+        if (i % t.rules.size() == 0) {
+            f.Font().SetName(findFont);
+            f.Replacement().Font().SetName(newFont);
+        }
+        f.SetText(t.rules[j].find);
+        f.Replacement().SetText(t.rules[j].replacement);
+        f.SetMatchWildcards(t.rules[j].wildcards);
+        if (j == t.blockStart) {
+            f.SetFormat(false);
+            f.Font().SetName(u"");
+        }
+        if (j == t.blockEnd) {
+            f.SetFormat(true);
+            f.Font().SetName(findFont);
+        }
+        out.answers.push_back(!t.rules[j].searchFirst || f.Execute());
+        if (out.answers.back()) out.answers.push_back(f.Execute(wdReplaceAll));
+        // What is read is compared too: the range's end, the selection, the text.
+        if (readEvery && reads.pick(int(readEvery)) == 0)
+            out.reads.push_back(j % 3 == 0   ? r->End()
+                                : j % 3 == 1 ? long(word.selection().start)
+                                             : long(doc->text().size()));
+    }
+    out.range = Span{std::size_t(r->Start()), std::size_t(r->End())};
+    out.selection = word.selection();
+    out.text = doc->text();
+    out.formats = formatsOf(*doc);
+    out.saved = DocxPackage::fromBytes(doc->toBytes()).find("word/document.xml")->data;
+    doc->undo();
+    out.undone = doc->text();
+    return out;
+}
+
+std::size_t runsIn(const std::string& xml) {
+    std::size_t n = 0;
+    for (std::size_t at = xml.find("<w:r>"); at != std::string::npos; at = xml.find("<w:r>", at + 1))
+        ++n;
+    for (std::size_t at = xml.find("<w:r "); at != std::string::npos; at = xml.find("<w:r ", at + 1))
+        ++n;
+    return n;
+}
+
+struct HeldCase {
+    unsigned seed;
+    int paragraphs;
+    unsigned readEvery;
+};
+
+class HeldReplaceAlls : public testing::TestWithParam<HeldCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Documents, HeldReplaceAlls,
+                         testing::Values(HeldCase{1, 3, 0}, HeldCase{2, 8, 0}, HeldCase{3, 20, 0},
+                                         HeldCase{4, 8, 5}, HeldCase{5, 30, 9}, HeldCase{6, 2, 0},
+                                         HeldCase{7, 12, 3}));
+
+TEST_P(HeldReplaceAlls, GiveWhatTheReplaceAllsOneByOneGive) {
+    const HeldCase c = GetParam();
+    Random r(c.seed);
+    for (int round = 0; round < 12; ++round) {
+        const std::string bytes = test::docxWithBody(randomBody(r, c.paragraphs));
+        const RuleTable table = randomTable(r);
+        const std::size_t length = DocxDocument::fromBytes(bytes)->length();
+        std::size_t a = std::size_t(r.pick(int(length))), b = std::size_t(r.pick(int(length)));
+        const Span selection{std::min(a, b), std::max(a, b)};
+        const unsigned readEvery = c.readEvery ? c.readEvery + unsigned(round) : 0;
+        const Outcome one = convert(bytes, table, false, selection, readEvery);
+        const Outcome held = convert(bytes, table, true, selection, readEvery);
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(held.answers, one.answers);
+        ASSERT_EQ(held.reads, one.reads);
+        ASSERT_EQ(held.text, one.text);
+        for (std::size_t pos = 0; pos < one.formats.size(); ++pos)
+            ASSERT_TRUE(held.formats[pos] == one.formats[pos]) << "the character at " << pos;
+        EXPECT_EQ(held.range.start, one.range.start);
+        EXPECT_EQ(held.range.end, one.range.end);
+        EXPECT_EQ(held.selection.start, one.selection.start);
+        EXPECT_EQ(held.selection.end, one.selection.end);
+        EXPECT_EQ(held.undone, one.undone);
+        EXPECT_LE(runsIn(held.saved), runsIn(one.saved));
+        const auto reread = DocxDocument::fromBytes(
+            test::fixtureBytes({held.saved, test::fixtureStyles(), test::fixtureTheme(), {}, {}}));
+        EXPECT_EQ(reread->text(), one.text);
+        EXPECT_TRUE(formatsOf(*reread) == one.formats);
+    }
+}
+
+} // namespace
+} // namespace kv::word
