@@ -235,29 +235,49 @@ static void planEdit(const DocxStory& story, const std::vector<std::pair<std::si
 // character showed bold or italic and the new text's set has it off (a run that sets bold for one
 // set only, w:b without w:bCs, as python-docx writes it), the new text's set takes it on, so bold
 // text stays bold. Nothing is switched off.
-FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
-                                       TextView text) const {
-    if (start >= end) return change;
+namespace {
+
+// The set the replaced character was showed in (0 Latin, 1 complex script) when the new text's
+// first letter takes the other one, else -1 (the new text keeps the change as it is). format()
+// gives the format of was, asked for only when the characters alone do not answer.
+template <class FormatOfWas> int crossedSet(char16_t was, TextView text, FormatOfWas format) {
     const auto first =
         std::find_if(text.begin(), text.end(), [](char16_t c) { return !isNeutralCharacter(c); });
-    if (first == text.end()) return change;
-    const char16_t was = story_.text()[start];
+    if (first == text.end()) return -1;
     // Two letters of one kind take the same set whatever the run says.
     if (!isNeutralCharacter(was) && isComplexScriptCharacter(was) == isComplexScriptCharacter(*first))
-        return change;
-    CharacterFormat spare;
-    const CharacterFormat& f = story_.formatRef(story_.pieceIndexAt(start), spare);
+        return -1;
+    const CharacterFormat& f = format();
     const bool wasComplex = characterTakesComplexScript(f, was);
-    if (characterTakesComplexScript(f, *first) == wasComplex) return change;
+    return characterTakesComplexScript(f, *first) == wasComplex ? -1 : int(wasComplex);
+}
+
+// change with the bold and italic that text replacing a character of the set wasComplex in format f
+// takes into its own set.
+FormatChange keptLook(const FormatChange& change, const CharacterFormat& f, bool wasComplex) {
     FormatChange out = change;
     std::optional<bool>& bold = wasComplex ? out.bold : out.boldBi;
     std::optional<bool>& italic = wasComplex ? out.italic : out.italicBi;
-    if (!bold && boldOf(f, was) && !(wasComplex ? f.bold : f.boldBi)) bold = true;
-    if (!italic && italicOf(f, was) && !(wasComplex ? f.italic : f.italicBi)) italic = true;
+    if (!bold && (wasComplex ? f.boldBi : f.bold) && !(wasComplex ? f.bold : f.boldBi)) bold = true;
+    if (!italic && (wasComplex ? f.italicBi : f.italic) && !(wasComplex ? f.italic : f.italicBi))
+        italic = true;
     // The Latin set's bold written alone would write the complex-script one too.
     if (wasComplex && out.bold && !change.bold && !out.boldBi) out.boldBi = f.boldBi;
     if (wasComplex && out.italic && !change.italic && !out.italicBi) out.italicBi = f.italicBi;
     return out;
+}
+
+} // namespace
+
+FormatChange DocxDocument::keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
+                                       TextView text) const {
+    if (start >= end) return change;
+    CharacterFormat spare;
+    const CharacterFormat* f = nullptr;
+    const int crossed = crossedSet(story_.text()[start], text, [&]() -> const CharacterFormat& {
+        return *(f = &story_.formatRef(story_.pieceIndexAt(start), spare));
+    });
+    return crossed < 0 ? change : keptLook(change, *f, crossed);
 }
 
 std::size_t DocxDocument::setText(std::size_t start, std::size_t end, TextView text) {
@@ -384,14 +404,36 @@ void DocxDocument::settle() {
         std::size_t look;
     };
     std::vector<Merged> edits;
-    std::vector<FormatChange> looks; // the few distinct ones
+    std::vector<FormatChange> looks{held->change()}; // the few distinct ones, the change itself first
     const auto& pieces = story_.pieces();
     std::size_t lastPiece = static_cast<std::size_t>(-1);
+    // The takings come in order: the piece of each is found walking on, and its format and the
+    // looks kept in it are asked for once.
+    std::size_t piece = 0, formatPiece = static_cast<std::size_t>(-1);
+    CharacterFormat spare;
+    const CharacterFormat* format = nullptr;
+    std::size_t lookBySet[2] = {};
     held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
-        const FormatChange kept = keepingLook(held->change(), start, end, text);
-        const std::size_t look = std::size_t(std::find(looks.begin(), looks.end(), kept) - looks.begin());
-        if (look == looks.size()) looks.push_back(kept);
-        const std::size_t piece = story_.pieceIndexAt(start);
+        while (story_.startOf(piece) + pieces[piece]->text.size() <= start)
+            ++piece;
+        const int crossed = crossedSet(story_.text()[start], text, [&]() -> const CharacterFormat& {
+            if (formatPiece != piece) {
+                format = &story_.formatRef(piece, spare);
+                formatPiece = piece;
+                lookBySet[0] = lookBySet[1] = 0;
+            }
+            return *format;
+        });
+        std::size_t look = 0;
+        if (crossed >= 0) {
+            std::size_t& known = lookBySet[crossed];
+            if (known == 0) {
+                const FormatChange kept = keptLook(held->change(), *format, crossed);
+                known = std::size_t(std::find(looks.begin(), looks.end(), kept) - looks.begin());
+                if (known == looks.size()) looks.push_back(kept);
+            }
+            look = known;
+        }
         const bool inPiece = story_.startOf(piece) + pieces[piece]->text.size() >= end;
         if (inPiece && piece == lastPiece && edits.back().end == start && edits.back().look == look) {
             edits.back().end = end;
