@@ -115,20 +115,51 @@ std::shared_ptr<Span> DocxDocument::track(std::size_t start, std::size_t end) {
     return span;
 }
 
-// Span s after [a, b) became newLength characters.
-void DocxDocument::moveSpan(Span& s, std::size_t a, std::size_t b, std::size_t newLength) {
+void DocxDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLength) {
     auto move = [&](std::size_t p, bool isEnd) {
         if (p <= a) return p;
         if (p >= b) return p - (b - a) + newLength;
         return isEnd ? a + newLength : a;
     };
-    s.start = move(s.start, false);
-    s.end = std::max(s.start, move(s.end, true));
+    for (auto& w : spans_) {
+        if (auto s = w.lock()) {
+            s->start = move(s->start, false);
+            s->end = std::max(s->start, move(s->end, true));
+        }
+    }
 }
 
-void DocxDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLength) {
+// The spans after the held takings, as shiftSpans moves them for each taking one by one (not as
+// the joined edits would): a position shifts by what the takings that end by it added or removed,
+// and one inside a taking goes to its new text's start (a span's start) or end (a span's end).
+void DocxDocument::moveSpansPast(const HeldReplaceAlls& held) {
+    struct Moving {
+        std::shared_ptr<Span> span;
+        std::ptrdiff_t shift[2] = {};
+        std::optional<std::size_t> inside[2]; // where the new text of the taking around it starts
+    };
+    std::vector<Moving> moving;
     for (auto& w : spans_)
-        if (auto s = w.lock()) moveSpan(*s, a, b, newLength);
+        if (auto s = w.lock()) moving.push_back({std::move(s)});
+    if (moving.empty()) return;
+    held.forEachTaking([&](std::size_t a, std::size_t b, const Text& text) {
+        for (Moving& m : moving) {
+            for (int k = 0; k < 2; ++k) {
+                const std::size_t p = k == 0 ? m.span->start : m.span->end;
+                if (b <= p)
+                    m.shift[k] += std::ptrdiff_t(text.size()) - std::ptrdiff_t(b - a);
+                else if (a < p)
+                    m.inside[k] = k == 0 ? a : a + text.size();
+            }
+        }
+    });
+    for (Moving& m : moving) {
+        for (int k = 0; k < 2; ++k) {
+            std::size_t& p = k == 0 ? m.span->start : m.span->end;
+            p = std::size_t(std::ptrdiff_t(m.inside[k].value_or(p)) + m.shift[k]);
+        }
+        m.span->end = std::max(m.span->start, m.span->end);
+    }
 }
 
 void DocxDocument::beforeChange() {
@@ -443,27 +474,10 @@ void DocxDocument::settle() {
         }
         lastPiece = inPiece ? piece : static_cast<std::size_t>(-1);
     });
-    // Spans move as the takings one by one would have moved them, not as the joined edits: the last
-    // taking first, as applyEdits moves them.
-    std::vector<std::shared_ptr<Span>> spans;
-    for (auto& w : spans_)
-        if (auto s = w.lock()) spans.push_back(std::move(s));
-    std::vector<std::pair<std::size_t, std::size_t>> moves; // (start, end) of each taking
-    std::vector<std::size_t> newLengths;
-    if (!spans.empty()) {
-        moves.reserve(held->takingCount());
-        newLengths.reserve(held->takingCount());
-        held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
-            moves.emplace_back(start, end);
-            newLengths.push_back(text.size());
-        });
-    }
     EditBatch batch(story_, edits.size());
     for (std::size_t i = edits.size(); i-- > 0;)
         batch.replace(edits[i].start, edits[i].end, std::move(edits[i].text), looks[edits[i].look]);
-    for (std::size_t i = moves.size(); i-- > 0;)
-        for (const auto& s : spans)
-            moveSpan(*s, moves[i].first, moves[i].second, newLengths[i]);
+    moveSpansPast(*held);
     batch.finish();
 }
 

@@ -110,8 +110,8 @@ class DocxDocument {
     void load(DocxPackage package);
     void parseMain(const std::string& xml);
     void beforeChange();
-    static void moveSpan(Span& s, std::size_t a, std::size_t b, std::size_t newLength);
     void shiftSpans(std::size_t a, std::size_t b, std::size_t newLength);
+    void moveSpansPast(const HeldReplaceAlls& held);
     std::vector<std::pair<std::size_t, std::size_t>> gaps(std::size_t start, std::size_t end) const;
     FormatChange keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
                              TextView text) const;
