@@ -382,7 +382,7 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
         settle();
         return std::nullopt;
     }
-    if (held_ && !(held_->criteria() == criteria && held_->change() == change)) settle();
+    if (held_ && (held_->full() || !(held_->criteria() == criteria && held_->change() == change))) settle();
     if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
     if (held_->take(*literal, std::move(text), 0, story_.length()) == 0) return false;
     beforeChange();
@@ -444,6 +444,7 @@ void DocxDocument::settle() {
     CharacterFormat spare;
     const CharacterFormat* format = nullptr;
     std::size_t lookBySet[2] = {};
+    Text joined;
     held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
         while (story_.startOf(piece) + pieces[piece]->text.size() <= start)
             ++piece;
@@ -468,12 +469,16 @@ void DocxDocument::settle() {
         const bool inPiece = story_.startOf(piece) + pieces[piece]->text.size() >= end;
         if (inPiece && piece == lastPiece && edits.back().end == start && edits.back().look == look) {
             edits.back().end = end;
-            edits.back().text += text;
         } else {
-            edits.push_back({start, end, text, look});
+            // A joined edit's text is gathered in one buffer and copied once, at its length.
+            if (!edits.empty()) edits.back().text = joined;
+            joined.clear();
+            edits.push_back({start, end, {}, look});
         }
+        joined += text;
         lastPiece = inPiece ? piece : static_cast<std::size_t>(-1);
     });
+    edits.back().text = joined;
     EditBatch batch(story_, edits.size());
     for (std::size_t i = edits.size(); i-- > 0;)
         batch.replace(edits[i].start, edits[i].end, std::move(edits[i].text), looks[edits[i].look]);

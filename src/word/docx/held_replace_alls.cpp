@@ -13,7 +13,7 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
         if (c != Taken) ++firstOf_[c + 1u];
     for (std::size_t u = 1; u < firstOf_.size(); ++u)
         firstOf_[u] += firstOf_[u - 1];
-    positions_.resize(firstOf_.back());
+    positions_.reset(new std::uint32_t[firstOf_.back()]);
     std::vector<std::uint32_t> next(firstOf_.begin(), firstOf_.end() - 1);
     for (std::size_t p = 0; p < work_.size(); ++p)
         if (work_[p] != Taken) positions_[next[work_[p]]++] = static_cast<std::uint32_t>(p);
@@ -22,8 +22,8 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
 std::optional<std::pair<std::size_t, std::size_t>>
 HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) const {
     const std::size_t n = literal.size();
-    const auto begin = positions_.begin() + firstOf_[literal[0]];
-    const auto end = positions_.begin() + firstOf_[literal[0] + 1u];
+    const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
+    const std::uint32_t* end = positions_.get() + firstOf_[literal[0] + 1u];
     for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it)
         if (work_.compare(*it, n, literal) == 0) return std::pair{std::size_t(*it), *it + n};
     return std::nullopt;
@@ -31,9 +31,9 @@ HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) co
 
 std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t from, std::size_t to) {
     const std::size_t n = literal.size();
-    const auto begin = positions_.begin() + firstOf_[literal[0]];
-    const auto end = positions_.begin() + firstOf_[literal[0] + 1u];
-    const auto number = static_cast<std::uint32_t>(texts_.size() + 1);
+    const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
+    const std::uint32_t* end = positions_.get() + firstOf_[literal[0] + 1u];
+    const auto number = static_cast<std::uint16_t>(texts_.size() + 1);
     std::size_t count = 0;
     std::size_t pos = from;
     for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it) {

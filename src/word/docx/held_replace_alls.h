@@ -9,6 +9,7 @@
 #include "word/docx/character_format.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -30,8 +31,10 @@ class HeldReplaceAlls {
     // The first occurrence of literal (not empty) that starts at or after from and ends by to.
     std::optional<std::pair<std::size_t, std::size_t>> first(const Text& literal, std::size_t from,
                                                              std::size_t to) const;
+    // Whether another replace-all can be held (the ones held are numbered in 16 bits).
+    bool full() const { return texts_.size() >= 0xFFFF; }
     // Takes the leftmost non-overlapping occurrences of literal in [from, to), each to become text;
-    // returns how many.
+    // returns how many. Not when full().
     std::size_t take(const Text& literal, Text text, std::size_t from, std::size_t to);
 
     // Calls f(start, end, newText) for every taking, in the order of the text.
@@ -50,9 +53,9 @@ class HeldReplaceAlls {
     // The positions of each code unit in the text as first found, in order: unit u's are
     // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
     std::vector<std::uint32_t> firstOf_;
-    std::vector<std::uint32_t> positions_;
+    std::unique_ptr<std::uint32_t[]> positions_; // each written once: not cleared first
     // At the start of each taking, the number of its replace-all's new text and length plus one.
-    std::vector<std::uint32_t> takenAt_;
+    std::vector<std::uint16_t> takenAt_;
     std::vector<std::uint32_t> lengths_;
     std::vector<Text> texts_;
     std::size_t takings_ = 0;
