@@ -75,8 +75,14 @@ struct FormatChange {
     bool dependsOnScript() const { return name || bold || italic; }
     // The criteria a character c in format f meets.
     bool matches(const CharacterFormat& f, char16_t c) const {
-        return (!name || *name == fontNameOf(f, c)) && (!bold || *bold == boldOf(f, c)) &&
-               (!italic || *italic == italicOf(f, c)) && matchesRun(f);
+        return matchesSet(f, characterTakesComplexScript(f, c), c < 0x80);
+    }
+    // The criteria a character of the complex-script set, or else of the ascii or the hAnsi slot,
+    // meets in format f: every character of one meets them or none does.
+    bool matchesSet(const CharacterFormat& f, bool complex, bool ascii) const {
+        const Text& font = complex ? f.nameBi : ascii ? f.name : f.nameHAnsi;
+        return (!name || *name == font) && (!bold || *bold == (complex ? f.boldBi : f.bold)) &&
+               (!italic || *italic == (complex ? f.italicBi : f.italic)) && matchesRun(f);
     }
     // The criteria that do not depend on a character's script.
     bool matchesRun(const CharacterFormat& f) const {

@@ -406,17 +406,23 @@ std::optional<Match> DocxDocument::findWhileHeld(const FindPattern& pattern, std
 Text DocxDocument::workingText(const FormatChange& criteria) const {
     Text work(story_.length(), HeldReplaceAlls::Taken);
     const auto& pieces = story_.pieces();
+    CharacterFormat spare;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& p = *pieces[i];
-        if (p.structural()) continue;
-        const std::size_t start = story_.startOf(i);
-        for (std::size_t k = 0; k < p.text.size();) {
-            bool meets = false;
-            const std::size_t until = story_.formatAlikeUntil(i, criteria, k, meets);
-            if (meets)
-                std::copy(p.text.begin() + long(k), p.text.begin() + long(until),
-                          work.begin() + long(start + k));
-            k = until;
+        if (p.structural() || p.text.empty()) continue;
+        const CharacterFormat& f = story_.formatRef(i, spare);
+        // Whether a character of the ascii slot, the hAnsi slot, the complex-script set meets them.
+        const bool meets[3] = {criteria.matchesSet(f, false, true), criteria.matchesSet(f, false, false),
+                               criteria.matchesSet(f, true, false)};
+        if (!meets[0] && !meets[1] && !meets[2]) continue;
+        const auto at = work.begin() + long(story_.startOf(i));
+        if (meets[0] && meets[1] && meets[2]) {
+            std::copy(p.text.begin(), p.text.end(), at);
+            continue;
+        }
+        for (std::size_t k = 0; k < p.text.size(); ++k) {
+            const char16_t c = p.text[k];
+            if (meets[characterTakesComplexScript(f, c) ? 2 : c < 0x80 ? 0 : 1]) at[long(k)] = c;
         }
     }
     return work;
