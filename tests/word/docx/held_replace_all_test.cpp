@@ -5,6 +5,7 @@
 // tables run as the fonts converter runs them: overlapping find texts and prefixes of each other, a
 // block of rules without font criteria, wildcard rules and rules that delete.
 #include "word/docx/docx_fixture.h"
+#include "word/docx/held_replace_alls.h"
 #include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
@@ -193,14 +194,14 @@ struct HeldCase {
     unsigned readEvery;
 };
 
-class HeldReplaceAlls : public testing::TestWithParam<HeldCase> {};
+class HeldAgainstOneByOne : public testing::TestWithParam<HeldCase> {};
 
-INSTANTIATE_TEST_SUITE_P(Documents, HeldReplaceAlls,
+INSTANTIATE_TEST_SUITE_P(Documents, HeldAgainstOneByOne,
                          testing::Values(HeldCase{1, 3, 0}, HeldCase{2, 8, 0}, HeldCase{3, 20, 0},
                                          HeldCase{4, 8, 5}, HeldCase{5, 30, 9}, HeldCase{6, 2, 0},
                                          HeldCase{7, 12, 3}));
 
-TEST_P(HeldReplaceAlls, GiveWhatTheReplaceAllsOneByOneGive) {
+TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
     const HeldCase c = GetParam();
     Random r(c.seed);
     for (int round = 0; round < 12; ++round) {
@@ -229,6 +230,31 @@ TEST_P(HeldReplaceAlls, GiveWhatTheReplaceAllsOneByOneGive) {
         EXPECT_EQ(reread->text(), one.text);
         EXPECT_TRUE(formatsOf(*reread) == one.formats);
     }
+}
+
+// Held replace-alls are numbered in 16 bits: the last number that fits still finds its new text,
+// and then no more are held.
+TEST(HeldReplaceAllsNumbers, TheLastNumberKeepsItsTextAndThenTheBatchIsFull) {
+    const std::size_t count = 0xFFFF;
+    Text work;
+    for (std::size_t i = 0; i <= count; ++i)
+        work += u"ab";
+    HeldReplaceAlls held(work, {}, {});
+    for (std::size_t i = 0; i < count; ++i) {
+        ASSERT_FALSE(held.full());
+        ASSERT_EQ(held.take(u"ab", i + 1 == count ? u"last" : u"x", 2 * i, 2 * i + 2), 1u);
+    }
+    EXPECT_TRUE(held.full());
+    std::size_t seen = 0, lastStart = 0;
+    Text lastText;
+    held.forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
+        EXPECT_EQ(start, 2 * seen);
+        EXPECT_EQ(end, start + 2);
+        ++seen, lastStart = start, lastText = text;
+    });
+    EXPECT_EQ(seen, count);
+    EXPECT_EQ(lastStart, 2 * (count - 1));
+    EXPECT_EQ(lastText, u"last");
 }
 
 } // namespace
