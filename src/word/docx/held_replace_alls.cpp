@@ -14,16 +14,16 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
     for (std::size_t u = 1; u < firstOf_.size(); ++u)
         firstOf_[u] += firstOf_[u - 1];
     positions_.reset(new std::uint32_t[firstOf_.back()]);
-    std::vector<std::uint32_t> next(firstOf_.begin(), firstOf_.end() - 1);
+    endOf_.assign(firstOf_.begin(), firstOf_.end() - 1);
     for (std::size_t p = 0; p < work_.size(); ++p)
-        if (work_[p] != Taken) positions_[next[work_[p]]++] = static_cast<std::uint32_t>(p);
+        if (work_[p] != Taken) positions_[endOf_[work_[p]]++] = static_cast<std::uint32_t>(p);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
 HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) const {
     const std::size_t n = literal.size();
     const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
-    const std::uint32_t* end = positions_.get() + firstOf_[literal[0] + 1u];
+    const std::uint32_t* end = positions_.get() + endOf_[literal[0]];
     for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it)
         if (work_.compare(*it, n, literal) == 0) return std::pair{std::size_t(*it), *it + n};
     return std::nullopt;
@@ -31,18 +31,28 @@ HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) co
 
 std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t from, std::size_t to) {
     const std::size_t n = literal.size();
-    const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
-    const std::uint32_t* end = positions_.get() + firstOf_[literal[0] + 1u];
+    std::uint32_t* const begin = positions_.get() + firstOf_[literal[0]];
+    std::uint32_t* const end = positions_.get() + endOf_[literal[0]];
     const auto number = static_cast<std::uint16_t>(texts_.size() + 1);
     std::size_t count = 0;
     std::size_t pos = from;
-    for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it) {
-        if (*it < pos || work_.compare(*it, n, literal) != 0) continue;
-        takenAt_[*it] = number;
-        std::fill_n(work_.begin() + *it, n, Taken);
-        pos = *it + n;
-        ++count;
+    // The positions read are kept only while their unit is not taken: later searches for the same
+    // first unit read fewer.
+    std::uint32_t* it = std::lower_bound(begin, end, from);
+    std::uint32_t* kept = it;
+    for (; it != end && *it + n <= to; ++it) {
+        const std::size_t p = *it;
+        if (work_[p] == Taken) continue;
+        if (p >= pos && work_.compare(p, n, literal) == 0) {
+            takenAt_[p] = number;
+            std::fill_n(work_.begin() + long(p), n, Taken);
+            pos = p + n;
+            ++count;
+            continue;
+        }
+        *kept++ = *it;
     }
+    endOf_[literal[0]] = static_cast<std::uint32_t>(std::copy(it, end, kept) - positions_.get());
     if (count) {
         texts_.push_back(std::move(text));
         lengths_.push_back(static_cast<std::uint32_t>(n));

@@ -54,6 +54,8 @@ class HeldReplaceAlls {
     // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
     std::vector<std::uint32_t> firstOf_;
     std::unique_ptr<std::uint32_t[]> positions_; // each written once: not cleared first
+    // Where unit u's positions end, once those found taken are dropped (up to firstOf_[u + 1]).
+    std::vector<std::uint32_t> endOf_;
     // At the start of each taking, the number of its replace-all's new text and length plus one.
     std::vector<std::uint16_t> takenAt_;
     std::vector<std::uint32_t> lengths_;
