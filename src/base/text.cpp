@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace kv {
 
 Text replaceAll(TextView text, TextView find, TextView repl) {
@@ -249,7 +253,7 @@ std::string toUtf8(TextView t) {
 }
 
 void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
-    char buf[BulkBlock + 4];
+    char buf[BulkBlock + 8];
     char* w = buf;
     const char16_t* p = t.data();
     const char16_t* const end = p + t.size();
@@ -259,6 +263,23 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
             w = buf;
         }
         char32_t cp = *p;
+#ifdef __SSE2__
+        // Eight ASCII characters at a time (the Latin of converted text), line breaks aside.
+        if (cp < 0x80 && end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), _mm_setzero_si128()),
+                                           _mm_set1_epi16(-1));
+            if (breaks != LineBreaks::Keep)
+                odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')),
+                                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))));
+            if (_mm_movemask_epi8(odd) == 0) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
+                w += 8;
+                p += 8;
+                continue;
+            }
+        }
+#endif
         if (cp < 0x80) {
             if ((cp == u'\r' || cp == u'\n') && breaks != LineBreaks::Keep)
                 if (const std::size_t n = convertLineBreak(p, end, breaks, w)) {
