@@ -267,8 +267,9 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
         // Eight ASCII characters at a time (the Latin of converted text), line breaks aside.
         if (cp < 0x80 && end - p >= 8) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i odd = _mm_andnot_si128(_mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), _mm_setzero_si128()),
-                                           _mm_set1_epi16(-1));
+            __m128i odd = _mm_andnot_si128(
+                _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), _mm_setzero_si128()),
+                _mm_set1_epi16(-1));
             if (breaks != LineBreaks::Keep)
                 odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')),
                                                      _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))));

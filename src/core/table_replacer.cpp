@@ -81,7 +81,8 @@ constexpr std::size_t Padding = 8;
 void copyPadded(char16_t* to, const char16_t* from, std::size_t n) {
 #ifdef __SSE2__
     for (std::size_t i = 0; i < n; i += 8)
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
 #else
     std::copy(from, from + n, to);
 #endif
@@ -393,14 +394,14 @@ struct TableReplacer::Matcher {
         }
     }
 
-    // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
+    // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end);
+    // `hits` has room for end - begin states.
     void collect(const char16_t* text, std::size_t begin, std::size_t end, std::uint32_t from,
-                 std::vector<std::uint64_t>& marks, std::vector<std::uint32_t>& hits) const {
+                 std::vector<std::uint64_t>& marks, std::uint32_t* hits) const {
         const Automaton& a = *all;
         const std::uint32_t* r = a.rows.data();
         const std::uint32_t* ends = a.endsLines.data();
         std::uint64_t* mark = marks.data();
-        hits.resize(end - begin);
         std::size_t k = 0;
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
@@ -906,7 +907,7 @@ TextView TableReplacer::runLines(TextView piece, bool leading) {
         line = 1;
     }
     marks_.assign((m.lines.size() + 63) / 64, 0);
-    m.collect(t, 0, n, line, marks_, hitStates_);
+    m.collect(t, 0, n, line, marks_, hitStates_.room(n));
     while ((line = nextMarked(marks_, line)) != NoLine) {
         const TableLine& l = m.lines[line];
         starts_.clear();
@@ -916,7 +917,7 @@ TextView TableReplacer::runLines(TextView piece, bool leading) {
         for (std::uint32_t k = m.sameFindNext[line - 1]; k != NoLine; k = m.sameFindNext[k])
             marks_[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
         if (fixUps && leadingCToS(t, n, leading)) {
-            m.collect(t, 0, n, line, marks_, hitStates_);
+            m.collect(t, 0, n, line, marks_, hitStates_.room(n));
             continue;
         }
         if (!m.feedsLater[line - 1]) continue;
@@ -928,12 +929,12 @@ TextView TableReplacer::runLines(TextView piece, bool leading) {
             const std::size_t b = s > reach ? s - reach : 0;
             const std::size_t e = std::min(n, s + l.replacement.size() + reach);
             if (b > end) {
-                if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
+                if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_.room(end - begin));
                 begin = b;
             }
             end = e;
         }
-        if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
+        if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_.room(end - begin));
     }
     return TextView(t, n);
 }
