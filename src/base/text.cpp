@@ -1,5 +1,6 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
 
 #ifdef __SSE2__
@@ -191,12 +192,20 @@ void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
             ++p;
             continue;
         }
-        // Most text beyond ASCII is in three bytes (every Indian script): decoded at once.
-        if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char32_t cp = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        // Most text beyond ASCII is in three bytes (every Indian script): a stretch of them is
+        // decoded at once, as far as the block has room.
+        if (b >= 0xE0 && b <= 0xEF) {
+            const auto* q = p;
+            for (std::size_t most = std::min(std::size_t(end - p) / 3, std::size_t(buf + BulkBlock - w));
+                 most > 0; --most, q += 3) {
+                const unsigned lead = q[0], mid = q[1], last = q[2];
+                if ((lead & 0xF0) != 0xE0 || (mid & 0xC0) != 0x80 || (last & 0xC0) != 0x80) break;
+                const unsigned cp = ((lead & 0x0F) << 12) | ((mid & 0x3F) << 6) | (last & 0x3F);
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;
                 *w++ = char16_t(cp);
-                p += 3;
+            }
+            if (q != p) {
+                p = q;
                 continue;
             }
         }
