@@ -397,13 +397,20 @@ std::string DocxDocument::serializeMain() {
 }
 
 std::string DocxDocument::toBytes() {
-    if (modified_) {
-        // The part's last bytes go before its new ones are written.
-        std::string& data = package_.find(mainPart_)->data;
-        std::string().swap(data);
-        data = serializeMain();
-    }
-    return package_.toBytes();
+    if (!modified_) return package_.toBytes();
+    // The main part is written straight into the package as it is packed, never held whole.
+    const WrittenPart main{mainPart_, [this](const std::function<void(const char*, std::size_t)>& put) {
+                               struct Forward : pugi::xml_writer {
+                                   explicit Forward(const std::function<void(const char*, std::size_t)>& f)
+                                       : put(f) {}
+                                   void write(const void* data, std::size_t size) override {
+                                       put(static_cast<const char*>(data), size);
+                                   }
+                                   const std::function<void(const char*, std::size_t)>& put;
+                               } forward(put);
+                               story_.print(main_, forward);
+                           }};
+    return package_.toBytes(1, &main);
 }
 
 void DocxDocument::saveAs(const std::string& path, bool replaceExisting) {

@@ -13,6 +13,7 @@ namespace kv::word {
 namespace {
 
 using test::docxWithBody;
+using test::failureOf;
 using test::run;
 
 std::string withDocument(const std::string& documentXml) {
@@ -181,6 +182,36 @@ TEST(ReadAndSave, SavingWritesThePiecesAndLeavesTheModelAsItWas) {
     ASSERT_TRUE(doc->undo());
     EXPECT_EQ(doc->text(), u"ab x  cdef\r");
     EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"ab x  cdef\r");
+}
+
+// A part written while the package is packed goes in as its bytes would, whatever pieces it comes
+// in and however many chunks it fills; a failure while it is written is the packing's failure.
+TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
+    std::string bytes;
+    std::uint32_t seed = 7;
+    while (bytes.size() < (3u << 19)) {
+        seed = seed * 1103515245 + 12345;
+        bytes += "<w:t>" + std::to_string(seed >> 20) + "</w:t>";
+    }
+    DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
+    const std::string expected = package.toBytes();
+    int calls = 0;
+    bool failing = false;
+    const WrittenPart part{
+        "word/document.xml", [&](const std::function<void(const char*, std::size_t)>& put) {
+            ++calls;
+            for (std::size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5000 + 977) {
+                if (failing && calls == 2 && at > (1u << 19))
+                    throwWordError(word_error::FileNotSaved, u"written in part");
+                put(bytes.data() + at, std::min(n, bytes.size() - at));
+            }
+        }};
+    std::string().swap(package.find("word/document.xml")->data);
+    EXPECT_EQ(package.toBytes(1, &part), expected);
+    EXPECT_EQ(calls, 2); // measured, then written
+    failing = true;
+    calls = 0;
+    EXPECT_EQ(failureOf([&] { package.toBytes(1, &part); }), word_error::FileNotSaved);
 }
 
 TEST(ReadAndSave, FieldsLeftOpenHideOnlyTheirCodes) {
