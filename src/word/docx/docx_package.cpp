@@ -15,8 +15,12 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
 #include <thread>
+
+#include <zlib.h>
 
 namespace kv::word {
 
@@ -334,6 +338,57 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     z.zip_source_close(target);
     if (got != size) fail("the packed bytes cannot be read back");
     return bytes;
+}
+
+std::string deflated(const PartWriter& write) {
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
+    std::string out;
+    char buffer[64 << 10];
+    const auto pump = [&](const char* data, std::size_t size, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    try {
+        write([&](const char* data, std::size_t size) {
+            // Slices the zlib counters can hold.
+            for (std::size_t at = 0; at < size; at += 1u << 30)
+                pump(data + at, std::min<std::size_t>(size - at, 1u << 30), Z_NO_FLUSH);
+        });
+        pump(nullptr, 0, Z_FINISH);
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
+    deflateEnd(&z);
+    out.shrink_to_fit();
+    return out;
+}
+
+std::string inflated(const std::string& deflatedBytes) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
+    std::string out;
+    char buffer[64 << 10];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflatedBytes.data()));
+    z.avail_in = static_cast<uInt>(deflatedBytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    // Only copies this program made are inflated: a damaged one is a fault of the program.
+    if (status != Z_STREAM_END) throw std::logic_error("a deflated copy is damaged");
+    return out;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting) {

@@ -29,14 +29,21 @@ struct PackageEntry {
     std::int64_t mtime = 0; // seconds since the epoch, as the archive recorded it
 };
 
-// A part written while the package is packed, instead of from bytes held: write gives its bytes,
-// in pieces, to the function it is handed, the same bytes each time it is called. It runs twice,
+// Writes a part's bytes, in pieces, to the function it is handed: the same bytes each time.
+using PartWriter = std::function<void(const std::function<void(const char*, std::size_t)>& put)>;
+
+// A part written while the package is packed, instead of from bytes held. Its writer runs twice,
 // once to measure the part and once into the compressor (on a thread of its own while the
 // package's thread waits), so that the part is never held whole.
 struct WrittenPart {
     std::string name;
-    std::function<void(const std::function<void(const char*, std::size_t)>& put)> write;
+    PartWriter write;
 };
+
+// What write writes, deflated as it comes (a copy kept in memory, as the undo list keeps the main
+// part), and the bytes back from such a copy.
+std::string deflated(const PartWriter& write);
+std::string inflated(const std::string& deflatedBytes);
 
 class DocxPackage {
   public:
