@@ -184,8 +184,9 @@ TEST(ReadAndSave, SavingWritesThePiecesAndLeavesTheModelAsItWas) {
     EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"ab x  cdef\r");
 }
 
-// A part written while the package is packed goes in as its bytes would, whatever pieces it comes
-// in and however many chunks it fills; a failure while it is written is the packing's failure.
+// A part written while the package is packed goes in as its bytes would, deflated or stored,
+// whatever pieces it comes in and however many chunks it fills; a failure while it is written is
+// the packing's failure.
 TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
     std::string bytes;
     std::uint32_t seed = 7;
@@ -193,8 +194,6 @@ TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
         seed = seed * 1103515245 + 12345;
         bytes += "<w:t>" + std::to_string(seed >> 20) + "</w:t>";
     }
-    DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
-    const std::string expected = package.toBytes();
     int calls = 0;
     bool failing = false;
     const WrittenPart part{
@@ -206,9 +205,17 @@ TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
                 put(bytes.data() + at, std::min(n, bytes.size() - at));
             }
         }};
-    std::string().swap(package.find("word/document.xml")->data);
-    EXPECT_EQ(package.toBytes(1, &part), expected);
-    EXPECT_EQ(calls, 2); // measured, then written
+    DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        package.find("word/document.xml")->data = bytes;
+        package.find("word/document.xml")->stored = stored;
+        const std::string expected = package.toBytes();
+        std::string().swap(package.find("word/document.xml")->data);
+        calls = 0;
+        EXPECT_EQ(package.toBytes(1, &part), expected);
+        EXPECT_EQ(calls, 2); // measured, then written
+    }
     failing = true;
     calls = 0;
     EXPECT_EQ(failureOf([&] { package.toBytes(1, &part); }), word_error::FileNotSaved);
