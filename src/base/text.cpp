@@ -1,6 +1,11 @@
 #include "base/text.h"
 
+#include <algorithm>
 #include <charconv>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kv {
 
@@ -187,12 +192,20 @@ void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
             ++p;
             continue;
         }
-        // Most text beyond ASCII is in three bytes (every Indian script): decoded at once.
-        if (b >= 0xE0 && b <= 0xEF && end - p >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
-            const char32_t cp = ((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
-            if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
+        // Most text beyond ASCII is in three bytes (every Indian script): a stretch of them is
+        // decoded at once, as far as the block has room.
+        if (b >= 0xE0 && b <= 0xEF) {
+            const auto* q = p;
+            for (std::size_t most = std::min(std::size_t(end - p) / 3, std::size_t(buf + BulkBlock - w));
+                 most > 0; --most, q += 3) {
+                const unsigned lead = q[0], mid = q[1], last = q[2];
+                if ((lead & 0xF0) != 0xE0 || (mid & 0xC0) != 0x80 || (last & 0xC0) != 0x80) break;
+                const unsigned cp = ((lead & 0x0F) << 12) | ((mid & 0x3F) << 6) | (last & 0x3F);
+                if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF)) break;
                 *w++ = char16_t(cp);
-                p += 3;
+            }
+            if (q != p) {
+                p = q;
                 continue;
             }
         }
@@ -249,7 +262,7 @@ std::string toUtf8(TextView t) {
 }
 
 void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
-    char buf[BulkBlock + 4];
+    char buf[BulkBlock + 8];
     char* w = buf;
     const char16_t* p = t.data();
     const char16_t* const end = p + t.size();
@@ -259,6 +272,24 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
             w = buf;
         }
         char32_t cp = *p;
+#ifdef __SSE2__
+        // Eight ASCII characters at a time (the Latin of converted text), line breaks aside.
+        if (cp < 0x80 && end - p >= 8) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i odd = _mm_andnot_si128(
+                _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), _mm_setzero_si128()),
+                _mm_set1_epi16(-1));
+            if (breaks != LineBreaks::Keep)
+                odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(u'\r')),
+                                                     _mm_cmpeq_epi16(v, _mm_set1_epi16(u'\n'))));
+            if (_mm_movemask_epi8(odd) == 0) {
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(w), _mm_packus_epi16(v, v));
+                w += 8;
+                p += 8;
+                continue;
+            }
+        }
+#endif
         if (cp < 0x80) {
             if ((cp == u'\r' || cp == u'\n') && breaks != LineBreaks::Keep)
                 if (const std::size_t n = convertLineBreak(p, end, breaks, w)) {

@@ -49,37 +49,57 @@ constexpr std::size_t NoPosition = std::numeric_limits<std::size_t>::max();
 
 // The first start in [i, last] where the text has `a` (followed by `b` when `two`). Most find texts
 // miss most places of a word: testing eight places at a time is what makes a line that finds
-// nothing cheap.
+// nothing cheap. The text is padded: eight characters (nine with `two`) can be read from any
+// place up to `last`, whatever lies beyond it.
 std::size_t nextCandidate(const char16_t* text, std::size_t i, std::size_t last, char16_t a, char16_t b,
                           bool two) {
 #ifdef __SSE2__
-    // With `two`, last + 1 < the text's size, so text[i + 8] can be read while i + 7 <= last.
     const __m128i va = _mm_set1_epi16(static_cast<short>(a));
     const __m128i vb = _mm_set1_epi16(static_cast<short>(b));
-    for (; i + 7 <= last; i += 8) {
+    for (; i <= last; i += 8) {
         __m128i eq = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), va);
         if (two)
             eq = _mm_and_si128(
                 eq, _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1)), vb));
-        if (const int mask = _mm_movemask_epi8(eq)) return i + std::countr_zero(unsigned(mask)) / 2;
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(eq));
+        if (last - i < 7) mask &= (1u << (2 * (last - i + 1))) - 1; // places past `last`
+        if (mask) return i + static_cast<std::size_t>(std::countr_zero(mask)) / 2;
     }
-#endif
+    return NoPosition;
+#else
     for (; i <= last; ++i)
         if (text[i] == a && (!two || text[i + 1] == b)) return i;
     return NoPosition;
+#endif
 }
 
-// Replace-all as replaceAllInPlace does it (left to right, no overlap), built into `scratch` and
-// swapped in, so that converting many short pieces allocates almost nothing.
-bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
-                     std::vector<std::size_t>* starts = nullptr) {
-    const std::size_t n = t.size(), m = find.size();
-    if (m > n || m == 0) return false;
-    const char16_t* text = t.data();
+// What the padding of a text for nextCandidate takes.
+constexpr std::size_t Padding = 8;
+
+// Copies n characters between padded texts, eight at a time: up to seven more are read after the
+// source's n and written after the destination's, into the padding or what is written next.
+void copyPadded(char16_t* to, const char16_t* from, std::size_t n) {
+#ifdef __SSE2__
+    for (std::size_t i = 0; i < n; i += 8)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+#else
+    std::copy(from, from + n, to);
+#endif
+}
+
+// Replace-all as replaceAllInPlace does it (left to right, no overlap), of text[0, n) into `out`,
+// which has room for the longest result (roomFor). The result's length, or NoPosition when the find
+// text does not occur; with `starts`, where each replacement begins in it. Raw buffers: a word's
+// dozen replace-alls are too short to pay for a string's bookkeeping.
+std::size_t replaceAllInto(const char16_t* text, std::size_t n, const Text& find, const Text& repl,
+                           char16_t* out, std::vector<std::size_t>* starts = nullptr) {
+    const std::size_t m = find.size();
+    if (m > n || m == 0) return NoPosition;
     const char16_t* f = find.data();
     const bool two = m >= 2;
     const std::size_t last = n - m;
-    std::size_t from = 0;
+    std::size_t from = 0, w = 0;
     bool any = false;
     for (std::size_t i = 0;
          i <= last && (i = nextCandidate(text, i, last, f[0], two ? f[1] : 0, two)) != NoPosition;) {
@@ -87,23 +107,40 @@ bool replaceAllShort(Text& t, const Text& find, const Text& repl, Text& scratch,
         while (k < m && text[i + k] == f[k])
             ++k;
         if (k == m) {
-            if (!any) {
-                scratch.clear();
-                any = true;
-            }
-            scratch.append(text + from, i - from);
-            if (starts) starts->push_back(scratch.size());
-            scratch += repl;
+            any = true;
+            copyPadded(out + w, text + from, i - from);
+            w += i - from;
+            if (starts) starts->push_back(w);
+            for (char16_t c : repl)
+                out[w++] = c;
             i += m;
             from = i;
         } else {
             ++i;
         }
     }
-    if (!any) return false;
-    scratch.append(text + from, n - from);
-    t.swap(scratch);
-    return true;
+    if (!any) return NoPosition;
+    copyPadded(out + w, text + from, n - from);
+    return w + (n - from);
+}
+
+// Room enough for any replace-all of `line` over n characters.
+std::size_t roomFor(const TableLine& line, std::size_t n) {
+    const std::size_t m = line.find.size(), r = line.replacement.size();
+    return r > m ? n * r : n; // n / m matches at most, each r - m longer
+}
+
+// leadingCToS over a raw text: " c", "'c", U+0022 "c" and a leading "c" (with `atStart`) take "s".
+bool leadingCToS(char16_t* t, std::size_t n, bool atStart) {
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (t[i] != u'c') continue;
+        if (i == 0 ? atStart : t[i - 1] == u' ' || t[i - 1] == u'\'' || t[i - 1] == u'"') {
+            t[i] = u's';
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 } // namespace
@@ -357,15 +394,14 @@ struct TableReplacer::Matcher {
         }
     }
 
-    // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end).
-    void collect(const Text& t, std::size_t begin, std::size_t end, std::uint32_t from,
-                 std::vector<std::uint64_t>& marks, std::vector<std::uint32_t>& hits) const {
+    // Marks in `lines` every line, from line `from` on, whose find text occurs inside t[begin, end);
+    // `hits` has room for end - begin states.
+    void collect(const char16_t* text, std::size_t begin, std::size_t end, std::uint32_t from,
+                 std::vector<std::uint64_t>& marks, std::uint32_t* hits) const {
         const Automaton& a = *all;
         const std::uint32_t* r = a.rows.data();
         const std::uint32_t* ends = a.endsLines.data();
         std::uint64_t* mark = marks.data();
-        const char16_t* text = t.data();
-        hits.resize(end - begin);
         std::size_t k = 0;
         std::uint32_t s = 0;
         for (std::size_t i = begin; i < end; ++i) {
@@ -668,7 +704,7 @@ void TableReplacer::appendPiece(Text& out, TextView piece, bool leading) {
         countMemoLook();
         return;
     }
-    const Text& converted = runLines(piece, leading);
+    const TextView converted = runLines(piece, leading);
     if (converted.size() <= MemoPieceLimit * 8) memo.insert(piece, hash, converted);
     out += converted;
     countMemoLook();
@@ -845,32 +881,43 @@ std::uint32_t nextMarked(const std::vector<std::uint64_t>& marks, std::uint32_t 
 // Every line that occurs in the piece is known from one pass of the matcher; after a line has
 // replaced something, only the stretches around its replacements can hold new occurrences, so only
 // they are matched again. A line marked that no longer occurs just finds nothing.
-const Text& TableReplacer::runLines(TextView piece, bool leading) {
+TextView TableReplacer::runLines(TextView piece, bool leading) {
     const Matcher& m = *matcher_;
     const bool fixUps = fixUps_ == LineFixUps::LeadingCToS;
-    Text& t = work_;
-    t.assign(piece);
+    // The text is in one of two buffers; a line that replaces something writes it into the other.
+    int in = 0;
+    std::size_t n = piece.size();
+    char16_t* t = work_[in].room(n + Padding);
+    std::copy(piece.begin(), piece.end(), t);
+    auto replace = [&](const TableLine& l, std::vector<std::size_t>* starts) {
+        char16_t* into = work_[1 - in].room(roomFor(l, n) + Padding);
+        const std::size_t length = replaceAllInto(t, n, l.find, l.replacement, into, starts);
+        if (length == NoPosition) return false;
+        in = 1 - in;
+        t = into;
+        n = length;
+        return true;
+    };
     // The fix-ups after the first line act on the text as it came; after that they change
     // something only when a line has just changed the text, as a line that finds nothing does not.
     std::uint32_t line = 0;
     if (fixUps) {
-        const auto& first = m.lines[0];
-        if (!first.find.empty()) replaceAllShort(t, first.find, first.replacement, scratch_);
-        leadingCToS(t, leading);
+        replace(m.lines[0], nullptr);
+        leadingCToS(t, n, leading);
         line = 1;
     }
     marks_.assign((m.lines.size() + 63) / 64, 0);
-    m.collect(t, 0, t.size(), line, marks_, hitStates_);
+    m.collect(t, 0, n, line, marks_, hitStates_.room(n));
     while ((line = nextMarked(marks_, line)) != NoLine) {
         const TableLine& l = m.lines[line];
         starts_.clear();
         ++line;
-        if (!replaceAllShort(t, l.find, l.replacement, scratch_, &starts_)) continue;
+        if (!replace(l, &starts_)) continue;
         // What is left of this find text now touches a replacement: the stretches below find it.
         for (std::uint32_t k = m.sameFindNext[line - 1]; k != NoLine; k = m.sameFindNext[k])
             marks_[k >> 6] &= ~(std::uint64_t{1} << (k & 63));
-        if (fixUps && leadingCToS(t, leading)) {
-            m.collect(t, 0, t.size(), line, marks_, hitStates_);
+        if (fixUps && leadingCToS(t, n, leading)) {
+            m.collect(t, 0, n, line, marks_, hitStates_.room(n));
             continue;
         }
         if (!m.feedsLater[line - 1]) continue;
@@ -880,16 +927,16 @@ const Text& TableReplacer::runLines(TextView piece, bool leading) {
         std::size_t begin = 0, end = 0;
         for (std::size_t s : starts_) {
             const std::size_t b = s > reach ? s - reach : 0;
-            const std::size_t e = std::min(t.size(), s + l.replacement.size() + reach);
+            const std::size_t e = std::min(n, s + l.replacement.size() + reach);
             if (b > end) {
-                if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
+                if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_.room(end - begin));
                 begin = b;
             }
             end = e;
         }
-        if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_);
+        if (end > begin) m.collect(t, begin, end, line, marks_, hitStates_.room(end - begin));
     }
-    return t;
+    return TextView(t, n);
 }
 
 } // namespace kv

@@ -118,25 +118,24 @@ class TableReplacer {
     std::size_t runStage(const Automaton& stage, TextView in, Scratch<char16_t>& out);
     void appendPiece(Text& out, TextView piece, bool leading);
     void countMemoLook();
-    const Text& runLines(TextView piece, bool leading); // lives until the next call
+    TextView runLines(TextView piece, bool leading); // lives until the next call
 
     const std::vector<TableLine>& source_;
     LineFixUps fixUps_;
     std::shared_ptr<const Matcher> matcher_;
-    Text work_;
-    Text scratch_;
-    std::vector<std::uint64_t> marks_;     // a bit per line: may occur in the piece in hand
-    std::vector<std::size_t> starts_;      // where the last line's replacements begin
-    std::vector<std::uint32_t> hitStates_; // matcher states met that end lines
-    std::size_t memoLooks_ = 0;            // pieces looked up in the current window
-    std::size_t memoHits_ = 0;             // of which found
-    std::size_t memoRest_ = 0;             // pieces still to convert without the memo
-    Scratch<Hit> hits_;                    // of a stage's run over its input
-    std::vector<Cluster> clusters_;        // of those hits
-    std::vector<Occurrence> settled_;      // of one cluster
-    std::vector<char> taken_;              // by character of a cluster
-    Scratch<char16_t> stageText_[2];       // what a stage wrote, read by the next
-    Memo memo_[2];                         // by "leading" (only LeadingCToS tells pieces apart by it)
+    std::vector<std::uint64_t> marks_; // a bit per line: may occur in the piece in hand
+    std::vector<std::size_t> starts_;  // where the last line's replacements begin
+    std::size_t memoLooks_ = 0;        // pieces looked up in the current window
+    std::size_t memoHits_ = 0;         // of which found
+    std::size_t memoRest_ = 0;         // pieces still to convert without the memo
+    Scratch<Hit> hits_;                // of a stage's run over its input
+    std::vector<Cluster> clusters_;    // of those hits
+    std::vector<Occurrence> settled_;  // of one cluster
+    std::vector<char> taken_;          // by character of a cluster
+    Scratch<char16_t> stageText_[2];   // what a stage wrote, read by the next
+    Scratch<std::uint32_t> hitStates_; // matcher states met that end lines
+    Scratch<char16_t> work_[2];        // the line-by-line run's text, and what a line writes
+    Memo memo_[2];                     // by "leading" (only LeadingCToS tells pieces apart by it)
 };
 
 } // namespace kv

@@ -12,8 +12,14 @@ char16_t composedPair(char16_t first, char16_t second) {
 } // namespace
 
 void composeTamilVowelSigns(Text& text) {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Most text has no pair to join: nothing is written before the first.
+    const std::size_t n = text.size();
+    std::size_t i = 1;
+    while (i < n && !((text[i] == u'\u0BBE' || text[i] == u'\u0BD7') && composedPair(text[i - 1], text[i])))
+        ++i;
+    if (i >= n) return;
+    std::size_t out = i;
+    for (; i < n; ++i) {
         char16_t c = text[i];
         if (out > 0)
             if (char16_t both = composedPair(text[out - 1], c)) {

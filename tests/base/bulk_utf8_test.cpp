@@ -30,6 +30,26 @@ TEST(BulkUtf8, LineBreaks) {
     EXPECT_EQ(encoded(text, LineBreaks::CrLfToLf), "<a\rb\nc\nd\r\n\n\re\r");
 }
 
+// Long ASCII stretches go eight characters at a time: line breaks and other characters at every
+// place of such a block come out as they do one character at a time.
+TEST(BulkUtf8, LongAsciiStretchesAroundBreaksAndOtherCharacters) {
+    for (const TextView odd : {TextView(u"\r\n"), TextView(u"\r"), TextView(u"\n"), TextView(u"\u0BA4"),
+                               TextView(u"\u00E9"), TextView(u"\U0001F600")})
+        for (std::size_t at = 0; at < 10; ++at) {
+            const Text text = Text(at, u'a') + Text(odd) + Text(11, u'b') + Text(odd) + u"cdefghijklmn";
+            for (const LineBreaks breaks : {LineBreaks::Keep, LineBreaks::ToCrLf, LineBreaks::CrLfToLf}) {
+                std::string oneByOne = "<";
+                for (std::size_t i = 0; i < text.size(); ++i) {
+                    std::size_t n = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+                    if (text[i] >= 0xD800 && text[i] <= 0xDBFF) n = 2;
+                    appendUtf8(oneByOne, TextView(text).substr(i, n), breaks);
+                    i += n - 1;
+                }
+                EXPECT_EQ(encoded(text, breaks), oneByOne) << toUtf8(odd) << " at " << at;
+            }
+        }
+}
+
 TEST(BulkUtf8, MalformedInputAndSurrogates) {
     struct Case {
         const char* name;

@@ -165,7 +165,7 @@ void DocxDocument::moveSpansPast(const HeldReplaceAlls& held) {
 void DocxDocument::beforeChange() {
     if (closed_) throwWordError(word_error::ObjectDeleted, u"The document of this object has been closed.");
     if (!batchOpen_) {
-        undo_.push_back(serializeMain());
+        undo_.push_back(undoCopy());
         if (undo_.size() > MaxUndo) undo_.erase(undo_.begin());
         batchOpen_ = true;
     }
@@ -567,35 +567,34 @@ StretchFormat DocxDocument::formatOf(std::size_t start, std::size_t end) const {
     return out;
 }
 
-std::string DocxDocument::serializeMain() {
-    // Measured first, then written straight into one string of that size: a string grown as it
-    // goes holds its old buffer beside the new one at each doubling, and a string stream would copy
-    // it all once more at the end.
-    struct CountingWriter : pugi::xml_writer {
-        std::size_t size = 0;
-        void write(const void*, std::size_t n) override { size += n; }
-    } counter;
-    story_.print(main_, counter);
-    struct StringWriter : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, std::size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } writer;
-    writer.out.reserve(counter.size);
-    story_.print(main_, writer);
-    return std::move(writer.out);
+PartWriter DocxDocument::mainWriter() {
+    return [this](const std::function<void(const char*, std::size_t)>& put) {
+        struct Forward : pugi::xml_writer {
+            explicit Forward(const std::function<void(const char*, std::size_t)>& f) : put(f) {}
+            void write(const void* data, std::size_t size) override {
+                put(static_cast<const char*>(data), size);
+            }
+            const std::function<void(const char*, std::size_t)>& put;
+        } forward(put);
+        story_.print(main_, forward);
+    };
+}
+
+std::string DocxDocument::undoCopy() {
+    // Before the first change the part is its bytes as read, which need not be written again.
+    if (!modified_) {
+        const std::string& bytes = package_.find(mainPart_)->data;
+        return deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
+    }
+    return deflated(mainWriter());
 }
 
 std::string DocxDocument::toBytes() {
     settle();
-    if (modified_) {
-        // The part's last bytes go before its new ones are written.
-        std::string& data = package_.find(mainPart_)->data;
-        std::string().swap(data);
-        data = serializeMain();
-    }
-    return package_.toBytes();
+    if (!modified_) return package_.toBytes();
+    // The main part is written straight into the package as it is packed, never held whole.
+    const WrittenPart main{mainPart_, mainWriter()};
+    return package_.toBytes(1, &main);
 }
 
 void DocxDocument::saveAs(const std::string& path, bool replaceExisting) {
@@ -606,7 +605,7 @@ void DocxDocument::saveAs(const std::string& path, bool replaceExisting) {
 bool DocxDocument::undo() {
     settle();
     if (undo_.empty()) return false;
-    const std::string xml = std::move(undo_.back());
+    const std::string xml = inflated(undo_.back());
     undo_.pop_back();
     parseMain(xml);
     for (auto& w : spans_) {

@@ -117,7 +117,10 @@ class DocxDocument {
                              TextView text) const;
     void replaceChecked(std::size_t start, std::size_t end, TextView text, const FormatChange& change);
     Text workingText(const FormatChange& criteria) const;
-    std::string serializeMain();
+    // Writes the main part as it is to be saved.
+    PartWriter mainWriter();
+    // The main part as it is now, deflated, for undo.
+    std::string undoCopy();
 
     DocxPackage package_;
     std::string path_;
@@ -129,7 +132,7 @@ class DocxDocument {
     WordNames names_;
     DocxStory story_;
     std::vector<std::weak_ptr<Span>> spans_;
-    std::vector<std::string> undo_;
+    std::vector<std::string> undo_; // the main part before each change, deflated
     bool batchOpen_ = false;
     bool modified_ = false;
     bool closed_ = false;

@@ -5,12 +5,22 @@
 #include "word/docx/zip_library.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <deque>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <new>
 #include <set>
+#include <stdexcept>
+#include <thread>
+
+#include <zlib.h>
 
 namespace kv::word {
 
@@ -57,6 +67,139 @@ std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::s
         refuse("the part \"" + name + "\" is not the size the archive declares");
     return data;
 }
+
+// A written part as the zip library reads an entry's data: the part is written on a thread of its
+// own into a few chunks, which the library takes as it compresses them, so that no more than those
+// chunks is held. The library sees it as it sees a buffer of the part's bytes.
+class StreamedPart {
+  public:
+    StreamedPart(const ZipLibrary& z, const WrittenPart& part, std::uint64_t size)
+        : z_(z), part_(part), size_(size), mtime_(std::time(nullptr)) {}
+    ~StreamedPart() { stop(); }
+    StreamedPart(const StreamedPart&) = delete;
+    StreamedPart& operator=(const StreamedPart&) = delete;
+
+    static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        return static_cast<StreamedPart*>(self)->command(data, len, cmd);
+    }
+    // What made the part fail to be written, if anything.
+    std::exception_ptr failure() const { return failure_; }
+
+  private:
+    static constexpr std::size_t ChunkBytes = 256 << 10, MaxChunks = 4;
+
+    zip_int64_t command(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            stop();
+            start();
+            return 0;
+        case ZIP_SOURCE_READ:
+            return read(static_cast<char*>(data), static_cast<std::size_t>(len));
+        case ZIP_SOURCE_CLOSE:
+            stop();
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (len < sizeof(zip_stat_t)) return -1;
+            auto* st = static_cast<zip_stat_t*>(data);
+            z_.zip_stat_init(st);
+            st->mtime = mtime_;
+            st->size = size_;
+            st->comp_size = size_;
+            st->comp_method = ZIP_CM_STORE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->valid = ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
+                        ZIP_STAT_ENCRYPTION_METHOD;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR: {
+            if (len < 2 * sizeof(int)) return -1;
+            const int codes[2] = {ZIP_ER_INTERNAL, 0};
+            std::memcpy(data, codes, sizeof codes);
+            return sizeof codes;
+        }
+        case ZIP_SOURCE_FREE:
+            stop();
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_READABLE;
+        default:
+            return -1;
+        }
+    }
+
+    void start() {
+        chunks_.clear();
+        readAt_ = 0;
+        finished_ = cancelled_ = false;
+        failure_ = nullptr;
+        writer_ = std::thread([this] {
+            std::string chunk;
+            const auto hand = [&] {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return cancelled_ || chunks_.size() < MaxChunks; });
+                if (!cancelled_) chunks_.push_back(std::move(chunk));
+                changed_.notify_all();
+                chunk = std::string();
+            };
+            try {
+                part_.write([&](const char* p, std::size_t n) {
+                    while (n > 0) {
+                        if (chunk.capacity() < ChunkBytes) chunk.reserve(ChunkBytes);
+                        const std::size_t k = std::min(n, ChunkBytes - chunk.size());
+                        chunk.append(p, k);
+                        p += k, n -= k;
+                        if (chunk.size() == ChunkBytes) hand();
+                    }
+                });
+                if (!chunk.empty()) hand();
+            } catch (...) {
+                failure_ = std::current_exception();
+            }
+            std::lock_guard lock(mutex_);
+            finished_ = true;
+            changed_.notify_all();
+        });
+    }
+
+    void stop() {
+        if (!writer_.joinable()) return;
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_ = true;
+            changed_.notify_all();
+        }
+        writer_.join();
+    }
+
+    zip_int64_t read(char* data, std::size_t len) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return !chunks_.empty() || finished_; });
+        if (chunks_.empty()) return failure_ ? -1 : 0;
+        std::string& front = chunks_.front();
+        const std::size_t k = std::min(len, front.size() - readAt_);
+        std::memcpy(data, front.data() + readAt_, k);
+        readAt_ += k;
+        if (readAt_ == front.size()) {
+            chunks_.pop_front();
+            readAt_ = 0;
+            changed_.notify_all();
+        }
+        return static_cast<zip_int64_t>(k);
+    }
+
+    const ZipLibrary& z_;
+    const WrittenPart& part_;
+    const std::uint64_t size_;
+    const std::time_t mtime_;
+    std::thread writer_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> chunks_; // written and not yet read, the first read up to readAt_
+    std::size_t readAt_ = 0;
+    bool finished_ = false, cancelled_ = false;
+    std::exception_ptr failure_;
+};
 
 } // namespace
 
@@ -141,11 +284,18 @@ PackageEntry* DocxPackage::find(const std::string& name) {
     return nullptr;
 }
 
-std::string DocxPackage::toBytes(int level) const {
+std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     auto fail = [](const std::string& why) {
         throwWordError(word_error::FileNotSaved, u"The document could not be packed: " + fromUtf8(why));
     };
     const ZipLibrary& z = zl(word_error::FileNotSaved);
+    // Measured first: the library is told its size, as for the bytes of a part held.
+    std::unique_ptr<StreamedPart> streamed;
+    if (written) {
+        std::uint64_t size = 0;
+        written->write([&](const char*, std::size_t n) { size += n; });
+        streamed = std::make_unique<StreamedPart>(z, *written, size);
+    }
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -158,7 +308,9 @@ std::string DocxPackage::toBytes(int level) const {
     z.zip_source_keep(target);
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(target, z.zip_source_free);
     for (const auto& e : entries_) {
-        zip_source_t* s = z.zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        zip_source_t* s = streamed && e.name == written->name
+                              ? z.zip_source_function(za, &StreamedPart::callback, streamed.get())
+                              : z.zip_source_buffer(za, e.data.data(), e.data.size(), 0);
         const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
             if (s) z.zip_source_free(s);
@@ -174,6 +326,7 @@ std::string DocxPackage::toBytes(int level) const {
     if (z.zip_close(za) != 0) {
         const std::string why = z.zip_strerror(za);
         z.zip_discard(za);
+        if (streamed && streamed->failure()) std::rethrow_exception(streamed->failure());
         fail(why);
     }
     if (z.zip_source_open(target) != 0) fail("the packed bytes cannot be read back");
@@ -185,6 +338,57 @@ std::string DocxPackage::toBytes(int level) const {
     z.zip_source_close(target);
     if (got != size) fail("the packed bytes cannot be read back");
     return bytes;
+}
+
+std::string deflated(const PartWriter& write) {
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
+    std::string out;
+    char buffer[64 << 10];
+    const auto pump = [&](const char* data, std::size_t size, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        z.avail_in = static_cast<uInt>(size);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    try {
+        write([&](const char* data, std::size_t size) {
+            // Slices the zlib counters can hold.
+            for (std::size_t at = 0; at < size; at += 1u << 30)
+                pump(data + at, std::min<std::size_t>(size - at, 1u << 30), Z_NO_FLUSH);
+        });
+        pump(nullptr, 0, Z_FINISH);
+    } catch (...) {
+        deflateEnd(&z);
+        throw;
+    }
+    deflateEnd(&z);
+    out.shrink_to_fit();
+    return out;
+}
+
+std::string inflated(const std::string& deflatedBytes) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
+    std::string out;
+    char buffer[64 << 10];
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflatedBytes.data()));
+    z.avail_in = static_cast<uInt>(deflatedBytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - z.avail_out);
+    }
+    inflateEnd(&z);
+    // Only copies this program made are inflated: a damaged one is a fault of the program.
+    if (status != Z_STREAM_END) throw std::logic_error("a deflated copy is damaged");
+    return out;
 }
 
 void writeFileAtomically(const std::string& path, const std::string& bytes, bool replaceExisting) {

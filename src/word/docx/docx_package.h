@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,22 @@ struct PackageEntry {
     std::int64_t mtime = 0; // seconds since the epoch, as the archive recorded it
 };
 
+// Writes a part's bytes, in pieces, to the function it is handed: the same bytes each time.
+using PartWriter = std::function<void(const std::function<void(const char*, std::size_t)>& put)>;
+
+// A part written while the package is packed, instead of from bytes held. Its writer runs twice,
+// once to measure the part and once into the compressor (on a thread of its own while the
+// package's thread waits), so that the part is never held whole.
+struct WrittenPart {
+    std::string name;
+    PartWriter write;
+};
+
+// What write writes, deflated as it comes (a copy kept in memory, as the undo list keeps the main
+// part), and the bytes back from such a copy.
+std::string deflated(const PartWriter& write);
+std::string inflated(const std::string& deflatedBytes);
+
 class DocxPackage {
   public:
     // Throws a Word failure (FileNotOpened) with a plain description when the bytes are no
@@ -37,7 +54,8 @@ class DocxPackage {
 
     // The whole package as zip bytes, entries in their original order, deflated at the given
     // level (1 fastest to 9 smallest): a converted document is saved often and compresses well.
-    std::string toBytes(int level = 1) const;
+    // The entry named as written is written by it in place of its bytes.
+    std::string toBytes(int level = 1, const WrittenPart* written = nullptr) const;
 
     const PackageEntry* find(const std::string& name) const;
     PackageEntry* find(const std::string& name);

@@ -62,9 +62,8 @@ void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
     // The buffers kept for the next replace-all go: writing takes as much memory again.
     Text().swap(spareText_);
     std::vector<TextChange>().swap(changes_);
-    StoryEdits(pieces_, formats_, spares_, names_, length()).placeAll();
     spares_.drop();
-    StoryWriter(pieces_, formats_).print(document, out);
+    StoryWriter(pieces_, formats_, names_).print(document, out);
 }
 
 } // namespace kv::word

@@ -75,11 +75,6 @@ pugi::xml_node StoryEdits::nodeOf(std::size_t index) {
     return pieces_[index]->node;
 }
 
-void StoryEdits::placeAll() {
-    for (std::size_t i = 0; i < pieces_.total(); ++i)
-        if (!std::as_const(pieces_)[i]->node) nodeOf(i);
-}
-
 bool StoryEdits::nextInXml(std::size_t index) const {
     const PieceList& pieces = pieces_;
     const pugi::xml_node next = pieces[index + 1]->node;

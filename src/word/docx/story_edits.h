@@ -1,7 +1,8 @@
 // One edit of the story, made by surgery on the XML runs and on the pieces that point at them.
-// An edit changes the pieces' texts and the XML around them; the pieces' positions, the story's
-// text and the texts in the XML catch up later (EditBatch and StoryWriter), so that an edit costs
-// as much as the pieces it touches. The note docx_story.md says what an edit does to the runs.
+// An edit changes the pieces' texts and the XML around them; the pieces' positions and the
+// story's text catch up later (EditBatch), and the texts are written from the pieces, never into
+// the XML (StoryWriter), so that an edit costs as much as the pieces it touches. The note docx_story.md says
+// what an edit does to the runs.
 #pragma once
 
 #include "word/docx/character_format.h"
@@ -25,8 +26,8 @@ class SpareTexts {
     void reset() { holder_ = {}; }
     // Sets node, a w:t out of its run, aside.
     void keep(pugi::xml_node node);
-    // A w:t set aside, without its attributes; its text stays until it is written over. Empty
-    // when there is none.
+    // A w:t set aside, without its attributes; its old text stays (the piece that takes it is
+    // written with its own). Empty when there is none.
     pugi::xml_node take();
     // Removes them all from the document.
     void drop();
@@ -47,13 +48,11 @@ class StoryEdits {
     // Applies change (not empty) to every run character in [a, b) (a < b), splitting runs at the
     // ends.
     void format(std::size_t a, std::size_t b, const FormatChange& change);
-    // Gives every text piece that waits for its w:t one, before the story is written.
-    void placeAll();
 
   private:
     std::size_t insertPiece(std::size_t index, Piece piece, std::size_t start);
-    // A text piece gets its w:t only when something needs it (or when the story is written): until
-    // then it stands in its run right after the piece before it. A conversion cuts the old text
+    // A text piece gets its w:t only when something needs it (the story is written without one):
+    // until then it stands in its run right after the piece before it. A conversion cuts the old text
     // around each replaced letter, and most of those pieces are gone before the document is
     // written. The piece's w:t, made (with those of the pieces it stands on) when it has none.
     pugi::xml_node nodeOf(std::size_t index);

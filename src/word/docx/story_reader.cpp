@@ -185,6 +185,9 @@ void StoryReader::walkRun(pugi::xml_node r) {
         if (l && isOneOf(l, ZeroWidthInRun)) continue;
         if (l && !std::strcmp(l, "t")) {
             Text t = fromUtf8(c.child_value());
+            // The conversion leaves room for a unit a byte: two or three times what text
+            // outside ASCII needs, held by the piece for as long as the document is open.
+            if (t.capacity() > t.size() + t.size() / 4) t.shrink_to_fit();
             if (!t.empty()) addPiece(PieceKind::Text, std::move(t), c, r);
             continue;
         }

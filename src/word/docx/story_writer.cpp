@@ -1,5 +1,10 @@
 #include "word/docx/story_writer.h"
 
+#include "base/text.h"
+
+#include <algorithm>
+#include <stdexcept>
+
 namespace kv::word {
 
 namespace {
@@ -10,118 +15,185 @@ void printNode(pugi::xml_node node, pugi::xml_writer& out) {
     node.print(out, "", Raw, pugi::encoding_utf8);
 }
 
-void write(pugi::xml_writer& out, const std::string& text) {
+void write(pugi::xml_writer& out, std::string_view text) {
     out.write(text.data(), text.size());
+}
+
+void writeEndTag(pugi::xml_writer& out, pugi::xml_node element) {
+    write(out, "</");
+    write(out, element.name());
+    write(out, ">");
 }
 
 } // namespace
 
-void StoryWriter::print(pugi::xml_node document, pugi::xml_writer& out) {
-    writeTexts();
-    marked_.clear();
-    holders_.clear();
-    const PieceList& all = pieces_;
-    for (std::size_t i = 0; i < all.total();) {
-        const pugi::xml_node run = all[i]->run;
-        std::size_t end = i + 1;
-        bool marked = all[i]->props != 0;
-        for (; run && end < all.total() && all[end]->run == run; ++end)
-            marked = marked || all[end]->props != 0;
-        if (marked) {
-            marked_.emplace(run.internal_object(), std::pair{i, end});
-            for (pugi::xml_node up = run.parent(); up && holders_.insert(up.internal_object()).second;
-                 up = up.parent()) {
-            }
+void writeEscaped(pugi::xml_writer& out, std::string_view text, bool attribute) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const char* entity = nullptr;
+        char reference[6];
+        if (c == '&') {
+            entity = "&amp;";
+        } else if (c == '<') {
+            entity = "&lt;";
+        } else if (c == '>' && !attribute) {
+            entity = "&gt;";
+        } else if (c == '"' && attribute) {
+            entity = "&quot;";
+        } else if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
+            reference[0] = '&', reference[1] = '#', reference[2] = char('0' + c / 10);
+            reference[3] = char('0' + c % 10), reference[4] = ';', reference[5] = 0;
+            entity = reference;
         }
-        i = end;
+        if (!entity) continue;
+        out.write(text.data() + from, i - from);
+        write(out, entity);
+        from = i + 1;
     }
-    if (marked_.empty()) {
+    out.write(text.data() + from, text.size() - from);
+}
+
+void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_view extra) {
+    write(out, "<");
+    write(out, element.name());
+    for (pugi::xml_attribute a : element.attributes()) {
+        write(out, " ");
+        write(out, a.name());
+        write(out, "=\"");
+        writeEscaped(out, a.value(), true);
+        write(out, "\"");
+    }
+    write(out, extra);
+    write(out, ">");
+}
+
+void StoryWriter::print(pugi::xml_node document, pugi::xml_writer& out) {
+    next_ = 0;
+    findNext();
+    if (!current_.run) {
         document.print(out, "", Raw, pugi::encoding_utf8);
         return;
     }
     printChildren(document, out);
-    scratch_.reset();
+    // Runs are met in the XML in the order of their pieces; one left over was never written.
+    if (current_.run) throw std::logic_error("the story's pieces are out of the XML's order");
+}
+
+void StoryWriter::findNext() {
+    current_ = {};
+    holders_.clear();
+    const std::size_t total = pieces_.total();
+    while (next_ < total) {
+        const std::size_t first = next_;
+        const pugi::xml_node run = pieces_[first]->run;
+        std::size_t end = first + 1;
+        if (run)
+            for (; end < total && pieces_[end]->run == run; ++end) {
+            }
+        next_ = end;
+        if (!run) continue;
+        bool changed = false;
+        for (std::size_t i = first; i < end && !changed; ++i) {
+            const Piece& p = *pieces_[i];
+            changed = p.props != 0 || (p.kind == PieceKind::Text && (p.dirty || !p.node));
+        }
+        if (!changed) continue;
+        current_ = {run, first, end};
+        for (pugi::xml_node up = run.parent(); up; up = up.parent())
+            holders_.push_back(up.internal_object());
+        return;
+    }
 }
 
 void StoryWriter::printChildren(pugi::xml_node node, pugi::xml_writer& out) {
     for (pugi::xml_node c : node.children()) {
-        if (const auto run = marked_.find(c.internal_object()); run != marked_.end()) {
-            printRun(c, run->second.first, run->second.second, out);
-        } else if (holders_.count(c.internal_object())) {
-            write(out, startTag(c));
+        if (current_.run && c == current_.run) {
+            const RunPieces r = current_;
+            findNext();
+            printRun(r, out);
+        } else if (current_.run &&
+                   std::find(holders_.begin(), holders_.end(), c.internal_object()) != holders_.end()) {
+            writeStartTag(out, c);
             printChildren(c, out);
-            write(out, std::string("</") + c.name() + ">");
+            writeEndTag(out, c);
         } else {
             printNode(c, out);
         }
     }
 }
 
-std::string StoryWriter::startTag(pugi::xml_node element) {
-    // A copy without children is written "<name attributes/>": the same tag, closed.
-    pugi::xml_node copy = scratch_.append_child(element.name());
-    for (pugi::xml_attribute a : element.attributes())
-        copy.append_attribute(a.name()).set_value(a.value());
-    struct StringWriter : pugi::xml_writer {
-        std::string out;
-        void write(const void* data, std::size_t size) override {
-            out.append(static_cast<const char*>(data), size);
-        }
-    } tag;
-    printNode(copy, tag);
-    scratch_.remove_child(copy);
-    tag.out.replace(tag.out.size() - 2, 2, ">");
-    return std::move(tag.out);
+void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
+    if (p.node && !p.dirty) {
+        printNode(p.node, out);
+        return;
+    }
+    // As the XML library writes a w:t whose one text node holds the text, marked to keep its
+    // spaces where it has spaces at an edge or two together.
+    const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
+                                               p.text.find(u"  ") != Text::npos);
+    const bool mark = edgeSpace && !(p.node && p.node.attribute("xml:space"));
+    const std::string_view preserve = mark ? " xml:space=\"preserve\"" : "";
+    if (p.node) {
+        writeStartTag(out, p.node, preserve);
+    } else {
+        write(out, "<");
+        write(out, names_.prefix());
+        write(out, "t");
+        write(out, preserve);
+        write(out, ">");
+    }
+    utf8_.clear();
+    appendUtf8(utf8_, p.text);
+    writeEscaped(out, utf8_, false);
+    if (p.node) {
+        writeEndTag(out, p.node);
+    } else {
+        write(out, "</");
+        write(out, names_.prefix());
+        write(out, "t>");
+    }
 }
 
-void StoryWriter::printRun(pugi::xml_node run, std::size_t first, std::size_t end, pugi::xml_writer& out) {
+void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
+    const pugi::xml_node run = r.run;
     const std::uint32_t own = formats_.runProps(run);
     const auto propsAt = [&](std::size_t i) { return pieces_[i]->props ? pieces_[i]->props : own; };
-    const std::string open = startTag(run), close = std::string("</") + run.name() + ">";
     // The first stretch keeps the run, with its own properties in front in place of the run's.
-    const std::uint32_t firstProps = propsAt(first);
+    const std::uint32_t firstProps = propsAt(r.first);
     const pugi::xml_node ownProps =
         firstProps != own ? run.child(formats_.propsName().c_str()) : pugi::xml_node();
-    write(out, open);
+    writeStartTag(out, run);
     if (firstProps != own)
         if (pugi::xml_node props = formats_.props(firstProps)) printNode(props, out);
-    std::size_t k = first;
+    // A piece whose format differs from the one before it starts a run of its own, which takes it
+    // and what follows it.
+    const auto cutBefore = [&](std::size_t k) {
+        if (k == r.first || propsAt(k) == propsAt(k - 1)) return;
+        writeEndTag(out, run);
+        writeStartTag(out, run);
+        if (pugi::xml_node props = formats_.props(propsAt(k))) printNode(props, out);
+    };
+    std::size_t k = r.first;
     for (pugi::xml_node c : run.children()) {
         if (c == ownProps) continue;
-        if (k < end && c == pieces_[k]->node) {
-            // A piece whose format differs from the one before it starts a run of its own, which
-            // takes it and what follows it.
-            if (k > first && propsAt(k) != propsAt(k - 1)) {
-                write(out, close);
-                write(out, open);
-                if (pugi::xml_node props = formats_.props(propsAt(k))) printNode(props, out);
+        if (k < r.end && c == pieces_[k]->node) {
+            cutBefore(k);
+            const Piece& p = *pieces_[k++];
+            if (p.kind == PieceKind::Text)
+                printText(p, out);
+            else
+                printNode(c, out);
+            // Text that waits for its w:t stands right after the piece before it.
+            for (; k < r.end && !pieces_[k]->node; ++k) {
+                cutBefore(k);
+                printText(*pieces_[k], out);
             }
-            ++k;
+            continue;
         }
         printNode(c, out);
     }
-    write(out, close);
-}
-
-void StoryWriter::writeTexts() {
-    for (std::size_t i = 0; i < pieces_.total(); ++i) {
-        Piece& p = *pieces_[i];
-        if (!p.dirty || p.kind != PieceKind::Text) continue;
-        p.dirty = false;
-        // A text element's one text node takes the new text in place: a new node would leave the
-        // old one's memory behind.
-        pugi::xml_node value = p.node.first_child();
-        if (!value || value.type() != pugi::node_pcdata || value.next_sibling()) {
-            while (p.node.first_child())
-                p.node.remove_child(p.node.first_child());
-            value = p.node.append_child(pugi::node_pcdata);
-        }
-        value.set_value(toUtf8(p.text).c_str());
-        const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
-                                                   p.text.find(u"  ") != Text::npos);
-        if (edgeSpace && !p.node.attribute("xml:space"))
-            p.node.append_attribute("xml:space").set_value("preserve");
-    }
+    writeEndTag(out, run);
 }
 
 } // namespace kv::word

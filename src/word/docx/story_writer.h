@@ -1,42 +1,60 @@
-// Writes the main part with what waits on the story's pieces: the new texts go into their w:t,
+// Writes the main part with what waits on the story's pieces, straight into the output: a changed
+// text is written from its piece (and text that waits for its w:t gets one, in the output only),
 // and a run whose characters carry marked properties is written cut where those properties
-// change, every new run a copy of the run's attributes with its own properties. The cut runs are
-// written out only: the XML keeps one run and the pieces keep their marks, so that a document of
-// a hundred thousand converted words does not hold a hundred thousand new runs in memory.
+// change, every new run a copy of the run's attributes with its own properties. The XML itself is
+// left as it is: a document of a hundred thousand converted words holds neither a hundred
+// thousand new runs nor their new texts a second time in memory. Everything is written as the
+// XML library writes it raw, byte for byte.
 #pragma once
 
+#include "word/docx/docx_styles.h"
 #include "word/docx/piece_list.h"
 #include "word/docx/run_formats.h"
 
 #include <pugixml.hpp>
 
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
+#include <string_view>
+#include <vector>
 
 namespace kv::word {
 
 class StoryWriter {
   public:
-    // Every text piece has its w:t (StoryEdits::placeAll).
-    StoryWriter(PieceList& pieces, RunFormats& formats) : pieces_(pieces), formats_(formats) {}
-    // Writes document to out as saving it raw without a declaration writes it, the runs cut.
+    StoryWriter(const PieceList& pieces, const RunFormats& formats, const WordNames& names)
+        : pieces_(pieces), formats_(formats), names_(names) {}
+    // Writes document to out as saving it raw without a declaration writes it, with the pieces'
+    // texts and properties. Leaves document and the pieces as they are.
     void print(pugi::xml_node document, pugi::xml_writer& out);
 
   private:
-    void writeTexts();
+    // The pieces of one run that is written otherwise than its XML, [first, end).
+    struct RunPieces {
+        pugi::xml_node run;
+        std::size_t first = 0, end = 0;
+    };
+    // Moves to the next such run in document order (an empty run when there is none).
+    void findNext();
     void printChildren(pugi::xml_node node, pugi::xml_writer& out);
     // Writes the run of pieces [first, end), a run for each stretch of one format.
-    void printRun(pugi::xml_node run, std::size_t first, std::size_t end, pugi::xml_writer& out);
-    // The element's start tag as the XML library writes it.
-    std::string startTag(pugi::xml_node element);
+    void printRun(const RunPieces& r, pugi::xml_writer& out);
+    // A text piece's w:t (node, or a new one when it has none) holding the piece's text.
+    void printText(const Piece& p, pugi::xml_writer& out);
 
-    PieceList& pieces_;
-    RunFormats& formats_;
-    std::unordered_map<const void*, std::pair<std::size_t, std::size_t>> marked_; // run -> its pieces
-    std::unordered_set<const void*> holders_; // the elements that hold a marked run
-    pugi::xml_document scratch_;
+    const PieceList& pieces_;
+    const RunFormats& formats_;
+    const WordNames& names_;
+    std::size_t next_ = 0;             // the first piece not yet looked at by findNext
+    RunPieces current_;                // the next run to write from its pieces
+    std::vector<const void*> holders_; // the elements that hold it, innermost first
+    std::string utf8_;                 // a piece's text, the buffer kept from piece to piece
 };
+
+// Writes text as the XML library writes it in text (attribute false) or in an attribute value
+// in double quotes: &, < and > (in text) or & < " (in a value) as entities, control characters as
+// character references ("&#09;"; tabs and line ends stay raw in text).
+void writeEscaped(pugi::xml_writer& out, std::string_view text, bool attribute);
+// Writes the start tag of element, "<name a="v">".
+void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_view extra = {});
 
 } // namespace kv::word

@@ -26,6 +26,7 @@ namespace kv::word {
     X(zip_set_file_compression)                                                                              \
     X(zip_source_buffer)                                                                                     \
     X(zip_source_buffer_create)                                                                              \
+    X(zip_source_function)                                                                                   \
     X(zip_source_close)                                                                                      \
     X(zip_source_free)                                                                                       \
     X(zip_source_keep)                                                                                       \

@@ -2,14 +2,18 @@
 // encodings, characters XML does not have, an insertion between two objects, unclosed fields.
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
+#include "word/docx/story_writer.h"
 #include "word/docx/word_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <pugixml.hpp>
 
 namespace kv::word {
 namespace {
 
 using test::docxWithBody;
+using test::failureOf;
 using test::run;
 
 std::string withDocument(const std::string& documentXml) {
@@ -130,6 +134,91 @@ TEST(ReadAndSave, TextPutBetweenASymbolAndADrawingIsSavedThere) {
         EXPECT_EQ(doc->text(), expected[at]);
         EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), expected[at]);
     }
+}
+
+// The writer writes new texts and tags itself: byte for byte as the XML library writes the same
+// element, for every ASCII character and beyond, in text and in an attribute value.
+TEST(ReadAndSave, NewTextIsEscapedAsTheXmlLibraryEscapesIt) {
+    struct Collect : pugi::xml_writer {
+        std::string out;
+        void write(const void* data, std::size_t size) override {
+            out.append(static_cast<const char*>(data), size);
+        }
+    };
+    std::vector<std::string> samples = {"a&b<c>d\"e'f \t\r\n", "\xC3\xA9\xE0\xAE\xA4"};
+    for (int c = 1; c < 128; ++c)
+        samples.push_back(std::string(1, char(c)));
+    for (const std::string& s : samples) {
+        SCOPED_TRACE(int(static_cast<unsigned char>(s[0])));
+        pugi::xml_document doc;
+        pugi::xml_node t = doc.append_child("w:t");
+        t.append_attribute("w:a").set_value(s.c_str());
+        t.append_child(pugi::node_pcdata).set_value(s.c_str());
+        Collect library, ours;
+        doc.print(library, "", pugi::format_raw | pugi::format_no_declaration);
+        writeStartTag(ours, t);
+        writeEscaped(ours, s, false);
+        ours.write("</w:t>", 6);
+        EXPECT_EQ(ours.out, library.out);
+    }
+}
+
+// Saving writes the pieces' texts without putting them into the XML: a second save, or one after
+// another edit, writes what the model holds, and text cut off around a replaced letter gets its
+// own w:t, its spaces kept.
+TEST(ReadAndSave, SavingWritesThePiecesAndLeavesTheModelAsItWas) {
+    auto doc = DocxDocument::fromBytes(docxWithBody("<w:p>" + run("ab x  cd") + run("ef") + "</w:p>"));
+    FormatChange bold;
+    bold.bold = true;
+    doc->applyEdits({Edit{1, 2, u"<&>"}}, bold);
+    const std::string first = doc->toBytes();
+    EXPECT_EQ(first, doc->toBytes());
+    const std::string part = mainPartOf(first);
+    EXPECT_NE(part.find("<w:t>&lt;&amp;&gt;</w:t>"), std::string::npos) << part;
+    EXPECT_NE(part.find("<w:t xml:space=\"preserve\"> x  cd</w:t>"), std::string::npos) << part;
+    EXPECT_EQ(DocxDocument::fromBytes(first)->text(), u"a<&> x  cdef\r");
+    doc->setText(0, 1, u"A");
+    EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"A<&> x  cdef\r");
+    ASSERT_TRUE(doc->undo());
+    EXPECT_EQ(doc->text(), u"ab x  cdef\r");
+    EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"ab x  cdef\r");
+}
+
+// A part written while the package is packed goes in as its bytes would, deflated or stored,
+// whatever pieces it comes in and however many chunks it fills; a failure while it is written is
+// the packing's failure.
+TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
+    std::string bytes;
+    std::uint32_t seed = 7;
+    while (bytes.size() < (3u << 19)) {
+        seed = seed * 1103515245 + 12345;
+        bytes += "<w:t>" + std::to_string(seed >> 20) + "</w:t>";
+    }
+    int calls = 0;
+    bool failing = false;
+    const WrittenPart part{
+        "word/document.xml", [&](const std::function<void(const char*, std::size_t)>& put) {
+            ++calls;
+            for (std::size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5000 + 977) {
+                if (failing && calls == 2 && at > (1u << 19))
+                    throwWordError(word_error::FileNotSaved, u"written in part");
+                put(bytes.data() + at, std::min(n, bytes.size() - at));
+            }
+        }};
+    DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored);
+        package.find("word/document.xml")->data = bytes;
+        package.find("word/document.xml")->stored = stored;
+        const std::string expected = package.toBytes();
+        std::string().swap(package.find("word/document.xml")->data);
+        calls = 0;
+        EXPECT_EQ(package.toBytes(1, &part), expected);
+        EXPECT_EQ(calls, 2); // measured, then written
+    }
+    failing = true;
+    calls = 0;
+    EXPECT_EQ(failureOf([&] { package.toBytes(1, &part); }), word_error::FileNotSaved);
 }
 
 TEST(ReadAndSave, FieldsLeftOpenHideOnlyTheirCodes) {
