@@ -430,7 +430,7 @@ Text DocxDocument::workingText(const FormatChange& criteria) const {
 
 void DocxDocument::settle() {
     if (!held_) return;
-    const std::unique_ptr<HeldReplaceAlls> held = std::move(held_);
+    std::unique_ptr<HeldReplaceAlls> held = std::move(held_);
     if (held->takingCount() == 0) return;
     // Each taking's new text keeps the look of what it replaces (keepingLook). Takings side by side
     // in one piece that keep the same look are one edit: one for a converted word, not one for
@@ -485,10 +485,14 @@ void DocxDocument::settle() {
         lastPiece = inPiece ? piece : static_cast<std::size_t>(-1);
     });
     edits.back().text = joined;
+    // The spans move by the takings, in the positions from before the edits; then the held
+    // replace-alls' text and index go before the edits take their room.
+    moveSpansPast(*held);
+    held.reset();
+    Text().swap(joined);
     EditBatch batch(story_, edits.size());
     for (std::size_t i = edits.size(); i-- > 0;)
         batch.replace(edits[i].start, edits[i].end, std::move(edits[i].text), looks[edits[i].look]);
-    moveSpansPast(*held);
     batch.finish();
 }
 
