@@ -206,6 +206,10 @@ TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
             }
         }};
     DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
+    // Parts without a time of their own are stamped with the time of packing: two packings a
+    // second apart would differ in that alone.
+    for (const PackageEntry& e : package.entries())
+        package.find(e.name)->mtime = 1700000000;
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         package.find("word/document.xml")->data = bytes;
