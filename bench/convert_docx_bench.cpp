@@ -205,20 +205,27 @@ void ConvertDocx(benchmark::State& state) {
     state.counters["XML after/before"] = after.bytes / before.bytes;
 }
 
-void PythonDocxOpenSave(benchmark::State& state) {
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
-    if (!ready(state, f)) return;
+// Runs a peer's command each iteration: its time, and its peak as the counters.
+void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<std::string>& command,
+                 const char* failed) {
     double peak = 0;
     for (auto _ : state) {
-        const Measured m = measure(pythonDocxOpenSave(f.path, workFolder() / "python-docx.docx"));
+        const Measured m = measure(command);
         if (!m.ran) {
-            state.SkipWithError("python-docx failed");
+            state.SkipWithError(failed);
             return;
         }
         state.SetIterationTime(m.seconds);
         peak = std::max(peak, m.peakMB);
     }
     setCounters(state, f, peak);
+}
+
+void PythonDocxOpenSave(benchmark::State& state) {
+    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
+    if (!ready(state, f)) return;
+    measurePeer(state, f, pythonDocxOpenSave(f.path, workFolder() / "python-docx.docx"),
+                "python-docx failed");
 }
 
 void LibreOfficeOpenSave(benchmark::State& state) {
@@ -234,19 +241,11 @@ void LibreOfficeOpenSave(benchmark::State& state) {
     if (!ready(state, f)) return;
     const fs::path outDir = workFolder() / "libreoffice";
     fs::create_directories(outDir);
-    double peak = 0;
-    for (auto _ : state) {
-        const Measured m = measure({soffice, "--headless",
-                                    "-env:UserInstallation=file://" + (workFolder() / "lo-profile").string(),
-                                    "--convert-to", "docx", "--outdir", outDir.string(), f.path.string()});
-        if (!m.ran) {
-            state.SkipWithError("LibreOffice failed");
-            return;
-        }
-        state.SetIterationTime(m.seconds);
-        peak = std::max(peak, m.peakMB);
-    }
-    setCounters(state, f, peak);
+    measurePeer(state, f,
+                {soffice, "--headless",
+                 "-env:UserInstallation=file://" + (workFolder() / "lo-profile").string(), "--convert-to",
+                 "docx", "--outdir", outDir.string(), f.path.string()},
+                "LibreOffice failed");
 }
 
 BENCHMARK(ConvertDocx)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -15,7 +15,7 @@ void composeTamilVowelSigns(Text& text) {
     // Most text has no pair to join: nothing is written before the first.
     const std::size_t n = text.size();
     std::size_t i = 1;
-    while (i < n && !((text[i] == u'\u0BBE' || text[i] == u'\u0BD7') && composedPair(text[i - 1], text[i])))
+    while (i < n && !composedPair(text[i - 1], text[i]))
         ++i;
     if (i >= n) return;
     std::size_t out = i;
