@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>

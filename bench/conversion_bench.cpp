@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>

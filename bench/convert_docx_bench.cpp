@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "kavirel_source_dir.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "kavirel_source_dir.h"
 #include <iconv.h>
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <string>
 

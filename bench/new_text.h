@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 
+#include "kavirel_source_dir.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

@@ -29,10 +29,8 @@ endfunction()
 function(kavirel_test name)
   cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
-  # The source tree, for shipped files and test data (__FILE__ may be a relative path under a
-  # compiler cache).
-  target_compile_definitions(${name} PRIVATE KAVIREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
+                                             ${KAVIREL_GENERATED_INCLUDE})
   kavirel_warnings(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE kavirel_test_support_qt ${T_LIBS} GTest::gtest Qt6::Test)

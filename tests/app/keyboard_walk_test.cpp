@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "kavirel_source_dir.h"
 #include <algorithm>
 #include <filesystem>
 #include <functional>

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <array>
 #include <filesystem>
 #include <vector>

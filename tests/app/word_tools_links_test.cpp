@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 

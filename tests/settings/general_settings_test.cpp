@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <map>
 

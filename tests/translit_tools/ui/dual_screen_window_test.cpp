@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <string>
 

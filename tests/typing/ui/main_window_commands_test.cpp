@@ -21,6 +21,7 @@
 #include <QTextCursor>
 #include <QToolButton>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <set>
 

@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <optional>
 

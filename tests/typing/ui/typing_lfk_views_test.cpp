@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kavirel_source_dir.h"
 #include <filesystem>
 
 namespace kv::typing {

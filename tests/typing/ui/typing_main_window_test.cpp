@@ -37,6 +37,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include "kavirel_source_dir.h"
 #include <gtest/gtest.h>
 
 using namespace kv;
