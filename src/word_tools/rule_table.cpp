@@ -14,6 +14,9 @@ bool isPlaceholder(char16_t c) {
 bool isVowelSignOrVirama(char16_t c) {
     return c >= 0x0BBE && c <= 0x0BCD;
 }
+bool isTamil(char16_t c) {
+    return c >= 0x0B80 && c <= 0x0BFF;
+}
 
 // The first character of a text, failing on an empty one as the classic character-code call does.
 char16_t firstCharacter(TextView text) {
@@ -29,6 +32,10 @@ void doubleCarets(Text& text) {
 
 bool ParsedRuleTable::isWildcard(long line) const {
     return std::binary_search(WildcardRules.begin(), WildcardRules.end(), line);
+}
+
+bool ParsedRuleTable::findsConverted(long line) const {
+    return std::binary_search(ConvertedFindRules.begin(), ConvertedFindRules.end(), line);
 }
 
 Text RemapFullwidthPunctuation(TextView text) {
@@ -89,6 +96,7 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
         }
         if (t.TailStart < 0 && isVowelSignOrVirama(firstCharacter(toward ? replacement : find)))
             t.TailStart = i;
+        if (toward && t.TailStart >= 0 && isTamil(find[0])) t.ConvertedFindRules.push_back(i);
 
         if (toward) {
             if (!quoteEndSettled) {

@@ -31,10 +31,14 @@ struct ParsedRuleTable {
     long TailStart = -1;             // -1: no vowel-sign tail
     long LastRule = -1;
     KeyedCollection StraightQuoteLines; // toward Unicode only
+    // Toward Unicode: the tail's lines whose find text begins with Tamil, ascending. They find a
+    // letter that an earlier line wrote (a sign glyph after its consonant), in the font it was given.
+    std::vector<long> ConvertedFindRules;
 
     bool hasBlock() const { return BlockStart >= 0; }
     bool inBlock(long line) const { return hasBlock() && line >= BlockStart && line <= BlockEnd; }
     bool isWildcard(long line) const;
+    bool findsConverted(long line) const;
 };
 
 // Every fullwidth form of a printable ASCII character that is no letter becomes its placeholder

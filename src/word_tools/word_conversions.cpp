@@ -69,29 +69,29 @@ Text completion(long long start) {
 }
 
 // The completion caption of a conversion to a legacy encoding, naming the characters it left as
-// they were because the encoding cannot write them.
-Text completion(long long start, std::size_t unwritten, TextView encoding) {
+// they were because the encoding cannot write them (the first few of them by name).
+Text completion(long long start, const Unwritten& unwritten, TextView encoding) {
     Text caption = completion(start);
-    if (unwritten)
-        caption += u". " + numberText(long(unwritten)) + (unwritten == 1 ? u" character" : u" characters") +
+    if (const std::size_t n = unwritten.count)
+        caption += u". " + numberText(long(n)) + (n == 1 ? u" character" : u" characters") +
                    u" could not be written in " + Text(encoding) + u" and " +
-                   (unwritten == 1 ? u"was left as it was" : u"were left as they were");
+                   (n == 1 ? u"was left as it was: " : u"were left as they were: ") + unwritten.names();
     return caption;
 }
 
 // The characters of a converted range that no legacy byte writes. With a Unicode font chosen, text in
 // other fonts was not to be converted and is not counted.
-std::size_t unwrittenIn(const RangePtr& range, const Text& unicodeFont) {
+Unwritten unwrittenInRange(const RangePtr& range, const Text& unicodeFont) {
     const Text text = range->Text();
-    if (unicodeFont.empty()) return unwritableCount(text);
-    std::size_t n = 0;
+    if (unicodeFont.empty()) return unwrittenIn(text);
+    Unwritten unwritten;
     word::WordCharacters& characters = range->Characters();
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (unwritableCount(TextView(text).substr(i, 1)) == 0 || long(i) >= characters.Count()) continue;
         const RangePtr c = characters.Item(long(i) + 1);
-        if (c->Text() == text.substr(i, 1) && c->Font().NameBi() == unicodeFont) ++n;
+        if (c->Text() == text.substr(i, 1) && c->Font().NameBi() == unicodeFont) unwritten.add(c->Text());
     }
-    return n;
+    return unwritten;
 }
 
 // How a pass reaches Word: the program's early-bound object, or a fresh handle by member names.
@@ -260,7 +260,8 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 if (!font.empty()) f.Font().SetName(font);
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
                 ruleTexts(f, j);
-                if (t.inBlock(j)) f.Font().SetName(u"");
+                // A tail line that finds a converted letter matches it in the font it was given.
+                if (t.inBlock(j) || t.findsConverted(j)) f.Font().SetName(u"");
                 if (f.Execute(word::wdReplaceAll)) found = true;
                 progressAfterRule(view, j, n, fontLoop ? font : Text());
             }
@@ -282,6 +283,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
         setWholeDocumentMatching(f);
         start = conversionSeconds();
         auto rules = [&](const Text& font, bool setFormat) {
+            bool lifted = false;
             for (long j = 0; j <= t.LastRule; ++j) {
                 ruleTexts(f, j);
                 if (j == t.BlockStart) {
@@ -291,6 +293,11 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 if (t.hasBlock() && j == t.BlockEnd + 1) {
                     if (setFormat) f.SetFormat(true);
                     f.Font().SetName(font);
+                }
+                // A tail line that finds a converted letter matches it in the font it was given.
+                if (!font.empty() && t.findsConverted(j) != lifted) {
+                    lifted = !lifted;
+                    f.Font().SetName(lifted ? Text() : font);
                 }
                 if (f.Execute()) {
                     found = true;
@@ -403,7 +410,7 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
     }
     // The quote button's one rule converts no letters: nothing is counted after it.
     const RangePtr converted = scope == Scope::Selection ? word.selectionRange() : word.documentRange();
-    const std::size_t unwritten = t.Finds.size() > 1 ? unwrittenIn(converted, findFont) : 0;
+    const Unwritten unwritten = t.Finds.size() > 1 ? unwrittenInRange(converted, findFont) : Unwritten();
     finish(word, view, start, found ? completion(start, unwritten, c.toEntry) : nothingFound(findFont, c));
 }
 
@@ -453,7 +460,7 @@ void runPlain(const WordAccess& word, Text& table, const ConverterChoices& c, Co
     word.undoClear();
     word.setScreenUpdating(true);
     word.undoClear();
-    view.setProgress(fromUnicode ? completion(start, unwritableCount(text), c.toEntry) : completion(start));
+    view.setProgress(fromUnicode ? completion(start, unwrittenIn(text), c.toEntry) : completion(start));
 }
 
 // The plain conversions' failure path: the undo list emptied and screen updating back on (a

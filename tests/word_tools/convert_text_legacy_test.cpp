@@ -55,16 +55,30 @@ TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {
     EXPECT_NE(WEXITSTATUS(std::system((tool("to-legacy TSCII " + in) + " 2>/dev/null").c_str())), 0);
 }
 
-TEST_F(ConvertTextLegacy, LettersAnEncodingCannotWriteAreLeftAsTheyAreAndCounted) {
+TEST_F(ConvertTextLegacy, LettersAnEncodingCannotWriteAreLeftAsTheyAreCountedAndNamed) {
     // Bamini has no SHA and no Om; Vanavil has both.
-    const std::string in = file("in.txt", "ஶ தமிழ் ௐ");
-    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>/dev/null")), "ஶ jkpo; ௐ");
-    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>&1 >/dev/null")),
-              "convert-text: 2 characters cannot be written in Bamini and were left as they are (UTF-8)\n");
-    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + in + " 2>&1")), "\xB5 j\xE4\x9C \xB1");
-    // Vanavil's SHA has no pulli glyph: the pulli alone is left.
+    const std::string in = file("in.txt", "ஶ தமிழ் ௐ ஶ");
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>/dev/null")), "ஶ jkpo; ௐ ஶ");
+    EXPECT_EQ(
+        kv::test::commandOutput(tool("to-legacy Bamini " + in + " 2>&1 >/dev/null")),
+        "convert-text: 3 characters cannot be written in Bamini and were left as they are (UTF-8): ஶ, ௐ\n");
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + in + " 2>&1")), "\xB5 j\xE4\x9C \xB1 \xB5");
+    // Vanavil's SHA has no pulli glyph: the pulli alone is left, named on a dotted circle.
     EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + file("sha.txt", "ஶ்") + " 2>&1 >/dev/null")),
-              "convert-text: 1 character cannot be written in Vanavil and was left as it is (UTF-8)\n");
+              "convert-text: 1 character cannot be written in Vanavil and was left as it is (UTF-8): ◌்\n");
+    // The first five different ones are named, then "...".
+    EXPECT_EQ(kv::test::commandOutput(
+                  tool("to-legacy TAB " + file("many.txt", "ஶ அ ௐ ஶ ক ख ग घ\n") + " 2>&1 >/dev/null")),
+              "convert-text: 7 characters cannot be written in TAB and were left as they are (UTF-8): "
+              "ஶ, ௐ, ক, ख, ग, ...\n");
+}
+
+TEST_F(ConvertTextLegacy, BaminiAsTypistsWriteIt) {
+    // From a real application form and quiz: RA with a pulli as the AA glyph and the pulli, a
+    // fill-in blank, yuu as A+.
+    EXPECT_EQ(kv::test::commandOutput(
+                  tool("from-legacy Bamini " + file("typed.txt", "ngah; : ______\nNjh;T A+fk; xs;spa\n"))),
+              "பெயர் : ______\nதேர்வு யூகம் ஒள்ளிய\n");
 }
 
 } // namespace

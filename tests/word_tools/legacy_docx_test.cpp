@@ -310,11 +310,49 @@ TEST_F(LegacyDocuments, LettersTheEncodingCannotWriteAreLeftAndCountedInTheMessa
         Text table = shippedTable(fromUnicodeTableId(BaminiIndex, true));
         Uni2NonUni(table, c, view);
         EXPECT_EQ(host.application()->ActiveDocument()->Content()->Text(), u"ஶ jkpo; ௐ\r");
-        EXPECT_NE(view.last.find(u". 2 characters could not be written in Bamini and were left as they were"),
-                  Text::npos)
+        EXPECT_NE(
+            view.last.find(u". 2 characters could not be written in Bamini and were left as they were: ஶ, ௐ"),
+            Text::npos)
             << toUtf8(view.last);
         word::setRunningWord(previous);
     }
+}
+
+// Bamini as typists write it (RA with a pulli as the AA glyph and the pulli, yuu as A+, a fill-in
+// blank, O and LLA with a pulli), with a stray UU tail after MA: the formatted run, with the vowel
+// signs converted, reads it as the plain run does, in the stand-in and through the tool.
+TEST_F(LegacyDocuments, TypedBaminiReadsAlikeInTheFormattedRunAndTheTool) {
+    const std::string legacy = "ngah; : ______ Njh;T A+fk; k_";
+    const Text unicode = u"பெயர் : ______ தேர்வு யூகம் மூ ஒள்ளிய\r";
+    const std::string bamini = "<w:rFonts w:ascii=\"Bamini\" w:hAnsi=\"Bamini\"/>";
+    const std::string bytes =
+        word::test::docxWithBody("<w:p>" + word::test::run(legacy + " ", bamini) +
+                                 word::test::run("xs;spa", bamini + "<w:b/>") + "</w:p>");
+    EXPECT_EQ(toUtf8(fromLegacy(BaminiIndex, fromUtf8(legacy + " xs;spa\r"))), toUtf8(unicode));
+
+    UseFreshWord() = false;
+    platform::ScriptedMessageBoxes boxes;
+    word::WordGlobal() = word::WordGlobalObject();
+    word::HostedWord host;
+    word::HostedWord* previous = word::setRunningWord(&host);
+    host.adopt(word::DocxDocument::fromBytes(bytes));
+    ConverterChoices c = choices(ChartedEncodings[0], true);
+    c.convertVowelSigns = true;
+    SilentView view;
+    NonUni2Uni(shippedTable(towardUnicodeTableId(BaminiIndex, false)), c, view);
+    EXPECT_EQ(toUtf8(host.application()->ActiveDocument()->Content()->Text()), toUtf8(unicode));
+    EXPECT_TRUE(boxes.shown.empty());
+    word::setRunningWord(previous);
+
+    const auto in = dir / "typed.docx", out = dir / "typed-unicode.docx";
+    { std::ofstream(in, std::ios::binary) << bytes; }
+    kv::test::commandOutput(std::string("'") + KAVIREL_CONVERT_DOCX +
+                            "' --from Bamini --to Unicode --vowel-signs '" + in.string() + "' '" +
+                            out.string() + "' 2>/dev/null");
+    ASSERT_TRUE(std::filesystem::exists(out));
+    word::HostedWord converted;
+    converted.adopt(word::DocxDocument::open(out.string()));
+    EXPECT_EQ(toUtf8(converted.application()->ActiveDocument()->Content()->Text()), toUtf8(unicode));
 }
 
 } // namespace

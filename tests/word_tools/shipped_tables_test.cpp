@@ -129,9 +129,14 @@ Text expectedBack(int encoding, const Text& word) {
     return out;
 }
 
+// Words the word list lacks whose glyphs another reading could take: O, LLA and a pulli or sign
+// (the glyphs of the vowel AU in the encodings that draw it so).
+const std::vector<Text> OwnWords = {u"ஒள்ளிய", u"ஒள்", u"ஒள்வாள்", u"ஒளி", u"ஒளிர்", u"ஒளீ", u"தெள்ளிய"};
+
 void roundTrip(int encoding, bool newForm) {
-    const std::vector<Text> words = kv::test::aspellTamilWords();
+    std::vector<Text> words = kv::test::aspellTamilWords();
     if (words.empty()) GTEST_SKIP() << "aspell-ta is not installed";
+    words.insert(words.end(), OwnWords.begin(), OwnWords.end());
     Text all;
     std::vector<Text> kept;
     for (const Text& w : words)
@@ -202,6 +207,47 @@ TEST(ChartedTables, WhatTheChartsAndFontsSettle) {
     };
     for (const Case& c : readOnly)
         EXPECT_EQ(toUtf8(fromLegacy(c.encoding, charactersOf(c.legacy))), toUtf8(c.unicode)) << c.legacy;
+}
+
+// Legacy text as typists write it, from real documents (a Bamini application form and a quiz) and
+// words spelt their way: each reads as its font draws it. The vowel-sign tail runs here.
+TEST(ChartedTables, TextAsTypistsWriteIt) {
+    struct Case {
+        int encoding;
+        const char* legacy;
+        const char16_t* unicode;
+    };
+    const Case typed[] = {
+        // RA with a pulli as the AA glyph and the pulli, as often as H; before I and II it is RA's
+        // stem too, also after a prefix sign.
+        {BaminiIndex, "ngah; Njh;T nghpahh; jpUg;G+h;", u"பெயர் தேர்வு பெரியார் திருப்பூர்"},
+        {BaminiIndex, "Njh; nghp nghP kh;kk; fhh;", u"தேர் பெரி பெரீ மர்மம் கார்"},
+        {BaminiIndex, "ngsh;zkp ngsH", u"பௌர்ணமி பௌர்"}, // as with H
+        // Bamini's other UU spellings, and a U glyph with a stray tail, read as it is drawn
+        {BaminiIndex, "A+ T+ R+ Jh Yh", u"யூ வூ சூ தூ லூ"},
+        {BaminiIndex, "A+fk; R+hpad; Jha YhHJ", u"யூகம் சூரியன் தூய லூர்து"},
+        {BaminiIndex, "F+", u"குூ"},
+        // a run of underscores is a blank; a lone sign glyph attaches only to a letter that takes it
+        {BaminiIndex, "ngah; : ______ $l;Lk; ______", u"பெயர் : ______ கூட்டும் ______"},
+        {BaminiIndex, "k_ 2+3 ngah;______", u"மூ 2+3 பெயர்______"},
+        {VanavilIndex, "1]2 &", u"1]2 &"},
+        {TabIndex, "\xA3\xA3 \xE8\xA3", u"\u00A3\u00A3 கா"},
+        // O, LLA and a pulli or sign: the LLA is no AU length mark there
+        {BaminiIndex, "xs;spa xs; xsp", u"ஒள்ளிய ஒள் ஒளி"},
+        {TabIndex, "\xE5\xF7\xA2\xF7\xA4\xF2 \xE5\xF7\xA2", u"ஒள்ளிய ஒள்"},
+        {TamIndex, "\xE5\xF7\xA2 \xE5\x9C", u"ஒள் ஒள்"},
+    };
+    for (const Case& c : typed)
+        EXPECT_EQ(toUtf8(fromLegacy(c.encoding, charactersOf(c.legacy))), toUtf8(c.unicode)) << c.legacy;
+    // The project's own writing of ஒள்: every encoding reads it back.
+    for (int encoding : ShippedEncodings)
+        EXPECT_EQ(toUtf8(fromLegacy(encoding, toLegacy(encoding, u"ஒள்ளிய ஒள்"))), "ஒள்ளிய ஒள்") << encoding;
+}
+
+// What Vanavil cannot write: its font has SHA (0xB5) but no glyph for SHA with I, II or a pulli,
+// nor a lone I, II or pulli sign to draw after it; those signs are left in Unicode.
+TEST(ChartedTables, VanavilWritesShaAndLeavesTheSignsItHasNoGlyphFor) {
+    EXPECT_EQ(toLegacy(VanavilIndex, u"ஶ ஶா ஶு ஶி ஶீ ஶ்"), u"\u00B5 \u00B5h \u00B5& \u00B5ி \u00B5ீ \u00B5்");
 }
 
 TEST(TamTable, TheTwoFormsOfIrRiRee) {

@@ -298,7 +298,7 @@ struct LegacyOptions {
 
 // The converter's plain-text run of the encoding's table on the whole text. Unicode characters that
 // the table leaves without a byte (letters the encoding cannot write) are written as they are, in
-// UTF-8, and counted on the standard error.
+// UTF-8, and counted on the standard error, the first few named.
 bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, const fs::path& base,
                    bool& read) {
     namespace wt = kv::wordtools;
@@ -331,7 +331,7 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     }
     // Whole lines at a time when no rule uses a line feed (a UTF-8 sequence never holds its byte).
     const bool byLines = run->cutsAfter(u'\n');
-    std::size_t unwritable = 0;
+    wt::Unwritten unwritable;
     std::string pending, bytes;
     kv::Text text, converted;
     bool written = true;
@@ -364,10 +364,11 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     });
     if (!read) return false;
     if (written && !pending.empty()) convertPart(pending);
-    if (unwritable)
-        std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8)\n", unwritable,
-                     unwritable == 1 ? "character" : "characters", options.encoding.c_str(),
-                     unwritable == 1 ? "was left as it is" : "were left as they are");
+    if (const std::size_t n = unwritable.count)
+        std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8): %s\n", n,
+                     n == 1 ? "character" : "characters", options.encoding.c_str(),
+                     n == 1 ? "was left as it is" : "were left as they are",
+                     kv::toUtf8(unwritable.names()).c_str());
     return written && writeAll(bytes);
 }
 

@@ -198,7 +198,7 @@ def read_chart(path):
             if not line or line.startswith('#'):
                 continue
             fields = line.split('\t')
-            assert len(fields) >= 3 and fields[2] in ('write', 'read', 'sign', 'quote'), (path, number, line)
+            assert len(fields) >= 3 and fields[2] in ('write', 'read', 'pair', 'sign', 'quote'), (path, number, line)
             lines.append((unescape(fields[0]), unescape(fields[1]), fields[2]))
     return lines
 
@@ -360,16 +360,21 @@ def check_order(rules, what):
 def chart_toward_unicode(enc, decorative):
     quote_rules = [(code, QUOTE_PLACEHOLDERS[q]) for code, q in enc.of('quote')]
     main = [(code, text) for code, text in enc.of('write', 'read') if code != text]
-    # E, a consonant and LLA with a sign of its own after it: the LLA is no AU length mark there.
+    # E, a consonant and LLA, or O and LLA, with a sign of its own after the LLA: the LLA is no AU
+    # length mark there (the vowel AU takes no sign either).
     lla = [code for code, text in enc.of('write') if text == 'ள'][0]
     for code, text in enc.of('write'):
-        if text.endswith(AU) and code.endswith(lla):
+        if (text.endswith(AU) or text == 'ஔ') and code.endswith(lla):
+            before = 'ஒ' if text == 'ஔ' else text[:-1] + E
             for after, drawn in enc.of('write', 'read'):
                 if after.startswith(lla) and len(after) > len(lla) and drawn.startswith('ள'):
-                    main.append((code[:-len(lla)] + after, text[:-1] + E + drawn))
+                    main.append((code[:-len(lla)] + after, before + drawn))
     main = dedupe(longest_first(main))
     # Punctuation that another glyph's code stands for comes out last, so that no rule reads it again.
     main = [r for r in main if is_tamil(r[1])] + [r for r in main if not is_tamil(r[1])]
+    # Glyph pairs that draw a letter wherever they stand are read before all else: the glyphs on
+    # either side of them never take them as their own sign.
+    main = enc.of('pair') + main
 
     if decorative:
         block = [(PH_LSQ, '‘'), (PH_RSQ, '’'), (PH_LDQ, '“'), (PH_RDQ, '”')]
@@ -377,7 +382,7 @@ def chart_toward_unicode(enc, decorative):
         block = [(PH_LSQ, "'"), (PH_RSQ, "'"), (PH_LDQ, '"'), (PH_RDQ, '"')]
     block += [(PH_APOS, "'"), (PH_DQ, '"')]
 
-    singles = {code for code, _ in enc.of('write', 'read')}
+    singles = {code for code, _ in enc.of('write', 'read', 'pair')}
     put_in = ''.join(text for _, text in main + block)
     signs = [(code, sign) for code, sign in enc.of('sign') if code not in singles and code not in put_in]
     first = {}
@@ -388,7 +393,17 @@ def chart_toward_unicode(enc, decorative):
         tail.append((first[E] + first[AA], O))
     if EE in first and AA in first:
         tail.append((first[EE] + first[AA], OO))
-    tail += signs
+    tail += [(code, sign) for code, sign in signs if sign in (E, EE, AI)]
+    # A sign drawn after its letter attaches only to a letter that takes one: a consonant, with or
+    # without a vowel sign (no pulli). Elsewhere its glyph is what it looks like: Bamini's _ in a
+    # fill-in blank "______", a + between numbers. The lines after a vowel sign run first, so that
+    # a sign put on a consonant is not taken for a letter a further sign attaches to.
+    written = {text for _, text in enc.of('write')}
+    consonants = [c for c in list(TAMIL_CONSONANTS) + ['ஜ', 'ஷ', 'ஸ', 'ஹ', 'ஶ'] if c in written]
+    vowel_signs = [AA, I, II, U, UU, E, EE, AI, O, OO, AU, AU_MARK]
+    after = [(code, sign) for code, sign in signs if sign not in (E, EE, AI)]
+    tail += [(v + code, v + sign) for v in vowel_signs for code, sign in after]
+    tail += [(c + code, c + sign) for c in consonants for code, sign in after]
     check_order(quote_rules + main + block + tail, enc.name + ' to Unicode')
     return quote_rules, main, block, tail
 
@@ -470,7 +485,9 @@ def main():
                          ('Syllables and letters, longest first; prefix vowel signs stand before the consonant.',
                           m),
                          ('The placeholder block: the quotes as the option asks.', b),
-                         ('The vowel-sign tail: lone vowel signs, converted only when asked.', t)])
+                         ('The vowel-sign tail: lone vowel signs, converted only when asked%s.' %
+                          ('; a sign drawn after its letter only after a letter that takes one' if charted else ''),
+                          t)])
         for form in ('new', 'old'):
             q, m, b, t = (chart_from_unicode if charted else from_unicode)(enc, form)
             table_id = enc.index + (202 if form == 'new' else 253)
