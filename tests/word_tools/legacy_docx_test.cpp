@@ -330,19 +330,25 @@ TEST_F(LegacyDocuments, TypedBaminiReadsAlikeInTheFormattedRunAndTheTool) {
                                  word::test::run("xs;spa", bamini + "<w:b/>") + "</w:p>");
     EXPECT_EQ(toUtf8(fromLegacy(BaminiIndex, fromUtf8(legacy + " xs;spa\r"))), toUtf8(unicode));
 
-    UseFreshWord() = false;
-    platform::ScriptedMessageBoxes boxes;
-    word::WordGlobal() = word::WordGlobalObject();
-    word::HostedWord host;
-    word::HostedWord* previous = word::setRunningWord(&host);
-    host.adopt(word::DocxDocument::fromBytes(bytes));
-    ConverterChoices c = choices(ChartedEncodings[0], true);
-    c.convertVowelSigns = true;
-    SilentView view;
-    NonUni2Uni(shippedTable(towardUnicodeTableId(BaminiIndex, false)), c, view);
-    EXPECT_EQ(toUtf8(host.application()->ActiveDocument()->Content()->Text()), toUtf8(unicode));
-    EXPECT_TRUE(boxes.shown.empty());
-    word::setRunningWord(previous);
+    for (const bool selection : {false, true}) {
+        SCOPED_TRACE(selection);
+        UseFreshWord() = false;
+        platform::ScriptedMessageBoxes boxes;
+        word::WordGlobal() = word::WordGlobalObject();
+        word::HostedWord host;
+        word::HostedWord* previous = word::setRunningWord(&host);
+        host.adopt(word::DocxDocument::fromBytes(bytes));
+        if (selection) {
+            host.select(0, long(legacy.size()) + 7);
+            boxes.answer(platform::MsgResult::Yes); // the selection alone
+        }
+        ConverterChoices c = choices(ChartedEncodings[0], true);
+        c.convertVowelSigns = true;
+        SilentView view;
+        NonUni2Uni(shippedTable(towardUnicodeTableId(BaminiIndex, false)), c, view);
+        EXPECT_EQ(toUtf8(host.application()->ActiveDocument()->Content()->Text()), toUtf8(unicode));
+        word::setRunningWord(previous);
+    }
 
     const auto in = dir / "typed.docx", out = dir / "typed-unicode.docx";
     { std::ofstream(in, std::ios::binary) << bytes; }
