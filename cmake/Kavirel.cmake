@@ -25,9 +25,18 @@ function(kavirel_qt_library name)
   kavirel_warnings(${name})
 endfunction()
 
-# One test executable per area. Usage: kavirel_test(NAME SOURCES ... LIBS ... [LABELS ...] [QT])
+# Every test has a time limit, so that a test that hangs fails instead of holding up the whole run.
+# The limit is per test (one GoogleTest case), generous enough for a loaded machine and the
+# sanitizer build; tests that start whole programs or servers pass a longer TIMEOUT.
+set(KAVIREL_TEST_TIMEOUT 120)
+set(KAVIREL_SLOW_TEST_TIMEOUT 600)
+
+# One test executable per area. Usage: kavirel_test(NAME SOURCES ... LIBS ... [LABELS ...] [QT] [TIMEOUT SECONDS])
 function(kavirel_test name)
-  cmake_parse_arguments(T "QT" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT ${KAVIREL_TEST_TIMEOUT})
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
                                              ${KAVIREL_GENERATED_INCLUDE})
@@ -39,7 +48,15 @@ function(kavirel_test name)
     target_link_libraries(${name} PRIVATE kavirel_test_support ${T_LIBS} GTest::gtest)
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       LABELS "${T_LABELS}")
+                       LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+endfunction()
+
+# Gives every test discovered in TARGET the LABELS (several labels: gtest_discover_tests passes its
+# properties on as one flat list, which keeps only one label). Call it after gtest_discover_tests.
+function(kavirel_discovered_test_labels target)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${script} "foreach(t IN LISTS ${target}_TESTS)\n  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARGN}\")\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
 # Folders whose libraries may link Qt: windows (ui/), Qt backends (qt/), the control kinds, the program
@@ -177,5 +194,6 @@ function(kavirel_type_keys_golden prefix)
                      -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.txt
                      -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.expected.txt
                      -P ${PROJECT_SOURCE_DIR}/tests/engine/run_type_keys.cmake)
+    set_tests_properties(${prefix}_${name} PROPERTIES TIMEOUT ${KAVIREL_TEST_TIMEOUT})
   endforeach()
 endfunction()

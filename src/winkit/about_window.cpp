@@ -5,8 +5,8 @@
 #include "core/app_info.h"
 #include "core/shell_open.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QLinearGradient>

@@ -9,8 +9,8 @@
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "typing/ui/typing_main_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace kv;
 using test::TempProgramFolder;
@@ -171,13 +173,33 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_NE(boxes.shown[0].text.find(u"'WT-File'"), Text::npos);
 
-    // A file that cannot be replaced (read-only folder) keeps its content.
+    // A file that cannot be replaced (read-only folder) keeps its content. The superuser may write
+    // anywhere, so as root the write runs in a child that owns the folder as an ordinary user.
+    fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::remove);
     if (::geteuid() != 0) {
-        fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_FALSE(writeTextFile(folder.rizuPath("keep.txt"), u"new", 3));
-        fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::add);
-        EXPECT_EQ(folder.readBytes("keep.txt"), "old");
+    } else {
+        const uid_t nobody = 65534;
+        for (const auto& p : {folder.root(), folder.rizu(), folder.rizu() / "keep.txt"})
+            ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0) << p;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
+            boxes.shown.clear();
+            const bool written = writeTextFile(folder.rizuPath("keep.txt"), u"new", 3);
+            const bool reported =
+                boxes.shown.size() == 1 && boxes.shown[0].text.find(u"'WT-File'") != Text::npos;
+            ::_exit(written ? 1 : reported ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        EXPECT_EQ(code, 0)
+            << "1: written, 2: could not become an ordinary user, 3: not reported, -1: crashed";
     }
+    fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(folder.readBytes("keep.txt"), "old");
 
     // A missing folder is reported by the truncation step and by the write.
     boxes.shown.clear();

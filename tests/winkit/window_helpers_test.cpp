@@ -4,9 +4,9 @@
 #include "platform/qt/qt_text.h"
 #include "winkit/about_window.h"
 #include "winkit/font_list_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>

@@ -134,12 +134,16 @@ def main():
         parser.error('give an ENCODING and a FONT for each encoding')
     pairs = list(zip(args.pairs[::2], args.pairs[1::2]))
 
-    missing = [font for _, font in pairs if not os.path.exists(font)]
-    missing += [p for p in (LOHIT, WORD_LIST) if not os.path.exists(p)]
+    # What the set-up installs is told apart from the legacy fonts, which come from elsewhere.
+    missing = [p for p in (LOHIT, WORD_LIST) if not os.path.exists(p)]
     if not shutil.which('tesseract') or not shutil.which('precat'):
         missing.append('tesseract or precat')
     if missing:
-        print('ocr_check: skipped, missing: ' + ', '.join(missing))
+        print('ocr_check: skipped, not installed: ' + ', '.join(missing))
+        return SKIP
+    missing = [font for _, font in pairs if not os.path.exists(font)]
+    if missing:
+        print('ocr_check: skipped, the legacy fonts are not there: ' + ', '.join(missing))
         return SKIP
     tools = {name: os.path.join(args.build, 'tools', name) for name in ('convert-text', 'font-chart')}
 

@@ -8,9 +8,9 @@
 #include "lfk/lfk_views.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

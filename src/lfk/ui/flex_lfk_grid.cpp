@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "lfk/lfk_master_list.h"
 #include "platform/qt/qt_text.h"
-#include "winkit/vb_controls.h"
+#include "winkit/form_controls.h"
 
 namespace kv::lfk {
 

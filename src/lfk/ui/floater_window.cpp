@@ -6,11 +6,11 @@
 #include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -1,6 +1,6 @@
 #include "samples/ui/words_suggestions_window.h"
 
-#include "winkit/vb_controls.h"
+#include "winkit/form_controls.h"
 
 #include <QPalette>
 

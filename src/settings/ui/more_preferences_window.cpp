@@ -8,8 +8,8 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "settings/legacy_ini.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QFont>
 

@@ -6,10 +6,10 @@
 #include "platform/qt/rich_text_document.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/tool_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/rich_text_helpers.h"
-#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

@@ -11,9 +11,9 @@
 #include "translit_tools/reverse_transliteration.h"
 #include "translit_tools/ui/tool_window.h"
 #include "widgets/box_text.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/rich_text_helpers.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "translit_tools/ui/tool_window.h"
 
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/rich_text_helpers.h"
-#include "winkit/vb_controls.h"
 
 namespace kv::translit {
 

@@ -6,9 +6,9 @@
 #include "platform/qt/qt_text.h"
 #include "translit_tools/url_normalizer.h"
 #include "winkit/about_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/rich_text_helpers.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,9 +2,9 @@
 
 #include "base/failure.h"
 #include "settings/ui/general_settings_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QKeyEvent>
 #include <QShowEvent>

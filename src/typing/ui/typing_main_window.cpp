@@ -33,11 +33,11 @@
 #include "typing/ui/notification_window.h"
 #include "typing/ui/tray_menu_window.h"
 #include "winkit/font_list_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/rich_text_helpers.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QCloseEvent>

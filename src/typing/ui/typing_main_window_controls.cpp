@@ -3,8 +3,8 @@
 #include "platform/qt/qt_text.h"
 #include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QKeyEvent>

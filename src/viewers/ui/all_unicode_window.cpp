@@ -10,10 +10,10 @@
 #include "viewers/all_unicode.h"
 #include "viewers/ui/font_sample_delegate.h"
 #include "viewers/ui/viewer_controls.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

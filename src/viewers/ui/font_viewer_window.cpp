@@ -10,8 +10,8 @@
 #include "platform/qt/qt_text.h"
 #include "viewers/ui/viewer_controls.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
-#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -9,10 +9,10 @@
 #include "viewers/fonts_and_styles.h"
 #include "viewers/ui/viewer_controls.h"
 #include "widgets/controls.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QFontMetrics>

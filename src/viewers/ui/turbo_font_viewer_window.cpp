@@ -13,10 +13,10 @@
 #include "viewers/ui/viewer_controls.h"
 #include "widgets/controls.h"
 #include "winkit/font_list_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/grid_helpers.h"
-#include "winkit/vb_controls.h"
 
 #include <QClipboard>
 #include <QCloseEvent>

@@ -7,8 +7,8 @@
 #include "viewers/ui/font_sample_delegate.h"
 #include "viewers/ui/viewer_controls.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
-#include "winkit/vb_controls.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "core/unicode_helpers.h"
 #include "platform/qt/qt_text.h"
 #include "widgets/flex_grid.h"
-#include "winkit/vb_controls.h"
+#include "winkit/form_controls.h"
 
 #include <QFont>
 #include <QLineEdit>

@@ -6,10 +6,10 @@
 #include "core/unicode_helpers.h"
 #include "platform/qt/qt_text.h"
 #include "viewers/ui/viewer_controls.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
-#include "winkit/vb_controls.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

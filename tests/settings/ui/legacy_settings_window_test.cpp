@@ -4,8 +4,8 @@
 #include "settings/ui/legacy_settings_window.h"
 #include "settings/ui/report_count.h"
 #include "support/temp_program_folder.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <gtest/gtest.h>
 

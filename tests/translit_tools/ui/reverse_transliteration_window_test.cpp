@@ -5,8 +5,8 @@
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/reverse_transliteration_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QTest>
 #include <QTimer>

@@ -7,8 +7,8 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/url_normalizer_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -27,9 +27,9 @@
 #include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
 #include "winkit/font_list_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QMouseEvent>

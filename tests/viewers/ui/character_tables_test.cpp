@@ -10,9 +10,9 @@
 #include "viewers/ui/all_unicode_window.h"
 #include "viewers/ui/win1252_table_window.h"
 #include "winkit/font_list_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -7,9 +7,9 @@
 #include "support/reported_tags.h"
 #include "viewers/ui/unicode_fonts_lister_window.h"
 #include "viewers/uni_fonts.h"
+#include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/vb_controls.h"
 
 #include <QCoreApplication>
 #include <QEvent>

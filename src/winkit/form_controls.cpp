@@ -1,4 +1,4 @@
-#include "winkit/vb_controls.h"
+#include "winkit/form_controls.h"
 
 #include "base/failure.h"
 #include "core/list_search.h"
