@@ -147,6 +147,34 @@ std::uint32_t X11Desktop::windowProcess(WindowId window) const {
     return 0;
 }
 
+void X11Desktop::Connection::watchDesktopChanges() {
+    XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask | FocusChangeMask);
+    withoutErrors([&] {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return;
+        // Focus moving between two applications reaches no window above their top-level ones.
+        for (unsigned i = 0; i < count; ++i)
+            XSelectInput(display, children[i], FocusChangeMask);
+        if (children) XFree(children);
+    });
+}
+
+void X11Desktop::Connection::noteDesktopEvent(const XEvent& event) {
+    ++desktopChanges;
+    // A window already gone again fails here, not in a later request's check.
+    if (event.type == CreateNotify && event.xcreatewindow.parent == root)
+        withoutErrors([&] { XSelectInput(display, event.xcreatewindow.window, FocusChangeMask); });
+}
+
+std::optional<std::uint64_t> X11Desktop::changeCount() const {
+    return c_->desktopChanges;
+}
+
+void X11Desktop::setChangeListener(std::function<void()> listener) {
+    c_->changeListener = std::move(listener);
+}
+
 void X11Desktop::setOwnClient(std::uint32_t client) {
     c_->ownClient = client;
 }
