@@ -5,7 +5,8 @@
 # second (the context switches of all its threads, from /proc/PID/task/*/status), with the goals checked:
 # under 0.3% of a core and under 25 wake-ups a second.
 #
-# usage: bench/typing_main_idle_bench.sh [--tool PATH] [--seconds N] [--settle N] [--strace]
+# usage: bench/typing_main_idle_bench.sh [--tool PATH] [--seconds N] [--settle N] [--desktop] [--strace]
+#   --desktop runs openbox and an xterm on the server first, as a desktop has them.
 #   --strace also counts the system calls of the watched seconds (strace -c -f).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,13 +15,15 @@ tool=build/tools/typing-main
 seconds=20
 settle=5
 trace=0
+desktop=0
 while (($#)); do
   case $1 in
     --tool) tool=$2; shift 2 ;;
     --seconds) seconds=$2; shift 2 ;;
     --settle) settle=$2; shift 2 ;;
     --strace) trace=1; shift ;;
-    *) echo "usage: $0 [--tool PATH] [--seconds N] [--settle N] [--strace]" >&2; exit 2 ;;
+    --desktop) desktop=1; shift ;;
+    *) echo "usage: $0 [--tool PATH] [--seconds N] [--settle N] [--desktop] [--strace]" >&2; exit 2 ;;
   esac
 done
 [[ -x $tool ]] || { echo "no $tool: build it first (cmake --build build --target typing-main)" >&2; exit 1; }
@@ -29,8 +32,10 @@ command -v Xvfb >/dev/null || { echo "needs Xvfb (Debian package 'xvfb')" >&2; e
 work=$(mktemp -d)
 xvfb=
 app=
+others=()
 cleanup() {
   [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
+  for p in "${others[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -48,6 +53,15 @@ Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
 xvfb=$!
 read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
 
+if ((desktop)); then
+  command -v openbox >/dev/null && command -v xterm >/dev/null ||
+    { echo "--desktop needs openbox and xterm (Debian packages 'openbox' and 'xterm')" >&2; exit 1; }
+  HOME=$work/home DISPLAY=:$display openbox >/dev/null 2>&1 &
+  others+=($!)
+  sleep 1
+  DISPLAY=:$display xterm >/dev/null 2>&1 &
+  others+=($!)
+fi
 HOME=$work/home XDG_RUNTIME_DIR=$work/run DISPLAY=:$display QT_QPA_PLATFORM=xcb \
   "$work/prog/tools/typing-main" >"$work/out.txt" 2>&1 &
 app=$!

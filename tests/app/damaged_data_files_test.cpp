@@ -155,7 +155,12 @@ TEST_F(DamagedDataFiles, AStartThatChangesNothingLeavesTheLanguageNamesFileAlone
     const std::string content = test::readFileBytes(names);
     ASSERT_FALSE(content.empty());
 
+    // A program folder installed for all users: the user may not write there (root still may).
+    const fs::path inps = names.parent_path();
+    fs::permissions(inps, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     start();
+    fs::permissions(inps, fs::perms::owner_all, fs::perm_options::add);
     struct stat second {};
     ASSERT_EQ(::stat(names.c_str(), &second), 0);
     // Not written again: the same file, untouched (a read-only program folder would refuse it).

@@ -151,6 +151,14 @@ TEST_F(X11DesktopTest, TheChangeCountMovesWithWindowsFocusAndKeysAndOnlyThen) {
     EXPECT_TRUE(moved(count)) << "a key";
     pumpFor(*desktop, *client, 100ms);
     count = desktop->changeCount();
+    // Where the focus follows the pointer, the pointer entering another application's window.
+    user->moveTo(1, 1);
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    user->moveTo(20, 20);
+    EXPECT_TRUE(moved(count)) << "the pointer entered a window";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
     pumpFor(*desktop, *client, 300ms);
     EXPECT_EQ(desktop->changeCount(), count);
 }
