@@ -101,12 +101,16 @@ TEST_F(DamagedDataFiles, AnIntactFolderStartsWithoutAWord) {
 TEST_F(DamagedDataFiles, EachEmptyOrRandomFileIsNamedOnceWithItsDefaultsUsed) {
     unsigned seed = 1;
     for (const char* file : DamageableFiles)
-        for (const bool empty : {true, false}) {
-            SCOPED_TRACE(std::string(file) + (empty ? " (empty)" : " (random bytes)"));
+        // Empty, random bytes, and random bytes behind a UTF-16 mark.
+        for (const std::string mark : {"empty", "", "\xFF\xFE"}) {
+            SCOPED_TRACE(std::string(file) + (mark == "empty" ? " (empty)"
+                                              : mark.empty()  ? " (random bytes)"
+                                                              : " (a UTF-16 mark, random bytes)"));
             test::TempProgramFolder program;
             fs::copy(KAVIREL_SOURCE_RIZU, program.rizu(), fs::copy_options::recursive);
             if (file == MapFile) startOnTheMapsLfk(program);
-            program.writeBytes(Typing + file, empty ? std::string() : randomBytes(3000, seed++));
+            program.writeBytes(Typing + file,
+                               mark == "empty" ? std::string() : mark + randomBytes(3000, seed++));
             boxes.shown.clear();
             start();
             const std::vector<Text> shown = messages();

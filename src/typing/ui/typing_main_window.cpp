@@ -293,8 +293,7 @@ void BelovedMirel::load() {
             });
         if (GetGeneralSetting(21) == 1) flx1->setColHidden(MainGridHelpColumn, true);
     });
-    // After the LFK's map, which is read once the load has been handled: one message for every
-    // data file the start could not read.
+    // Once the load has been handled: one message for every data file the start could not read.
     platform::postTask([] { sayUnreadableFiles(); });
     // A failed load still shows the start window: otherwise the process would run on with no
     // window the user could close.
