@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "core/app_paths.h"
 #include "core/string_concat.h"
+#include "core/unreadable_files.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,9 +29,23 @@ Text markedValuesOf(TextView content, bool keysToo) {
     return out.GetStr();
 }
 
+namespace {
+
+// A file to look values up in. One that is there but holds not a single key line (empty, or not a
+// settings file at all) gives every key its default, and is noted as unreadable.
+Text readToLookUp(TextView path) {
+    long encoding = 0;
+    Text content = readTextFile(path, false, false, &encoding);
+    if ((encoding != 0 || isEmptyFile(path)) && content.find(KeyMarker) == Text::npos)
+        noteUnreadableFile(path);
+    return content;
+}
+
+} // namespace
+
 void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
     out.clear();
-    skipOnFailure([&] { out = markedValuesOf(readTextFile(path), keysToo); });
+    skipOnFailure([&] { out = markedValuesOf(readToLookUp(path), keysToo); });
 }
 
 bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine) {
@@ -76,7 +91,7 @@ void WriteMarkedValues(TextView path, const std::vector<Text>& values) {
 }
 
 KeyedSettingsFile KeyedSettingsFile::read(TextView path) {
-    return KeyedSettingsFile(splitLines(readTextFile(path)), false);
+    return KeyedSettingsFile(splitLines(readToLookUp(path)), false);
 }
 
 KeyedSettingsFile KeyedSettingsFile::readToRewrite(TextView path) {

@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "engine/transliteration_engine.h"
 #include "platform/message_box.h"
 
@@ -62,14 +63,6 @@ Text findMapFile(TextView lfk) {
     return Text();
 }
 
-// True when the file holds no byte: an empty file loads as a map without entries, while a file the
-// reader could not read (and has reported) leaves the map in force.
-bool isEmptyFile(TextView path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec);
-    return !ec && size == 0;
-}
-
 void buildFirstIndex(LfkMap& map) {
     for (auto& row : map.MapFirstIndex)
         row = {0, 0};
@@ -124,6 +117,8 @@ void TransliterationEngine::loadLfkMapFile(TextView path) {
     Text text;
     long encoding = 0;
     skipOnFailure([&] { ReadTextFileAnyEncoding(path, text, encoding, false, false); });
+    // An empty file loads as a map without entries, while a file the reader could not read (and
+    // has reported) leaves the map in force.
     if (encoding == 0 && !isEmptyFile(path)) return;
     const std::vector<Text> pieces = splitLines(text);
     std::vector<Text> keys(1, Text(u" "));
@@ -149,6 +144,8 @@ void TransliterationEngine::loadLfkMapFile(TextView path) {
         keys.push_back(std::move(key));
         values.push_back(std::move(value));
     }
+    // Not one entry: empty, or not a map at all.
+    if (keys.size() == 1) noteUnreadableFile(path);
     SortMapPairs(keys, values, 0, 0);
     lfkMap.MapKeys = std::move(keys);
     lfkMap.MapValues = std::move(values);

@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 #include "engine/legacy_font_data.h"
 #include "engine/phonetic_buffer.h"
 #include "engine/tamil_scheme.h"
@@ -112,6 +113,10 @@ void loadXmods(TransliterationEngine& e, TextView path) {
             replaceAllInPlace(content, u"\r\n" + Text(commented), u"\r\n" + Text(commented.substr(1)));
     }
     const std::vector<Text> lines = CompactLines(splitLines(replaceAll(content, u"\t", u" ")));
+    // Read, but neither part is there: empty, or no xmods file at all.
+    if ((encoding != 0 || isEmptyFile(path)) && find(lines, u"<Maps>", 0) == lines.size() &&
+        find(lines, u"<Mods>", 0) == lines.size())
+        noteUnreadableFile(path);
 
     for (ExtendedColumn& col : x.ExtendedMappings)
         col.count = 0;

@@ -6,6 +6,7 @@
 #include "core/data_folders.h"
 #include "core/list_search.h"
 #include "core/string_concat.h"
+#include "core/unreadable_files.h"
 #include "lfk/lfk_names.h"
 
 #include <algorithm>
@@ -20,6 +21,26 @@ int HotkeyDigitColumn = 10;
 namespace {
 
 constexpr TextView CrLf = u"\r\n";
+
+// Text that can be a list of language names, one a line: some name, and no character that no
+// text file of names holds (control characters, the replacement for bytes that were no text,
+// halves of surrogate pairs standing alone).
+bool isListOfNames(TextView text) {
+    bool someName = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' || c == u'\n' || c == u'\t' || c == u' ') continue;
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFD || c == 0xFFFE || c == 0xFFFF) return false;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+            ++i;
+        } else if (c >= 0xDC00 && c <= 0xDFFF) {
+            return false;
+        }
+        someName = true;
+    }
+    return someName;
+}
 constexpr TextView MapFilePrefix = u"KorvelPlus-";
 
 [[noreturn]] void typeMismatch() {
@@ -196,8 +217,14 @@ void LfkMasterList::LoadLfkList(TextView name) {
     }
     int counter = 0;
     try {
-        const Text langNames = readTextFile(TypingDataFolder + u"inps/LangNames.txt", false, false);
-        if (!langNames.empty()) {
+        const Text langNamesPath = TypingDataFolder + u"inps/LangNames.txt";
+        long encoding = 0;
+        const Text langNames = readTextFile(langNamesPath, false, false, &encoding);
+        const bool read = encoding != 0 || isEmptyFile(langNamesPath);
+        // The list's own languages stand in for names that cannot be read.
+        if (read && !isListOfNames(langNames)) {
+            noteUnreadableFile(langNamesPath);
+        } else if (!langNames.empty()) {
             for (const Text& language : splitLines(langNames)) {
                 ++counter;
                 lbxLangNames.push_back(language);
@@ -380,7 +407,15 @@ void LfkMasterList::WriteAllTheLangNames(const std::vector<Text>& filterItems) {
         const int n = static_cast<int>(filterItems.size());
         if (n < 2) return;
         std::vector<Text> names(filterItems.begin() + 1, filterItems.end() - 1);
-        writeTextFile(TypingDataFolder + u"inps/AllTheLangNames.txt", join(names, CrLf), EncodingUtf16LeBom);
+        const Text path = TypingDataFolder + u"inps/AllTheLangNames.txt";
+        const Text text = join(names, CrLf);
+        // Written only when it changes: a program folder the user may not write to (an install
+        // for all users) then starts without a failed write.
+        if (fileExists(path)) {
+            long encoding = 0;
+            if (readTextFile(path, false, false, &encoding) == text && encoding == EncodingUtf16LeBom) return;
+        }
+        writeTextFile(path, text, EncodingUtf16LeBom);
     });
 }
 

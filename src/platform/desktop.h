@@ -6,6 +6,7 @@
 #include "base/text.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace kv::platform {
@@ -43,6 +44,13 @@ class Desktop {
     virtual std::optional<CaretPlace> caretOf(WindowId window) const = 0;
     virtual bool setForeground(WindowId window) = 0;
     virtual bool setFocus(WindowId window) = 0;
+    // A count that moves whenever an answer above may have changed: a window shown, hidden, made
+    // or gone, the foreground or the focus moved, a key or a button. None where the desktop cannot
+    // tell, so that every answer is to be asked again.
+    virtual std::optional<std::uint64_t> changeCount() const { return std::nullopt; }
+    // Asks to be told, on the program's thread, after the change count moved (empty: no more).
+    // A desktop without a count never tells.
+    virtual void setChangeListener(std::function<void()> listener) { (void)listener; }
 };
 
 // Installs the desktop (nullptr: none). Returns the previous one.

@@ -94,11 +94,43 @@ void TrackTypingTarget() {
     });
 }
 
+std::optional<MainTimers::TickInputs> MainTimers::tickInputs(TimerWindows* windows,
+                                                             lfk::FloaterWindow* floater) {
+    platform::Desktop* d = platform::desktop();
+    const std::optional<std::uint64_t> changes = d ? d->changeCount() : std::nullopt;
+    const TypingState& st = typingState();
+    if (!changes || (st.FastEditingInWord && st.hooks.typingOn())) return std::nullopt;
+    TickInputs in;
+    in.desktopChanges = *changes;
+    in.typingOn = st.hooks.typingOn();
+    in.hookingType = st.targets.HookingType;
+    in.suspended = st.targets.suspended();
+    in.typingTarget = st.targets.TypingTarget;
+    in.hookCandidate = st.targets.HookCandidateWindow;
+    in.floaterWindow = st.targets.FloaterWindowHandle;
+    in.noticeWindow = st.targets.NotificationWindowHandle;
+    if (windows && windows->mainWindowLoaded()) {
+        in.mainWindow = windows->mainWindow();
+        in.mainTab = windows->mainTab();
+    }
+    in.floaterShown = floater && floater->loadedAndVisible();
+    return in;
+}
+
 void MainTimers::Timer1_Timer() {
     TypingState& st = typingState();
     if (st.busy.holdTimer()) return;
     TimerWindows* windows = timerWindowsSlot().getOrReport();
     lfk::FloaterWindow* floater = lfk::installedFloaterWindow();
+    // An idle desktop wakes the program for nothing else: ten ticks a second ask the display nothing.
+    std::optional<TickInputs> now;
+    skipOnFailure([&] { now = tickInputs(windows, floater); });
+    if (now && now == lastTick_) {
+        ++quietTicks_;
+        return;
+    }
+    quietTicks_ = 0;
+    lastTick_.reset();
     int step = 0;
     try {
         if (floater) placeFloater(*floater);
@@ -113,6 +145,7 @@ void MainTimers::Timer1_Timer() {
         else
             singleApplicationStep(*d, windows, floater, step);
         reportedTags_.clear();
+        skipOnFailure([&] { lastTick_ = tickInputs(windows, floater); });
     } catch (...) {
         // Talking to the word processor or its words window fails silently.
         if (step == 1) return;

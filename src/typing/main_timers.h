@@ -10,6 +10,8 @@
 #include "platform/desktop.h"
 #include "typing/typing_state.h"
 
+#include <cstdint>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -75,6 +77,11 @@ class MainTimers {
     void Timer1_Timer();
     // Alternates the stored caption and refreshes the word processor's process list.
     Alternation Timer2_Timer();
+    // Ticks in a row that found nothing changed since the last one that ran: after a few the window
+    // lets the first timer rest until the desktop tells of a change.
+    int quietTicks() const { return quietTicks_; }
+    // The next tick runs even if nothing seems changed.
+    void runNextTick() { lastTick_.reset(); }
 
     // The menu item's stored caption; the load step leaves one beginning with "V".
     Text verDateCaption = u"V";
@@ -88,6 +95,24 @@ class MainTimers {
     Text lastWordSent;
 
   private:
+    // What a tick reads besides the desktop's answers, with the desktop's change count: while none
+    // of it moves, a tick would do what the last one did, and is passed over.
+    struct TickInputs {
+        std::uint64_t desktopChanges = 0;
+        bool typingOn = false;
+        long hookingType = 0;
+        bool suspended = false;
+        WindowHandle typingTarget = 0, hookCandidate = 0, floaterWindow = 0, noticeWindow = 0;
+        WindowHandle mainWindow = 0;
+        int mainTab = -1;
+        bool floaterShown = false;
+        bool operator==(const TickInputs&) const = default;
+    };
+    // None where the tick must run: a desktop that cannot tell its changes, or Word's text to follow.
+    static std::optional<TickInputs> tickInputs(TimerWindows* windows, lfk::FloaterWindow* floater);
+    std::optional<TickInputs> lastTick_;
+    int quietTicks_ = 0;
+
     void placeFloater(lfk::FloaterWindow& floater);
     // Returns false when the tick is to end.
     bool readWordContext(int& step);

@@ -4,8 +4,13 @@
 #include "base/text_file.h"
 #include "base/whole_number.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "platform/sound.h"
 #include "settings/general_settings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string_view>
 
 namespace kv::typing {
 
@@ -95,6 +100,13 @@ Text soundListChoice(TextView listText, TextView folder) {
     return Text(folder);
 }
 
+bool isWaveFile(TextView path) {
+    std::ifstream in(std::filesystem::path(toUtf8(path)), std::ios::binary);
+    char head[12] = {};
+    return in.read(head, sizeof head) && std::string_view(head, 4) == "RIFF" &&
+           std::string_view(head + 8, 4) == "WAVE";
+}
+
 Text NotifierSoundPath(long choice, TextView typingDataFolder) {
     const Text folder = Text(typingDataFolder) + NotifierSoundsFolder;
     Text path;
@@ -111,7 +123,12 @@ Text NotifierSoundPath(long choice, TextView typingDataFolder) {
     default:
         return {};
     }
-    if (!path.empty() && fileExists(path)) return path;
+    if (!path.empty() && fileExists(path)) {
+        // The desktop's own sound is not ours to judge; a .wav file of ours that is no sound is
+        // passed over as a missing one is.
+        if (choice == 1 || !endsWith(toLowerAscii(path), u".wav") || isWaveFile(path)) return path;
+        noteUnreadableFile(path);
+    }
     return platform::desktopNotifySoundPath();
 }
 

@@ -44,9 +44,13 @@ inline constexpr char16_t NotifierSoundsFolder[] = u"Notifier Sounds/";
 inline constexpr char16_t NotifierSoundFile[] = u"! ! NotifierSound.wav";
 inline constexpr char16_t NotifierSoundList[] = u"! ! NotifierSounds - FilePaths.txt";
 
+// Whether a file begins as a WAV sound does.
+bool isWaveFile(TextView path);
+
 // The file to play for a choice of setting 16 (0 none, 1 the desktop's notify sound, 2 the data
-// folder's sound, 3 the sound list's choice): a missing file falls back to the desktop's sound, and
-// when that is missing too, silence (empty).
+// folder's sound, 3 the sound list's choice): a missing file, or a .wav file of choices 2 and 3 that
+// is no WAV sound (noted as unreadable), falls back to the desktop's sound, and when that is missing too,
+// silence (empty).
 Text NotifierSoundPath(long choice, TextView typingDataFolder);
 
 // The path the sound list chooses (its key line, the number below it and its entries), or the

@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "engine/the_engine.h"
 #include "lfk/floater_window.h"
 #include "platform/desktop.h"
@@ -95,12 +96,17 @@ void engineForLfk(long row, bool mapAtOnce) {
     } else {
         st.NuSchemeActive = false;
         engine::SetTypingLanguage(std::int16_t(lfkIndexOfRow(row)));
-        if (mapAtOnce)
+        if (mapAtOnce) {
             engine::LoadLfkMapXml(st.CurrentLfk());
-        else
+            // A map that cannot be read is named when the toggle is over, not inside it.
+            platform::postTask([] { sayUnreadableFiles(); });
+        } else {
             // Read once the key or click that chose the LFK has been handled.
-            platform::postTask(
-                [] { skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); }); });
+            platform::postTask([] {
+                skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); });
+                sayUnreadableFiles();
+            });
+        }
     }
 }
 

@@ -378,6 +378,54 @@ TEST_F(MainTimersTest, AllApplicationsFollowTheFocusedWindow) {
     EXPECT_EQ(state.targets.TypingTarget, mainApp.textBox.id);
 }
 
+// The simulated desktop as X11 serves it: it counts its changes, and the ticks' questions.
+class CountingDesktop : public CaretlessDesktop {
+  public:
+    using CaretlessDesktop::CaretlessDesktop;
+    platform::WindowId foregroundWindow() const override {
+        ++asked;
+        return CaretlessDesktop::foregroundWindow();
+    }
+    std::optional<std::uint64_t> changeCount() const override { return changes; }
+
+    mutable int asked = 0;
+    std::uint64_t changes = 0;
+};
+
+TEST_F(MainTimersTest, TicksAskTheDesktopNothingWhileNothingChanges) {
+    CountingDesktop counting(desk);
+    SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
+    windows.main = mainApp.window.id;
+    desk.setForeground(editor.window.id);
+    tick();
+    EXPECT_EQ(state.targets.TypingTarget, editor.textBox.id);
+    tick(); // what the first tick changed is read once more
+    counting.asked = 0;
+    tick(20);
+    EXPECT_EQ(counting.asked, 0);
+
+    // A window change on the desktop: the next tick follows it.
+    desk.setForeground(mainApp.window.id);
+    ++counting.changes;
+    windows.tab = EditorTab;
+    tick();
+    EXPECT_EQ(state.targets.TypingTarget, mainApp.textBox.id);
+    // A change in the program alone (another tab) is followed too.
+    tick(3);
+    windows.tab = LfksTab;
+    state.targets.TypingTarget = editor.textBox.id;
+    counting.asked = 0;
+    tick();
+    EXPECT_GT(counting.asked, 0);
+    // Typing on with fast editing follows the word processor's text: every tick reads it.
+    state.FastEditingInWord = true;
+    typingOn();
+    tick(2);
+    counting.asked = 0;
+    tick(3);
+    EXPECT_GE(counting.asked, 3);
+}
+
 TEST_F(MainTimersTest, LastingFailureReportedOncePerTagUntilATickGoesThrough) {
     SimApplication& mainApp = desk.addApplication(u"ThunderRT6FormDC", u"Korvel++");
     windows.main = mainApp.window.id;

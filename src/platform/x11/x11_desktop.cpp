@@ -143,6 +143,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
     XISetMask(mask, XI_RawButtonRelease);
     XIEventMask events{XIAllMasterDevices, int(sizeof mask), mask};
     XISelectEvents(display, c->root, &events, 1);
+    c->watchDesktopChanges();
     XkbSelectEventDetails(display, XkbUseCoreKbd, XkbStateNotify, XkbAllStateComponentsMask,
                           XkbAllStateComponentsMask);
     XkbStateRec state{};
@@ -404,9 +405,11 @@ void X11Desktop::processEvents() {
         }
     };
 
+    const std::uint64_t changesBefore = c.desktopChanges;
     while (XPending(d) > 0) {
         XEvent ev;
         XNextEvent(d, &ev);
+        c.noteDesktopEvent(ev);
         if (ev.type == GenericEvent && ev.xcookie.extension == c.xiOpcode && XGetEventData(d, &ev.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
             noteTime(raw->time);
@@ -453,6 +456,7 @@ void X11Desktop::processEvents() {
             }
         }
     }
+    if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
 }
 
 bool X11Desktop::isKeyDown(int virtualKey) const {

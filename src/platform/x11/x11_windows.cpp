@@ -62,6 +62,9 @@ Text latin1(const char* s) {
     return t;
 }
 
+// What a top-level window tells of: the focus coming and going, the pointer entering it.
+constexpr long TopLevelEvents = FocusChangeMask | EnterWindowMask;
+
 bool isDock(Connection& c, Window w) {
     int format = 0;
     unsigned long items = 0;
@@ -145,6 +148,35 @@ std::uint32_t X11Desktop::windowProcess(WindowId window) const {
         if (format == 32 && items == 1) return std::uint32_t(*reinterpret_cast<const long*>(bytes.data()));
     }
     return 0;
+}
+
+void X11Desktop::Connection::watchDesktopChanges() {
+    XSelectInput(display, root, PropertyChangeMask | SubstructureNotifyMask | FocusChangeMask);
+    withoutErrors([&] {
+        Window rootReturn = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, root, &rootReturn, &parent, &children, &count)) return;
+        // Focus moving between two applications reaches no window above their top-level ones; where
+        // the focus follows the pointer, the pointer entering one is the change.
+        for (unsigned i = 0; i < count; ++i)
+            XSelectInput(display, children[i], TopLevelEvents);
+        if (children) XFree(children);
+    });
+}
+
+void X11Desktop::Connection::noteDesktopEvent(const XEvent& event) {
+    ++desktopChanges;
+    // A window already gone again fails here, not in a later request's check.
+    if (event.type == CreateNotify && event.xcreatewindow.parent == root)
+        withoutErrors([&] { XSelectInput(display, event.xcreatewindow.window, TopLevelEvents); });
+}
+
+std::optional<std::uint64_t> X11Desktop::changeCount() const {
+    return c_->desktopChanges;
+}
+
+void X11Desktop::setChangeListener(std::function<void()> listener) {
+    c_->changeListener = std::move(listener);
 }
 
 void X11Desktop::setOwnClient(std::uint32_t client) {

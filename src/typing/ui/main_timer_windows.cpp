@@ -27,6 +27,11 @@ QString BelovedMirel::versionCaption() const {
 }
 
 void BelovedMirel::Timer2_Timer() {
+    // While Timer1 rests, one tick of it here catches what the desktop did not tell.
+    if (timer1Running_ && !Timer1->isActive()) {
+        timers.runNextTick();
+        timers.Timer1_Timer();
+    }
     const Alternation next = timers.Timer2_Timer();
     skipOnFailure([&] {
         mnuVerDate->setText(next.loveIsGod ? platform::toQ(LoveIsGodCaption) : versionCaption());

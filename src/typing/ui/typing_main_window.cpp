@@ -7,11 +7,14 @@
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
+#include "core/unreadable_files.h"
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
 #include "lfk/floater_options.h"
 #include "lfk/floater_window.h"
 #include "lfk/ui/finalizer_window.h"
+#include "platform/desktop.h"
+#include "platform/event_loop.h"
 #include "platform/global_hooks.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -45,6 +48,8 @@
 #include <QTabBar>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <utility>
 
 namespace kv::typing {
 
@@ -187,12 +192,22 @@ BelovedMirel::BelovedMirel() {
     connect(flx1, &widgets::FlexGrid::MouseMove, this,
             [this](int b, int s, int x, int y) { flx1_MouseMove(b, s, x, y); });
     connectCommands();
-    connect(Timer1, &QTimer::timeout, this, [this] { timers.Timer1_Timer(); });
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        timers.Timer1_Timer();
+        if (timers.quietTicks() >= QuietTicksBeforeRest) Timer1->stop();
+    });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer2->start(10000);
 }
 
-BelovedMirel::~BelovedMirel() = default;
+BelovedMirel::~BelovedMirel() {
+    if (timer1Running_)
+        if (platform::Desktop* d = platform::desktop()) d->setChangeListener({});
+}
+
+void BelovedMirel::wakeTimer1() {
+    if (timer1Running_ && !Timer1->isActive()) Timer1->start();
+}
 
 void BelovedMirel::loadStoreWindows() {
     forms::instance<koset>();
@@ -226,6 +241,8 @@ void BelovedMirel::load() {
         engine::setEngineSettings(&settings);
         InitTyping();
         Timer1->start(100);
+        timer1Running_ = true;
+        if (platform::Desktop* d = platform::desktop()) d->setChangeListener([this] { wakeTimer1(); });
         ShowAltMapsExample();
         ShowSmartEditingExample();
         lblwAnbeSivam[1]->setText(toQ(TamilMotto(1)));
@@ -276,6 +293,8 @@ void BelovedMirel::load() {
             });
         if (GetGeneralSetting(21) == 1) flx1->setColHidden(MainGridHelpColumn, true);
     });
+    // Once the load has been handled: one message for every data file the start could not read.
+    platform::postTask([] { sayUnreadableFiles(); });
     // A failed load still shows the start window: otherwise the process would run on with no
     // window the user could close.
     if (!loaded)
@@ -850,6 +869,8 @@ void BelovedMirel::Form_Unload(bool& cancel) {
         }
         closingProcessStarted = true;
         Timer1->stop();
+        if (std::exchange(timer1Running_, false))
+            if (platform::Desktop* d = platform::desktop()) d->setChangeListener({});
         StopTypingGlobal();
         trayIcons().RemoveIndicatorIcon();
         trayIcons().RemoveAppTrayIcon();

@@ -157,6 +157,9 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     QTimer* Timer2 = new QTimer(this);
     MainTimers timers;
     void Timer2_Timer();
+    // On a desktop that tells its changes, Timer1 rests after this many ticks that found nothing
+    // changed, until the desktop tells of a change; meanwhile Timer2's tick runs one of its ticks.
+    static constexpr int QuietTicksBeforeRest = 5;
     // "    V major.minor.revision  Tag", as the load step shows it.
     QString versionCaption() const;
     // How long after the first show the start-up choices wait for the window's activation.
@@ -251,6 +254,9 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     std::unique_ptr<lfk::FlexLfkGrid> gridCells_;
     int gridSetUpCount_ = 0;
     bool activatedOnce_ = false;
+    // Between the typing initialisation and the shutdown.
+    bool timer1Running_ = false;
+    void wakeTimer1();
 };
 
 } // namespace kv::typing

@@ -122,6 +122,47 @@ TEST_F(X11DesktopTest, ADockWindowIsTheTaskbar) {
     EXPECT_EQ(desktop->windowClass(panel.window()), TaskbarWindowClass);
 }
 
+// What an idle program may rely on to ask the display nothing: the change count stands still while
+// nothing happens and moves when a window comes or goes, the focus moves, or a key is pressed.
+TEST_F(X11DesktopTest, TheChangeCountMovesWithWindowsFocusAndKeysAndOnlyThen) {
+    pumpFor(*desktop, *client, 200ms);
+    const auto moved = [&](std::optional<std::uint64_t> before) {
+        return pumpUntil(*desktop, *client, [&] { return desktop->changeCount() != before; });
+    };
+    auto count = desktop->changeCount();
+    ASSERT_TRUE(count);
+    pumpFor(*desktop, *client, 300ms);
+    EXPECT_EQ(desktop->changeCount(), count);
+
+    auto other = std::make_unique<XTextClient>(server.display(), "Other", "Other");
+    EXPECT_TRUE(moved(count)) << "a window shown";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    // Another program moves the focus between two applications (no window manager runs).
+    client->focus();
+    EXPECT_TRUE(moved(count)) << "the focus moved";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    other.reset();
+    EXPECT_TRUE(moved(count)) << "a window gone";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    user->tap(XK_a);
+    EXPECT_TRUE(moved(count)) << "a key";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    // Where the focus follows the pointer, the pointer entering another application's window.
+    user->moveTo(1, 1);
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    user->moveTo(20, 20);
+    EXPECT_TRUE(moved(count)) << "the pointer entered a window";
+    pumpFor(*desktop, *client, 100ms);
+    count = desktop->changeCount();
+    pumpFor(*desktop, *client, 300ms);
+    EXPECT_EQ(desktop->changeCount(), count);
+}
+
 TEST(X11DesktopOpen, ADisplayThatIsNotThereGivesNoDesktopAndSaysWhy) {
     std::string why;
     EXPECT_FALSE(X11Desktop::open(":987654", &why));

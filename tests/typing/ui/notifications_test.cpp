@@ -1,6 +1,7 @@
 #include "typing/notifications.h"
 
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
 #include "support/reported_tags.h"
@@ -91,7 +92,7 @@ class NotifierSounds : public ::testing::Test {
     }
     Text data() const { return folder.rizuPath("") + u"typing/"; }
     void writeSound(const std::string& name) const {
-        folder.writeBytes("typing/Notifier Sounds/" + name, "RIFF");
+        folder.writeBytes("typing/Notifier Sounds/" + name, std::string("RIFF\x04\0\0\0WAVE", 12));
     }
     void writeList(const std::string& text) const {
         folder.writeBytes("typing/Notifier Sounds/! ! NotifierSounds - FilePaths.txt", text);
@@ -136,6 +137,25 @@ TEST_F(NotifierSounds, EachChoiceResolvesToAFileOrTheDesktopSound) {
         writeList(c.list);
         EXPECT_EQ(NotifierSoundPath(3, data()), c.expected) << c.list;
     }
+}
+
+// A .wav file of the data folder that is no sound (empty, cut short, other bytes) counts as missing
+// and is noted for the start's message; the desktop's own sound and other kinds are not judged.
+TEST_F(NotifierSounds, ADamagedWaveFileGivesTheDesktopSoundAndIsNoted) {
+    installTheme();
+    const Text sounds = data() + u"Notifier Sounds/";
+    takeUnreadableFiles();
+    const std::string damaged[] = {"", "RIFF", std::string("RIFF\x04\0\0\0AVI ", 12),
+                                   "\x89PNG\r\n\x1a\nabcd"};
+    for (const std::string& bytes : damaged) {
+        folder.writeBytes("typing/Notifier Sounds/! ! NotifierSound.wav", bytes);
+        EXPECT_EQ(NotifierSoundPath(2, data()), theme()) << bytes;
+    }
+    EXPECT_EQ(takeUnreadableFiles(), std::vector<Text>{sounds + u"! ! NotifierSound.wav"});
+    writeList("Notifier sounds\r\n`````Use the file\r\n1\r\n\r\nh\r\n1. chime.oga\r\n");
+    folder.writeBytes("typing/Notifier Sounds/chime.oga", "OggS");
+    EXPECT_EQ(NotifierSoundPath(3, data()), sounds + u"chime.oga");
+    EXPECT_TRUE(takeUnreadableFiles().empty());
 }
 
 TEST_F(NotifierSounds, WithoutTheDesktopsSoundAMissingFileIsSilence) {

@@ -73,7 +73,7 @@ class BelovedMirelTest : public ::testing::Test {
                           "StartKorvelSilently=0\r\nExcludeH=0\r\nTamilNumeralsConversion=1\r\n"
                           "ConsecutiveAgaraUyirmeys=1\r\nClassic=1\r\nUseMyOwnKeyboardLayout=0\r\n");
         folder.writeBytes("Dored Edivuv Edori/Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt",
-                          "Xmods\r\n");
+                          "Xmods\r\n<Maps>\r\n<Mods>\r\n");
         folder.writeBytes("dodirer/inis/ko-setkeys.txt", "------\r\nKeep\r\nOpt 2\r\nOpt 3\r\nOpt 4");
         folder.writeBytes("dodirer/inis/ko-settings-2.ini", "Keep = 1\r\nOpt 4 = 1\r\nOpt 3 = 0");
         desk.addApplication(u"Editor", u"Notes");
@@ -472,6 +472,70 @@ TEST_F(BelovedMirelTest, TimersRunUntilTheShutdownAndAlternateTheCaptions) {
     w.close();
     EXPECT_FALSE(w.Timer1->isActive());
     EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The simulated desktop as X11 serves it: it counts its changes and tells the one listening.
+class TellingDesktop : public platform::Desktop {
+  public:
+    explicit TellingDesktop(platform::sim::SimDesktop& d) : desk(d) {}
+    platform::WindowId foregroundWindow() const override { return desk.foregroundWindow(); }
+    std::uint32_t windowClient(platform::WindowId w) const override { return desk.windowClient(w); }
+    Text windowClass(platform::WindowId w) const override { return desk.windowClass(w); }
+    Text windowTitle(platform::WindowId w) const override { return desk.windowTitle(w); }
+    bool isWindowVisible(platform::WindowId w) const override { return desk.isWindowVisible(w); }
+    std::uint32_t windowProcess(platform::WindowId w) const override { return desk.windowProcess(w); }
+    std::uint32_t ownClient() const override { return desk.ownClient(); }
+    platform::WindowId focusWindow() const override { return desk.focusWindow(); }
+    platform::WindowId focusWindowOf(platform::WindowId w) const override { return desk.focusWindowOf(w); }
+    std::optional<platform::CaretPlace> caret() const override { return std::nullopt; }
+    std::optional<platform::CaretPlace> caretOf(platform::WindowId) const override { return std::nullopt; }
+    bool setForeground(platform::WindowId w) override { return desk.setForeground(w); }
+    bool setFocus(platform::WindowId w) override { return desk.setFocus(w); }
+    std::optional<std::uint64_t> changeCount() const override { return changes; }
+    void setChangeListener(std::function<void()> l) override { listener = std::move(l); }
+
+    // Something changed on the desktop, which tells so.
+    void change() {
+        ++changes;
+        if (listener) listener();
+    }
+
+    std::uint64_t changes = 0;
+    std::function<void()> listener;
+
+  private:
+    platform::sim::SimDesktop& desk;
+    ScopedService<platform::Desktop> installed_{platform::setDesktop, this};
+};
+
+TEST_F(BelovedMirelTest, Timer1RestsWhileTheDesktopTellsOfNoChangeAndWakesWithOne) {
+    TellingDesktop telling(desk);
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    ASSERT_TRUE(telling.listener);
+    state.targets.HookingType = 2; // the ticks follow the focused window of any application
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
+
+    // A window change wakes it, and its ticks follow the change.
+    platform::sim::SimApplication& other = desk.addApplication(u"Other", u"Other");
+    desk.setForeground(other.window.id);
+    telling.change();
+    EXPECT_TRUE(w.Timer1->isActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return state.targets.TypingTarget == other.textBox.id; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, 5000));
+    // What the desktop did not tell, Timer2's tick catches.
+    platform::sim::SimApplication& third = desk.addApplication(u"Third", u"Third");
+    desk.setForeground(third.window.id);
+    w.Timer2_Timer();
+    EXPECT_EQ(state.targets.TypingTarget, third.textBox.id);
+    EXPECT_FALSE(w.Timer1->isActive());
+
+    // The shutdown stops it for good.
+    w.exitCalledFromTray = true;
+    w.close();
+    EXPECT_FALSE(telling.listener);
+    telling.change();
+    EXPECT_FALSE(w.Timer1->isActive());
 }
 
 TEST_F(BelovedMirelTest, ClosePromptRemembersTheChoice) {

@@ -1,0 +1,23 @@
+// Data files that are there but hold nothing their reader can use: empty, or bytes that are not in
+// the file's form. The reader goes on with its defaults and notes the file here; the program's
+// start says in one message which files these were, each once a run.
+#pragma once
+
+#include "base/text.h"
+
+#include <vector>
+
+namespace kv {
+
+void noteUnreadableFile(TextView path);
+// The files noted and not yet said, in the order noted; from now on they count as said.
+std::vector<Text> takeUnreadableFiles();
+// The message that names them.
+Text unreadableFilesMessage(const std::vector<Text>& paths);
+// One message naming the files noted and not yet said; nothing when there are none.
+void sayUnreadableFiles();
+
+// Whether a file is there and holds no byte.
+bool isEmptyFile(TextView path);
+
+} // namespace kv
