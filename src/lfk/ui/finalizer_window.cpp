@@ -264,6 +264,14 @@ void koAllXmls::fitGrid() {
 void koAllXmls::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     skipOnFailure([&] { fitGrid(); });
+    // The smallest size is only advice to a window manager; without one another client's resize
+    // reaches the window as asked. It is undone, whoever asked.
+    const QSize smallest = minimumSize();
+    if (isVisible() &&
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) &&
+        (width() < smallest.width() || height() < smallest.height()))
+        QMetaObject::invokeMethod(
+            this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
 }
 
 void koAllXmls::showEvent(QShowEvent* e) {
