@@ -165,13 +165,18 @@ TEST_F(DesktopWindows, TheFinalizerKeepsItsSmallestSizeWhateverAsks) {
     const QSize smallest(lfk::FinalizerMinWidthPx, lfk::FinalizerMinHeightPx);
     xwindows.resize(fin.winId(), 400, 200);
     // The resize comes through, and is undone.
-    QTest::qWait(300);
     EXPECT_TRUE(waitFor([&] {
         const auto [width, height] = xwindows.sizeOf(fin.winId());
         return width >= smallest.width() && height >= smallest.height();
     }));
     EXPECT_TRUE(waitFor([&] { return fin.width() >= smallest.width() && fin.height() >= smallest.height(); }))
         << fin.width() << "x" << fin.height();
+    // The same size again at once is what governs the window (a window manager that tiles it): it
+    // stays, with no endless fight over it.
+    xwindows.resize(fin.winId(), 400, 200);
+    EXPECT_TRUE(waitFor([&] { return fin.size() == QSize(400, 200); })) << fin.width() << "x" << fin.height();
+    QTest::qWait(300);
+    EXPECT_EQ(fin.size(), QSize(400, 200));
 }
 
 TEST_F(DesktopWindows, ArrowKeysWalkTheMenuBarPastToolsToSettingsAndOn) {
