@@ -57,6 +57,11 @@ class GlobalHooks {
     // Hands the event to the hooks installed before this one; their answer (0: the event passes).
     virtual long callNextKeyboard(HookHandle hook, int code, int message, const KeyEvent& event) = 0;
     virtual long callNextMouse(HookHandle hook, int code, int message, const MouseEvent& event) = 0;
+    // A key another program holds: the hooks see it but cannot swallow it.
+    virtual bool isKeyHeldElsewhere(std::uint16_t virtualKey) const {
+        (void)virtualKey;
+        return false;
+    }
 };
 
 // Installs the hook service (nullptr: none; installing a hook fails). Returns the previous one.

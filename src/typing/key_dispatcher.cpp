@@ -7,6 +7,7 @@
 #include "platform/key_kinds.h"
 #include "settings/general_settings.h"
 #include "typing/cluster_context.h"
+#include "typing/lfk_number_keys.h"
 #include "typing/output_primitive.h"
 #include "typing/smart_edit.h"
 #include "typing/typing_switch.h"
@@ -241,6 +242,7 @@ void processTypedKey(long shift, long k) {
     if (entry.isSelectKey(k)) {
         entry.begin();
         session.noteSelectKey(k);
+        NoticeSelectKeyHeldElsewhere(k);
         // A lone Alt or Windows key would open the application's menu or the start menu on its
         // release; a second tap closes it again.
         const auto slot3 = std::uint32_t(entry.selectKey(3));

@@ -2,7 +2,10 @@
 
 #include "base/failure.h"
 #include "base/whole_number.h"
+#include "platform/event_loop.h"
+#include "platform/global_hooks.h"
 #include "settings/general_settings.h"
+#include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 
 #include <algorithm>
@@ -62,6 +65,17 @@ long mainWindowSelectKeyOfChoice(long row, TextView choice) {
 void SetLfkSelectKeysFromSettings() {
     for (long row = 10; row <= 12; ++row)
         SetLfkSelectKey(row - 9, mainWindowSelectKeyOfChoice(row, generalSettingChoiceText(row)));
+}
+
+void NoticeSelectKeyHeldElsewhere(long key) {
+    LfkNumberEntry& entry = typingState().lfkNumbers;
+    const platform::GlobalHooks* hooks = platform::globalHooks();
+    if (entry.HeldElsewhereKey != 0 || key <= 0 || key > 0xFFFF || !hooks ||
+        !hooks->isKeyHeldElsewhere(std::uint16_t(key)))
+        return;
+    entry.HeldElsewhereKey = key;
+    // Never a window from inside a hook procedure.
+    platform::postTask([] { skipOnFailure([] { ShowSelectKeyHeldNotice(); }); });
 }
 
 } // namespace kv::typing

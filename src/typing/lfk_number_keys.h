@@ -24,5 +24,9 @@ long GetLfkIndex(long row, const lfk::LfkMasterList& list);
 long mainWindowSelectKeyOfChoice(long row, TextView choice);
 // The three slots from general settings 10 to 12, as the main window's first activation sets them.
 void SetLfkSelectKeysFromSettings();
+// A select key pressed while another program holds it (a screenshot tool's Print Screen): the
+// hooks saw it but could not keep it from that program. Told once a run, in a notice naming the
+// select keys that serve without it.
+void NoticeSelectKeyHeldElsewhere(long key);
 
 } // namespace kv::typing

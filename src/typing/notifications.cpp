@@ -30,7 +30,51 @@ void highlight(Notice& n, TextView part, std::size_t from, NoticeHighlight look)
     n.highlights.push_back(look);
 }
 
+Text selectKeyName(long key) {
+    switch (key) {
+    case 44:
+        return u"Print Screen";
+    case 20:
+        return u"Caps Lock";
+    case 160:
+        return u"Left Shift";
+    case 161:
+        return u"Right Shift";
+    case 162:
+        return u"Left Ctrl";
+    case 163:
+        return u"Right Ctrl";
+    case 164:
+        return u"Left Alt";
+    case 165:
+        return u"Right Alt";
+    case 91:
+        return u"Left Windows";
+    case 92:
+        return u"Right Windows";
+    default:
+        return u"key " + numberText(key);
+    }
+}
+
 } // namespace
+
+Notice selectKeyHeldNotice(long heldKey, const std::array<long, 3>& selectKeys) {
+    const Text held = selectKeyName(heldKey);
+    std::vector<Text> others;
+    for (long key : selectKeys)
+        if (key > 0 && key != heldKey) others.push_back(selectKeyName(key));
+    const Text serving = others.empty()
+                             ? Text(u"Set another LFK-select key in the Settings, rows 10 to 12.")
+                             : join(others, u" and ") + (others.size() == 1 ? u" serves" : u" serve") +
+                                   u" in its place (Settings, rows 10 to 12).";
+    Notice n;
+    n.text = joinLines({held + u" is held by another program", u"",
+                        held + u" and a number still choose an LFK, but that program gets the key too.", u"",
+                        serving});
+    highlight(n, held, 0, {.bold = true, .text = NoticeColour{192, 0, 0}});
+    return n;
+}
 
 Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextView smiley) {
     const Text lfk(currentLfk);

@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,8 @@ inline constexpr long NoticeTypingOff = 3;
 inline constexpr long NoticeTypingOn = 4; // the typing-on notice (ShowTypingNotification 1)
 // "Minimize to Tray" where no tray icon could be added: the window was minimized instead.
 inline constexpr long NoticeMinimizedWithoutTray = 5;
+// A select key another program holds (typingState().lfkNumbers.HeldElsewhereKey).
+inline constexpr long NoticeSelectKeyHeld = 6;
 
 struct NoticeColour {
     int red = 0, green = 0, blue = 0;
@@ -38,6 +41,10 @@ struct Notice {
 
 // Lang is the LFK's part before its first "-"; the smiley ends the typing notices.
 Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextView smiley);
+
+// The notice of a select key that another program holds: the key, and which of the select keys
+// (slots 1 to 3, as general settings 10 to 12 set them) serve in its place.
+Notice selectKeyHeldNotice(long heldKey, const std::array<long, 3>& selectKeys);
 
 // The sound list in the "Notifier Sounds" folder and the sound file of each choice.
 inline constexpr char16_t NotifierSoundsFolder[] = u"Notifier Sounds/";

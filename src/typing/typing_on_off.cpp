@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "settings/general_settings.h"
 #include "typing/hook_procedures.h"
+#include "typing/notifications.h"
 #include "typing/target_windows.h"
 #include "typing/typing_state.h"
 
@@ -173,6 +174,10 @@ void ShowTypingIndicators() {
     if (w)
         skipOnFailure([&] { w->showIndicator(indicatorImage(typingState().targets.HookingType, language)); });
     skipOnFailure([] { mayNotify(1, 1); });
+}
+
+void ShowSelectKeyHeldNotice() {
+    if (TypingWindows* w = windows()) w->showNotification(int(NoticeSelectKeyHeld));
 }
 
 void InstallMouseHook() {

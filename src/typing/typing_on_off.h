@@ -25,7 +25,7 @@ class TypingWindows {
     virtual void setStartStopCaption(TextView caption) = 0;
     virtual void showIndicator(TextView image) = 0;
     virtual void removeIndicator() = 0;
-    // 1: the typing-on notice; 3: the typing-off notice.
+    // 1: the typing-on notice; 3: the typing-off notice; any other kind of notifications.h.
     virtual void showNotification(int kind) = 0;
 };
 
@@ -41,6 +41,8 @@ inline constexpr char16_t SingleApplicationToggleMessage[] =
 inline constexpr long FromOutsideFloater = -1;
 inline constexpr long FromFloater = 0;
 
+// The notice that a select key is held by another program (typingState().lfkNumbers.HeldElsewhereKey).
+void ShowSelectKeyHeldNotice();
 void StartTypingGlobal();
 void StartTypingGlobalSimple();
 void StopTypingGlobal();

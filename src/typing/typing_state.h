@@ -126,6 +126,8 @@ class LfkNumberEntry {
     long rowOfNumber(long n) const { return n < 10 ? rowOfDigit_.at(std::size_t(n)) : n; }
 
     long SelectedLfkNumber = 0; // the row chosen by number entry
+    // The select key another program was found to hold, told once a run (0: none yet).
+    long HeldElsewhereKey = 0;
 
   private:
     std::array<long, 3> selectKeys_{NoLfkSelectKey, NoLfkSelectKey, NoLfkSelectKey};

@@ -4,6 +4,7 @@
 #include "app/program_links.h"
 #include "engine/the_engine.h"
 #include "lfk/lfk_master_list.h"
+#include "lfk/lfk_screen_settings.h"
 #include "lfk/ui/finalizer_window.h"
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
@@ -152,6 +153,30 @@ TEST_F(DesktopWindows, MoveToMovesOnlyToANumberPicked) {
     QTest::qWait(100);
     user.click();
     EXPECT_TRUE(waitFor([&] { return fin.lfkOfRow(2) == fifth; })) << toUtf8(fin.lfkOfRow(2));
+}
+
+// Another client shrinks the finalizer below its smallest size (no window manager keeps it): the
+// window grows back to it.
+TEST_F(DesktopWindows, TheFinalizerKeepsItsSmallestSizeWhateverAsks) {
+    shownMainWindow();
+    lfk::koAllXmls& fin = forms::instance<lfk::koAllXmls>();
+    fin.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fin));
+    const QSize smallest(lfk::FinalizerMinWidthPx, lfk::FinalizerMinHeightPx);
+    xwindows.resize(fin.winId(), 400, 200);
+    // The resize comes through, and is undone.
+    EXPECT_TRUE(waitFor([&] {
+        const auto [width, height] = xwindows.sizeOf(fin.winId());
+        return width >= smallest.width() && height >= smallest.height();
+    }));
+    EXPECT_TRUE(waitFor([&] { return fin.width() >= smallest.width() && fin.height() >= smallest.height(); }))
+        << fin.width() << "x" << fin.height();
+    // The same size again at once is what governs the window (a window manager that tiles it): it
+    // stays, with no endless fight over it.
+    xwindows.resize(fin.winId(), 400, 200);
+    EXPECT_TRUE(waitFor([&] { return fin.size() == QSize(400, 200); })) << fin.width() << "x" << fin.height();
+    QTest::qWait(300);
+    EXPECT_EQ(fin.size(), QSize(400, 200));
 }
 
 TEST_F(DesktopWindows, ArrowKeysWalkTheMenuBarPastToolsToSettingsAndOn) {

@@ -30,6 +30,20 @@ std::uintptr_t XWindowState::focused() {
     return w;
 }
 
+void XWindowState::resize(std::uintptr_t window, int width, int height) {
+    XResizeWindow(display_, Window(window), unsigned(width), unsigned(height));
+    XSync(display_, False);
+}
+
+std::pair<int, int> XWindowState::sizeOf(std::uintptr_t window) {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(display_, Window(window), &root, &x, &y, &width, &height, &border, &depth))
+        return {0, 0};
+    return {int(width), int(height)};
+}
+
 bool XWindowState::above(std::uintptr_t upper, std::uintptr_t lower) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;

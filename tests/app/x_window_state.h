@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 struct _XDisplay;
@@ -21,6 +22,10 @@ class XWindowState {
     // Moves the pointer to a point of the screen, as the user's mouse does.
     void pointTo(int x, int y);
     std::uintptr_t focused();
+    // Resizes a window as another client may (no window manager stands between).
+    void resize(std::uintptr_t window, int width, int height);
+    // The window's size as the server has it.
+    std::pair<int, int> sizeOf(std::uintptr_t window);
     // Whether `upper` stands above `lower` among the root window's children.
     bool above(std::uintptr_t upper, std::uintptr_t lower);
 

@@ -264,6 +264,21 @@ void koAllXmls::fitGrid() {
 void koAllXmls::resizeEvent(QResizeEvent* e) {
     QMainWindow::resizeEvent(e);
     skipOnFailure([&] { fitGrid(); });
+    // The smallest size is only advice to a window manager; without one another client's resize
+    // reaches the window as asked. It is undone, whoever asked; a size that comes back at once (a
+    // window manager that tiles the window, a screen too small) is what governs the window, and
+    // stays.
+    const QSize smallest = minimumSize();
+    if (!isVisible() ||
+        (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) ||
+        (width() >= smallest.width() && height() >= smallest.height()))
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (size() == shrunkTo_ && now - grownBackAt_ < std::chrono::seconds(2)) return;
+    shrunkTo_ = size();
+    grownBackAt_ = now;
+    QMetaObject::invokeMethod(
+        this, [this] { resize(size().expandedTo(minimumSize())); }, Qt::QueuedConnection);
 }
 
 void koAllXmls::showEvent(QShowEvent* e) {

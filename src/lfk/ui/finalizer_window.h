@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace kv::lfk {
@@ -94,6 +95,9 @@ class koAllXmls : public QMainWindow {
     void dragImageOverRow(int row);
 
     bool shownOnce_ = false;
+    // The size last grown back from, and when: the same size again at once is not fought.
+    QSize shrunkTo_;
+    std::chrono::steady_clock::time_point grownBackAt_;
     std::array<std::unique_ptr<ComboLfkCombo>, 3> filterCombos_;
     std::array<std::unique_ptr<ComboLfkCombo>, 3> finderCombos_;
     std::unique_ptr<FlexLfkGrid> grid_;

@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstring>
 #include <map>
 
@@ -21,20 +24,29 @@ namespace kv::platform {
 
 namespace {
 
-// The socket file of a server name: an absolute path is used as it is, any other name lives in the
+// The socket address of a server name: an absolute path is used as it is, a name beginning with
+// "@" is an abstract socket (no file, gone with its process), any other name lives in the
 // temporary folder.
 QByteArray socketPath(const QString& name) {
+    if (name.startsWith(QLatin1Char('@'))) return QByteArray(1, '\0') + name.mid(1).toUtf8();
     const QString path = name.startsWith(QLatin1Char('/'))
                              ? name
                              : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + name;
     return QFile::encodeName(path);
 }
 
-bool fillAddress(sockaddr_un& address, const QByteArray& path) {
+bool isAbstract(const QByteArray& path) {
+    return !path.isEmpty() && path[0] == '\0';
+}
+
+// The address and its length (an abstract name counts exactly its bytes).
+bool fillAddress(sockaddr_un& address, const QByteArray& path, socklen_t& length) {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     if (path.isEmpty() || std::size_t(path.size()) >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + (isAbstract(path) ? 0 : 1));
     return true;
 }
 
@@ -65,12 +77,13 @@ bool peerIsThisUser(int fd) {
 // A connected socket to the server at `path`, or -1 when none answers in time.
 int connectTo(const QByteArray& path, int timeoutMs) {
     sockaddr_un address;
-    if (!fillAddress(address, path)) return -1;
+    socklen_t length = 0;
+    if (!fillAddress(address, path, length)) return -1;
     const int fd = newSocket();
     if (fd < 0) return -1;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return fd;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
         if (errno == EINTR) continue;
         // A full backlog: the server is there but busy; try again until the deadline.
         if (errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
@@ -82,14 +95,63 @@ int connectTo(const QByteArray& path, int timeoutMs) {
     }
 }
 
-// The display the program shows on, as part of a file name: ":0" and ":0.0" are one display.
+bool isDigits(QStringView s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// A display number with its screen ("0", "0.1") without the screen; empty when it is no number.
+QString displayNumber(QStringView s) {
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    const QStringView number = dot < 0 ? s : s.left(dot);
+    if (!isDigits(number) || (dot >= 0 && !isDigits(s.mid(dot + 1)))) return {};
+    return number.toString();
+}
+
+bool isThisHost(const QString& host) {
+    static const QStringList local{QString(),
+                                   QStringLiteral("unix"),
+                                   QStringLiteral("localhost"),
+                                   QStringLiteral("127.0.0.1"),
+                                   QStringLiteral("::1"),
+                                   QStringLiteral("[::1]")};
+    if (local.contains(host)) return true;
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0) return false;
+    const QString own = QString::fromLocal8Bit(name).toLower();
+    return host == own || host == own.section(QLatin1Char('.'), 0, 0);
+}
+
+// One name for every way of naming one X display: ":0", ":0.0", "unix:0", "localhost:0", the host's
+// own name, "tcp/localhost:0" and the socket path "/tmp/.X11-unix/X0" are all ":0"; a display of
+// another host keeps its host.
+QString canonicalDisplay(QString display) {
+    if (display.startsWith(QLatin1Char('/'))) {
+        static const QString socketFolder = QStringLiteral("/tmp/.X11-unix/X");
+        if (display.startsWith(socketFolder)) {
+            const QString number = displayNumber(QStringView(display).mid(socketFolder.size()));
+            if (!number.isEmpty()) return QLatin1Char(':') + number;
+        }
+        return display;
+    }
+    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+    if (colon < 0) return display;
+    const QString number = displayNumber(QStringView(display).mid(colon + 1));
+    if (number.isEmpty()) return display;
+    QString host = display.left(colon).toLower();
+    // A protocol before the host ("tcp/host", "unix/host") names no other display.
+    if (const qsizetype slash = host.indexOf(QLatin1Char('/')); slash >= 0) host = host.mid(slash + 1);
+    if (isThisHost(host)) host.clear();
+    return host + QLatin1Char(':') + number;
+}
+
+// The display the program shows on, as part of a file name.
 QString displayPart() {
     QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    else
+        display = canonicalDisplay(display);
     if (display.isEmpty()) return QStringLiteral("none");
-    const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
-    const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
-    if (colon >= 0 && dot > colon) display.truncate(dot);
     for (QChar& c : display)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.'))
             c = QLatin1Char('_');
@@ -113,7 +175,7 @@ struct SingleInstance::Server {
         incoming.reset();
         if (fd >= 0) {
             ::close(fd);
-            ::unlink(path.constData());
+            if (!isAbstract(path)) ::unlink(path.constData());
         }
     }
 };
@@ -134,7 +196,9 @@ QString SingleInstance::runtimeFolder() {
 
 QString SingleInstance::defaultServerName() {
     const QString folder = runtimeFolder();
-    if (folder.isEmpty()) return {};
+    // No folder to trust (another user made the temporary one first): an abstract socket, which no
+    // file mode guards; the peer of every connection is checked instead.
+    if (folder.isEmpty()) return QStringLiteral("@kavirel-%1-Korvel++-").arg(::getuid()) + displayPart();
     return folder + QStringLiteral("/Kavirel-Korvel++-") + displayPart();
 }
 
@@ -176,7 +240,19 @@ bool SingleInstance::listen() {
     auto server = std::make_unique<Server>();
     server->path = socketPath(name_);
     sockaddr_un address;
-    if (!fillAddress(address, server->path)) return false;
+    socklen_t length = 0;
+    if (!fillAddress(address, server->path, length)) return false;
+    if (isAbstract(server->path)) {
+        // The name is free or held; nothing stale can be left under it.
+        const int fd = newSocket();
+        if (fd < 0) return false;
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0) {
+            ::close(fd);
+            return false;
+        }
+        server->fd = fd;
+        return serve(std::move(server));
+    }
 
     // Bound in a private folder beside the name and made reachable by this user only before it
     // appears under the name; linking it there fails, rather than replacing it, when the name is
@@ -186,9 +262,10 @@ bool SingleInstance::listen() {
     if (!::mkdtemp(privateDir.data())) return false;
     const QByteArray privatePath = privateDir + "/s";
     sockaddr_un privateAddress;
+    socklen_t privateLength = 0;
     const int fd = newSocket();
-    bool bound = fd >= 0 && fillAddress(privateAddress, privatePath) &&
-                 ::bind(fd, reinterpret_cast<const sockaddr*>(&privateAddress), sizeof privateAddress) == 0 &&
+    bool bound = fd >= 0 && fillAddress(privateAddress, privatePath, privateLength) &&
+                 ::bind(fd, reinterpret_cast<const sockaddr*>(&privateAddress), privateLength) == 0 &&
                  ::chmod(privatePath.constData(), S_IRWXU) == 0 && ::listen(fd, 16) == 0;
     bool named = bound && ::link(privatePath.constData(), server->path.constData()) == 0;
     if (bound && !named && errno == EEXIST) {
@@ -208,15 +285,23 @@ bool SingleInstance::listen() {
         return false;
     }
     server->fd = fd;
+    return serve(std::move(server));
+}
 
+bool SingleInstance::serve(std::unique_ptr<Server> server) {
     Server* s = server.get();
-    s->incoming = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    s->incoming = std::make_unique<QSocketNotifier>(s->fd, QSocketNotifier::Read);
     connect(s->incoming.get(), &QSocketNotifier::activated, this, [this, s] {
         for (;;) {
             const int client = ::accept4(s->fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
             if (client < 0) {
                 if (errno == EINTR) continue;
                 break;
+            }
+            // Only this user's processes may ask, whatever the socket's file modes let through.
+            if (!peerIsThisUser(client)) {
+                ::close(client);
+                continue;
             }
             auto notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
             connect(notifier.get(), &QSocketNotifier::activated, this, [this, s, client] {

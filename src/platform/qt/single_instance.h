@@ -1,6 +1,7 @@
 // One running program per user and display: a local socket that only this user can reach, in the
 // user's runtime folder. A second start asks the first to restore its start window and then ends;
-// it hands over only to a server of the same user. The socket is a plain Unix-domain socket (a
+// it hands over only to a server of the same user, and the server answers only this user's
+// processes. The socket is a plain Unix-domain socket (a
 // name that is no absolute path lives in the temporary folder, where a Qt local server of that
 // name would be), on the event loop through socket notifiers: the program starts without Qt's
 // network library.
@@ -19,8 +20,9 @@ class SingleInstance : public QObject {
     // The one request a second process sends.
     static constexpr const char* RestoreRequest = "restore\n";
 
-    // The program's server name for this user and display: a socket path in runtimeFolder(), or
-    // empty (no single instance) when there is no folder only this user can write to.
+    // The program's server name for this user and display (every name of one display gives one
+    // name): a socket path in runtimeFolder(), or where there is no folder only this user can write
+    // to an abstract socket named after the user ("@kavirel-<uid>-...").
     static QString defaultServerName();
     // $XDG_RUNTIME_DIR, or where that is unset a folder of this user's own (mode 0700) in the
     // temporary folder, made when missing; empty when it is another's or others may write to it.
@@ -39,6 +41,7 @@ class SingleInstance : public QObject {
 
   private:
     struct Server;
+    bool serve(std::unique_ptr<Server> server);
     QString name_;
     std::unique_ptr<Server> server_;
 };

@@ -246,33 +246,58 @@ bool X11Desktop::Connection::isRingKey(KeyCode keycode) const {
     return std::any_of(ring.begin(), ring.end(), [&](const RingKey& r) { return r.keycode == keycode; });
 }
 
+namespace {
+
+void grabKeyFor(X11Desktop::Connection& c, int kc) {
+    const HookGrab grab = c.hookGrab[std::size_t(kc)];
+    if (grab == HookGrab::Never) return;
+    for (unsigned shift : {0u, unsigned(ShiftMask)})
+        for (unsigned v : lockVariants(c.numLockMask))
+            if (grab == HookGrab::AnyLock || (v & c.numLockMask) != 0)
+                XGrabKey(c.display, kc, shift | v, c.root, False, GrabModeAsync, GrabModeSync);
+}
+
+void ungrabKeyFor(X11Desktop::Connection& c, int kc) {
+    if (c.hookGrab[std::size_t(kc)] == HookGrab::Never) return;
+    for (unsigned shift : {0u, unsigned(ShiftMask)})
+        for (unsigned v : lockVariants(c.numLockMask))
+            XUngrabKey(c.display, kc, shift | v, c.root);
+}
+
+} // namespace
+
 void X11Desktop::Connection::grabHookKeys() {
     if (keysGrabbed) return;
     keysGrabbed = true;
-    // A key another client has grabbed already (a desktop's Print Screen) is only watched.
-    withoutErrors([&] {
-        for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
-            const HookGrab grab = hookGrab[std::size_t(kc)];
-            if (grab == HookGrab::Never) continue;
-            for (unsigned shift : {0u, unsigned(ShiftMask)})
-                for (unsigned v : lockVariants(numLockMask))
-                    if (grab == HookGrab::AnyLock || (v & numLockMask) != 0)
-                        XGrabKey(display, kc, shift | v, root, False, GrabModeAsync, GrabModeSync);
-        }
-    });
+    grabRefused = {};
+    if (withoutErrors([&] {
+            for (int kc = minKeycode; kc <= maxKeycode; ++kc)
+                grabKeyFor(*this, kc);
+        }))
+        return;
+    // Another client holds some key (a desktop's Print Screen): found key by key, it is only
+    // watched, in every state alike.
+    for (int kc = minKeycode; kc <= maxKeycode; ++kc)
+        if (hookGrab[std::size_t(kc)] != HookGrab::Never)
+            grabRefused[std::size_t(kc)] = !grabHookKey(KeyCode(kc));
+}
+
+// Grabs one key code for the hooks; false, holding none of its states, when another client holds
+// one of them.
+bool X11Desktop::Connection::grabHookKey(KeyCode keycode) {
+    if (withoutErrors([&] { grabKeyFor(*this, keycode); })) return true;
+    withoutErrors([&] { ungrabKeyFor(*this, keycode); });
+    return false;
 }
 
 void X11Desktop::Connection::ungrabHookKeys() {
     if (!keysGrabbed) return;
     keysGrabbed = false;
     withoutErrors([&] {
-        for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
-            if (hookGrab[std::size_t(kc)] == HookGrab::Never) continue;
-            for (unsigned shift : {0u, unsigned(ShiftMask)})
-                for (unsigned v : lockVariants(numLockMask))
-                    XUngrabKey(display, kc, shift | v, root);
-        }
+        for (int kc = minKeycode; kc <= maxKeycode; ++kc)
+            ungrabKeyFor(*this, kc);
     });
+    grabRefused = {};
 }
 
 void X11Desktop::Connection::updateHookGrabs() {
@@ -344,8 +369,8 @@ void X11Desktop::processEvents() {
         const bool injected = c.takeOwnKey(kc, up);
         const HookGrab grab = c.hookGrab[kc];
         const unsigned beyond = c.grabMods & ~(GrabIgnored | c.numLockMask);
-        const bool grabbed = c.keysGrabbed && !up && grab != HookGrab::Never && beyond == 0 &&
-                             (grab == HookGrab::AnyLock || (c.grabMods & c.numLockMask) != 0);
+        const bool grabbed = c.keysGrabbed && !up && grab != HookGrab::Never && !c.grabRefused[kc] &&
+                             beyond == 0 && (grab == HookGrab::AnyLock || (c.grabMods & c.numLockMask) != 0);
         if (grabbed) {
             // The grabbed press follows and is what the hooks decide on.
             c.grabbedPressInjected[kc] = injected;
@@ -361,6 +386,8 @@ void X11Desktop::processEvents() {
             }
         }
         c.held[kc] = !up;
+        // A key another client held may be free now that it is up.
+        if (up && c.keysGrabbed && c.grabRefused[kc] && c.grabHookKey(kc)) c.grabRefused[kc] = false;
     };
     const auto grabbedPress = [&](const XKeyEvent& k) {
         const KeyCode kc = KeyCode(k.keycode);
@@ -508,6 +535,13 @@ bool X11Desktop::unhook(HookHandle hook) {
     hooks.erase(it);
     c_->updateHookGrabs();
     return true;
+}
+
+bool X11Desktop::isKeyHeldElsewhere(std::uint16_t virtualKey) const {
+    const Connection& c = *c_;
+    for (int kc = c.minKeycode; kc <= c.maxKeycode; ++kc)
+        if (c.grabRefused[std::size_t(kc)] && c.virtualKeyOf(KeyCode(kc)) == virtualKey) return true;
+    return false;
 }
 
 long X11Desktop::callNextKeyboard(HookHandle hook, int code, int message, const KeyEvent& event) {

@@ -75,17 +75,29 @@ bool isDock(Connection& c, Window w) {
     return false;
 }
 
+// The window keys go to as the server says: the input focus, or where the focus follows the pointer
+// (PointerRoot, or the root window itself, as without a window manager) the top-level window under
+// the pointer. 0 for none.
+Window inputFocus(Connection& c) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(c.display, &focus, &revert);
+    if (focus == None) return 0;
+    if (focus != PointerRoot && focus != c.root) return focus;
+    Window rootReturn = 0, child = 0;
+    int x = 0, y = 0, wx = 0, wy = 0;
+    unsigned state = 0;
+    if (!XQueryPointer(c.display, c.root, &rootReturn, &child, &x, &y, &wx, &wy, &state)) return 0;
+    return child;
+}
+
 } // namespace
 
 WindowId X11Desktop::foregroundWindow() const {
     Connection& c = *c_;
     if (const Window active = windowProperty(c, c.root, c.atoms.activeWindow)) return active;
     // No window manager names it: the top-level window holding the input focus.
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(c.display, &focus, &revert);
-    if (focus == None || focus == PointerRoot) return 0;
-    return topLevelOf(c, focus);
+    return topLevelOf(c, inputFocus(c));
 }
 
 // Windows of one application share the client part of their ids.
@@ -198,10 +210,7 @@ std::optional<CaretPlace> X11Desktop::caretOf(WindowId) const {
 }
 
 WindowId X11Desktop::focusWindow() const {
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(c_->display, &focus, &revert);
-    return focus == None || focus == PointerRoot ? 0 : focus;
+    return inputFocus(*c_);
 }
 
 // X has no caret that other applications can see.

@@ -70,10 +70,13 @@ Text hotkeyDigit() {
 }
 
 void showNotice(long kind, bool highlightsFirst) {
+    const LfkNumberEntry& select = typingState().lfkNumbers;
     const Notice notice =
-        buildNotice(kind, typingState().CurrentLfk(),
-                    kind == NoticeTypingOn || kind == NoticeTypingOff ? hotkeyDigit() : Text(),
-                    trayIcons().NotificationSmiley);
+        kind == NoticeSelectKeyHeld
+            ? selectKeyHeldNotice(select.HeldElsewhereKey, select.selectKeys())
+            : buildNotice(kind, typingState().CurrentLfk(),
+                          kind == NoticeTypingOn || kind == NoticeTypingOff ? hotkeyDigit() : Text(),
+                          trayIcons().NotificationSmiley);
     skipOnFailure([&] { SetNotificationText(notice.text); });
     if (highlightsFirst) skipOnFailure([&] { applyNoticeHighlights(notice); });
     skipOnFailure([] { PlaceNotificationWindow(); });

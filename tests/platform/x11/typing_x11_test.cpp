@@ -10,7 +10,9 @@
 #include "platform/message_box.h"
 #include "support/temp_program_folder.h"
 #include "typing/hook_procedures.h"
+#include "typing/notifications.h"
 #include "typing/output_primitive.h"
+#include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 #include "typing/typing_switch.h"
 
@@ -231,6 +233,25 @@ TEST_F(X11TypingTest, AFocusChangeStartsANewWord) {
         << "the other window holds \"" << toUtf8(other.text) << "\"";
 }
 
+// Without a window manager the focus follows the pointer: moving it into another window starts a
+// word there, as a focus change by a window manager does.
+TEST_F(X11TypingTest, APointerThatTakesTheFocusToAnotherWindowStartsANewWord) {
+    XTextClient other(server.display(), "Other", "Other");
+    other.place(10, 300);
+    user->focusFollowsPointer();
+    user->moveTo(200, 50);
+    typingSwitch.on();
+    user->typeText("vaNakk");
+    ASSERT_TRUE(arrives(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BCD"));
+    EXPECT_EQ(desktop->foregroundWindow(), client->window());
+    user->moveTo(200, 350);
+    user->typeText("u ");
+    EXPECT_TRUE(pumpUntil(*desktop, other, [&] { return other.text == u"\u0B89 "; }))
+        << "the other window holds \"" << toUtf8(other.text) << "\"";
+    EXPECT_EQ(desktop->foregroundWindow(), other.window());
+    EXPECT_EQ(client->text, u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BCD");
+}
+
 // A chord typed by a program lets Ctrl and Alt go before the key: their releases come while the
 // hotkey's own grab holds the keyboard, and the letters after it are typed all the same.
 TEST_F(X11TypingTest, AFastHotkeyChordLeavesNoModifierHeld) {
@@ -273,6 +294,59 @@ TEST_F(X11TypingTest, AKeypadDigitAfterASelectSequenceEndedByZeroIsADigit) {
     EXPECT_TRUE(arrives(u"5a5"));
     EXPECT_TRUE(typingSwitch.rows.empty());
     EXPECT_FALSE(state.hooks.typingOn());
+}
+
+// The notices asked for.
+class NoticeWindows : public typing::TypingWindows {
+  public:
+    long lfkIndexOfRow(long) override { return 0; }
+    bool closingProcessStarted() override { return false; }
+    bool isFinalizerInFront() override { return false; }
+    void setStartStopCaption(TextView) override {}
+    void showIndicator(TextView) override {}
+    void removeIndicator() override {}
+    void showNotification(int kind) override { notices.push_back(kind); }
+
+    std::vector<int> notices;
+
+  private:
+    ScopedService<typing::TypingWindows> installed_{typing::setTypingWindows, this};
+};
+
+// Print Screen held by another program (a desktop's screenshot shortcut): Print Screen and a digit
+// still choose the LFK, a notice says so once, and once that program lets go the key is ours again.
+TEST_F(X11TypingTest, ASelectKeyAnotherProgramHoldsStillSelectsAndIsNoticedOnce) {
+    NoticeWindows windows;
+    state.lfkNumbers.setNumbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 16);
+    typing::SetLfkSelectKey(2, 20);
+    auto screenshotTool = std::make_unique<XUser>(server.display());
+    screenshotTool->grabKey(XK_Print, 0);
+    typingSwitch.off();
+    EXPECT_TRUE(platform::globalHooks()->isKeyHeldElsewhere(platform::vk::PrintScreen));
+    user->tap(XK_Print);
+    user->tap(XK_2);
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return !typingSwitch.rows.empty(); }))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
+    EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{2, 0}}));
+    EXPECT_EQ(windows.notices, std::vector<int>{int(typing::NoticeSelectKeyHeld)});
+    EXPECT_EQ(state.lfkNumbers.HeldElsewhereKey, platform::vk::PrintScreen);
+    typingSwitch.off();
+    user->tap(XK_Print);
+    user->tap(XK_3);
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return typingSwitch.rows.size() == 2; }));
+    EXPECT_EQ(windows.notices.size(), 1u);
+
+    // The other program lets go: after the key's next release it is grabbed again.
+    screenshotTool.reset();
+    typingSwitch.off();
+    user->tap(XK_Print);
+    EXPECT_TRUE(pumpUntil(*desktop, *client, [&] {
+        return !platform::globalHooks()->isKeyHeldElsewhere(platform::vk::PrintScreen);
+    }));
+    user->tap(XK_4);
+    ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return typingSwitch.rows.size() == 3; }));
+    EXPECT_EQ(client->text, u"");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // After a click the next key is taken on its release, with its press swallowed.

@@ -112,6 +112,11 @@ void XTextClient::focus() {
     XSync(display_, False);
 }
 
+void XTextClient::place(int x, int y) {
+    XMoveWindow(display_, window_, x, y);
+    XSync(display_, False);
+}
+
 void XTextClient::processEvents() {
     while (XPending(display_) > 0) {
         XEvent ev;
@@ -206,6 +211,11 @@ unsigned long XUser::focus() const {
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
     return focus == PointerRoot ? 0 : focus;
+}
+
+void XUser::focusFollowsPointer() {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
 }
 
 void XUser::grabKey(unsigned long keysym, unsigned modifiers) {

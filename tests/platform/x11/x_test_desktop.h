@@ -48,6 +48,8 @@ class XTextClient {
     void processEvents();
     // Takes the input focus (no window manager runs).
     void focus();
+    // Moves the window to a place on the screen.
+    void place(int x, int y);
 
     std::u16string text;
     std::vector<std::string> shortcuts; // "Ctrl+a"
@@ -75,6 +77,8 @@ class XUser {
     void moveTo(int x, int y);
     // The window that has the input focus (0 for none or the pointer's window).
     unsigned long focus() const;
+    // Lets the input focus follow the pointer, as the server does when no window manager set it.
+    void focusFollowsPointer();
     // Grabs a key combination on the root window as another application would.
     void grabKey(unsigned long keysym, unsigned modifiers);
 

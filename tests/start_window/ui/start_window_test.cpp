@@ -400,9 +400,9 @@ TEST(SingleInstanceTest, TheSocketIsTheUsersAndTheDisplays) {
         platform::SingleInstance(platform::SingleInstance::defaultServerName()).handOverToRunning(1000));
     EXPECT_TRUE(restored.wait(2000) || restored.count() == 1);
 
-    // A folder others may write to is no one's own.
+    // A folder others may write to is no one's own: the name is no file in it.
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
-    EXPECT_TRUE(platform::SingleInstance::defaultServerName().isEmpty());
+    EXPECT_TRUE(platform::SingleInstance::defaultServerName().startsWith(QLatin1Char('@')));
     EXPECT_FALSE(platform::SingleInstance(QString()).handOverToRunning(200));
 }
 

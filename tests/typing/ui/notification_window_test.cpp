@@ -119,6 +119,22 @@ TEST_F(NotificationWindow, ASecondNoticeReplacesTheFirstAndGetsItsFullInterval) 
                   2, fromUtf8((folder.root() / "share/sounds/freedesktop/stereo/message.oga").string())));
 }
 
+TEST_F(NotificationWindow, ASelectKeyHeldElsewhereIsShownWithTheKeysThatServe) {
+    LfkNumberEntry& select = typingState().lfkNumbers;
+    const auto keys = select.selectKeys();
+    select.setSelectKey(1, 44);
+    select.setSelectKey(2, 20);
+    select.HeldElsewhereKey = 44;
+    ShowNotification(NoticeSelectKeyHeld);
+    const QString text = window().rtbNote->toPlainText();
+    EXPECT_TRUE(text.startsWith("\nPrint Screen is held by another program\n")) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("Caps Lock serves in its place (Settings, rows 10 to 12)."))
+        << text.toStdString();
+    for (long slot = 1; slot <= 3; ++slot)
+        select.setSelectKey(slot, keys[std::size_t(slot - 1)]);
+    select.HeldElsewhereKey = 0;
+}
+
 TEST_F(NotificationWindow, TheCloseTimerUnloadsTheWindow) {
     settings.values[15] = 0; // the shortest interval: the notice closes almost at once
     ShowNotification(NoticeStartUp);

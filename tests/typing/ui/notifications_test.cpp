@@ -69,6 +69,20 @@ TEST(Notices, HighlightsMarkTheLfkAndTheState) {
     EXPECT_EQ(*start.highlights[0].background, (NoticeColour{255, 255, 255}));
 }
 
+// The held key is named, with the select keys that serve in its place, or the settings to set one.
+TEST(Notices, ASelectKeyHeldElsewhereNamesTheKeysThatServe) {
+    const auto lines = [](const Notice& n) { return splitLines(n.text); };
+    const Notice both = selectKeyHeldNotice(44, {44, 20, 162});
+    EXPECT_EQ(lines(both).front(), u"Print Screen is held by another program");
+    EXPECT_EQ(lines(both).back(), u"Caps Lock and Left Ctrl serve in its place (Settings, rows 10 to 12).");
+    ASSERT_FALSE(both.highlights.empty());
+    EXPECT_EQ(both.text.substr(both.highlights[0].start, both.highlights[0].length), u"Print Screen");
+    EXPECT_EQ(lines(selectKeyHeldNotice(20, {44, 20, -1000})).back(),
+              u"Print Screen serves in its place (Settings, rows 10 to 12).");
+    EXPECT_EQ(lines(selectKeyHeldNotice(44, {44, -1000, -1000})).back(),
+              u"Set another LFK-select key in the Settings, rows 10 to 12.");
+}
+
 // A data folder with a "Notifier Sounds" folder and a sound theme of its own.
 class NotifierSounds : public ::testing::Test {
   protected:

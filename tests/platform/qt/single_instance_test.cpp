@@ -1,0 +1,180 @@
+// One instance per user and display, with the second start in a real second process: every name
+// of one display finds the instance running there, a temporary folder that another user made
+// first leaves the check on, and the running instance answers only its own user's processes.
+#include "platform/qt/single_instance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace kv::platform {
+namespace {
+
+constexpr uid_t Nobody = 65534;
+
+// Sets environment variables for a test and puts them back after it.
+class ScopedEnvironment {
+  public:
+    void set(const char* name, const QByteArray& value) {
+        keep(name);
+        qputenv(name, value);
+    }
+    void unset(const char* name) {
+        keep(name);
+        qunsetenv(name);
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : kept_)
+            if (value)
+                qputenv(name.constData(), *value);
+            else
+                qunsetenv(name.constData());
+    }
+
+  private:
+    void keep(const char* name) {
+        for (const auto& k : kept_)
+            if (k.first == name) return;
+        kept_.emplace_back(name,
+                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    }
+    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> kept_;
+};
+
+// Runs `work` in a child process and answers its exit code (-1 when it did not end normally).
+int inSecondProcess(const std::function<int()>& work) {
+    const pid_t child = ::fork();
+    if (child < 0) return -1;
+    if (child == 0) ::_exit(work());
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// A second start on a display: 0 when it handed over to a running instance.
+int secondStartOn(const QByteArray& display) {
+    return inSecondProcess([&] {
+        qputenv("DISPLAY", display);
+        return SingleInstance(SingleInstance::defaultServerName()).handOverToRunning(1000) ? 0 : 1;
+    });
+}
+
+// Connects to a server name as the program does and sends the restore request, bypassing every
+// check of the client's side; true when it was sent.
+bool sendRestoreRequest(const QString& name) {
+    QByteArray path = name.startsWith(QLatin1Char('@')) ? QByteArray(1, '\0') + name.mid(1).toUtf8()
+                                                        : QFile::encodeName(name);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    const auto length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + (path[0] == '\0' ? 0 : 1));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool sent = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                      ::send(fd, SingleInstance::RestoreRequest, std::strlen(SingleInstance::RestoreRequest),
+                             MSG_NOSIGNAL) == ssize_t(std::strlen(SingleInstance::RestoreRequest));
+    if (fd >= 0) ::close(fd);
+    return sent;
+}
+
+bool restoredOnce(QSignalSpy& restored) {
+    if (restored.count() == 0) restored.wait(2000);
+    return restored.count() == 1;
+}
+
+// ":N", "unix:N", ":N.0", "localhost:N" and the socket's path all name one display: a start under
+// any of them finds the instance running there; another display or another host does not.
+TEST(SingleInstanceDisplayTest, EveryNameOfOneDisplayFindsTheInstanceRunningThere) {
+    QTemporaryDir runtime;
+    ScopedEnvironment env;
+    env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    env.set("DISPLAY", ":7");
+    SingleInstance first(SingleInstance::defaultServerName());
+    ASSERT_TRUE(first.listen());
+    for (const char* sameDisplay : {":7", ":7.0", "unix:7", "unix:7.1", "localhost:7", "localhost:7.0",
+                                    "tcp/localhost:7", "/tmp/.X11-unix/X7"}) {
+        SCOPED_TRACE(sameDisplay);
+        QSignalSpy restored(&first, &SingleInstance::restoreRequested);
+        EXPECT_EQ(secondStartOn(sameDisplay), 0);
+        EXPECT_TRUE(restoredOnce(restored));
+    }
+    for (const char* otherDisplay : {":8", "unix:8", ":70", "elsewhere.example:7", "/tmp/.X11-unix/X8"}) {
+        SCOPED_TRACE(otherDisplay);
+        EXPECT_EQ(secondStartOn(otherDisplay), 1);
+    }
+}
+
+// Without a runtime folder, a fallback folder that another user made first is not used, and the
+// check does not go off: the instance listens on a name of this user's own elsewhere.
+TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) {
+    QTemporaryDir temp;
+    ScopedEnvironment env;
+    env.unset("XDG_RUNTIME_DIR");
+    env.set("TMPDIR", QFile::encodeName(temp.path()));
+    env.set("DISPLAY", ":7");
+    const QByteArray taken = QFile::encodeName(temp.path() + QStringLiteral("/kavirel-%1").arg(::getuid()));
+    ASSERT_EQ(::mkdir(taken.constData(), 0777), 0);
+    ASSERT_EQ(::chmod(taken.constData(), 0777), 0);
+    // Made by another user where that can be arranged; open to everyone either way.
+    if (::getuid() == 0) {
+        ASSERT_EQ(::chown(taken.constData(), Nobody, Nobody), 0);
+    }
+
+    const QString name = SingleInstance::defaultServerName();
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_FALSE(name.startsWith(QFile::decodeName(taken))) << name.toStdString();
+    SingleInstance first(name);
+    ASSERT_TRUE(first.listen());
+    EXPECT_FALSE(SingleInstance(name).listen());
+    QSignalSpy restored(&first, &SingleInstance::restoreRequested);
+    EXPECT_EQ(secondStartOn("unix:7.0"), 0);
+    EXPECT_TRUE(restoredOnce(restored));
+    EXPECT_EQ(secondStartOn(":8"), 1);
+}
+
+// A process of another user that reaches the socket (its modes let it, or the socket has none)
+// is not answered.
+TEST(SingleInstanceDisplayTest, TheRunningInstanceAnswersOnlyItsOwnUser) {
+    if (::getuid() != 0) GTEST_SKIP() << "only the superuser can connect as another user";
+    QTemporaryDir folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.path() + QStringLiteral("/open");
+    const QString abstract = QStringLiteral("@kavirel-test-%1").arg(::getpid());
+    for (const QString& name : {path, abstract}) {
+        SCOPED_TRACE(name.toStdString());
+        SingleInstance first(name);
+        ASSERT_TRUE(first.listen());
+        if (name == path) {
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+        }
+        QSignalSpy restored(&first, &SingleInstance::restoreRequested);
+        EXPECT_EQ(inSecondProcess([&] {
+                      if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) return 2;
+                      return sendRestoreRequest(name) ? 0 : 1;
+                  }),
+                  0);
+        QTest::qWait(300);
+        EXPECT_EQ(restored.count(), 0);
+        // This user's own request is still answered.
+        EXPECT_EQ(inSecondProcess([&] { return sendRestoreRequest(name) ? 0 : 1; }), 0);
+        EXPECT_TRUE(restoredOnce(restored));
+    }
+}
+
+} // namespace
+} // namespace kv::platform
