@@ -261,6 +261,7 @@ TEST_F(DesktopWindows, WindowsOpenWholeInsideTheScreen) {
     BelovedMirelSays& notice = forms::instance<BelovedMirelSays>();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
     EXPECT_TRUE(waitFor([&] { return area.contains(notice.frameGeometry()); }));
+    EXPECT_TRUE(notice.rect().contains(notice.cmdOptions->geometry()));
     EXPECT_TRUE(area.contains(notice.cmdOptions->geometry().translated(notice.mapToGlobal(QPoint(0, 0)))));
     forms::unload<BelovedMirelSays>();
 }

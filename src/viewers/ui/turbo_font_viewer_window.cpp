@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextCharFormat>
 
 namespace kv::viewers {
 
@@ -372,6 +373,8 @@ void kotv::flxFonts_CellClick(int button) {
         tFont->setText(face);
         QuietFontText = 0;
         LoadFontCharacters(fromQ(face));
+        // The box shows what it showed in the new font; its note keeps a font that holds it whole.
+        ShowSelectedChar();
         const Text corner = flx1->TextMatrix(0, 0);
         const auto crlf = corner.find(u"\r\n");
         if (crlf != Text::npos)
@@ -444,6 +447,9 @@ void kotv::fitCorner(TextView corner) {
 
 void kotv::presentCharacter(const QFont& font, const QString& text) {
     rtbChar->setFont(font);
+    // The text takes this font alone: no format is kept from the character shown before.
+    rtbChar->document()->setDefaultFont(font);
+    rtbChar->setCurrentCharFormat(QTextCharFormat());
     rtbChar->setPlainText(text);
     rtbChar->selectAll();
     rtbChar->setAlignment(Qt::AlignHCenter);
@@ -453,13 +459,14 @@ void kotv::presentCharacter(const QFont& font, const QString& text) {
 
 void kotv::ShowSelectedChar() {
     skipOnFailure([&] {
-        if (!rtbChar->toPlainText().isEmpty()) {
+        // The note shows whole, one word a line: a smaller size where the font here is wider. Shown
+        // again (a new font or size), it stays the note.
+        const QString note = QStringLiteral("No\nCharacter\nPresent");
+        if (!rtbChar->toPlainText().isEmpty() && rtbChar->toPlainText() != note) {
             QFont f = flx1->font();
             f.setPointSizeF(20);
             presentCharacter(f, rtbChar->toPlainText());
         } else {
-            // The note shows whole, one word a line: a smaller size where the font here is wider.
-            const QString note = QStringLiteral("No\nCharacter\nPresent");
             const int margin = 2 * int(rtbChar->document()->documentMargin());
             const QRect inside = rtbChar->contentsRect().adjusted(0, 0, -margin, -margin);
             QFont f = namedFont("Arial", 9);

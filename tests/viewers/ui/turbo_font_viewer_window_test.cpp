@@ -134,6 +134,15 @@ TEST_F(KotvTest, EveryCaptionShowsWholeTheCornerAndTheEmptyCellsNoteToo) {
         lines += b.layout()->lineCount();
     EXPECT_EQ(lines, 3);
     EXPECT_FALSE(w.rtbChar->verticalScrollBar()->isVisible());
+    // Shown again, or after another font is chosen, it stays the note in its own font.
+    const QFont noteFont = w.rtbChar->font();
+    w.ShowSelectedChar();
+    EXPECT_EQ(w.rtbChar->toPlainText(), QStringLiteral("No\nCharacter\nPresent"));
+    EXPECT_EQ(w.rtbChar->font(), noteFont);
+    chooseFont(w, w.flxFonts->TextMatrix(w.flxFonts->Row() == 0 ? 1 : 0, 0));
+    if (w.rtbChar->toPlainText() == QStringLiteral("No\nCharacter\nPresent")) {
+        EXPECT_EQ(w.rtbChar->font(), noteFont);
+    }
 }
 
 TEST_F(KotvTest, EnterPressesTheFocusedButtonsAndTabLeavesTheCharacterSearch) {
