@@ -1,15 +1,18 @@
 #include "app/program_main.h"
 
 #include "app/program_links.h"
+#include "app/program_style.h"
 #include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
+#include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
 #include "platform/x11/qt/x11_event_source.h"
 #include "start_window/ui/start_window.h"
 #include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -42,6 +45,24 @@ class AfterFirstFrame : public QObject {
 };
 
 } // namespace
+
+void setUpApplication() {
+    QApplication::setStyle(new ProgramStyle);
+    keepWindowsInsideTheScreen();
+    QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
+    QApplication::setApplicationVersion(QStringLiteral(KAVIREL_VERSION_TEXT));
+    // The start window's font as the default: a text box lays out its empty text in the default font
+    // as it is made, and that font would otherwise be loaded for nothing on the way to the window.
+    QApplication::setFont(startWindowFont());
+}
+
+detail::FontconfigLoadedFirst::FontconfigLoadedFirst() {
+    platform::loadFontconfigConfiguration();
+}
+
+ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setUpApplication();
+}
 
 int Main(const QString& instanceName, FirstWindow first) {
     platform::SingleInstance instance(instanceName);

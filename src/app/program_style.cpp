@@ -1,12 +1,19 @@
 #include "app/program_style.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QIconEngine>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStyleOptionMenuItem>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace kv {
@@ -77,10 +84,59 @@ bool isRing(const QWidget* widget) {
     return qobject_cast<const QFocusFrame*>(widget) != nullptr;
 }
 
+bool isTextBox(const QObject* o) {
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QTextEdit*>(o) ||
+           qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o) ||
+           (qobject_cast<const QComboBox*>(o) && static_cast<const QComboBox*>(o)->isEditable());
+}
+
+// The Alt key's two jobs.
+// - A menu bar that lost the keys to another window while one of its menus was open, or that left a
+//   menu by Escape, can still count itself in its keyboard mode; an Alt would then only end that
+//   mode and the next one open the bar. Before the bar sees the Alt, a Cancel ends that mode, so
+//   every Alt opens the bar of the active window.
+// - Alt with a letter that no caption marks as its access key (those act before any control sees
+//   the key) types nothing into a text box.
+class AltKeys : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<const QKeyEvent*>(e);
+            return (key->modifiers() & Qt::AltModifier) &&
+                   !(key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && !key->text().isEmpty() &&
+                   key->text().at(0).isPrint() && isTextBox(watched);
+        }
+        if (e->type() != QEvent::ShortcutOverride) return false;
+        const auto* key = static_cast<const QKeyEvent*>(e);
+        if (key->key() != Qt::Key_Alt || key->modifiers() != Qt::AltModifier || key->isAutoRepeat())
+            return false;
+        QWidget* window = QApplication::activeWindow();
+        if (!window || QApplication::activePopupWidget()) return false;
+        // Once for each press: the event goes on to the parents of the control first given it.
+        QWidget* first = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        if (watched != first) return false;
+        QMenuBar* bar = nullptr;
+        if (auto* main = qobject_cast<QMainWindow*>(window))
+            bar = qobject_cast<QMenuBar*>(main->menuWidget());
+        if (!bar) bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        // A bar with the keys is in its keyboard mode for real: there Alt leaves it.
+        if (!bar || !bar->isVisible() || bar->hasFocus()) return false;
+        QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &cancel);
+        return false;
+    }
+};
+
 } // namespace
 
 void ProgramStyle::polish(QApplication* app) {
     QProxyStyle::polish(app);
+    if (!altKeys_) {
+        altKeys_ = new AltKeys(this);
+        app->installEventFilter(altKeys_);
+    }
     QObject::disconnect(focusChanges_);
     focusChanges_ = QObject::connect(app, &QApplication::focusChanged, this,
                                      [this](QWidget*, QWidget* now) { markFocus(now); });
@@ -89,6 +145,7 @@ void ProgramStyle::polish(QApplication* app) {
 
 void ProgramStyle::unpolish(QApplication* app) {
     QObject::disconnect(focusChanges_);
+    delete altKeys_;
     delete ring_;
     QProxyStyle::unpolish(app);
 }

@@ -5,7 +5,8 @@
 //   window.
 // - The control with the focus, whatever its kind, wears a ring around it, so the focus can always
 //   be seen and is never mistaken for a default button's outline.
-// - The menu bar entry the keyboard selects (after Alt) is drawn selected.
+// - The menu bar entry the keyboard selects (after Alt) is drawn selected, and every Alt takes the
+//   keyboard to the bar; Alt with a letter that is no access key types nothing into a text box.
 #pragma once
 
 #include <QFocusFrame>
@@ -38,6 +39,7 @@ class ProgramStyle : public QProxyStyle {
 
     QMetaObject::Connection focusChanges_;
     QPointer<QFocusFrame> ring_;
+    QPointer<QObject> altKeys_;
 };
 
 } // namespace kv

@@ -53,6 +53,8 @@ class EngineOptions {
     // (compared exactly), decided here once rather than on every key.
     void lfkChanged(TextView lfk) { builtInTamilLfk_ = lfk == BuiltInTamilLfk; }
     bool builtInTamilLfk() const { return builtInTamilLfk_; }
+    // For one key of the tool windows' Tamil entry, which answers as the built-in Tamil LFK.
+    void setBuiltInTamilLfk(bool builtIn) { builtInTamilLfk_ = builtIn; }
 
   private:
     EngineSettings& settings() const;

@@ -6,6 +6,8 @@
 #include "engine/transliteration_engine.h"
 #include "engine/xmods_scheme.h"
 
+#include <utility>
+
 namespace kv::engine {
 
 namespace {
@@ -151,6 +153,36 @@ const KeyEdits& TransliterationEngine::ProcessPhoneticKey(std::uint16_t code) {
 
 const KeyEdits& TransliterationEngine::ProcessPhoneticKeyDirect(std::uint16_t code) {
     return answer([&] { processPhoneticKeyDirect(*this, code); });
+}
+
+const KeyEdits& TransliterationEngine::processBuiltInTamilKey(std::uint16_t code) {
+    if (script.TypingLanguage == 0 && options.builtInTamilLfk()) return ProcessPhoneticKeyDirect(code);
+    const bool swapFrame = script.TypingLanguage != 0;
+    if (swapFrame && !tamilScriptMade_) {
+        tamilScript_ = script;
+        tamilScript_.TypingLanguage = 0;
+        tamilScript_.BuildScriptTables();
+        tamilScript_.setLanguageCodes();
+        tamilScriptMade_ = true;
+    }
+    // The LFK and language typing chose come back after the key, whatever it met.
+    struct Chosen {
+        TransliterationEngine& e;
+        bool swapFrame;
+        bool builtInTamilLfk;
+        Chosen(TransliterationEngine& engine, bool swap)
+            : e(engine), swapFrame(swap), builtInTamilLfk(engine.options.builtInTamilLfk()) {
+            if (swapFrame) std::swap(e.script, e.tamilScript_);
+            e.options.setBuiltInTamilLfk(true);
+        }
+        ~Chosen() {
+            if (swapFrame) std::swap(e.script, e.tamilScript_);
+            e.options.setBuiltInTamilLfk(builtInTamilLfk);
+        }
+        Chosen(const Chosen&) = delete;
+        Chosen& operator=(const Chosen&) = delete;
+    } const chosen(*this, swapFrame);
+    return ProcessPhoneticKeyDirect(code);
 }
 
 } // namespace kv::engine

@@ -35,7 +35,8 @@ Text neoConvertedWord(TextView word, NeoRunView* view) {
     engine::ResetPhoneticBuffer();
     for (char16_t c : word) {
         if (view) view->characterStarting();
-        (void)engine::ProcessPhoneticKeyDirect(c);
+        // The built-in Tamil entry: the LFK chosen last for typing elsewhere has no say here.
+        (void)engine::theEngine().processBuiltInTamilKey(c);
     }
     return engine::GetPhoneticBuffer();
 }

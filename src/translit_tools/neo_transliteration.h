@@ -1,7 +1,7 @@
 // The neo transliterator's word conversion: the user types Tanglish letters as they are, and when a
-// key ends a word, the word before the caret is typed through the program's engine
-// (ProcessPhoneticKeyDirect, output mode 2) and replaced by the engine's text. The key itself then
-// takes its effect after the replacement.
+// key ends a word, the word before the caret is typed through the program's engine (its built-in
+// Tamil entry, whatever LFK typing uses; output mode 2) and replaced by the engine's text. The key itself
+// then takes its effect after the replacement.
 #pragma once
 
 #include "base/text.h"

@@ -100,7 +100,11 @@ std::vector<FontStyleEntry> StyleList::addFamily(platform::FontSystem& fonts, Te
     std::vector<FontStyleEntry> added;
     for (const platform::FontRecord& font : fonts.enumerateFonts(platform::cutToFaceName(familyName))) {
         if (platform::isVerticalFont(font)) continue;
-        if (folded_.insert(folded(font.fullName)).second)
+        // One face in two files may carry its full name in two spellings ("C059-Roman" in one,
+        // "C059 Roman" in the other): a hyphen counts as a space.
+        Text key = folded(font.fullName);
+        std::replace(key.begin(), key.end(), u'-', u' ');
+        if (folded_.insert(std::move(key)).second)
             added.push_back(FontStyleEntry{font.fullName, familyIndex});
     }
     return added;

@@ -13,9 +13,12 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 namespace kv {
 
@@ -59,21 +62,23 @@ long FrameWidthTwips() {
     return static_cast<long>(px) * TwipsPerPixelX();
 }
 
-// Changes the stay-on-top hint of a window without moving or activating it; a shown window is
-// shown again, since changing the hint re-creates it.
+// Changes the stay-on-top hint of a window without moving or activating it. A shown window keeps
+// its native window: the window system is told the new hint, so the window is neither hidden nor
+// shown again and keeps the keys if it had them (the desktop would give them to another window
+// while it was away).
 static void setStaysOnTop(QWidget* window, bool on) {
     if (!window) throw FailureError(failure_no::ObjectRequired, u"Object required");
     if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on) return;
-    const bool shown = window->isVisible();
+    if (QWindow* native = window->windowHandle(); native && window->isVisible()) {
+        const Qt::WindowFlags flags = on ? window->windowFlags() | Qt::WindowStaysOnTopHint
+                                         : window->windowFlags() & ~Qt::WindowStaysOnTopHint;
+        window->overrideWindowFlags(flags);
+        native->setFlags(flags);
+        return;
+    }
     const QRect geometry = window->geometry();
-    const bool noActivate = window->testAttribute(Qt::WA_ShowWithoutActivating);
     window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
     window->setGeometry(geometry);
-    if (shown) {
-        window->setAttribute(Qt::WA_ShowWithoutActivating, true);
-        window->show();
-        window->setAttribute(Qt::WA_ShowWithoutActivating, noActivate);
-    }
 }
 
 void SetTopMost(QWidget* window) {
@@ -186,6 +191,51 @@ Text GetWindowTextPart(QWidget* window, long start, long count) {
         result = handle + u" - " + part + u" ";
     });
     return result;
+}
+
+namespace {
+
+// Moves a shown window inside its screen's available area: its frame where the desktop has drawn
+// one, its top left corner first where the window is larger than the area.
+void moveInsideTheScreen(QWidget* window) {
+    if (!window || !window->isVisible() || window->isMaximized() || window->isFullScreen()) return;
+    const QScreen* screen = window->screen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    int dx = 0, dy = 0;
+    if (frame.right() > area.right()) dx = area.right() - frame.right();
+    if (frame.left() + dx < area.left()) dx = area.left() - frame.left();
+    if (frame.bottom() > area.bottom()) dy = area.bottom() - frame.bottom();
+    if (frame.top() + dy < area.top()) dy = area.top() - frame.top();
+    if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
+}
+
+class WindowsInsideTheScreen : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Show || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+            w->windowType() == Qt::Desktop)
+            return false;
+        // Now, and again once the desktop has framed the window.
+        QPointer<QWidget> window(w);
+        for (int ms : {0, 150, 500})
+            QTimer::singleShot(ms, w, [window] { moveInsideTheScreen(window); });
+        return false;
+    }
+};
+
+} // namespace
+
+void keepWindowsInsideTheScreen() {
+    static QPointer<QObject> installed;
+    if (installed || !qApp) return;
+    installed = new WindowsInsideTheScreen(qApp);
+    qApp->installEventFilter(installed);
 }
 
 void AfterFormLoad(QWidget*) {}

@@ -1,11 +1,14 @@
-// The windows on a real X desktop: a private Xvfb with no window manager, the Qt X11 platform, and
-// a user whose keys reach the X server through XTest. Listing the tests starts no server.
+// The windows on a real X desktop: a private Xvfb with no window manager, the Qt X11 platform, the
+// program's style and window placing, and a user whose keys reach the X server through XTest. Listing the
+// tests starts no server.
+#include "app/program_style.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
 #include "platform/x11/x_test_desktop.h"
 #include "support/missing_services.h"
 #include "support/test_environment.h"
+#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         QApplication app(argc, argv);
+        // The program's style: the windows take the keys and show the focus as in the program.
+        QApplication::setStyle(new kv::ProgramStyle);
+        kv::keepWindowsInsideTheScreen();
         ::testing::InitGoogleTest(&argc, argv);
         kv::test::failTestsThatMeetMissingServices();
         kv::platform::ScriptedMessageBoxes unscripted;

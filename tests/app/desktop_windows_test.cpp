@@ -16,16 +16,21 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/typing_state.h"
+#include "typing/ui/notification_window.h"
 #include "typing/ui/typing_main_window.h"
 #include "widgets/flex_grid_delegate.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
+#include "word/ui/word_document_window.h"
+#include "word_tools/ui/colorizer_window.h"
 #include "x_window_state.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -198,6 +203,92 @@ TEST_F(DesktopWindows, ArrowKeysWalkTheMenuBarPastToolsToSettingsAndOn) {
     user.tap(Return);
     EXPECT_TRUE(
         waitFor([&] { return forms::isLoaded<koppset>() && forms::instance<koppset>().isVisible(); }));
+}
+
+// Every Alt opens the bar: after a menu closed by Escape, and after a window opened from the
+// menu closed by Escape, the next Alt and Down open Tools.
+TEST_F(DesktopWindows, EveryAltOpensTheMenuBarAfterEscape) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
+    w.chbHotkey[1]->setFocus();
+    const unsigned long Alt = 0xFFE9, Down = 0xFF54, Escape = 0xFF1B, Return = 0xFF0D;
+    const auto openTools = [&] {
+        user.tap(Alt);
+        QTest::qWait(100);
+        user.tap(Down);
+        return waitFor([&] { return w.mnuTools->isVisible(); });
+    };
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(openTools()) << "round " << round;
+        user.tap(Escape);
+        ASSERT_TRUE(waitFor([&] { return !w.mnuTools->isVisible(); }));
+        user.tap(Escape);
+        ASSERT_TRUE(waitFor([&] { return w.chbHotkey[1]->hasFocus(); })) << "round " << round;
+    }
+    // Tools > Sanskrit Tamil Colorizer, closed by Escape.
+    ASSERT_TRUE(openTools());
+    user.tap(Down);
+    QTest::qWait(100);
+    user.tap(Return);
+    ASSERT_TRUE(waitFor([&] { return forms::isLoaded<wordtools::frmColorizer>(); }));
+    wordtools::frmColorizer& colorizer = forms::instance<wordtools::frmColorizer>();
+    ASSERT_TRUE(waitFor([&] { return colorizer.isVisible(); }));
+    xwindows.focus(colorizer.winId());
+    ASSERT_TRUE(waitFor([&] { return colorizer.isActiveWindow(); }));
+    user.tap(Escape);
+    ASSERT_TRUE(
+        waitFor([&] { return !forms::isLoaded<wordtools::frmColorizer>() || !colorizer.isVisible(); }));
+    xwindows.focus(w.winId());
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
+    EXPECT_TRUE(openTools());
+    user.tap(Escape);
+    user.tap(Escape);
+}
+
+// Ticking "Always on Top" by Space leaves the floater with the keys.
+TEST_F(DesktopWindows, AlwaysOnTopTickedBySpaceKeepsTheFloaterActive) {
+    BelovedMirel& w = shownMainWindow();
+    lfk::BelovedMirelGrace& floater = forms::instance<lfk::BelovedMirelGrace>();
+    floater.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&floater));
+    xwindows.focus(floater.winId());
+    ASSERT_TRUE(waitFor([&] { return floater.isActiveWindow(); }));
+    QListWidget* options = floater.lbxOptions;
+    const auto onTop = options->findItems(QStringLiteral("Always on Top"), Qt::MatchExactly);
+    ASSERT_EQ(onTop.size(), 1);
+    options->setFocus();
+    options->setCurrentItem(onTop[0]);
+    const bool ticked = onTop[0]->checkState() == Qt::Checked;
+    user.tap(0x20); // Space
+    ASSERT_TRUE(waitFor([&] { return (onTop[0]->checkState() == Qt::Checked) != ticked; }));
+    QTest::qWait(300);
+    EXPECT_TRUE(waitFor([&] { return floater.isActiveWindow() && options->hasFocus(); }));
+    EXPECT_FALSE(w.isActiveWindow());
+    EXPECT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(floater.winId()); }));
+    // The next key reaches the floater's list.
+    const int row = options->currentRow();
+    user.tap(0xFF54); // Down
+    EXPECT_TRUE(waitFor([&] { return options->currentRow() == row + 1; }));
+}
+
+// Every window shows whole inside the screen: the document window placed past the screen's corner,
+// and the notice at the bottom right.
+TEST_F(DesktopWindows, WindowsOpenWholeInsideTheScreen) {
+    shownMainWindow();
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    word::WordDocumentWindow document;
+    document.move(area.right() - 200, area.bottom() - 100);
+    document.show();
+    EXPECT_TRUE(waitFor([&] { return area.contains(document.frameGeometry()); }))
+        << document.frameGeometry().x() << "," << document.frameGeometry().y();
+    PlaceNotificationWindow();
+    BelovedMirelSays& notice = forms::instance<BelovedMirelSays>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&notice));
+    EXPECT_TRUE(waitFor([&] { return area.contains(notice.frameGeometry()); }));
+    EXPECT_TRUE(notice.rect().contains(notice.cmdOptions->geometry()));
+    EXPECT_TRUE(area.contains(notice.cmdOptions->geometry().translated(notice.mapToGlobal(QPoint(0, 0)))));
+    forms::unload<BelovedMirelSays>();
 }
 
 } // namespace

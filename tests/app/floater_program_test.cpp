@@ -13,17 +13,20 @@
 #include "platform/sim/sim_desktop.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
+#include "translit_tools/ui/neo_transliterator_window.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 #include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include "kavirel_source_dir.h"
+#include <algorithm>
 #include <filesystem>
 
 namespace kv::typing {
@@ -194,6 +197,73 @@ TEST_F(FloaterInTheProgram, TheHelpNotesAndTheHotkeyCellsAreReadableInTheThreeGr
     expectReadable(*w.flx1, 1, lfk::HotkeyKeyColumn, "main window, hotkey");
     expectReadable(*floaterWindow().flx1, 1, lfk::HotkeyKeyColumn, "floater, hotkey");
     expectReadable(*finalizer().flx1, 1, lfk::HotkeyKeyColumn, "finalizer, hotkey");
+}
+
+// A map LFK used from the floater (on, then off) has no say in the Neo Transliterator, whose words
+// go through the engine's built-in Tamil entry; typing keeps the LFK chosen.
+TEST_F(FloaterInTheProgram, TheNeoTransliteratorTypesTamilAfterAMapLfkWasUsed) {
+    BelovedMirel& w = main();
+    lfk::BelovedMirelGrace& floater = floaterWindow();
+    int hindi = 0;
+    for (int r = 1; r < floater.flx1->Rows() && hindi == 0; ++r)
+        if (finalizer().lfkOfRow(r).find(u"Hindi") != Text::npos) hindi = r;
+    ASSERT_GT(hindi, 0);
+    floater.flx1_CellClick(hindi, 1, 1);
+    ASSERT_TRUE(state.hooks.typingOn());
+    ASSERT_NE(state.CurrentLfk().find(u"Hindi"), Text::npos) << toUtf8(state.CurrentLfk());
+    QTest::qWait(0); // the map is read once the click is handled
+    floater.flx1_CellClick(hindi, 1, 1);
+    ASSERT_FALSE(state.hooks.typingOn());
+    const std::int16_t language = engine::GetTypingLanguage();
+    ASSERT_NE(language, 0);
+
+    w.mniTools[4]->trigger(); // "Neo Transliterator"
+    ASSERT_TRUE(forms::isLoaded<translit::kobest>());
+    translit::kobest& neo = forms::instance<translit::kobest>();
+    QTest::keyClicks(neo.rtbnw, QStringLiteral("amma vaNakkam "));
+    EXPECT_EQ(neo.rtbnw->text(), u"\u0B85\u0BAE\u0BCD\u0BAE \u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD ");
+    EXPECT_EQ(engine::GetTypingLanguage(), language);
+    EXPECT_NE(state.CurrentLfk().find(u"Hindi"), Text::npos);
+    forms::unload<translit::kobest>();
+}
+
+// Tab walks the main window in the screen's order: the grid before the pictures below it, and the
+// option pair as one stop on its chosen option.
+TEST_F(FloaterInTheProgram, TabWalksTheMainWindowInTheScreensOrder) {
+    BelovedMirel& w = main();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Rovash1->setCurrentIndex(0);
+    w.chbHotkey[1]->setFocus(Qt::TabFocusReason);
+    QWidget* const chosenOption =
+        w.optHookingType[1]->isChecked() ? w.optHookingType[1] : w.optHookingType[2];
+    QWidget* const otherOption =
+        chosenOption == w.optHookingType[1] ? w.optHookingType[2] : w.optHookingType[1];
+    std::vector<QWidget*> stops{w.chbHotkey[1]};
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget() == w.chbHotkey[1]) break;
+        stops.push_back(QApplication::focusWidget());
+    }
+    const auto at = [&](QWidget* control) {
+        return int(std::find(stops.begin(), stops.end(), control) - stops.begin());
+    };
+    const int end = int(stops.size());
+    for (QWidget* control : std::initializer_list<QWidget*>{w.flx1, w.cmdLfkSettings, w.labwLfksShifter,
+                                                            w.imgHelp[1], w.imgDirectTyper[1], w.cmbThemes})
+        ASSERT_LT(at(control), end) << qPrintable(control->objectName());
+    EXPECT_LT(at(w.flx1), at(w.imgHelp[1]));
+    EXPECT_LT(at(w.labwLfksShifter), at(w.imgHelp[1]));
+    EXPECT_LT(at(w.imgHelp[1]), at(w.imgDirectTyper[1]));
+    EXPECT_LT(at(w.imgDirectTyper[1]), at(w.cmbThemes));
+    for (std::size_t chosen : {std::size_t(2), std::size_t(1)}) {
+        w.optHookingType[chosen]->setChecked(true);
+        EXPECT_EQ(w.optHookingType[chosen]->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        EXPECT_EQ(w.optHookingType[3 - chosen]->focusPolicy() & Qt::TabFocus, 0);
+    }
+    EXPECT_LT(at(chosenOption), end);
+    EXPECT_EQ(at(otherOption), end);
 }
 
 } // namespace

@@ -377,5 +377,25 @@ TEST_F(EveryWindowByKeyboard, TheRingMarksTheFocusOnBoxesWithFramesOfTheirOwn) {
     QApplication::setStyle(desktopStyle);
 }
 
+// Alt with a letter that no caption marks as an access key types nothing into a box.
+TEST_F(EveryWindowByKeyboard, AltWithALetterTypesNothingIntoTheStartWindowsBox) {
+    const QString desktopStyle = QApplication::style()->name();
+    QApplication::setStyle(new ProgramStyle);
+    auto& w = forms::instance<BelovedMirelCosmic>();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.rtb1->setFocus();
+    w.rtb1->setText(u"amma");
+    w.rtb1->moveCursor(QTextCursor::End);
+    for (Qt::Key letter : {Qt::Key_A, Qt::Key_K, Qt::Key_Z})
+        QTest::keyClick(w.rtb1, letter, Qt::AltModifier);
+    EXPECT_EQ(w.rtb1->text(), u"amma");
+    QTest::keyClick(w.rtb1, Qt::Key_K);
+    EXPECT_EQ(w.rtb1->text(), u"ammak");
+    forms::unload<BelovedMirelCosmic>();
+    QApplication::setStyle(desktopStyle);
+}
+
 } // namespace
 } // namespace kv

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace kv;
 using namespace kv::translit;
 
@@ -68,12 +70,22 @@ TEST_F(NeoTransliterationTest, ModifierKeyExtendsTheWord) {
     EXPECT_EQ(edit->replacement, typed(u"ka;"));
 }
 
-TEST_F(NeoTransliterationTest, LettersGiveNothingOutsideTamil) {
-    engine.SetTypingLanguage(1);
-    const std::optional<NeoEdit> edit = neoWordEdit(u"amma", u' ');
-    ASSERT_TRUE(edit);
-    EXPECT_EQ(edit->length, 4u);
-    EXPECT_EQ(edit->replacement, u"");
+// The words are Tamil whatever LFK typing chose last: a map LFK in another language, or a
+// legacy-font Tamil one; that choice stays in force for typing.
+TEST_F(NeoTransliterationTest, TheWordsAreTamilWhateverLfkTypingChoseLast) {
+    const Text amma = typed(u"amma");
+    for (const auto& [language, lfk] :
+         {std::pair<std::int16_t, TextView>{1, u"Hindi-Unicode-PhoneticTransliteration"},
+          {0, u"Tamil-TSCII-PhoneticTransliteration"}}) {
+        engine.SetTypingLanguage(language);
+        state.SetCurrentLfk(lfk);
+        const std::optional<NeoEdit> edit = neoWordEdit(u"amma", u' ');
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->length, 4u);
+        EXPECT_EQ(edit->replacement, amma) << language;
+        EXPECT_EQ(engine.GetTypingLanguage(), language);
+        EXPECT_FALSE(engine.options.builtInTamilLfk());
+    }
 }
 
 } // namespace

@@ -66,7 +66,13 @@ TEST_F(FamilyScanTest, EachStyleOnceWithTheIndexOfTheFamilyThatFirstBroughtIt) {
     fonts.add(u"Sans", u"@Sans Vertical");
     fonts.add(u"SANS", u"SANS BOLD"); // same face ignoring case: both families' scans bring it
     fonts.add(u"Serif", u"Serif");
+    // One face in two files under two full names: listed once, under the first name met.
+    fonts.add(u"C059", u"C059 Roman");
+    fonts.add(u"C059", u"C059-Roman");
+    fonts.add(u"C059", u"C059 Italic");
     StyleList styles;
+    EXPECT_EQ(styles.addFamily(fonts, u"C059", 4),
+              (std::vector<FontStyleEntry>{{u"C059 Roman", 4}, {u"C059 Italic", 4}}));
     EXPECT_EQ(styles.addFamily(fonts, u"Sans", 0),
               (std::vector<FontStyleEntry>{{u"Sans", 0}, {u"Sans Bold", 0}}));
     EXPECT_TRUE(styles.addFamily(fonts, u"SANS", 1).empty());

@@ -195,10 +195,14 @@ void AutoTransliterationWindow::mnuToolsSample_Click() {
     skipOnFailure([&] { baseFolder = GetBaseFolder(u"Auto Transliterator"); });
     bool loaded = false;
     skipOnFailure([&] {
+        const Text path = baseFolder + u"inps/sample-for-at.txt";
         Text text;
         long encoding = -1; // stays so when the file could not be read (already reported) or is empty
-        ReadTextFileAnyEncoding(baseFolder + u"inps/sample-for-at.txt", text, encoding, true, false);
-        if (encoding == -1) return; // what the user typed stays
+        ReadTextFileAnyEncoding(path, text, encoding, true, false);
+        if (encoding == -1) { // what the user typed stays
+            if (fileExists(path)) sayTheSampleFileIsEmpty(path);
+            return;
+        }
         teng->setText(text);
         loaded = true;
     });

@@ -341,12 +341,17 @@ void koprt::closeEvent(QCloseEvent* e) {
 void koprt::mnuToolsSample_Click() {
     skipOnFailure([&] {
         // The data folder: this window's own folder variable is never set.
+        const Text path = rizuFolder() + u"inps/sample-for-rt.txt";
         Text text;
-        long encoding = 0;
-        ReadTextFileAnyEncoding(rizuFolder() + u"inps/sample-for-rt.txt", text, encoding, false, false);
+        long encoding = -1; // stays so when the file could not be read (already reported) or is empty
+        ReadTextFileAnyEncoding(path, text, encoding, false, false);
+        if (encoding == -1) {
+            if (fileExists(path)) sayTheSampleFileIsEmpty(path);
+            return;
+        }
         ttam->setText(text);
+        bRT_Click();
     });
-    skipOnFailure([&] { bRT_Click(); });
 }
 
 void koprt::mnuToolsSmallCase_Click() {

@@ -1,5 +1,6 @@
 #include "translit_tools/ui/tool_window.h"
 
+#include "platform/message_box.h"
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/rich_text_helpers.h"
@@ -31,6 +32,11 @@ void fitProgressBox(QWidget* box) {
 
 void placeTwips(QWidget* control, int left, int top, int width, int height) {
     control->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+void sayTheSampleFileIsEmpty(TextView path) {
+    platform::showMessageBox(u"The sample file is empty:\r\n" + Text(path), u"Show Sample",
+                             platform::MsgButtons::Ok, platform::MsgIcon::Information);
 }
 
 } // namespace kv::translit

@@ -1,6 +1,8 @@
 // What the transliteration tool windows share when they build their controls.
 #pragma once
 
+#include "base/text.h"
+
 #include <QFont>
 #include <QMainWindow>
 #include <QString>
@@ -21,5 +23,8 @@ void fitProgressBox(QWidget* box);
 
 // Places a control at its design position and size in twips.
 void placeTwips(QWidget* control, int left, int top, int width, int height);
+
+// Shown by Show Sample when the sample file holds nothing, so the menu item never does nothing.
+void sayTheSampleFileIsEmpty(TextView path);
 
 } // namespace kv::translit

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::typing {
@@ -119,6 +120,8 @@ BelovedMirelSays::BelovedMirelSays() {
     cmdOptions->setFocusPolicy(Qt::NoFocus);
     cmdOptions->setGeometry(pixels(15, tx), pixels(15 + 2550, ty), pixels(5415, tx), pixels(375, ty));
     connect(cmdOptions, &QPushButton::clicked, this, [this] { cmdOptions_Click(); });
+    // Tall enough for the button whole below the note: the pixels of the designed sizes round down.
+    setFixedSize(width(), std::max(height(), cmdOptions->geometry().bottom() + 1 + pixels(15, ty)));
 }
 
 void BelovedMirelSays::load() {

@@ -136,7 +136,13 @@ class MenuBarKeys : public QObject {
         if (!bar_->hasFocus()) return false;
         QAction* at = bar_->activeAction();
         if (key == Qt::Key_Escape) {
-            leave();
+            // The bar ends its keyboard mode itself and gives the focus back to the control it came
+            // from (otherwise the next Alt would only end that mode); where it took the keys
+            // without that mode, they go back here.
+            bar_->removeEventFilter(this);
+            QCoreApplication::sendEvent(bar_, e);
+            bar_->installEventFilter(this);
+            if (bar_->hasFocus()) leave();
             return true;
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && at && !at->menu()) {
@@ -242,26 +248,6 @@ void BelovedMirel::buildControls() {
     labwLfksShifter->setCursor(Qt::PointingHandCursor);
     place(labwLfksShifter, 3330, 4560, 3105, 420);
 
-    imgHelp[1] = new widgets::ClickLabel(central);
-    imgHelp[1]->setPixmap(helpPicture());
-    imgHelp[1]->setToolTip(QStringLiteral("Comprehensive Help"));
-    place(imgHelp[1], 240, 6885, 480, 480);
-    picHide = new QLabel(central);
-    picHide->setStyleSheet(QStringLiteral("background: white"));
-    place(picHide, 780, 6870, 540, 510);
-    picKorvel = new widgets::ClickLabel(central);
-    picKorvel->setPixmap(productLogo(32));
-    place(picKorvel, 810, 6885, 480, 480);
-    imgDirectTyper[1] = new widgets::ClickLabel(central);
-    imgDirectTyper[1]->setPixmap(keyCapPicture());
-    place(imgDirectTyper[1], 810, 6885, 480, 480);
-    for (QLabel* l : {static_cast<QLabel*>(imgHelp[1]), static_cast<QLabel*>(picKorvel),
-                      static_cast<QLabel*>(imgDirectTyper[1])}) {
-        l->setAlignment(Qt::AlignCenter);
-        l->setCursor(Qt::PointingHandCursor);
-    }
-    picKorvel->hide();
-    picHide->hide();
     Rovash1->addTab(lfkPage, QStringLiteral("LFKs"));
 
     for (std::size_t i = 0; i < picForTabs.size(); ++i) {
@@ -307,6 +293,27 @@ void BelovedMirel::buildControls() {
     // The tab strip's scroll arrows are for the mouse: the arrow keys on the strip scroll it.
     for (QToolButton* arrow : Rovash1->tabBar()->findChildren<QToolButton*>())
         arrow->setFocusPolicy(Qt::NoFocus);
+    // The pictures below the tab strip: made after its pages, so Tab meets them after the grid.
+    imgHelp[1] = new widgets::ClickLabel(central);
+    imgHelp[1]->setPixmap(helpPicture());
+    imgHelp[1]->setToolTip(QStringLiteral("Comprehensive Help"));
+    place(imgHelp[1], 240, 6885, 480, 480);
+    picHide = new QLabel(central);
+    picHide->setStyleSheet(QStringLiteral("background: white"));
+    place(picHide, 780, 6870, 540, 510);
+    picKorvel = new widgets::ClickLabel(central);
+    picKorvel->setPixmap(productLogo(32));
+    place(picKorvel, 810, 6885, 480, 480);
+    imgDirectTyper[1] = new widgets::ClickLabel(central);
+    imgDirectTyper[1]->setPixmap(keyCapPicture());
+    place(imgDirectTyper[1], 810, 6885, 480, 480);
+    for (QLabel* l : {static_cast<QLabel*>(imgHelp[1]), static_cast<QLabel*>(picKorvel),
+                      static_cast<QLabel*>(imgDirectTyper[1])}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setCursor(Qt::PointingHandCursor);
+    }
+    picKorvel->hide();
+    picHide->hide();
     cmbThemes = new QComboBox(central);
     cmbThemes->setToolTip(QStringLiteral("Change Tabs Theme"));
     place(cmbThemes, 5805, 6945, 1560, 330);
@@ -326,6 +333,7 @@ void BelovedMirel::buildControls() {
         new QRadioButton(QStringLiteral("Enable typing in all the applications"), fraHookingType);
     optHookingType[2]->setChecked(true);
     place(optHookingType[2], 90, 900, 3765, 330);
+    oneTabStopPerGroup({optHookingType[1], optHookingType[2]});
 
     // A check box does not wrap its caption: the long ones are broken into lines here.
     chbInstantTyping = box(central,

@@ -191,9 +191,18 @@ void allUnicode::load() {
 }
 
 void allUnicode::refill(int columns) {
+    // The current character keeps the mark: it moves to another cell when a row holds more or fewer.
+    const int oldPerRow = source_->perRow;
+    const long long code =
+        flx1->Row() >= 1 && flx1->Col() >= 1 ? (long long)(flx1->Row() - 1) * oldPerRow + flx1->Col() : 0;
     source_->perRow = std::max(1, columns - 1);
     flx1->setFlexDataSource(source_.get());
     sizeCells();
+    if (code < 1 || code > LastUnicodeValue) return;
+    int row = 0, col = 0;
+    UvCellOfCode(std::int32_t(code), source_->perRow, row, col);
+    skipOnFailure([&] { flx1->setRow(row); });
+    skipOnFailure([&] { flx1->setCol(col); });
 }
 
 // Every cell square, a little larger than a line of the grid's font; the minimums and the maximum

@@ -175,6 +175,10 @@ kopviewer::kopviewer() {
     // lines of characters above the explanation.
     resize(std::max(tsize->x() + tsize->width() + 2 * fontListBox_->width(), twips(9600)),
            twips(600 + 3000 + 120 + 1095 + 120) + menuBar()->sizeHint().height());
+    // Smaller than that its boxes would overlap or vanish: the top row and two font lists across,
+    // a few lines of characters above the explanation.
+    setMinimumSize(tsize->x() + tsize->width() + 2 * fontListBox_->width(),
+                   twips(600 + 1500 + 120 + 1095 + 120) + menuBar()->sizeHint().height());
 
     connect(cmbFonts, &QComboBox::currentIndexChanged, this, [this] {
         syncFontList();

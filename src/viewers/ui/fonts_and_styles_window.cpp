@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::viewers {
@@ -272,9 +273,11 @@ void kostylish::RewrapFileNames(widgets::FlexGrid& grid) {
             grid.setColWidth(FileNameCol, int(MinFileNameWidth));
     });
     const int width = grid.ColWidth(FileNameCol);
-    const QFontMetrics fm(rtbWrap->font());
-    const int widthPx =
-        std::max(1, width / grid.twipsPerPixel() - 2 * int(rtbWrap->document()->documentMargin()));
+    // Measured in the font the grid draws the cell in, inside the cell's text margins, so that the
+    // grid's own wrapping breaks the name at the same places.
+    const QFontMetrics fm(grid.font());
+    const int margins = 2 * std::max(int(rtbWrap->document()->documentMargin()), 5);
+    const int widthPx = std::max(1, width / grid.twipsPerPixel() - margins);
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         skipOnFailure([&] {
             const Text cell = grid.TextMatrix(r, FileNameCol);
@@ -292,8 +295,12 @@ void kostylish::RewrapFileNames(widgets::FlexGrid& grid) {
                 }
                 broken += fromQ(line) + u" ";
             }
+            const int lines = int(std::count(broken.begin(), broken.end(), u' '));
+            const int tall = (lines * fm.lineSpacing() + 6) * grid.twipsPerPixel();
             grid.setRowHeight(
-                r, int(std::lround(GetGridCellTextHeight(grid, DropLastChar(broken), float(width)) + 200)));
+                r,
+                std::max(tall, int(std::lround(
+                                   GetGridCellTextHeight(grid, DropLastChar(broken), float(width)) + 200))));
             grid.setTextMatrix(r, FileNameCol, broken);
         });
     }

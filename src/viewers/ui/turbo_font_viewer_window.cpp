@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextBlock>
+#include <QTextCharFormat>
 
 namespace kv::viewers {
 
@@ -183,6 +184,10 @@ kotv::kotv()
         bwSrch[std::size_t(i)]->setAutoDefault(true); // Enter presses it, as Space does
         connect(bwSrch[std::size_t(i)], &QPushButton::clicked, this, [this, i] { bwSrch_Click(i); });
     }
+    // Tab goes along the rows as they stand: First, Last above; Prev, Next below.
+    setTabOrder(bwSrch[1], bwSrch[4]);
+    setTabOrder(bwSrch[4], bwSrch[2]);
+    setTabOrder(bwSrch[2], bwSrch[3]);
     const char* searches[] = {"Search By Number", "Search By Character", "Constituent Characters"};
     const int searchPlaces[3][4] = {{1680, 240, 1000, 435}, {2760, 0, 1700, 435}, {4560, 0, 1900, 435}};
     for (std::size_t i = 0; i < lblSrch.size(); ++i) {
@@ -230,6 +235,10 @@ kotv::kotv()
     placeTwips(tHex, 9960, 240, 855, 855);
     rtbChar = new QTextEdit(fraSuperb);
     rtbChar->setReadOnly(true);
+    // Its note is sized to fit: no scroll bar takes its width, and no word is broken.
+    rtbChar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rtbChar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rtbChar->setWordWrapMode(QTextOption::WordWrap);
     rtbChar->setFont(namedFont("Arial", 20.25));
     placeTwips(rtbChar, 10920, 240, 1095, 855);
     bCopy = new QPushButton(QStringLiteral("Copy The Selected Characters"), fraSuperb);
@@ -364,6 +373,8 @@ void kotv::flxFonts_CellClick(int button) {
         tFont->setText(face);
         QuietFontText = 0;
         LoadFontCharacters(fromQ(face));
+        // The box shows what it showed in the new font; its note keeps a font that holds it whole.
+        ShowSelectedChar();
         const Text corner = flx1->TextMatrix(0, 0);
         const auto crlf = corner.find(u"\r\n");
         if (crlf != Text::npos)
@@ -402,7 +413,13 @@ GridPos kotv::currentCharCell() const {
 
 void kotv::SelectCharCell(std::size_t n) {
     const GridPos cell = chars_->cellOfEntry(n);
-    GridSelectCell(*flx1, cell.row, cell.col);
+    selectOneCell(cell.row, cell.col);
+}
+
+void kotv::selectOneCell(int row, int col) {
+    // The character's cell alone is marked, not the one before it too.
+    skipOnFailure([&] { flx1->setRow(row); });
+    skipOnFailure([&] { flx1->setCol(col); });
 }
 
 void kotv::ShowCellNumber() {
@@ -430,6 +447,9 @@ void kotv::fitCorner(TextView corner) {
 
 void kotv::presentCharacter(const QFont& font, const QString& text) {
     rtbChar->setFont(font);
+    // The text takes this font alone: no format is kept from the character shown before.
+    rtbChar->document()->setDefaultFont(font);
+    rtbChar->setCurrentCharFormat(QTextCharFormat());
     rtbChar->setPlainText(text);
     rtbChar->selectAll();
     rtbChar->setAlignment(Qt::AlignHCenter);
@@ -439,13 +459,14 @@ void kotv::presentCharacter(const QFont& font, const QString& text) {
 
 void kotv::ShowSelectedChar() {
     skipOnFailure([&] {
-        if (!rtbChar->toPlainText().isEmpty()) {
+        // The note shows whole, one word a line: a smaller size where the font here is wider. Shown
+        // again (a new font or size), it stays the note.
+        const QString note = QStringLiteral("No\nCharacter\nPresent");
+        if (!rtbChar->toPlainText().isEmpty() && rtbChar->toPlainText() != note) {
             QFont f = flx1->font();
             f.setPointSizeF(20);
             presentCharacter(f, rtbChar->toPlainText());
         } else {
-            // The note shows whole, one word a line: a smaller size where the font here is wider.
-            const QString note = QStringLiteral("No\nCharacter\nPresent");
             const int margin = 2 * int(rtbChar->document()->documentMargin());
             const QRect inside = rtbChar->contentsRect().adjusted(0, 0, -margin, -margin);
             QFont f = namedFont("Arial", 9);
@@ -558,11 +579,11 @@ void kotv::tUnival_KeyUp() {
         if (tUnival->text() != QString::number(value)) tUnival->setText(QString::number(value));
         if (chars_->layout() == TvLayout::Positional) {
             const GridPos cell = CodeToGridPos(std::int32_t(value));
-            GridSelectCell(*flx1, cell.row, cell.col);
+            selectOneCell(cell.row, cell.col);
             flx1->setTopRow(cell.row);
         } else if (chars_->entryAtCode(std::int32_t(value)) >= 0) {
             const std::int32_t first = chars_->charIndexByCode(std::int32_t(value)).first;
-            GridSelectCell(*flx1, first / 10 + 1, first % 10 + 1);
+            selectOneCell(first / 10 + 1, first % 10 + 1);
         }
         bringCurrentRowIntoView();
     });

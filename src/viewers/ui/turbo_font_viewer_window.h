@@ -69,6 +69,8 @@ class kotv : public QMainWindow {
     void ListFonts();
     void LoadFontCharacters(TextView fontName);
     void SelectCharCell(std::size_t n);
+    // Makes one cell the current one, marked alone.
+    void selectOneCell(int row, int col);
     void ShowCellNumber();
     void ShowSelectedChar();
     // The cell the current character is in: the current row, at the selection's end column.

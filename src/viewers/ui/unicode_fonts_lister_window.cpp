@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QMenuBar>
+#include <QResizeEvent>
 
 namespace kv::viewers {
 
@@ -88,6 +89,8 @@ koufl::koufl() : styles_(std::make_unique<StyleList>()) {
 
     mnuRefresh = menuBar()->addAction(QStringLiteral("Refresh"));
     resize(twips(13455), twips(4260) + menuBar()->sizeHint().height());
+    // Its designed size is its smallest: smaller, the lists and the grid would be cut.
+    setMinimumSize(size());
 
     connect(lLang, &QListWidget::currentRowChanged, this, [this] { lLang_Click(); });
     connect(lFonts, &QListWidget::currentRowChanged, this, [this] { lFonts_Click(); });
@@ -95,6 +98,24 @@ koufl::koufl() : styles_(std::make_unique<StyleList>()) {
 }
 
 koufl::~koufl() = default;
+
+void koufl::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    // The lists and the grid grow down with the window, the grid across; the progress bar stays
+    // below them, as wide as the window.
+    const QWidget* inner = centralWidget();
+    const int margin = twips(120);
+    const int barTop = inner->height() - margin - prbLoadUniFonts->height();
+    const int listsHeight = std::max(twips(600), barTop - twips(120) - lLang->y());
+    lLang->resize(lLang->width(), listsHeight);
+    lFonts->resize(lFonts->width(), listsHeight);
+    const int rightWidth = lwFonts2->width();
+    lwFonts2->setGeometry(inner->width() - margin - rightWidth, lwFonts2->y(), rightWidth, listsHeight);
+    Label1[2]->move(lwFonts2->x(), Label1[2]->y());
+    flxFonts->setGeometry(flxFonts->x(), flxFonts->y(),
+                          std::max(twips(1500), lwFonts2->x() - twips(150) - flxFonts->x()), listsHeight);
+    prbLoadUniFonts->setGeometry(margin, barTop, inner->width() - 2 * margin, prbLoadUniFonts->height());
+}
 
 void koufl::load() {
     reportOnFailure(u"ufl-load", [&] {

@@ -60,6 +60,7 @@ class koufl : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
   private:
     void LoadUniFontsLister();

@@ -11,6 +11,8 @@
 #include "winkit/grid_helpers.h"
 #include "winkit/screen_metrics.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -97,6 +99,9 @@ void zireruWin1252::load() {
     // Qt's window width leaves the frame out: the window is as wide as its table and margins.
     skipOnFailure([&] {
         CacheTwipsPerPixel();
+        // Never so small that the table could not show a few rows and columns.
+        tableWidth_ = flx1->width();
+        setMinimumSize(twips(3000), twips(2000));
         resize(flx1->x() + flx1->width() + twips(120),
                std::max(int(WorkAreaHeightPixels()) - 250, twips(2000)));
         move(x(), 125);
@@ -134,9 +139,15 @@ void zireruWin1252::flx1_CellClick(int row, int col, int button) {
 }
 
 void zireruWin1252::Form_Resize() {
-    skipOnFailure([&] { flx1->resize(flx1->width(), centralWidget()->height() - flx1->y() - twips(120)); });
+    // The table fills the window's height, and its width up to its own: narrower, it scrolls
+    // rather than being cut at the window's edge.
     skipOnFailure([&] {
-        const int needed = flx1->x() + flx1->width() + twips(120);
+        const int width = centralWidget()->width() - flx1->x() - twips(120);
+        flx1->resize(tableWidth_ > 0 ? std::min(tableWidth_, width) : flx1->width(),
+                     centralWidget()->height() - flx1->y() - twips(120));
+    });
+    skipOnFailure([&] {
+        const int needed = flx1->x() + (tableWidth_ > 0 ? tableWidth_ : flx1->width()) + twips(120);
         if (width() > needed) resize(needed, height());
     });
 }

@@ -29,6 +29,8 @@ class zireruWin1252 : public QMainWindow {
 
   private:
     void fitHeaders();
+    // The table's whole width in pixels, once loaded: the window is never wider.
+    int tableWidth_ = 0;
 };
 
 // The tint of the rows of the bytes 0x80 to 0x9F.

@@ -19,6 +19,7 @@
 #include "word_tools/ui/tool_links.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPointer>
@@ -163,7 +164,9 @@ frmConverter::frmConverter() {
     lblPerc->setObjectName(QStringLiteral("lblPerc"));
     lblPerc->setAlignment(Qt::AlignCenter);
     lblPerc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    lblPerc->setGeometry(10, 264, 370, 24);
+    lblPerc->setWordWrap(true);
+    // As tall as the buttons beside it: room for two lines of a long caption.
+    lblPerc->setGeometry(10, 262, 370, 28);
     cmdGenFontsList = new widgets::CommandButton(QStringLiteral("Regenerate Fonts List"), this);
     cmdGenFontsList->setObjectName(QStringLiteral("cmdGenFontsList"));
     cmdGenFontsList->setGeometry(390, 262, 160, 28);
@@ -576,7 +579,19 @@ ConverterChoices frmConverter::choices() const {
 }
 
 void frmConverter::setProgress(TextView caption) {
-    lblPerc->setText(toQ(caption));
+    const QString text = toQ(caption);
+    // A long caption (characters left unconverted) wraps, in a smaller font where the window's
+    // would not hold it, so that neither end of it is cut.
+    QFont f = font();
+    const QRect inside = lblPerc->contentsRect();
+    const auto fits = [&] {
+        const QRect needed = QFontMetrics(f).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, text);
+        return needed.height() <= inside.height() && needed.width() <= inside.width();
+    };
+    while (f.pointSizeF() > 6 && !fits())
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+    lblPerc->setFont(f);
+    lblPerc->setText(text);
 }
 
 void frmConverter::yield() {

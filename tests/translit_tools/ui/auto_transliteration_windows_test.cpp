@@ -82,10 +82,15 @@ TEST_F(KopatTest, SampleIsShownAndConverted) {
                                 u")"});
     EXPECT_EQ(w.teng->text(), u"typed");
     EXPECT_EQ(w.ttam->text(), u"before");
+    boxes.shown.clear();
     folder.writeBytes("Auto Transliterator/inps/sample-for-at.txt", "");
-    w.mnuToolsSample_Click(); // an empty sample: nothing to show either
+    w.mnuToolsSample_Click(); // an empty sample: nothing to show either, and the user is told so
     EXPECT_EQ(w.teng->text(), u"typed");
     EXPECT_EQ(w.ttam->text(), u"before");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"The sample file is empty"), Text::npos);
+    EXPECT_NE(boxes.shown[0].text.find(u"sample-for-at.txt"), Text::npos);
+    boxes.shown.clear();
     folder.writeBytes("Auto Transliterator/inps/sample-for-at.txt", "amma appa");
     w.mnuToolsSample_Click();
     EXPECT_EQ(w.teng->text(), u"amma appa");

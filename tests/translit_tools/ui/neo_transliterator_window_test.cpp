@@ -100,11 +100,14 @@ TEST_F(KobestTest, SelectionAndControlKeys) {
     EXPECT_EQ(w.rtbnw->text(), word(u"appa"));
 }
 
-TEST_F(KobestTest, LettersVanishOutsideTamil) {
+TEST_F(KobestTest, WordsAreTamilWhileTypingUsesAnotherLanguage) {
     kobest& w = window();
+    const Text amma = word(u"amma");
     engine.SetTypingLanguage(1);
+    state.SetCurrentLfk(u"Hindi-Unicode-PhoneticTransliteration");
     type(w, "amma 12 ");
-    EXPECT_EQ(w.rtbnw->text(), u" 12 ");
+    EXPECT_EQ(w.rtbnw->text(), amma + u" 12 ");
+    EXPECT_EQ(engine.GetTypingLanguage(), 1);
 }
 
 TEST_F(KobestTest, OutputModeIsSilentWhileTheBoxHasTheFocus) {

@@ -152,6 +152,14 @@ TEST_F(KoprtTest, KeyboardAloneReachesAndPressesTheButtons) {
 }
 
 TEST_F(KoprtTest, MenuCommands) {
+    folder.writeBytes("inps/sample-for-rt.txt", "");
+    koprt& empty = window();
+    empty.ttam->setText(u"typed");
+    empty.mnuToolsSample->trigger(); // an empty sample: the user is told so, and what was typed stays
+    EXPECT_EQ(empty.ttam->text(), u"typed");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(u"The sample file is empty"), Text::npos);
+    boxes.shown.clear();
     folder.writeBytes("inps/sample-for-rt.txt",
                       "\xEF\xBB\xBF\xE0\xAE\xAE\xE0\xAE\xB0\xE0\xAE\xAE\xE0\xAF\x8D `Ab`");
     koprt& w = window();

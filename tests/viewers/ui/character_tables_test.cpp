@@ -129,6 +129,21 @@ TEST_F(AllUnicodeTest, SearchesMarkTheFoundCellAlone) {
     EXPECT_EQ(w.rtbUniCharHas->toPlainText(), QString::fromUtf16(u"\xD83D,\xDE00"));
 }
 
+// When the cells are laid out anew (a font or size that changes how many fit a row), the mark
+// follows the character it was on.
+TEST_F(AllUnicodeTest, TheMarkStaysOnItsCharacterWhenTheCellsAreLaidOutAnew) {
+    allUnicode& w = open();
+    w.refill(61);
+    w.tUnival->setText(QStringLiteral("2949")); // U+0B85
+    w.tUnival_KeyUp();
+    ASSERT_EQ(w.flx1->TextMatrix(w.flx1->Row(), w.flx1->Col()), u"\u0B85");
+    for (int columns : {41, 80, 13}) {
+        w.refill(columns);
+        EXPECT_EQ(w.flx1->TextMatrix(w.flx1->Row(), w.flx1->Col()), u"\u0B85") << columns;
+        EXPECT_EQ(w.flx1->ColSel(), w.flx1->Col());
+    }
+}
+
 TEST_F(AllUnicodeTest, CopyAllGivesEveryRowAndDoublesNoQuotes) {
     allUnicode& w = open();
     w.refill(61);
@@ -316,6 +331,24 @@ TEST_F(Win1252WindowTest, LoadShowsEveryByteWithItsCodeAndName) {
     EXPECT_EQ(w.flx1->CellBackColorAt(160, 4), win1252UpperControlTint());
     EXPECT_NE(w.flx1->CellBackColorAt(161, 4), win1252UpperControlTint());
     EXPECT_EQ(w.flx1->RowHeight(0), 3 * w.flx1->RowHeight(1));
+}
+
+// Resized, the window never shrinks to nothing, never cuts its table and never grows wider than it.
+TEST_F(Win1252WindowTest, ResizingKeepsTheTableWhole) {
+    zireruWin1252& w = forms::instance<zireruWin1252>();
+    w.show();
+    QCoreApplication::processEvents();
+    const int wide = w.width();
+    w.resize(50, 50);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.width(), 200);
+    EXPECT_GE(w.flx1->height(), 3 * w.flx1->RowHeight(1) / w.flx1->twipsPerPixel());
+    // Narrower than its table, the table scrolls inside the window rather than being cut.
+    EXPECT_LE(w.flx1->geometry().right(), w.centralWidget()->width());
+    w.resize(wide + 300, 700);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.width(), wide); // no empty space beside the table
+    EXPECT_EQ(w.flx1->y() + w.flx1->height() + twips(120), w.centralWidget()->height());
 }
 
 TEST_F(Win1252WindowTest, EveryHeaderShowsWhole) {

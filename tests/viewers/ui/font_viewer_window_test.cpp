@@ -99,6 +99,19 @@ TEST_F(KopviewerTest, OpenedAtItsNormalSizeEveryControlShowsWhole) {
     EXPECT_EQ(test::captionsCut(&w), std::vector<std::string>{});
 }
 
+// Resized down, it stops at a size that still shows its controls whole.
+TEST_F(KopviewerTest, ResizedSmallEveryControlStillShowsWhole) {
+    kopviewer w;
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    QCoreApplication::processEvents();
+    w.resize(60, 60);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w.width(), w.minimumWidth());
+    EXPECT_GT(w.minimumHeight(), 200);
+    EXPECT_EQ(test::controlsNotShownWhole(w.centralWidget()), std::vector<std::string>{});
+}
+
 TEST_F(KopviewerTest, SizeButtonsStepThroughTheSizes) {
     kopviewer& w = open();
     struct Step {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QTest>
@@ -108,6 +109,30 @@ TEST_F(KostylishTest, TheFileNameColumnSnapsBackWithItsMessageOncePerGrid) {
     ASSERT_EQ(boxes.shown.size(), 2u);
     EXPECT_EQ(boxes.shown[0].text, u"This column is at its optimal minimum width. So, you are allowed to "
                                    u"only expand it and not shrink it.");
+}
+
+// A file name too long for its column is broken into lines that each fit the column in the font
+// the grid draws them in, so the grid's own wrapping keeps them as they are.
+TEST_F(KostylishTest, LongFileNamesBreakIntoLinesThatFitTheColumn) {
+    folder.tree.push_back(FakeFontsFolder::font(
+        u"Long", u"Regular", u"TrueType",
+        u"/usr/share/fonts/truetype/a-font-folder/AFontFileNameWithoutAnySpacesThatGoesOnAndOn.ttf",
+        u"1 KB"));
+    kostylish& w = open();
+    for (widgets::FlexGrid* g : {w.flxStylesGroup, w.flxStylesIndiv}) {
+        int row = 0;
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 1) == u"Long") row = r;
+        ASSERT_GT(row, 0);
+        const QString cell = QString::fromStdU16String(g->TextMatrix(row, 4)).trimmed();
+        const QStringList lines = cell.split(QLatin1Char(' '));
+        ASSERT_GT(lines.size(), 1) << cell.toStdString();
+        const QFontMetrics fm(g->font());
+        const int columnPx = g->ColWidth(4) / g->twipsPerPixel();
+        for (const QString& line : lines)
+            EXPECT_LE(fm.horizontalAdvance(line) + 8, columnPx) << line.toStdString();
+        EXPECT_GE(g->RowHeight(row) / g->twipsPerPixel(), int(lines.size()) * fm.lineSpacing());
+    }
 }
 
 TEST_F(KostylishTest, TheShownGridTakesTheKeyboard) {

@@ -134,6 +134,15 @@ TEST_F(KotvTest, EveryCaptionShowsWholeTheCornerAndTheEmptyCellsNoteToo) {
         lines += b.layout()->lineCount();
     EXPECT_EQ(lines, 3);
     EXPECT_FALSE(w.rtbChar->verticalScrollBar()->isVisible());
+    // Shown again, or after another font is chosen, it stays the note in its own font.
+    const QFont noteFont = w.rtbChar->font();
+    w.ShowSelectedChar();
+    EXPECT_EQ(w.rtbChar->toPlainText(), QStringLiteral("No\nCharacter\nPresent"));
+    EXPECT_EQ(w.rtbChar->font(), noteFont);
+    chooseFont(w, w.flxFonts->TextMatrix(w.flxFonts->Row() == 0 ? 1 : 0, 0));
+    if (w.rtbChar->toPlainText() == QStringLiteral("No\nCharacter\nPresent")) {
+        EXPECT_EQ(w.rtbChar->font(), noteFont);
+    }
 }
 
 TEST_F(KotvTest, EnterPressesTheFocusedButtonsAndTabLeavesTheCharacterSearch) {
@@ -144,6 +153,12 @@ TEST_F(KotvTest, EnterPressesTheFocusedButtonsAndTabLeavesTheCharacterSearch) {
     QTest::keyClick(w.rtbUniChar, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), w.rtbUniCharHas);
     EXPECT_EQ(w.rtbUniChar->toPlainText(), QString());
+    // The step buttons in the screen's order, row by row: First, Last; Prev, Next.
+    w.bwSrch[1]->setFocus();
+    for (std::size_t next : {4u, 2u, 3u}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), w.bwSrch[next]) << next;
+    }
     std::vector<QPushButton*> buttons(w.bwSrch.begin() + 1, w.bwSrch.end());
     buttons.push_back(w.bCopy);
     for (QPushButton* button : buttons) {
@@ -162,7 +177,8 @@ TEST_F(KotvTest, SearchByNumberTurnsTextIntoCodesAndMarksTheCell) {
     searchNumber(w, QStringLiteral("A"));
     EXPECT_EQ(w.tUnival->text(), QStringLiteral("65"));
     EXPECT_EQ(w.flx1->Row(), 7);
-    EXPECT_EQ(w.flx1->Col(), 5);
+    // The found cell alone is marked.
+    EXPECT_EQ(w.flx1->Col(), 6);
     EXPECT_EQ(w.flx1->ColSel(), 6);
     EXPECT_EQ(w.rtbChar->toPlainText(), QStringLiteral("A"));
     EXPECT_EQ(hexText(w), u"65\nU+0041");

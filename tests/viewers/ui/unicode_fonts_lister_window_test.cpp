@@ -129,6 +129,28 @@ TEST_F(KouflTest, LoadScansEverythingAndShowsTheTamilFonts) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Resized, its lists and grid grow with the window and never shrink below their designed size.
+TEST_F(KouflTest, ResizingGrowsTheListsAndNeverCutsThem) {
+    koufl& w = forms::instance<koufl>();
+    w.show();
+    QCoreApplication::processEvents();
+    const QSize designed = w.size();
+    w.resize(100, 100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.size(), designed);
+    const int gridWidth = w.flxFonts->width(), listHeight = w.lLang->height();
+    w.resize(designed.width() + 300, designed.height() + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.flxFonts->width(), gridWidth + 300);
+    for (const QWidget* list :
+         std::initializer_list<const QWidget*>{w.lLang, w.lFonts, w.flxFonts, w.lwFonts2})
+        EXPECT_EQ(list->height(), listHeight + 200) << qPrintable(list->objectName());
+    const QWidget* inner = w.centralWidget();
+    EXPECT_LE(w.lwFonts2->geometry().right(), inner->width());
+    EXPECT_LE(w.prbLoadUniFonts->geometry().bottom(), inner->height());
+    EXPECT_GT(w.prbLoadUniFonts->y(), w.lLang->geometry().bottom());
+}
+
 TEST_F(KouflTest, EachLanguageListsItsFontsAndAllListsEachOnce) {
     koufl& w = forms::instance<koufl>();
     struct Case {

@@ -17,6 +17,7 @@
 #include "word_tools/ui/fonts_converter_window.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QTimer>
 
@@ -159,6 +160,28 @@ TEST_F(FrmConverterTest, NothingInTheChosenFontIsSaidWholeInTheProgressLabel) {
     const QString said = w.lblPerc->text();
     EXPECT_EQ(said, QStringLiteral("No text in the chosen font (TSCu_Paranar) was found"));
     EXPECT_LE(w.lblPerc->fontMetrics().horizontalAdvance(said), w.lblPerc->contentsRect().width());
+}
+
+// The longest caption, a conversion that left characters as they were, shows whole: its
+// "100% Completed" start and its end.
+TEST_F(FrmConverterTest, ALongCompletionCaptionShowsWhole) {
+    frmConverter w;
+    w.load();
+    w.show();
+    const QString said =
+        QStringLiteral("100% Completed. Time taken = 12 seconds. 1234 characters could not be "
+                       "written in TSCII and were left as they were");
+    w.setProgress(said.toStdU16String());
+    EXPECT_EQ(w.lblPerc->text(), said);
+    EXPECT_TRUE(w.lblPerc->wordWrap());
+    const QRect inside = w.lblPerc->contentsRect();
+    const QRect needed =
+        QFontMetrics(w.lblPerc->font()).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, said);
+    EXPECT_TRUE(inside.contains(needed)) << needed.width() << "x" << needed.height();
+    EXPECT_GE(w.lblPerc->font().pointSizeF(), 6);
+    // A short one keeps the window's font.
+    w.setProgress(u"100%");
+    EXPECT_EQ(w.lblPerc->font().pointSizeF(), w.font().pointSizeF());
 }
 
 TEST_F(FrmConverterTest, TheChartedEncodingsListTheirFontsAndQuotesAndConvertBothWays) {
