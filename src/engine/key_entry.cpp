@@ -156,32 +156,32 @@ const KeyEdits& TransliterationEngine::ProcessPhoneticKeyDirect(std::uint16_t co
 }
 
 const KeyEdits& TransliterationEngine::processBuiltInTamilKey(std::uint16_t code) {
-    if (script.TypingLanguage == 0 && options.builtInTamilLfk()) return ProcessPhoneticKeyDirect(code);
-    const bool swapFrame = script.TypingLanguage != 0;
-    if (swapFrame && !tamilScriptMade_) {
+    // In Tamil the LFK chosen answers (a legacy-font Tamil LFK types its encoding); another
+    // language's LFK has no Tamil scheme, so the built-in one answers instead of nothing.
+    if (script.TypingLanguage == 0) return ProcessPhoneticKeyDirect(code);
+    if (!tamilScriptMade_) {
         tamilScript_ = script;
         tamilScript_.TypingLanguage = 0;
         tamilScript_.BuildScriptTables();
         tamilScript_.setLanguageCodes();
         tamilScriptMade_ = true;
     }
-    // The LFK and language typing chose come back after the key, whatever it met.
+    // The language and LFK typing chose come back after the key, whatever it met.
     struct Chosen {
         TransliterationEngine& e;
-        bool swapFrame;
         bool builtInTamilLfk;
-        Chosen(TransliterationEngine& engine, bool swap)
-            : e(engine), swapFrame(swap), builtInTamilLfk(engine.options.builtInTamilLfk()) {
-            if (swapFrame) std::swap(e.script, e.tamilScript_);
+        explicit Chosen(TransliterationEngine& engine)
+            : e(engine), builtInTamilLfk(engine.options.builtInTamilLfk()) {
+            std::swap(e.script, e.tamilScript_);
             e.options.setBuiltInTamilLfk(true);
         }
         ~Chosen() {
-            if (swapFrame) std::swap(e.script, e.tamilScript_);
+            std::swap(e.script, e.tamilScript_);
             e.options.setBuiltInTamilLfk(builtInTamilLfk);
         }
         Chosen(const Chosen&) = delete;
         Chosen& operator=(const Chosen&) = delete;
-    } const chosen(*this, swapFrame);
+    } const chosen(*this);
     return ProcessPhoneticKeyDirect(code);
 }
 

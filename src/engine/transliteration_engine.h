@@ -34,9 +34,9 @@ class TransliterationEngine {
     [[nodiscard]] const KeyEdits& ProcessPhoneticKey(std::uint16_t code);
     // Keys from the tool windows, which type digits and periods through the engine.
     [[nodiscard]] const KeyEdits& ProcessPhoneticKeyDirect(std::uint16_t code);
-    // The tool windows' Tamil entry: one key as ProcessPhoneticKeyDirect answers it for the built-in
-    // Tamil LFK in Tamil, whatever LFK and language typing chose last; those stay in force for the
-    // engine's other keys (key_entry.cpp).
+    // The tool windows' Tamil entry: one key as ProcessPhoneticKeyDirect answers it in Tamil; while
+    // typing uses another language, as the built-in Tamil LFK answers it, and that language and
+    // its LFK stay in force for the engine's other keys (key_entry.cpp).
     [[nodiscard]] const KeyEdits& processBuiltInTamilKey(std::uint16_t code);
     // One keystroke through the loaded map: `code` is the character's code in the system code page
     // (map_transliteration.cpp).

@@ -84,36 +84,37 @@ TEST_F(engine_key_entry, DirectEntryTypesDigitsAndKeepsThemInTheWord) {
 
 // The tool windows' Tamil entry types the built-in Tamil scheme whatever LFK and language typing
 // chose last, and leaves that choice in force for the engine's other keys.
-TEST_F(engine_key_entry, TheToolsTamilEntryAnswersAsTheBuiltInTamilLfkAndKeepsTheLfkChosen) {
+TEST_F(engine_key_entry, TheToolsTamilEntryIsTamilWhateverLanguageTypingChose) {
     const Text amma = u"\u0B85\u0BAE\u0BCD\u0BAE";
-    const auto typeTool = [&](const std::string& keys) {
+    const auto typeWith = [&](auto entry, const std::string& keys) {
         engine.ResetPhoneticBuffer();
         for (char k : keys)
-            (void)engine.processBuiltInTamilKey(static_cast<unsigned char>(k));
+            (void)(engine.*entry)(static_cast<unsigned char>(k));
         return engine.GetPhoneticBuffer();
     };
-    ASSERT_EQ(typeTool("amma"), amma);
-    struct Chosen {
-        const char* what;
-        std::int16_t language;
-        TextView lfk;
+    const auto typeTool = [&](const std::string& keys) {
+        return typeWith(&TransliterationEngine::processBuiltInTamilKey, keys);
     };
-    for (const Chosen& c : {Chosen{"a map LFK (Hindi)", 1, u"Hindi-Unicode-PhoneticTransliteration"},
-                            Chosen{"a legacy-font Tamil LFK", 0, u"Tamil-TSCII-PhoneticTransliteration"}}) {
-        SCOPED_TRACE(c.what);
-        engine.SetTypingLanguage(c.language);
-        engine.options.lfkChanged(c.lfk);
-        const Text chosenKa = engine.script.ConsonantTable[1];
-        EXPECT_EQ(typeTool("amma"), amma);
-        EXPECT_EQ(typeTool("12x."), u"1\u0BE8.");
-        EXPECT_EQ(engine.GetTypingLanguage(), c.language);
-        EXPECT_FALSE(engine.options.builtInTamilLfk());
-        EXPECT_EQ(engine.script.ConsonantTable[1], chosenKa);
-        // Typing's own entry still follows the LFK chosen: no Tamil from it.
-        engine.ResetPhoneticBuffer();
-        (void)engine.ProcessPhoneticKeyDirect(u'k');
-        EXPECT_EQ(engine.GetPhoneticBuffer().find(u'\u0B95'), Text::npos);
-    }
+    ASSERT_EQ(typeTool("amma"), amma);
+
+    // A map LFK of another language: the built-in scheme answers, and Hindi stays chosen.
+    engine.SetTypingLanguage(1);
+    engine.options.lfkChanged(u"Hindi-Unicode-PhoneticTransliteration");
+    const Text chosenKa = engine.script.ConsonantTable[1];
+    EXPECT_EQ(typeTool("amma"), amma);
+    EXPECT_EQ(typeTool("12x."), u"1\u0BE8.");
+    EXPECT_EQ(engine.GetTypingLanguage(), 1);
+    EXPECT_FALSE(engine.options.builtInTamilLfk());
+    EXPECT_EQ(engine.script.ConsonantTable[1], chosenKa);
+    // Typing's own entry still follows the LFK chosen: no Tamil from it.
+    EXPECT_EQ(typeWith(&TransliterationEngine::ProcessPhoneticKeyDirect, "k").find(u'\u0B95'), Text::npos);
+
+    // A legacy-font Tamil LFK answers in its encoding, as typing with it does.
+    engine.SetTypingLanguage(0);
+    engine.options.lfkChanged(u"Tamil-TSCII-PhoneticTransliteration");
+    const Text legacy = typeWith(&TransliterationEngine::ProcessPhoneticKeyDirect, "amma");
+    EXPECT_NE(legacy, amma);
+    EXPECT_EQ(typeTool("amma"), legacy);
 }
 
 } // namespace

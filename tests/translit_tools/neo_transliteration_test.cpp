@@ -70,22 +70,25 @@ TEST_F(NeoTransliterationTest, ModifierKeyExtendsTheWord) {
     EXPECT_EQ(edit->replacement, typed(u"ka;"));
 }
 
-// The words are Tamil whatever LFK typing chose last: a map LFK in another language, or a
-// legacy-font Tamil one; that choice stays in force for typing.
-TEST_F(NeoTransliterationTest, TheWordsAreTamilWhateverLfkTypingChoseLast) {
+// A map LFK of another language leaves the words Tamil (the built-in scheme answers), and that
+// choice stays in force for typing; a legacy-font Tamil LFK answers in its own encoding.
+TEST_F(NeoTransliterationTest, TheWordsAreTamilWhateverLanguageTypingChoseLast) {
     const Text amma = typed(u"amma");
-    for (const auto& [language, lfk] :
-         {std::pair<std::int16_t, TextView>{1, u"Hindi-Unicode-PhoneticTransliteration"},
-          {0, u"Tamil-TSCII-PhoneticTransliteration"}}) {
-        engine.SetTypingLanguage(language);
-        state.SetCurrentLfk(lfk);
-        const std::optional<NeoEdit> edit = neoWordEdit(u"amma", u' ');
-        ASSERT_TRUE(edit);
-        EXPECT_EQ(edit->length, 4u);
-        EXPECT_EQ(edit->replacement, amma) << language;
-        EXPECT_EQ(engine.GetTypingLanguage(), language);
-        EXPECT_FALSE(engine.options.builtInTamilLfk());
-    }
+    engine.SetTypingLanguage(1);
+    state.SetCurrentLfk(u"Hindi-Unicode-PhoneticTransliteration");
+    const std::optional<NeoEdit> edit = neoWordEdit(u"amma", u' ');
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->length, 4u);
+    EXPECT_EQ(edit->replacement, amma);
+    EXPECT_EQ(engine.GetTypingLanguage(), 1);
+    EXPECT_FALSE(engine.options.builtInTamilLfk());
+
+    engine.SetTypingLanguage(0);
+    state.SetCurrentLfk(u"Tamil-TSCII-PhoneticTransliteration");
+    const std::optional<NeoEdit> legacy = neoWordEdit(u"amma", u' ');
+    ASSERT_TRUE(legacy);
+    EXPECT_NE(legacy->replacement, amma);
+    EXPECT_FALSE(engine.options.builtInTamilLfk());
 }
 
 } // namespace
