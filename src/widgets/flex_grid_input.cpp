@@ -118,11 +118,11 @@ void FlexGrid::keyPressEvent(QKeyEvent* e) {
 
 // ---- mouse ----
 
-static int vbButton(Qt::MouseButtons b) {
+static int formButton(Qt::MouseButtons b) {
     return ((b & Qt::LeftButton) ? 1 : 0) | ((b & Qt::RightButton) ? 2 : 0) |
            ((b & Qt::MiddleButton) ? 4 : 0);
 }
-static int vbShift(Qt::KeyboardModifiers m) {
+static int formShift(Qt::KeyboardModifiers m) {
     return ((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0) |
            ((m & Qt::AltModifier) ? 4 : 0);
 }
@@ -138,22 +138,22 @@ void FlexGrid::mousePressEvent(QMouseEvent* e) {
     pressRow_ = mouseRow_, pressCol_ = mouseCol_;
     QTableView::mousePressEvent(e);
     const QPoint g = viewport()->mapTo(this, e->position().toPoint());
-    emit MouseDown(vbButton(e->button()), vbShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
+    emit MouseDown(formButton(e->button()), formShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent* e) {
     cellAtPoint(e->position().toPoint(), mouseRow_, mouseCol_);
     QTableView::mouseMoveEvent(e);
     const QPoint g = viewport()->mapTo(this, e->position().toPoint());
-    emit MouseMove(vbButton(e->buttons()), vbShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
+    emit MouseMove(formButton(e->buttons()), formShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
     cellAtPoint(e->position().toPoint(), mouseRow_, mouseCol_);
     QTableView::mouseReleaseEvent(e);
     const QPoint g = viewport()->mapTo(this, e->position().toPoint());
-    const int button = vbButton(e->button());
-    emit MouseUp(button, vbShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
+    const int button = formButton(e->button());
+    emit MouseUp(button, formShift(e->modifiers()), toTwips(g.x()), toTwips(g.y()));
     const bool sameCell =
         mouseRow_ >= 0 && mouseCol_ >= 0 && mouseRow_ == pressRow_ && mouseCol_ == pressCol_;
     if (sameCell) emit CellClick(mouseRow_, mouseCol_, button);
@@ -173,7 +173,7 @@ void FlexGrid::mouseReleaseEvent(QMouseEvent* e) {
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e) {
     cellAtPoint(e->position().toPoint(), mouseRow_, mouseCol_);
     QTableView::mouseDoubleClickEvent(e);
-    if (mouseRow_ >= 0 && mouseCol_ >= 0) emit CellDblClick(mouseRow_, mouseCol_, vbButton(e->button()));
+    if (mouseRow_ >= 0 && mouseCol_ >= 0) emit CellDblClick(mouseRow_, mouseCol_, formButton(e->button()));
 }
 
 void FlexGrid::leaveEvent(QEvent* e) {
@@ -197,7 +197,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* event) {
             mouseCol_ = 0, mouseRow_ = mr < 0 ? -1 : gridRowOfModel(mr);
         }
         const QPoint g = static_cast<QWidget*>(watched)->mapTo(this, p);
-        emit MouseMove(vbButton(me->buttons()), vbShift(me->modifiers()), toTwips(g.x()), toTwips(g.y()));
+        emit MouseMove(formButton(me->buttons()), formShift(me->modifiers()), toTwips(g.x()), toTwips(g.y()));
     }
     return QTableView::eventFilter(watched, event);
 }

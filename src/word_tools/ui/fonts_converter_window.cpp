@@ -72,7 +72,7 @@ const ConverterSettingRow ConverterSettings[] = {
     {u"NonUni Index",
      [](frmConverter& w, int v) {
          if (w.lbxNonUniFonts->count() == 0)
-             selectRow(w.lbxFrom, w.lbxFrom->currentRow()); // the From entry again, as the original does
+             selectRow(w.lbxFrom, w.lbxFrom->currentRow()); // the From entry is selected again
          else
              selectRow(w.lbxNonUniFonts, v);
      },
