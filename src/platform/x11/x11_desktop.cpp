@@ -191,10 +191,13 @@ void X11Desktop::Connection::loadKeymap() {
     if (!syms) return;
     vkOfKeycode = {};
     vkOfKeycodeNumLock = {};
+    lowestKeycodeOf.clear();
     for (int i = 0; i < count; ++i) {
         const KeyCode kc = KeyCode(minKeycode + i);
         const KeySym* s = syms + i * perKeycode;
         if (isRingKey(kc)) continue;
+        for (int level = 0; level < perKeycode; ++level)
+            if (s[level] != NoSymbol) lowestKeycodeOf.emplace(s[level], kc);
         vkOfKeycode[kc] = virtualKeyOfKeysym(std::uint32_t(s[0]));
         if (perKeycode > 1 && IsKeypadKey(s[1]))
             vkOfKeycodeNumLock[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
