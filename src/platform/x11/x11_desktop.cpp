@@ -427,9 +427,16 @@ void X11Desktop::processEvents() {
             const bool stale = std::chrono::steady_clock::now() - p.at > OwnKeyLostAfter;
             if (!p.passing) {
                 if (c.ownKeysPendingBefore(p.order) && !stale) return;
+                // The keyboard is held while the hooks type, as for a grabbed press: the keys are
+                // delivered once the X server has told the applications of the key codes remapped
+                // for them (it does so as it handles the next key, after that key when nothing
+                // holds it back).
+                const bool held =
+                    XGrabKeyboard(d, c.root, False, GrabModeAsync, GrabModeSync, CurrentTime) == GrabSuccess;
                 c.deferredState = p.state;
                 const long answer = decide(p.keycode, false, p.order);
                 c.deferredState.reset();
+                if (held) XUngrabKeyboard(d, CurrentTime);
                 if (answer != 0) {
                     c.deferred.pop_front();
                     continue;

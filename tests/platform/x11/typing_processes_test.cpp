@@ -37,12 +37,33 @@ class TypingProcessesTest : public ::testing::Test {
             std::vector<std::string>{KAVIREL_X11_LOOKUP_CLIENT, server.display(), textFile.string(), "300"});
         ASSERT_EQ(client->readLine(), "ready");
     }
-    void TearDown() override { fs::remove(textFile); }
+    void TearDown() override {
+        fs::remove(textFile);
+        fs::remove(tkScript);
+    }
+
+    // The application is Tk's text box (wish) in place of ours: a toolkit's own key handling.
+    bool useTk() {
+        {
+            std::ofstream script(tkScript);
+            script
+                << "text .t -width 80 -height 20\npack .t\nfocus -force .t\n"
+                   "bind .t <Escape> {set f [open [lindex $argv 0] w]; fconfigure $f -encoding utf-8;"
+                   " puts -nonewline $f [.t get 1.0 end-1c]; close $f; puts written; flush stdout; break}\n"
+                   "update\nputs ready\nflush stdout\n";
+        }
+        client = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "wish", tkScript.string(), "-display", server.display(), textFile.string()});
+        if (!client->started()) return false;
+        EXPECT_EQ(client->readLine(), "ready");
+        return true;
+    }
 
     // A typing process, ready to type; its ring's size in `ring`.
     std::unique_ptr<ChildProcess> startTypist(std::size_t* ring = nullptr) {
-        auto typist =
-            std::make_unique<ChildProcess>(std::vector<std::string>{KAVIREL_X11_TYPIST, server.display()});
+        // Busy for a while at each wake-up, as a program's event loop with windows and timers is.
+        auto typist = std::make_unique<ChildProcess>(
+            std::vector<std::string>{KAVIREL_X11_TYPIST, server.display(), std::to_string(busyMicroseconds)});
         const std::string line = typist->readLine();
         EXPECT_EQ(line.rfind("ready ", 0), 0u) << line;
         if (ring && line.size() > 6) *ring = std::stoul(line.substr(6));
@@ -52,10 +73,10 @@ class TypingProcessesTest : public ::testing::Test {
     // The text the application holds, once it stops changing (Escape asks it to write it).
     std::u16string applicationText(std::chrono::milliseconds settle = 300ms) {
         std::u16string last;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 60; ++i) {
             std::this_thread::sleep_for(settle);
             user->tap(XK_Escape);
-            if (client->readLine() != "written") return u"(no answer)";
+            if (client->readLine() != "written") continue; // busy: asked again
             std::ifstream in(textFile, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             const std::u16string text = fromUtf8(bytes);
@@ -112,9 +133,11 @@ class TypingProcessesTest : public ::testing::Test {
         EXPECT_EQ(toUtf8(text), toUtf8(expected));
     }
 
+    long busyMicroseconds = 4000;
     XvfbServer server;
     const fs::path textFile =
         fs::temp_directory_path() / ("kavirel-typed-" + std::to_string(getpid()) + ".txt");
+    const fs::path tkScript = fs::temp_directory_path() / ("kavirel-tk-" + std::to_string(getpid()) + ".tcl");
     std::unique_ptr<XUser> user;
     std::unique_ptr<ChildProcess> client;
 };
@@ -240,6 +263,7 @@ TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
     const std::vector<TypedWord> words = realWords(KAVIREL_CONVERT_TEXT, 200);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     ASSERT_EQ(words.size(), 200u);
+    if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();
     expectWordsWhole(words, ' ', 5ms);
 }
@@ -248,6 +272,7 @@ TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
 TEST_F(TypingProcessesTest, AReturnRightAfterAWordComesAfterIt) {
     const std::vector<TypedWord> words = realWords(KAVIREL_CONVERT_TEXT, 60);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
+    if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();
     expectWordsWhole(words, '\n', 5ms);
 }

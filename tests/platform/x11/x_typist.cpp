@@ -1,4 +1,4 @@
-// kavirel-x11-typist DISPLAY: global typing as the program runs it (the X11 desktop, the typing
+// kavirel-x11-typist DISPLAY [BUSY_US]: global typing as the program runs it (the X11 desktop, the typing
 // hooks, the built-in Tamil LFK) in a process of its own, for tests that kill it or type into
 // other programs. Writes "ready RING" once typing is on (RING: the key codes it may remap), then
 // types until SIGTERM or SIGINT, after which it gives its key codes back and ends.
@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -81,7 +82,11 @@ int main(int argc, char** argv) {
     desktop->processEvents();
     std::printf("ready %zu\n", desktop->ringSize());
     std::fflush(stdout);
+    // A program's event loop has other work besides the desktop's events (its windows, its
+    // timers): each wake-up can take this long before the events are handled.
+    const long busy = argc > 2 ? std::atol(argv[2]) : 0;
     for (;;) {
+        if (busy > 0) usleep(useconds_t(busy));
         desktop->processEvents();
         pollfd fds[2] = {{desktop->connectionNumber(), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
         if (desktop->eventsWaiting()) continue;
