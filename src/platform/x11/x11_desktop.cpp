@@ -419,7 +419,7 @@ void X11Desktop::processEvents() {
         XFlush(d);
     };
     // The deferred presses whose turn has come. One the hooks pass is typed again by the program,
-    // on a ring key code with its keysym; a press that waited for half a second or more goes on
+    // on a ring key code with its keysym; a press that waited for OwnKeyLostAfter goes on
     // regardless.
     const auto runDeferred = [&] {
         while (!c.deferred.empty()) {
