@@ -67,6 +67,10 @@ bool grabbedInEveryState(HookGrab grab) {
     return grab == HookGrab::AnyLock || grab == HookGrab::InOrder;
 }
 
+// Deferred presses are decided without waiting for the program's keys before them while this many
+// ring codes have no press in flight.
+constexpr std::size_t MinFreeRingCodes = 8;
+
 constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
 
 // Messages of mouse buttons 1 to 3 going down (up is one more) and of the wheel.
@@ -426,7 +430,9 @@ void X11Desktop::processEvents() {
             Connection::DeferredPress& p = c.deferred.front();
             const bool stale = std::chrono::steady_clock::now() - p.at > OwnKeyLostAfter;
             if (!p.passing) {
-                if (c.ownKeysPendingBefore(p.order) && !stale) return;
+                // The keys of ours still queued keep their ring codes: the next press waits only
+                // when few codes are left to remap (its output goes behind them in any case).
+                if (c.ownKeysPendingBefore(p.order) && c.freeRingCodes() < MinFreeRingCodes && !stale) return;
                 // The keyboard is held while the hooks type, as for a grabbed press: the keys are
                 // delivered once the X server has told the applications of the key codes remapped
                 // for them (it does so as it handles the next key, after that key when nothing
@@ -443,7 +449,7 @@ void X11Desktop::processEvents() {
                 }
                 p.passing = true;
             }
-            if (!p.released && !stale) return;
+            if (c.ring.empty() && !p.released && !stale) return;
             c.hookOrder = p.order;
             const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
             c.fakeGrabbedKey(p.keycode, level, false);
