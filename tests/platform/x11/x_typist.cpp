@@ -48,7 +48,7 @@ class HooksOff : public kv::typing::TypingSwitch {
 int main(int argc, char** argv) {
     using namespace kv;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: kavirel-x11-typist DISPLAY\n");
+        std::fprintf(stderr, "usage: kavirel-x11-typist DISPLAY [BUSY_US]\n");
         return 2;
     }
     if (pipe2(g_stopPipe, O_CLOEXEC | O_NONBLOCK) != 0) return 1;
