@@ -9,6 +9,7 @@
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
+#include "platform/qt/termination_signals.h"
 #include "platform/x11/qt/x11_event_source.h"
 #include "start_window/ui/start_window.h"
 #include "winkit/forms.h"
@@ -78,6 +79,18 @@ int Main(const QString& instanceName, FirstWindow first) {
     std::unique_ptr<platform::x11::X11EventSource> desktop;
     if (first == FirstWindow::TypingMainWindow) desktop = platform::x11::openProgramX11Desktop();
     const ProgramLinks links;
+    // A signal to end (a session's logout) ends the program as its Exit does: the typing main
+    // window's unload writes the settings and stops typing, the desktop gives its key codes back
+    // and the single-instance socket goes when Main returns.
+    const platform::TerminationSignals endSignals([first] {
+        if (first == FirstWindow::TypingMainWindow && forms::isLoaded<typing::BelovedMirel>()) {
+            forms::instance<typing::BelovedMirel>().exitCalledFromTray = true;
+            forms::unload<typing::BelovedMirel>();
+        } else {
+            QApplication::closeAllWindows();
+        }
+        QCoreApplication::quit();
+    });
 
     if (first == FirstWindow::TypingMainWindow) {
         // The typing application lives while its main window does, hidden in the tray or not.

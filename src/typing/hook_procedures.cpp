@@ -8,6 +8,7 @@
 #include "platform/input_injection.h"
 #include "platform/key_kinds.h"
 #include "typing/key_dispatcher.h"
+#include "typing/output_primitive.h"
 #include "typing/typing_state.h"
 
 #include <utility>
@@ -84,6 +85,15 @@ long passOn(std::uintptr_t hook, int code, int message, const KeyEvent& event) {
 
 constexpr long Swallowed = 1;
 
+// Hands a key over to be typed and swallows it, unless the desktop refused its output: then the
+// key goes on to the application as it is (never swallowed for nothing).
+long typeInstead(long shift, long key, int code, int message, const KeyEvent& e, std::uintptr_t hook) {
+    const std::size_t refused = refusedInjections();
+    handOver(shift, key);
+    if (refusedInjections() != refused) return passOn(hook, code, message, e);
+    return Swallowed;
+}
+
 // A key-down in normal mode with Ctrl, Alt or a Windows key held: shortcuts reach the application
 // untouched; Tab and Enter still end the word, every other key breaks its context.
 long modifiedKeyDown(int code, int message, const KeyEvent& e) {
@@ -99,10 +109,7 @@ long modifiedKeyDown(int code, int message, const KeyEvent& e) {
 long plainKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     const std::uintptr_t hook = typingState().hooks.TypingHookHandle;
-    if (isCharacterKey(k)) {
-        handOver(shiftHeld(), long(k));
-        return Swallowed;
-    }
+    if (isCharacterKey(k)) return typeInstead(shiftHeld(), long(k), code, message, e, hook);
     if (isModifierKey(k)) {
         if (isSlot(k, 3)) handOver(0, long(k));
         return passOn(hook, code, message, e);
@@ -156,8 +163,7 @@ long clickModeKeyDown(int code, int message, const KeyEvent& e) {
         return recordKeyDown(code, message, e, tick);
     }
     // Shift decides the letter ("L" and "l" are different letters).
-    handOver(shiftHeld(), long(k));
-    return Swallowed;
+    return typeInstead(shiftHeld(), long(k), code, message, e, session.TypingHookHandle);
 }
 
 long clickModeKeyUp(int code, int message, const KeyEvent& e) {

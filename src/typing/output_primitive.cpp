@@ -2,14 +2,17 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
+#include "platform/event_loop.h"
 #include "platform/key_kinds.h"
 #include "platform/message_box.h"
 #include "typing/typing_state.h"
+#include "typing/typing_switch.h"
 
 #include <algorithm>
 #include <iostream>
 #include <limits>
 #include <set>
+#include <utility>
 
 namespace kv::typing {
 
@@ -20,13 +23,31 @@ namespace {
 
 constexpr std::size_t BackspaceRecords = 30; // records per call: 15 backspaces
 
-// A refused injection cannot be shown from inside a hook (a modal box would stall the desktop's
-// input), so it is logged, once per kind of batch.
+std::size_t g_refused = 0;
+bool g_refusalNoticePending = false;
+
+// Typing that the desktop does not take would swallow every key with nothing to show for it:
+// typing is switched off, and the notice says why, once the hook has returned (a modal box shown
+// from inside a hook would stall the desktop's input).
+void switchOffForRefusal() {
+    if (std::exchange(g_refusalNoticePending, true)) return;
+    platform::postTask([] {
+        g_refusalNoticePending = false;
+        if (!typingState().hooks.typingOn()) return;
+        if (TypingSwitch* s = typingSwitch()) s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
+        platform::showMessageBox(OutputRefusedNotice, AppTitle, platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Exclamation);
+    });
+}
+
 void noteRefused(std::size_t taken, std::size_t handed, const char* batch) {
+    if (taken >= handed) return;
+    ++g_refused;
     static std::set<std::string> logged;
-    if (taken >= handed || !logged.insert(batch).second) return;
-    std::cerr << "Kavirel: the desktop refused injected " << batch << " (" << taken << " of " << handed
-              << " key records taken)\n";
+    if (logged.insert(batch).second)
+        std::cerr << "Kavirel: the desktop refused injected " << batch << " (" << taken << " of " << handed
+                  << " key records taken)\n";
+    switchOffForRefusal();
 }
 
 void inject(std::span<const KeyRecord> records, const char* batch) {
@@ -82,6 +103,10 @@ void fillKeyCharTable(InjectedInputTables& t) {
 }
 
 } // namespace
+
+std::size_t refusedInjections() {
+    return g_refused;
+}
 
 InjectedInputTables& injectedInputTables() {
     static InjectedInputTables tables = [] {

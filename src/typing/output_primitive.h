@@ -56,6 +56,13 @@ void SendUnicodeChar(char16_t unit);
 // The character record of a code (down and up); codes outside 0..255 and empty records do nothing.
 void SendAsciiChar(int code);
 
+// How many injections the desktop has refused (wholly or in part) since the program started. A
+// refusal also switches typing off, with OutputRefusedNotice, once the event loop is back.
+std::size_t refusedInjections();
+inline constexpr char16_t OutputRefusedNotice[] =
+    u"Global typing has been switched off: the desktop did not take the characters typed for your keys "
+    u"(it has no free key code for them). Your keys now reach the applications unchanged.";
+
 // Carries out a key's edits as the engine answered them: each edit, in order, through
 // SendBackspacesAndText.
 void sendKeyEdits(const engine::KeyEdits& edits);

@@ -57,6 +57,20 @@ bool mayBeSwallowed(std::uint16_t k) {
     return isCharacterKey(k) || k == vk::PrintScreen || k == vk::CapsLock;
 }
 
+// The keys that change an application's text besides the characters: they must come after the
+// output of the keys typed before them.
+bool keepsOrder(std::uint16_t k) {
+    return isTabOrEnterKey(k) || (isEditingKey(k) && !isKeypadDigitKey(k));
+}
+
+bool grabbedInEveryState(HookGrab grab) {
+    return grab == HookGrab::AnyLock || grab == HookGrab::InOrder;
+}
+
+// Deferred presses are decided without waiting for the program's keys before them while this many
+// ring codes have no press in flight.
+constexpr std::size_t MinFreeRingCodes = 8;
+
 constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
 
 // Messages of mouse buttons 1 to 3 going down (up is one more) and of the wheel.
@@ -92,10 +106,7 @@ X11Desktop::Connection::~Connection() {
         for (unsigned v : lockVariants(numLockMask))
             XUngrabKey(display, hotkey.keycode, hotkey.modifiers | v, root);
     // Spare key codes are given back empty.
-    for (const RingKey& r : ring) {
-        KeySym none[2] = {NoSymbol, NoSymbol};
-        XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
-    }
+    if (ringOwner != 0) releaseRing();
     XSync(display, False);
     removeConnection(this);
     XCloseDisplay(display);
@@ -128,12 +139,14 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         return fail("the X display lacks XKB");
     c->resourceMask = resourceMaskOf(display);
 
-    char atomNames[][32] = {"_NET_ACTIVE_WINDOW",       "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_WINDOW_TYPE",
-                            "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_PID"};
-    char* names[] = {atomNames[0], atomNames[1], atomNames[2], atomNames[3], atomNames[4], atomNames[5]};
-    Atom atoms[6] = {};
-    XInternAtoms(display, names, 6, False, atoms);
-    c->atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5]};
+    char atomNames[][32] = {
+        "_NET_ACTIVE_WINDOW",       "_NET_WM_NAME", "UTF8_STRING",        "_NET_WM_WINDOW_TYPE",
+        "_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_PID",  "_KAVIREL_RING_KEYS", "_KAVIREL_RING_OWNER"};
+    char* names[] = {atomNames[0], atomNames[1], atomNames[2], atomNames[3],
+                     atomNames[4], atomNames[5], atomNames[6], atomNames[7]};
+    Atom atoms[8] = {};
+    XInternAtoms(display, names, 8, False, atoms);
+    c->atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7]};
 
     // Raw key and button events of every device: what the hooks watch and the held keys.
     unsigned char mask[XIMaskLen(XI_LASTEVENT)] = {};
@@ -152,6 +165,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         c->lockedMods = state.locked_mods;
         c->baseMods = state.base_mods;
     }
+    c->claimRing();
     c->loadKeymap();
     char keys[32] = {};
     XQueryKeymap(display, keys);
@@ -173,8 +187,7 @@ bool X11Desktop::eventsWaiting() const {
     return XEventsQueued(c_->display, QueuedAlready) > 0;
 }
 
-// The keymap: the virtual key of every key code, Num Lock's modifier bit, and (once) the ring of
-// spare key codes, those with no keysym at all, taken from the top.
+// The keymap: the virtual key of every key code and Num Lock's modifier bit.
 void X11Desktop::Connection::loadKeymap() {
     XDisplayKeycodes(display, &minKeycode, &maxKeycode);
     int perKeycode = 0;
@@ -183,25 +196,18 @@ void X11Desktop::Connection::loadKeymap() {
     if (!syms) return;
     vkOfKeycode = {};
     vkOfKeycodeNumLock = {};
-    std::vector<KeyCode> spare;
+    lowestKeycodeOf.clear();
     for (int i = 0; i < count; ++i) {
         const KeyCode kc = KeyCode(minKeycode + i);
         const KeySym* s = syms + i * perKeycode;
         if (isRingKey(kc)) continue;
-        if (std::all_of(s, s + perKeycode, [](KeySym k) { return k == NoSymbol; })) {
-            spare.push_back(kc);
-            continue;
-        }
+        for (int level = 0; level < perKeycode; ++level)
+            if (s[level] != NoSymbol) lowestKeycodeOf.emplace(s[level], kc);
         vkOfKeycode[kc] = virtualKeyOfKeysym(std::uint32_t(s[0]));
         if (perKeycode > 1 && IsKeypadKey(s[1]))
             vkOfKeycodeNumLock[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
     }
     XFree(syms);
-    if (ring.empty()) {
-        constexpr std::size_t RingSize = 24;
-        for (auto it = spare.rbegin(); it != spare.rend() && ring.size() < RingSize; ++it)
-            ring.push_back({*it, 0, 0});
-    }
     numLockMask = 0;
     modifierOfKeycode = {};
     if (XModifierKeymap* mods = XGetModifierMapping(display)) {
@@ -216,11 +222,15 @@ void X11Desktop::Connection::loadKeymap() {
     }
     for (int kc = 0; kc < 256; ++kc) {
         const std::uint16_t pad = vkOfKeycodeNumLock[std::size_t(kc)];
+        const std::uint16_t k = vkOfKeycode[std::size_t(kc)];
         if (isKeypadDigitKey(pad))
             hookGrab[std::size_t(kc)] = HookGrab::NumLockOn;
+        else if (mayBeSwallowed(k))
+            hookGrab[std::size_t(kc)] = HookGrab::AnyLock;
+        else if (keepsOrder(k) && modifierOfKeycode[std::size_t(kc)] == 0)
+            hookGrab[std::size_t(kc)] = HookGrab::InOrder;
         else
-            hookGrab[std::size_t(kc)] =
-                mayBeSwallowed(vkOfKeycode[std::size_t(kc)]) ? HookGrab::AnyLock : HookGrab::Never;
+            hookGrab[std::size_t(kc)] = HookGrab::Never;
     }
 }
 
@@ -253,7 +263,7 @@ void grabKeyFor(X11Desktop::Connection& c, int kc) {
     if (grab == HookGrab::Never) return;
     for (unsigned shift : {0u, unsigned(ShiftMask)})
         for (unsigned v : lockVariants(c.numLockMask))
-            if (grab == HookGrab::AnyLock || (v & c.numLockMask) != 0)
+            if (grabbedInEveryState(grab) || (v & c.numLockMask) != 0)
                 XGrabKey(c.display, kc, shift | v, c.root, False, GrabModeAsync, GrabModeSync);
 }
 
@@ -367,10 +377,16 @@ void X11Desktop::processEvents() {
     // A key nobody can swallow any more: the hooks see it, whatever they answer.
     const auto watchedKey = [&](KeyCode kc, bool up) {
         const bool injected = c.takeOwnKey(kc, up);
+        if (up && !injected)
+            for (auto& p : c.deferred)
+                if (p.keycode == kc && !p.released) {
+                    p.released = true;
+                    break;
+                }
         const HookGrab grab = c.hookGrab[kc];
         const unsigned beyond = c.grabMods & ~(GrabIgnored | c.numLockMask);
         const bool grabbed = c.keysGrabbed && !up && grab != HookGrab::Never && !c.grabRefused[kc] &&
-                             beyond == 0 && (grab == HookGrab::AnyLock || (c.grabMods & c.numLockMask) != 0);
+                             beyond == 0 && (grabbedInEveryState(grab) || (c.grabMods & c.numLockMask) != 0);
         if (grabbed) {
             // The grabbed press follows and is what the hooks decide on.
             c.grabbedPressInjected[kc] = injected;
@@ -389,6 +405,22 @@ void X11Desktop::processEvents() {
         // A key another client held may be free now that it is up.
         if (up && c.keysGrabbed && c.grabRefused[kc] && c.grabHookKey(kc)) c.grabRefused[kc] = false;
     };
+    // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
+    // order always passes.
+    const auto decide = [&](KeyCode kc, bool injected, std::uint64_t order) {
+        long answer = 0;
+        c.hookOrder = injected ? 0 : order;
+        if (!c.hooks.empty() && c.hookGrab[kc] != HookGrab::Never) {
+            const KeyEvent e = keyEventOf(c, kc, false, injected);
+            try {
+                answer = runKeyboardChain(c, c.hooks.size(), keyMessage(false), e);
+            } catch (...) {
+                answer = 0;
+            }
+        }
+        c.hookOrder = 0;
+        return c.hookGrab[kc] == HookGrab::InOrder ? 0 : answer;
+    };
     const auto grabbedPress = [&](const XKeyEvent& k) {
         const KeyCode kc = KeyCode(k.keycode);
         for (const auto& [id, hotkey] : c.hotkeys) {
@@ -398,15 +430,18 @@ void X11Desktop::processEvents() {
                 return;
             }
         }
-        long answer = 0;
-        if (!c.hooks.empty() && c.hookGrab[kc] != HookGrab::Never) {
-            const KeyEvent e = keyEventOf(c, kc, false, std::exchange(c.grabbedPressInjected[kc], false));
-            try {
-                answer = runKeyboardChain(c, c.hooks.size(), keyMessage(false), e);
-            } catch (...) {
-                answer = 0;
-            }
+        const bool injected = std::exchange(c.grabbedPressInjected[kc], false);
+        const std::uint64_t order = injected ? 0 : ++c.keyOrder;
+        // Keys of ours for earlier presses that have not come back wait behind this press in the
+        // server's queue: it is swallowed now and decided on in its turn.
+        if (!injected && (!c.deferred.empty() || c.ownKeysPendingBefore(order))) {
+            XUngrabKeyboard(d, CurrentTime);
+            XFlush(d);
+            // (Its release may have been watched already.)
+            c.deferred.push_back({kc, k.state, order, !c.held[kc], false, std::chrono::steady_clock::now()});
+            return;
         }
+        const long answer = decide(kc, injected, order);
         // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
         // application as if nothing had grabbed it.
         if (answer != 0)
@@ -414,6 +449,43 @@ void X11Desktop::processEvents() {
         else
             XAllowEvents(d, ReplayKeyboard, CurrentTime);
         XFlush(d);
+    };
+    // The deferred presses whose turn has come. One the hooks pass is typed again by the program,
+    // on a ring key code with its keysym; a press that waited for OwnKeyLostAfter goes on
+    // regardless.
+    const auto runDeferred = [&] {
+        while (!c.deferred.empty()) {
+            Connection::DeferredPress& p = c.deferred.front();
+            const bool stale = std::chrono::steady_clock::now() - p.at > OwnKeyLostAfter;
+            if (!p.passing) {
+                // The keys of ours still queued keep their ring codes: the next press waits only
+                // when few codes are left to remap (its output goes behind them in any case).
+                if (c.ownKeysPendingBefore(p.order) && c.freeRingCodes() < MinFreeRingCodes && !stale) return;
+                // The keyboard is held while the hooks type, as for a grabbed press: the keys are
+                // delivered once the X server has told the applications of the key codes remapped
+                // for them (it does so as it handles the next key, after that key when nothing
+                // holds it back).
+                const bool held =
+                    XGrabKeyboard(d, c.root, False, GrabModeAsync, GrabModeSync, CurrentTime) == GrabSuccess;
+                c.deferredState = p.state;
+                const long answer = decide(p.keycode, false, p.order);
+                c.deferredState.reset();
+                if (held) XUngrabKeyboard(d, CurrentTime);
+                if (answer != 0) {
+                    c.deferred.pop_front();
+                    continue;
+                }
+                p.passing = true;
+            }
+            if (c.ring.empty() && !p.released && !stale) return;
+            c.hookOrder = p.order;
+            const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
+            c.fakeGrabbedKey(p.keycode, level, false);
+            c.fakeGrabbedKey(p.keycode, level, true);
+            c.hookOrder = 0;
+            XFlush(d);
+            c.deferred.pop_front();
+        }
     };
     const auto button = [&](int number, bool up) {
         const int message = mouseMessage(number, up);
@@ -482,12 +554,41 @@ void X11Desktop::processEvents() {
                 if (grabbed) c.grabHookKeys();
             }
         }
+        if (!c.deferred.empty()) runDeferred();
     }
+    if (!c.deferred.empty()) runDeferred();
     if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
+}
+
+bool X11Desktop::pressesWaiting() const {
+    return !c_->deferred.empty();
 }
 
 bool X11Desktop::isKeyDown(int virtualKey) const {
     const Connection& c = *c_;
+    // A deferred press is decided on with the modifiers it was typed with.
+    if (c.deferredState) {
+        const unsigned state = *c.deferredState;
+        switch (virtualKey) {
+        case vk::Shift:
+        case vk::LeftShift:
+        case vk::RightShift:
+            return (state & ShiftMask) != 0;
+        case vk::Control:
+        case vk::LeftControl:
+        case vk::RightControl:
+            return (state & ControlMask) != 0;
+        case vk::Alt:
+        case vk::LeftAlt:
+        case vk::RightAlt:
+            return (state & Mod1Mask) != 0;
+        case vk::LeftWin:
+        case vk::RightWin:
+            return (state & Mod4Mask) != 0;
+        default:
+            break;
+        }
+    }
     // A modifier key's release can pass unseen (one that comes while a grab of our own holds the
     // keyboard is not watched): the server's modifier state has the last word.
     const auto held = [&](std::uint16_t k) {

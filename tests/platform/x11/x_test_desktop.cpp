@@ -224,6 +224,70 @@ void XUser::grabKey(unsigned long keysym, unsigned modifiers) {
     XSync(display_, False);
 }
 
+ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    std::vector<char*> args;
+    for (const std::string& a : arguments)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return;
+    }
+    pid_ = pid;
+    out_ = fds[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        kill(pid_, SIGTERM);
+        wait();
+    }
+    if (out_ >= 0) close(out_);
+}
+
+std::string ChildProcess::readLine(std::chrono::milliseconds timeout) {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (const auto nl = buffered_.find('\n'); nl != std::string::npos) {
+            std::string line = buffered_.substr(0, nl);
+            buffered_.erase(0, nl + 1);
+            return line;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (out_ < 0 || left.count() <= 0) return {};
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, int(left.count())) <= 0) continue;
+        char buffer[256];
+        const ssize_t n = read(out_, buffer, sizeof buffer);
+        if (n <= 0) return {};
+        buffered_.append(buffer, std::size_t(n));
+    }
+}
+
+void ChildProcess::signal(int number) {
+    if (pid_ > 0) kill(pid_, number);
+}
+
+int ChildProcess::wait() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
                std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;

@@ -86,6 +86,28 @@ class XUser {
     _XDisplay* display_ = nullptr;
 };
 
+// A program started by the test, its standard output read line by line; ended with SIGTERM (and
+// waited for) when the object goes.
+class ChildProcess {
+  public:
+    explicit ChildProcess(const std::vector<std::string>& arguments);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The next line it writes (without the line break); empty when none comes in time.
+    std::string readLine(std::chrono::milliseconds timeout = std::chrono::milliseconds(5000));
+    void signal(int number);
+    // Waits for it to end: its exit status, or 128 + the signal that ended it.
+    int wait();
+
+  private:
+    int pid_ = -1;
+    int out_ = -1;
+    std::string buffered_;
+};
+
 // Handles the desktop's and the client's events until done() holds or the time is up.
 bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));

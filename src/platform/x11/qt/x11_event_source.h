@@ -1,11 +1,12 @@
 // The X11 desktop on the program's event loop: its connection's socket wakes it, and so do events
-// that a query has already read, before the loop goes to sleep.
+// that a query has already read, before the loop goes to sleep, and (briefly) presses that wait.
 #pragma once
 
 #include "platform/x11/x11_desktop.h"
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ class X11EventSource : public QObject {
   private:
     std::unique_ptr<X11Desktop> desktop_;
     QSocketNotifier notifier_;
+    QTimer retry_; // runs while presses wait for the program's keys
 };
 
 // The desktop services of the X display the program runs on (an X11 session, or XWayland under
