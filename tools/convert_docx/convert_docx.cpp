@@ -53,13 +53,23 @@ void preferLargePages(char** argv) {
         ::unsetenv(name);
 }
 
-int usage(const char* why) {
+int usage(const std::string& why) {
     std::fprintf(
         stderr,
         "convert-docx: %s\nusage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
-        "[--vowel-signs] IN.docx OUT.docx\n",
-        why);
+        "[--vowel-signs] IN.docx OUT.docx\n"
+        "OUT.docx may be IN.docx: the converted document then takes its place.\n",
+        why.c_str());
     return 2;
+}
+
+// What stands at OUT when it is no file a document can be written to, or nothing.
+std::optional<std::string> unwritableOut(const fs::path& out) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(out, ec); // through a symbolic link
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
+    if (fs::is_directory(status)) return "OUT is a folder (" + out.string() + ")";
+    return "OUT is not a regular file (" + out.string() + ")";
 }
 
 // A character position: a whole number from 0 and nothing else.
@@ -96,18 +106,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--from" || a == "--to") {
-            if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+            if (i + 1 >= argc) return usage("missing value after " + a);
             (a == "--from" ? from : to) = argv[++i];
         } else if (a == "--selection") {
             if (i + 2 >= argc) return usage("--selection takes START and END");
             const auto start = position(argv[i + 1]), end = position(argv[i + 2]);
             if (!start || !end) return usage("--selection takes START and END as whole numbers from 0");
+            if (*start >= *end) return usage("--selection takes a START less than its END");
             selection = {*start, *end};
             i += 2;
         } else if (a == "--vowel-signs") {
             vowelSigns = true;
         } else if (a.rfind("--", 0) == 0) {
-            return usage(("unknown option " + a).c_str());
+            return usage("unknown option " + a);
         } else if (!in) {
             in = a;
         } else if (!out) {
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!from || !to || !in || !out) return usage("--from, --to, IN.docx and OUT.docx are needed");
+    if (const auto what = unwritableOut(*out)) return usage(*what);
 
     const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path base = fs::exists(self / "Rizu") ? self : self.parent_path();
@@ -147,7 +159,7 @@ int main(int argc, char** argv) {
 
     kv::registerPackedResources();
     const wt::ConvertPlan plan = wt::planConvert(choices);
-    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal).c_str());
+    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
     kv::Text table;
     if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
 
@@ -155,7 +167,15 @@ int main(int argc, char** argv) {
         kv::word::HostedWord word;
         kv::word::setRunningWord(&word);
         word.open(*in);
-        if (selection) word.select(std::size_t(selection->first), std::size_t(selection->second));
+        if (selection) {
+            const std::size_t length = word.document()->length();
+            if (std::size_t(selection->second) > length) {
+                kv::word::setRunningWord(nullptr);
+                return usage("--selection ends past the document's end: it has " + std::to_string(length) +
+                             " characters");
+            }
+            word.select(std::size_t(selection->first), std::size_t(selection->second));
+        }
         QuietView view;
         wt::TestWordBinding();
         wt::convertWithTable(plan, table, choices, view);
