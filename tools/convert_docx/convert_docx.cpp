@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -25,32 +24,20 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 namespace wt = kv::wordtools;
 
 namespace {
 
-// A big document's conversion touches much fresh memory, and on a virtual machine each page's
-// first touch costs more than most of the work done in it. The C library backs its heap with large
-// pages, and keeps freed memory for the next allocation instead of handing it back, when told so
-// before it starts: the tool starts itself again once, told so. Settings of the user's own come
-// after these and win; with large pages already named, or where starting again fails, it goes on.
-void preferLargePages(char** argv) {
-    const char* const name = "GLIBC_TUNABLES";
-    const char* found = std::getenv(name);
-    const std::optional<std::string> own = found ? std::optional<std::string>(found) : std::nullopt;
-    if (own && own->find("glibc.malloc.hugetlb") != std::string::npos) return;
-    std::string tunables = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=268435456:"
-                           "glibc.malloc.trim_threshold=536870912";
-    if (own && !own->empty()) tunables += ":" + *own;
-    if (::setenv(name, tunables.c_str(), 1) != 0) return;
-    ::execv("/proc/self/exe", argv);
-    if (own)
-        ::setenv(name, own->c_str(), 1);
-    else
-        ::unsetenv(name);
+// A big document's conversion allocates and frees much memory. The C library keeps what is freed
+// for the next allocation, instead of handing it back and touching fresh pages again, when its
+// thresholds are raised before the first large allocation. (Large pages are the user's to ask for,
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, as the benchmark does.)
+void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }
 
 int usage(const std::string& why) {
@@ -98,7 +85,7 @@ class QuietView : public wt::ConverterView {
 } // namespace
 
 int main(int argc, char** argv) {
-    preferLargePages(argv);
+    keepFreedMemory();
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out;
     std::optional<std::pair<long, long>> selection;
