@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -111,8 +112,9 @@ struct Measured {
     double seconds = 0, peakMB = 0;
 };
 
-// Runs a program under /usr/bin/time: its wall time from here and the peak time reports.
-Measured measure(const std::vector<std::string>& command) {
+// Runs a program under /usr/bin/time: its wall time from here and the peak time reports. With
+// tunables, the C library's settings for it (GLIBC_TUNABLES, unless the environment names them).
+Measured measure(const std::vector<std::string>& command, const char* tunables = nullptr) {
     const fs::path report = workFolder() / "time.txt";
     std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
     args.insert(args.end(), command.begin(), command.end());
@@ -127,7 +129,17 @@ Measured measure(const std::vector<std::string>& command) {
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     Measured m;
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    std::vector<char*> env(
+        environ, environ + [] {
+            std::size_t n = 0;
+            while (environ[n])
+                ++n;
+            return n;
+        }());
+    std::string setting = std::string("GLIBC_TUNABLES=") + (tunables ? tunables : "");
+    if (tunables && !std::getenv("GLIBC_TUNABLES")) env.push_back(setting.data());
+    env.push_back(nullptr);
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -179,6 +191,8 @@ void setCounters(benchmark::State& state, const Fixture& f, double peakMB) {
     state.counters["bytes/char"] = peakMB * 1024 * 1024 / double(f.characters);
 }
 
+// The second argument 1: the C library backs convert-docx's heap with large pages (on a virtual
+// machine each fresh page costs more than most of the work done in it); 0: as a user runs it.
 void ConvertDocx(benchmark::State& state) {
     const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
     if (!ready(state, f)) return;
@@ -186,7 +200,8 @@ void ConvertDocx(benchmark::State& state) {
     double peak = 0, ours = 0, theirs = 0;
     for (auto _ : state) {
         const Measured m = measure(
-            {KAVIREL_CONVERT_DOCX, "--from", "TSCII 1.7", "--to", "Unicode", f.path.string(), out.string()});
+            {KAVIREL_CONVERT_DOCX, "--from", "TSCII 1.7", "--to", "Unicode", f.path.string(), out.string()},
+            state.range(1) ? "glibc.malloc.hugetlb=1" : nullptr);
         const Measured p = measure(pythonDocxOpenSave(f.path, copy));
         if (!m.ran || !p.ran) {
             state.SkipWithError("convert-docx or python-docx failed");
@@ -249,7 +264,14 @@ void LibreOfficeOpenSave(benchmark::State& state) {
                 "LibreOffice failed");
 }
 
-BENCHMARK(ConvertDocx)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ConvertDocx)
+    ->Args({1, 1})
+    ->Args({4, 1})
+    ->Args({1, 0})
+    ->Args({4, 0})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(PythonDocxOpenSave)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LibreOfficeOpenSave)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

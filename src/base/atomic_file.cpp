@@ -100,6 +100,18 @@ void removeStaleTemporaries(const fs::path& folder, const std::string& prefix) {
     }
 }
 
+// The superuser's new file would be its own: the replaced file's owner and group go to it first,
+// so that its owner keeps the access the mode gives. Where they cannot be kept the write is
+// refused, rather than leave the file to someone else.
+void keepOwner(int fd, const struct stat& existing, const fs::path& path) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) throwErrno(errno, path);
+    if (made.st_uid == existing.st_uid && made.st_gid == existing.st_gid) return;
+    if (::fchown(fd, existing.st_uid, existing.st_gid) != 0)
+        throwIo(failure_no::PermissionDenied, u"Permission denied: the file's owner and group cannot be kept",
+                path);
+}
+
 bool unnamedFilesReachable() {
     static const bool reachable = ::access("/proc/self/fd", X_OK) == 0;
     return reachable;
@@ -222,7 +234,9 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, const Ato
     removeStaleTemporaries(folder, prefix);
     const mode_t mode = replacing ? existing.st_mode & 07777 : 0666;
     Temporary temp(folder, prefix, mode, options.unnamedTemporary, path);
-    // The creation mode passes through the umask; a replaced file keeps its own mode exactly.
+    if (replacing) keepOwner(temp.fd(), existing, path);
+    // The creation mode passes through the umask, and a change of owner drops the set-id bits: a
+    // replaced file keeps its own mode exactly.
     if (replacing && ::fchmod(temp.fd(), mode) != 0) throwErrno(errno, path);
     writeAll(temp.fd(), bytes, path);
     if (::fsync(temp.fd()) != 0) throwErrno(errno, path);

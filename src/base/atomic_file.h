@@ -22,7 +22,8 @@ struct AtomicWriteOptions {
 
 // Writes bytes to path. A symbolic link is written through to the file it names and stays a link.
 // A file a direct write could not change (its mode has no write bit, or no regular file) is
-// refused. A replaced file keeps its mode; a new one gets 0666 less the umask. The content is
+// refused. A replaced file keeps its mode, owner and group (a write that cannot keep the owner and
+// group, as a user's write to another's file, is refused); a new one gets 0666 less the umask. The content is
 // flushed to disk before it takes the name, and the folder after.
 //
 // The content is written to an unnamed file in the target's folder and linked in at the end

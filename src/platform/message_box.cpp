@@ -25,6 +25,7 @@ MsgResult defaultAnswer(const MessageBoxRequest& r) {
     case MsgButtons::YesNo:
         return d == 2 ? MsgResult::No : MsgResult::Yes;
     case MsgButtons::YesNoCancel:
+    case MsgButtons::SaveDontSaveCancel:
         return d == 3 ? MsgResult::Cancel : d == 2 ? MsgResult::No : MsgResult::Yes;
     }
     return MsgResult::Ok;

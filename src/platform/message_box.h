@@ -10,7 +10,8 @@
 
 namespace kv::platform {
 
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+// SaveDontSaveCancel: "Save", "Don't Save", "Cancel", answered Yes, No and Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, SaveDontSaveCancel };
 enum class MsgIcon { None, Information, Question, Exclamation, Critical };
 enum class MsgResult { Ok, Cancel, Yes, No };
 

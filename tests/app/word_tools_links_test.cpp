@@ -74,6 +74,7 @@ TEST_F(WordToolsLinksTest, TheColorizerWorksOnTheDocumentWindowOpenedAgain) {
     colorizeFromTheToolsMenu();
     QAction* close = fileMenuAction(*word::WordDocumentWindow::current(), QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
+    messages.answer(platform::MsgResult::No); // the colorized document is not saved
     close->trigger();
     QApplication::processEvents(); // the closed window deletes itself
     ASSERT_EQ(word::WordDocumentWindow::current(), nullptr);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <iterator>
 #include <set>
 
 #include <fcntl.h>
@@ -104,6 +105,51 @@ TEST_F(AtomicFileTest, ANewFileGetsTheUmasksModeAndAReplacedOneKeepsItsOwn) {
         }
     }
     EXPECT_EQ(names(), (std::set<std::string>{"new.docx"}));
+}
+
+// Run by the superuser, a rewrite of another user's file leaves it theirs; a user who cannot keep
+// the owner (a write to another's file, allowed by its mode) is refused and changes nothing.
+TEST_F(AtomicFileTest, AReplacedFileKeepsItsOwnerAndGroupOrIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    const uid_t other = 65534, stranger = 65533;
+    struct stat st {};
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporary" : "named temporary");
+        folder.writeBytes("theirs.docx", "old");
+        ASSERT_EQ(::chown((dir() / "theirs.docx").c_str(), other, other), 0);
+        ASSERT_EQ(::chmod((dir() / "theirs.docx").c_str(), 02640), 0);
+        writeFileAtomically(dir() / "theirs.docx", "new", {ExistingFile::Replace, unnamed});
+        ASSERT_EQ(::stat((dir() / "theirs.docx").c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, other);
+        EXPECT_EQ(st.st_gid, other);
+        EXPECT_EQ(st.st_mode & 07777, 02640u);
+        EXPECT_EQ(folder.readBytes("theirs.docx"), "new");
+    }
+    // As a user of its own, in a folder anyone may write, a file of a third user that anyone may
+    // write.
+    const fs::path open = fs::temp_directory_path() / ("kavirel-shared-" + std::to_string(::getpid()));
+    fs::create_directory(open);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const fs::path shared = open / "shared.docx";
+    writeFileAtomically(shared, "old");
+    ASSERT_EQ(::chown(shared.c_str(), stranger, stranger), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(other) != 0 || ::setuid(other) != 0) ::_exit(3);
+        const auto [number, text] = failureOf(shared, "new");
+        const bool said = text.find("owner and group cannot be kept") != std::string::npos;
+        ::_exit(number == failure_no::PermissionDenied && said ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, stranger);
+    EXPECT_EQ(fs::file_size(shared), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(open), fs::directory_iterator()), 1);
+    fs::remove_all(open);
+    EXPECT_EQ(names(), (std::set<std::string>{"theirs.docx"}));
 }
 
 TEST_F(AtomicFileTest, AReadOnlyFileIsRefusedAsADirectWriteWouldBe) {

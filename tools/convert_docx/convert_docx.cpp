@@ -16,7 +16,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -25,41 +24,39 @@
 #include <optional>
 #include <string>
 
-#include <unistd.h>
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 namespace wt = kv::wordtools;
 
 namespace {
 
-// A big document's conversion touches much fresh memory, and on a virtual machine each page's
-// first touch costs more than most of the work done in it. The C library backs its heap with large
-// pages, and keeps freed memory for the next allocation instead of handing it back, when told so
-// before it starts: the tool starts itself again once, told so. Settings of the user's own come
-// after these and win; with large pages already named, or where starting again fails, it goes on.
-void preferLargePages(char** argv) {
-    const char* const name = "GLIBC_TUNABLES";
-    const char* found = std::getenv(name);
-    const std::optional<std::string> own = found ? std::optional<std::string>(found) : std::nullopt;
-    if (own && own->find("glibc.malloc.hugetlb") != std::string::npos) return;
-    std::string tunables = "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=268435456:"
-                           "glibc.malloc.trim_threshold=536870912";
-    if (own && !own->empty()) tunables += ":" + *own;
-    if (::setenv(name, tunables.c_str(), 1) != 0) return;
-    ::execv("/proc/self/exe", argv);
-    if (own)
-        ::setenv(name, own->c_str(), 1);
-    else
-        ::unsetenv(name);
+// A big document's conversion allocates and frees much memory. The C library keeps what is freed
+// for the next allocation, instead of handing it back and touching fresh pages again, when its
+// thresholds are raised before the first large allocation. (Large pages are the user's to ask for,
+// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, as the benchmark does.)
+void keepFreedMemory() {
+    mallopt(M_MMAP_THRESHOLD, 256 << 20);
+    mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }
 
-int usage(const char* why) {
+int usage(const std::string& why) {
     std::fprintf(
         stderr,
         "convert-docx: %s\nusage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
-        "[--vowel-signs] IN.docx OUT.docx\n",
-        why);
+        "[--vowel-signs] IN.docx OUT.docx\n"
+        "OUT.docx may be IN.docx: the converted document then takes its place.\n",
+        why.c_str());
     return 2;
+}
+
+// What stands at OUT when it is no file a document can be written to, or nothing.
+std::optional<std::string> unwritableOut(const fs::path& out) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(out, ec); // through a symbolic link
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) return std::nullopt;
+    if (fs::is_directory(status)) return "OUT is a folder (" + out.string() + ")";
+    return "OUT is not a regular file (" + out.string() + ")";
 }
 
 // A character position: a whole number from 0 and nothing else.
@@ -88,7 +85,7 @@ class QuietView : public wt::ConverterView {
 } // namespace
 
 int main(int argc, char** argv) {
-    preferLargePages(argv);
+    keepFreedMemory();
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out;
     std::optional<std::pair<long, long>> selection;
@@ -96,18 +93,19 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--from" || a == "--to") {
-            if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
+            if (i + 1 >= argc) return usage("missing value after " + a);
             (a == "--from" ? from : to) = argv[++i];
         } else if (a == "--selection") {
             if (i + 2 >= argc) return usage("--selection takes START and END");
             const auto start = position(argv[i + 1]), end = position(argv[i + 2]);
             if (!start || !end) return usage("--selection takes START and END as whole numbers from 0");
+            if (*start >= *end) return usage("--selection takes a START less than its END");
             selection = {*start, *end};
             i += 2;
         } else if (a == "--vowel-signs") {
             vowelSigns = true;
         } else if (a.rfind("--", 0) == 0) {
-            return usage(("unknown option " + a).c_str());
+            return usage("unknown option " + a);
         } else if (!in) {
             in = a;
         } else if (!out) {
@@ -117,6 +115,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!from || !to || !in || !out) return usage("--from, --to, IN.docx and OUT.docx are needed");
+    if (const auto what = unwritableOut(*out)) return usage(*what);
 
     const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
     const fs::path base = fs::exists(self / "Rizu") ? self : self.parent_path();
@@ -147,7 +146,7 @@ int main(int argc, char** argv) {
 
     kv::registerPackedResources();
     const wt::ConvertPlan plan = wt::planConvert(choices);
-    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal).c_str());
+    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
     kv::Text table;
     if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
 
@@ -155,7 +154,15 @@ int main(int argc, char** argv) {
         kv::word::HostedWord word;
         kv::word::setRunningWord(&word);
         word.open(*in);
-        if (selection) word.select(std::size_t(selection->first), std::size_t(selection->second));
+        if (selection) {
+            const std::size_t length = word.document()->length();
+            if (std::size_t(selection->second) > length) {
+                kv::word::setRunningWord(nullptr);
+                return usage("--selection ends past the document's end: it has " + std::to_string(length) +
+                             " characters");
+            }
+            word.select(std::size_t(selection->first), std::size_t(selection->second));
+        }
         QuietView view;
         wt::TestWordBinding();
         wt::convertWithTable(plan, table, choices, view);

@@ -11,6 +11,7 @@
 #include "platform/qt/qt_tray.h"
 #include "platform/shell.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -63,11 +64,18 @@ class QtMessageBoxes : public MessageBoxService {
         case MsgButtons::YesNoCancel:
             buttons = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
             break;
+        case MsgButtons::SaveDontSaveCancel:
+            buttons = {QMessageBox::Save, QMessageBox::Discard, QMessageBox::Cancel};
+            break;
         }
         QMessageBox::StandardButtons set;
         for (auto b : buttons)
             set |= b;
         box.setStandardButtons(set);
+        // Named alike on every desktop: the style's own words for Discard differ.
+        if (QAbstractButton* save = box.button(QMessageBox::Save)) save->setText(QStringLiteral("Save"));
+        if (QAbstractButton* discard = box.button(QMessageBox::Discard))
+            discard->setText(QStringLiteral("Don't Save"));
         std::size_t d = r.defaultButton >= 1 && std::size_t(r.defaultButton) <= buttons.size()
                             ? std::size_t(r.defaultButton - 1)
                             : 0;
@@ -76,8 +84,10 @@ class QtMessageBoxes : public MessageBoxService {
         int res = box.exec();
         switch (res) {
         case QMessageBox::Yes:
+        case QMessageBox::Save:
             return MsgResult::Yes;
         case QMessageBox::No:
+        case QMessageBox::Discard:
             return MsgResult::No;
         case QMessageBox::Cancel:
             return MsgResult::Cancel;

@@ -61,32 +61,35 @@ std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& patte
         if (criteria) formatStretches(doc, *criteria, from, to, maxCount, out);
         return out;
     }
-    // Objects split the scope into segments that are searched one by one. An object is one object
-    // mark in the text, so the text is scanned for the marks rather than the pieces for objects.
+    // Objects split the scope into segments and no match holds one. The rest of the scope is searched
+    // at once, and only a match that holds an object is looked for again in its segment alone, so
+    // that a search costs one look a match whatever the number of objects (fields, drawings).
+    // (A match never starts in a segment before the one the whole search finds it in: the pattern
+    // tells the end of a segment from the object mark after it no more than a letter from another
+    // that is not one of a word.)
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
     const Text& text = doc.text();
-    std::size_t segStart = from;
-    while (segStart < to && out.size() < maxCount) {
-        std::size_t segEnd = to;
-        const std::size_t firstMark = story.objectCount() ? text.find(ObjectMark, segStart) : Text::npos;
-        for (std::size_t at = firstMark; at < to; at = text.find(ObjectMark, at + 1)) {
-            if (pieces[story.pieceIndexAt(at)]->kind == PieceKind::Object) {
-                segEnd = at;
-                break;
-            }
+    auto objectIn = [&](std::size_t at, std::size_t end) {
+        if (!story.objectCount()) return end;
+        for (at = text.find(ObjectMark, at); at < end; at = text.find(ObjectMark, at + 1))
+            if (pieces[story.pieceIndexAt(at)]->kind == PieceKind::Object) return at;
+        return end;
+    };
+    std::size_t pos = from;
+    Match m;
+    while (out.size() < maxCount && pos < to && pattern.find(text, pos, to, m)) {
+        const std::size_t object = objectIn(m.start, m.end);
+        if (object < m.end && !pattern.find(text, m.start, object, m)) {
+            pos = object + 1;
+            continue;
         }
-        std::size_t pos = segStart;
-        Match m;
-        while (out.size() < maxCount && pattern.find(doc.text(), pos, segEnd, m)) {
-            if (criteria && !meetsCriteria(doc, *criteria, m.start, m.end)) {
-                pos = m.start + 1;
-                continue;
-            }
-            pos = m.end;
-            out.push_back(std::move(m));
+        if (criteria && !meetsCriteria(doc, *criteria, m.start, m.end)) {
+            pos = m.start + 1;
+            continue;
         }
-        segStart = segEnd + 1;
+        pos = m.end;
+        out.push_back(std::move(m));
     }
     return out;
 }

@@ -28,6 +28,9 @@ struct Piece {
     pugi::xml_node run;       // the w:r holding node, when node lies in a run
     pugi::xml_node paragraph; // the w:p the characters belong to
     bool dirty = false;       // text changed since it was last written into node
+    // A paragraph's mark where the paragraph ends inside a field's code: a run put at its end
+    // would be code, read back as nothing.
+    bool endsInFieldCode = false;
     // The run properties (a RunPropsTable number) the characters have instead of their run's
     // own, until the story is written; 0: the run's own.
     std::uint32_t props = 0;

@@ -158,6 +158,8 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
         if (!host.paragraph)
             throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table cell.");
+        if (host.endsInFieldCode)
+            throwWordError(word_error::NotAvailable, u"Text cannot be put inside a field's code.");
         run = host.paragraph.append_child(r.c_str());
     } else if (host.kind == PieceKind::Object) {
         // Behind other content of its run (a symbol before a drawing), the object starts a run of

@@ -52,7 +52,19 @@ void checkDepth(int depth) {
 StoryReader::StoryReader(const WordNames& names, PieceList& pieces) : names_(names), pieces_(pieces) {}
 
 void StoryReader::read(pugi::xml_node body) {
-    fieldInCode_.clear();
+    neverClosed_.clear();
+    walk(body);
+    // A field still in its code at the end was never closed: read again with it hiding nothing (only
+    // a malformed document pays for the second reading).
+    for (const OpenField& f : openFields_)
+        if (f.inCode) neverClosed_.insert(f.begin.internal_object());
+    if (neverClosed_.empty()) return;
+    pieces_.clear();
+    walk(body);
+}
+
+void StoryReader::walk(pugi::xml_node body) {
+    openFields_.clear();
     fieldsInCode_ = 0;
     paragraph_ = {};
     walkBlocks(body, 0);
@@ -129,6 +141,7 @@ void StoryReader::walkParagraph(pugi::xml_node p, int depth) {
     walkInline(p, depth + 1);
     paragraph_ = p;
     addPiece(PieceKind::ParagraphEnd, Text{ParagraphMark}, p, {});
+    pieces_.back()->endsInFieldCode = fieldsInCode_ > 0;
 }
 
 void StoryReader::walkInline(pugi::xml_node parent, int depth) {
@@ -166,17 +179,19 @@ void StoryReader::walkRun(pugi::xml_node r) {
             const std::string type = c.attribute(names_.w("fldCharType").c_str()).value();
             if (type == "begin") {
                 if (!inCode) addPiece(PieceKind::Object, Text{ObjectMark}, c, r);
-                fieldInCode_.push_back(true);
-                ++fieldsInCode_;
+                if (!neverClosed_.contains(c.internal_object())) {
+                    openFields_.push_back({c, true});
+                    ++fieldsInCode_;
+                }
             } else if (type == "separate") {
-                if (!fieldInCode_.empty() && fieldInCode_.back()) {
-                    fieldInCode_.back() = false;
+                if (!openFields_.empty() && openFields_.back().inCode) {
+                    openFields_.back().inCode = false;
                     --fieldsInCode_;
                 }
             } else if (type == "end") {
-                if (!fieldInCode_.empty()) {
-                    fieldsInCode_ -= fieldInCode_.back() ? 1 : 0;
-                    fieldInCode_.pop_back();
+                if (!openFields_.empty()) {
+                    fieldsInCode_ -= openFields_.back().inCode ? 1 : 0;
+                    openFields_.pop_back();
                 }
             }
             continue;

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include <unordered_set>
 #include <vector>
 
 namespace kv::word {
@@ -14,8 +15,8 @@ namespace kv::word {
 class StoryReader {
   public:
     StoryReader(const WordNames& names, PieceList& pieces);
-    // Appends the body's pieces, their positions left for the list to settle. Throws a Word
-    // failure when the body nests deeper than the model follows.
+    // Fills the (empty) list with the body's pieces, their positions left for the list to settle.
+    // Throws a Word failure when the body nests deeper than the model follows.
     void read(pugi::xml_node body);
 
   private:
@@ -26,12 +27,21 @@ class StoryReader {
     void walkInline(pugi::xml_node parent, int depth);
     void walkRun(pugi::xml_node r);
     void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
+    void walk(pugi::xml_node body);
+
+    struct OpenField {
+        pugi::xml_node begin;
+        bool inCode; // not yet separated
+    };
 
     const WordNames& names_;
     PieceList& pieces_;
-    pugi::xml_node paragraph_;      // the paragraph being read
-    std::vector<bool> fieldInCode_; // the open fields, true while in their codes
-    std::size_t fieldsInCode_ = 0;  // how many of them are true: asked at every element, never counted
+    pugi::xml_node paragraph_;          // the paragraph being read
+    std::vector<OpenField> openFields_; // the fields begun and not ended, innermost last
+    std::size_t fieldsInCode_ = 0;      // how many of them are in code: asked at every element, never counted
+    // The begins whose code is never separated nor ended: such a field hides nothing (it is one
+    // object, and what follows it is text), or a save would lose every character put after it.
+    std::unordered_set<const void*> neverClosed_;
 };
 
 } // namespace kv::word

@@ -5,6 +5,7 @@
 #include "winkit/rich_text_helpers.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHash>
@@ -24,6 +25,7 @@ namespace kv::word {
 namespace {
 
 WordDocumentWindow* theWindow = nullptr;
+WordDocumentWindow::FileNameChooser fileNameChooser;
 
 constexpr char16_t CellEndMark = 0x00A4;     // "¤", as word processors show an end-of-cell mark
 constexpr char16_t ObjectMarkShown = 0x25A1; // a white square where a drawing, field or symbol stands
@@ -133,6 +135,8 @@ bool WordDocumentWindow::openFile(const QString& path) {
                                  platform::MsgIcon::Critical);
         return false;
     }
+    savedDocument_ = host_.document().get();
+    savedRevision_ = host_.document()->revision();
     repaintDocument();
     return true;
 }
@@ -147,8 +151,36 @@ bool WordDocumentWindow::saveAs(const QString& path, bool replaceExisting) {
                                  platform::MsgIcon::Critical);
         return false;
     }
+    savedDocument_ = doc.get();
+    savedRevision_ = doc->revision();
     updateCaption();
     return true;
+}
+
+bool WordDocumentWindow::hasUnsavedChanges() const {
+    const auto doc = host_.document();
+    if (!doc) return false;
+    doc->settle(); // replace-alls held back are changes too
+    // A document the window did not open itself (handed to the host) is unchanged as it was read.
+    return doc->revision() != (doc.get() == savedDocument_ ? savedRevision_ : 0);
+}
+
+bool WordDocumentWindow::mayLetDocumentGo() {
+    if (!hasUnsavedChanges()) return true;
+    QString name = QFileInfo(QString::fromStdString(host_.document()->path())).fileName();
+    if (name.isEmpty()) name = tr("the document");
+    const platform::MsgResult answer =
+        platform::showMessageBox(tr("Save changes to %1?").arg(name).toStdU16String(), u"Word",
+                                 platform::MsgButtons::SaveDontSaveCancel, platform::MsgIcon::Exclamation);
+    if (answer == platform::MsgResult::No) return true;
+    return answer == platform::MsgResult::Yes && chooseAndSave();
+}
+
+void WordDocumentWindow::closeEvent(QCloseEvent* event) {
+    if (mayLetDocumentGo())
+        event->accept();
+    else
+        event->ignore();
 }
 
 QString WordDocumentWindow::proposedSaveName() const {
@@ -158,18 +190,26 @@ QString WordDocumentWindow::proposedSaveName() const {
     return info.dir().filePath(info.completeBaseName() + QStringLiteral("-converted.docx"));
 }
 
-void WordDocumentWindow::chooseAndOpen() {
-    const QString path =
-        QFileDialog::getOpenFileName(this, tr("Open"), QString(), tr("Word documents (*.docx)"));
-    if (!path.isEmpty()) openFile(path);
+WordDocumentWindow::FileNameChooser WordDocumentWindow::setFileNameChooser(FileNameChooser chooser) {
+    std::swap(chooser, fileNameChooser);
+    return chooser;
 }
 
-void WordDocumentWindow::chooseAndSave() {
-    if (!host_.document()) return;
+void WordDocumentWindow::chooseAndOpen() {
+    const QString path = fileNameChooser ? fileNameChooser(false, QString())
+                                         : QFileDialog::getOpenFileName(this, tr("Open"), QString(),
+                                                                        tr("Word documents (*.docx)"));
+    if (!path.isEmpty() && mayLetDocumentGo()) openFile(path);
+}
+
+bool WordDocumentWindow::chooseAndSave() {
+    if (!host_.document()) return false;
     // The dialog asks before it names an existing file, so a name it returns may be replaced.
-    const QString path =
-        QFileDialog::getSaveFileName(this, tr("Save As"), proposedSaveName(), tr("Word documents (*.docx)"));
-    if (!path.isEmpty()) saveAs(path, true);
+    const QString path = fileNameChooser
+                             ? fileNameChooser(true, proposedSaveName())
+                             : QFileDialog::getSaveFileName(this, tr("Save As"), proposedSaveName(),
+                                                            tr("Word documents (*.docx)"));
+    return !path.isEmpty() && saveAs(path, true);
 }
 
 void WordDocumentWindow::undo() {

@@ -55,6 +55,7 @@ struct RandomEditCase {
     int paragraphs;
     int runsPerParagraph;
     int steps;
+    bool fields = false; // a field in each paragraph: ended, never separated nor ended, never ended, simple
 };
 
 // Small documents keep every piece in reach of every edit; larger ones spread the pieces over many
@@ -63,7 +64,26 @@ class EditConsistency : public testing::TestWithParam<RandomEditCase> {};
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EditConsistency,
                          testing::Values(RandomEditCase{2024, 6, 4, 300}, RandomEditCase{7, 40, 8, 250},
-                                         RandomEditCase{99, 120, 6, 120}));
+                                         RandomEditCase{99, 120, 6, 120}, RandomEditCase{5, 8, 4, 300, true},
+                                         RandomEditCase{31, 30, 5, 250, true}));
+
+// The field of a paragraph: its kind by the paragraph's number, its result (when it shows one) text.
+std::string field(int paragraph, const std::string& result) {
+    const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string code = "<w:r><w:instrText> PAGE </w:instrText></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    switch (paragraph % 4) {
+    case 0:
+        return begin + code + separate + result + end;
+    case 1:
+        return begin + code; // never closed: it hides nothing
+    case 2:
+        return begin + code + separate + result;
+    default:
+        return "<w:fldSimple w:instr=\" PAGE \">" + result + "</w:fldSimple>";
+    }
+}
 
 TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
     const RandomEditCase c = GetParam();
@@ -83,8 +103,11 @@ TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
         for (int r = 0; r < c.runsPerParagraph; ++r) {
             const std::string text = toUtf8(randomText(6));
             const std::string props = r % 2 ? "<w:b/>" : "<w:rFonts w:cs=\"Latha\"/>";
-            body += r == 2 ? "<w:hyperlink r:id=\"rId9\">" + test::run(text, props) + "</w:hyperlink>"
-                           : test::run(text, props);
+            if (c.fields && r == 1)
+                body += field(p, test::run(text, props));
+            else
+                body += r == 2 ? "<w:hyperlink r:id=\"rId9\">" + test::run(text, props) + "</w:hyperlink>"
+                               : test::run(text, props);
         }
         body += "</w:p>";
     }
@@ -101,7 +124,8 @@ TEST_P(EditConsistency, RandomEditsKeepTheStoryAndTheFileInStep) {
         while (a > 0 && expected[a - 1] != u'\r' && pick(3))
             --a;
         std::size_t b = a;
-        while (b < len && expected[b] != u'\r' && pick(3))
+        // Objects stay: a stretch ends before one.
+        while (b < len && expected[b] != u'\r' && expected[b] != ObjectMark && pick(3))
             ++b;
         const int kind = pick(3);
         if (kind == 0) {

@@ -77,6 +77,10 @@ TEST(FindReplace, FindRulesAsTable) {
         {"an object never matches",
          para("a") + "<w:p><w:r><w:t>x</w:t></w:r><w:r><w:drawing/></w:r><w:r><w:t>y</w:t></w:r></w:p>",
          u"x^?y", u"Z", false, true, u"a\rx\x01y\r"},
+        {"a match across an object gives way to the next one",
+         "<w:p><w:r><w:t>x1</w:t></w:r><w:r><w:drawing/></w:r><w:r><w:t xml:space=\"preserve\">y x2y</w:t>"
+         "</w:r></w:p>",
+         u"x*y", u"Z", true, true, u"x1\x01y Z\r"},
         {"a surrogate pair is one character", para("𝔸b"), u"?b", u"c", true, true, u"c\r"},
     };
     for (const auto& c : cases)

@@ -238,6 +238,9 @@ TEST(ReadAndSave, FieldsLeftOpenHideOnlyTheirCodes) {
          u"\x01out\r"},
         {begin + run("code") + end + run("after") + end + run("more"), u"\x01"
                                                                        u"aftermore\r"},
+        // Never separated nor ended, a field hides nothing: what follows it is text.
+        {begin + code + run("shown"), u"\x01shown\r"},
+        {begin + code + begin + code + separate + run("r") + end + run("after"), u"\x01\x01rafter\r"},
     };
     for (const auto& [inner, text] : cases)
         EXPECT_EQ(DocxDocument::fromBytes(docxWithBody("<w:p>" + inner + "</w:p>"))->text(), text);
@@ -252,6 +255,41 @@ TEST(ReadAndSave, FieldsLeftOpenHideOnlyTheirCodes) {
         expected += u"\x01"
                     u"7";
     EXPECT_EQ(DocxDocument::fromBytes(docxWithBody("<w:p>" + many + "</w:p>"))->text(), expected + u"\r");
+}
+
+// What the model shows after a field is what a save writes where it reads back as text; where no
+// text could show (the end of a paragraph inside a code that goes on), an edit is refused.
+TEST(ReadAndSave, TextPutAfterAFieldIsReadBackAfterASave) {
+    const std::string begin = "<w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>";
+    const std::string code = "<w:r><w:instrText>PAGE</w:instrText></w:r>";
+    const std::string separate = "<w:r><w:fldChar w:fldCharType=\"separate\"/></w:r>";
+    const std::string end = "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r>";
+    const struct {
+        std::string body;
+        std::size_t at;
+        Text after;
+    } cases[] = {
+        {"<w:p>" + begin + code + "</w:p><w:p/>", 1, u"\x01x\r\r"},
+        {"<w:p>" + begin + code + "</w:p><w:p/>", 2, u"\x01\rx\r"},
+        {"<w:p>" + begin + code + separate + "</w:p>", 1, u"\x01x\r"},
+        {"<w:p>" + begin + code + separate + run("7") + end + "</w:p>", 1, u"\x01x7\r"},
+        {"<w:p>" + begin + code + end + "</w:p>", 1, u"\x01x\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        const auto doc = DocxDocument::fromBytes(docxWithBody(c.body));
+        doc->setText(c.at, c.at, u"x");
+        ASSERT_EQ(doc->text(), c.after);
+        EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), c.after);
+    }
+    // A code that goes on into the next paragraph.
+    const auto doc = DocxDocument::fromBytes(
+        docxWithBody("<w:p>" + begin + code + "</w:p><w:p>" + code + separate + run("7") + end + "</w:p>"));
+    ASSERT_EQ(doc->text(), u"\x01\r7\r");
+    EXPECT_EQ(failureOf([&] { doc->setText(1, 1, u"x"); }), word_error::NotAvailable);
+    EXPECT_EQ(doc->text(), u"\x01\r7\r");
+    doc->setText(2, 2, u"x");
+    EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"\x01\rx7\r");
 }
 
 } // namespace

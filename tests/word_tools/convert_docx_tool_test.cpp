@@ -1,0 +1,101 @@
+// convert-docx as a process: arguments it cannot honour are usage errors (exit 2, the usage text,
+// no output file), an OUT it cannot write is named for what it is, and OUT may be IN.
+#include "support/tamil_word_list.h"
+#include "word/docx/docx_document.h"
+#include "word/docx/docx_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace kv::wordtools::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ConvertDocxTool : public ::testing::Test {
+  protected:
+    ConvertDocxTool() {
+        std::ofstream(in, std::ios::binary) << word::test::docxWithBody(
+            "<w:p>" + word::test::run("வணக்கம் தமிழ்", "<w:rFonts w:cs=\"Latha\"/>") + "</w:p>");
+    }
+    // What the tool says on standard error, then its exit status.
+    std::string run(const std::string& arguments) const {
+        return kv::test::commandOutput(std::string("'") + KAVIREL_CONVERT_DOCX +
+                                       "' --from Unicode --to 'TSCII 1.7' " + arguments +
+                                       " 2>&1; echo \"exit $?\"");
+    }
+
+    word::test::TempDir dir;
+    const fs::path in = fs::path(dir.path()) / "in.docx";
+    const fs::path out = fs::path(dir.path()) / "out.docx";
+};
+
+TEST_F(ConvertDocxTool, WhatItCannotHonourIsAUsageErrorAndWritesNothing) {
+    const std::string files = " '" + in.string() + "' '" + out.string() + "'";
+    const struct {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--selection 10 5", "convert-docx: --selection takes a START less than its END\n"},
+        {"--selection 4 4", "convert-docx: --selection takes a START less than its END\n"},
+        {"--selection 2 15",
+         "convert-docx: --selection ends past the document's end: it has 14 characters\n"},
+        {"--selection 20 30",
+         "convert-docx: --selection ends past the document's end: it has 14 characters\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string said = run(std::string(c.arguments) + files);
+        EXPECT_TRUE(said.starts_with(c.message)) << said;
+        EXPECT_NE(said.find("\nusage: convert-docx "), std::string::npos) << said;
+        EXPECT_TRUE(said.ends_with("exit 2\n")) << said;
+        EXPECT_FALSE(fs::exists(out));
+    }
+    // The whole document is 14 characters: a selection to its end converts.
+    EXPECT_TRUE(run("--selection 8 14" + files).ends_with("exit 0\n"));
+    EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(ConvertDocxTool, AnOutThatIsNoFileIsNamedForWhatItIs) {
+    const fs::path folder = fs::path(dir.path()) / "folder.docx";
+    const fs::path fifo = fs::path(dir.path()) / "fifo.docx";
+    const fs::path link = fs::path(dir.path()) / "link.docx";
+    fs::create_directory(folder);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(folder, link);
+    const struct {
+        fs::path out;
+        const char* message;
+    } cases[] = {
+        {folder, "convert-docx: OUT is a folder ("},
+        {link, "convert-docx: OUT is a folder ("},
+        {fifo, "convert-docx: OUT is not a regular file ("},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.out.string());
+        const std::string said = run("'" + in.string() + "' '" + c.out.string() + "'");
+        EXPECT_TRUE(said.starts_with(c.message)) << said;
+        EXPECT_TRUE(said.ends_with("exit 2\n")) << said;
+    }
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo)));
+}
+
+TEST_F(ConvertDocxTool, OutMayBeInAndTheUsageSaysSo) {
+    EXPECT_NE(run("").find("OUT.docx may be IN.docx"), std::string::npos);
+    const std::string said = run("'" + in.string() + "' '" + in.string() + "'");
+    EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
+    const auto converted = word::DocxDocument::open(in.string());
+    // Now in TSCII: not one Tamil letter left.
+    const Text& text = converted->text();
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0B80 && c < 0x0C00; }))
+        << toUtf8(text);
+}
+
+} // namespace
+} // namespace kv::wordtools::test
