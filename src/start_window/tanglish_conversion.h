@@ -48,7 +48,7 @@ enum class Conversion {
 };
 
 // One of the three conversions over a text handed over in parts, with the result of converting
-// the whole text at once, so that a long text never has to be held whole. `lines` must outlive it.
+// the whole text at once, so that a long text never has to be held whole.
 class PartwiseConversion {
   public:
     PartwiseConversion(Conversion kind, const std::vector<TableLine>& lines, TextView toggler);

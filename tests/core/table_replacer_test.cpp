@@ -1,10 +1,13 @@
 // The fast table run gives exactly what the plain ordered replace-all gives.
 #include "core/table_replacer.h"
+#include "core/table_run_fault.h"
 #include "support/table_data.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
+#include <stdexcept>
 
 using namespace kv;
 
@@ -233,5 +236,37 @@ TEST(TableReplacer, LayeredTablesOnLongTexts) {
             const Text text = randomText(rnd, finds + u"  .\r\n", 40000);
             expectSameAsPlain(table, text, LineFixUps::None);
         }
+    }
+}
+
+// The replacer keeps its own copy of the lines: a table given as a temporary is not read once gone.
+TEST(TableReplacer, KeepsItsOwnLines) {
+    TableReplacer replacer(lines({{u"a", u"b"}, {u"bb", u"c"}}));
+    std::vector<TableLine> scratch(64, TableLine{u"overwrite", u"the stack"});
+    Text text = u"aa ab";
+    replacer.apply(text);
+    EXPECT_EQ(text, u"c c");
+}
+
+// A fault of the fast runs reaches the caller; only running out of memory hands the text to the
+// plain run.
+TEST(TableReplacer, FastRunFaultsAreSeen) {
+    struct Restore {
+        ~Restore() { setFastTableRunFault(nullptr); }
+    } restore;
+    const auto staged = lines({{u"a", u"b"}});
+    const auto lineByLine = lines({{u"a", u"b"}, {u"b", u"c"}, {u"c", u"d"}, {u"d", u"e"}, {u"e", u"f"}});
+    for (const auto* table : {&staged, &lineByLine}) {
+        TableReplacer replacer(*table);
+        setFastTableRunFault(std::make_exception_ptr(std::logic_error("fast run broken")));
+        Text text = u"abc";
+        EXPECT_THROW(replacer.apply(text), std::logic_error);
+        setFastTableRunFault(std::make_exception_ptr(std::bad_alloc()));
+        Text out;
+        replacer.apply(u"abc", out);
+        Text plain = u"abc";
+        replaceLinesPlain(plain, *table);
+        EXPECT_EQ(out, plain);
+        setFastTableRunFault(nullptr);
     }
 }
