@@ -1,5 +1,7 @@
 #include "core/line_run.h"
 
+#include "core/plain_table_run.h"
+
 #include <algorithm>
 #include <bit>
 
@@ -85,8 +87,13 @@ TextView LineRun::runLines(const TableMatcher& m, TextView piece, bool leading) 
     std::size_t n = piece.size();
     char16_t* t = work_[in].room(n + Padding);
     std::copy(piece.begin(), piece.end(), t);
+    // A piece that might grow past this goes to the plain run, which tells a runaway table.
+    const std::size_t most = piece.size() * MostTableGrowth;
     auto replace = [&](const TableLine& l, std::vector<std::size_t>* starts) {
-        char16_t* into = work_[1 - in].room(roomFor(l, n) + Padding);
+        std::size_t room = roomFor(l, n);
+        if (room > most && (room = replacedLength(t, n, l.find, l.replacement)) > most)
+            throw TableRunOverrun{};
+        char16_t* into = work_[1 - in].room(room + Padding);
         const std::size_t length = replaceAllInto(t, n, l.find, l.replacement, into, starts);
         if (length == NoPosition) return false;
         in = 1 - in;

@@ -81,4 +81,22 @@ std::size_t replaceAllInto(const char16_t* text, std::size_t n, const Text& find
     return w + (n - from);
 }
 
+std::size_t replacedLength(const char16_t* text, std::size_t n, const Text& find, const Text& repl) {
+    const std::size_t m = find.size();
+    if (m > n || m == 0) return n;
+    const bool two = m >= 2;
+    const std::size_t last = n - m;
+    std::size_t count = 0;
+    for (std::size_t i = 0;
+         i <= last && (i = nextCandidate(text, i, last, find[0], two ? find[1] : 0, two)) != NoPosition;) {
+        if (std::equal(find.begin(), find.end(), text + i)) {
+            ++count;
+            i += m;
+        } else {
+            ++i;
+        }
+    }
+    return n - count * m + count * repl.size();
+}
+
 } // namespace kv

@@ -28,6 +28,10 @@ std::size_t nextCandidate(const char16_t* text, std::size_t i, std::size_t last,
 std::size_t replaceAllInto(const char16_t* text, std::size_t n, const Text& find, const Text& repl,
                            char16_t* out, std::vector<std::size_t>* starts = nullptr);
 
+// The length of that result (n when the find text does not occur), for a line whose roomFor is
+// too much to take on trust.
+std::size_t replacedLength(const char16_t* text, std::size_t n, const Text& find, const Text& repl);
+
 // Room enough for any replace-all of `line` over n characters.
 inline std::size_t roomFor(const TableLine& line, std::size_t n) {
     const std::size_t m = line.find.size(), r = line.replacement.size();

@@ -1,5 +1,7 @@
 #include "core/staged_run.h"
 
+#include "core/plain_table_run.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -31,6 +33,8 @@ void StagedRun::runStages(const TableMatcher& matcher, TextView chunk, Text& out
     TextView in = chunk;
     int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
     for (const TableAutomaton& stage : stages) {
+        // A chunk that might grow past this goes to the plain run, which tells a runaway table.
+        if (in.size() * stage.growth > chunk.size() * MostTableGrowth) throw TableRunOverrun{};
         Scratch<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
         const std::size_t length = runStage(matcher, stage, in, into);
         if (length == NoPosition) continue;

@@ -46,11 +46,18 @@ void TableReplacer::apply(TextView text, Text& out, bool atStart) {
         applyFast(text, out, atStart);
     } catch (const std::bad_alloc&) {
         // Out of memory on the way: the plain line-by-line run skips what fails, as always.
-        out.resize(before);
-        Text plain(text);
-        replaceLinesPlain(plain, matcher_->lines, fixUps_, atStart);
-        out += plain;
+        applyPlain(text, out, atStart, before);
+    } catch (const TableRunOverrun&) {
+        // A text that grows that much is rare, or the table is a runaway: the plain run tells.
+        applyPlain(text, out, atStart, before);
     }
+}
+
+void TableReplacer::applyPlain(TextView text, Text& out, bool atStart, std::size_t before) {
+    out.resize(before);
+    Text plain(text);
+    replaceLinesPlain(plain, matcher_->lines, fixUps_, atStart);
+    out += plain;
 }
 
 bool TableReplacer::cutsAfter(char16_t c) const {

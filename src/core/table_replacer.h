@@ -32,13 +32,15 @@ class TableReplacer {
     // Appends that result to `out`, without a copy of the whole text. A text may be converted in
     // parts cut after characters that no line and no fix-up uses (a line break): every part after
     // the first is then given `atStart` false. Out of memory on the way, the plain run takes over;
-    // any other fault reaches the caller.
+    // any other fault reaches the caller. A runaway table (see mostRunLength) ends in a failure.
     void apply(TextView text, Text& out, bool atStart = true);
     // True when no line and no fix-up uses `c`, so that a text may be cut after it.
     bool cutsAfter(char16_t c) const;
 
   private:
     void applyFast(TextView text, Text& out, bool atStart);
+    // The plain run's result in place of what was appended to `out` after `before`.
+    void applyPlain(TextView text, Text& out, bool atStart, std::size_t before);
 
     LineFixUps fixUps_;
     std::shared_ptr<const TableMatcher> matcher_; // none for a table without lines

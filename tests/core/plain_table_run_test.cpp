@@ -1,6 +1,8 @@
 // The plain run: every line in file order over the whole text, with the fix-ups after each.
 #include "core/plain_table_run.h"
 
+#include "base/failure.h"
+
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -20,4 +22,15 @@ TEST(PlainTableRun, FixUpsFollowEveryLine) {
     Text continued = u"x";
     replaceLinesPlain(continued, {{u"x", u"c"}}, LineFixUps::LeadingCToS, false);
     EXPECT_EQ(continued, u"c");
+}
+
+// A line that would make the text longer than mostRunLength allows ends the run, before it grows.
+TEST(PlainTableRun, ARunawayTableEndsBeforeTheTextGrows) {
+    Text text(4, u'a');
+    const std::vector<TableLine> table = {{u"a", Text(1024, u'b')}, {u"b", Text(1024, u'c')}, {u"c", u"d"}};
+    EXPECT_THROW(replaceLinesPlain(text, table), FailureError);
+    EXPECT_EQ(text.size(), 4u * 1024);
+    Text grown(4, u'a');
+    replaceLinesPlain(grown, {{u"a", Text(1024, u'b')}, {u"b", u"c"}});
+    EXPECT_EQ(grown, Text(4 * 1024, u'c'));
 }
