@@ -14,8 +14,8 @@
 // conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
 // before the next: no whole-text copy in UTF-16. The start window's conversions cut a line too
 // long to hold whole where the conversion allows (a space, mostly). Bytes that are no valid UTF-8
-// are read as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece, as the
-// window does: its dictionary words and backquoted parts may cross any line.
+// are read as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
+// as the window does: its dictionary words and backquoted parts may cross any line.
 #include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
