@@ -4,7 +4,7 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
 #include "engine/the_engine.h"
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
