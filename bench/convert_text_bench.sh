@@ -71,7 +71,7 @@ measure() {
   for ((r = 0; r < runs; ++r)); do
     /usr/bin/time -f '%e %U %S %M' -o "$work/time" "$@" <"$input" >"$work/out"
     cat "$work/time"
-  done | awk -v label="$label" -v runs="$runs" -v input="$(stat -c %s "$text")" '
+  done | awk -v label="$label" -v runs="$runs" -v input="$(stat -c %s "$text")" -v last="$work/last" '
     { wall[NR] = $1; user[NR] = $2; sys[NR] = $3; peak[NR] = $4 }
     function median(a,   i, j, t, m) {
       for (i = 1; i <= runs; ++i) for (j = i + 1; j <= runs; ++j) if (a[j] < a[i]) { t = a[i]; a[i] = a[j]; a[j] = t }
@@ -82,6 +82,7 @@ measure() {
       goal = 3 * input / 1048576 + 20
       printf "%-44s wall %6.3f  user %6.3f  sys %6.3f (%2.0f%% of cpu)  peak %6.1f MB (goal < %.0f MB%s)\n",
              label, w, u, s, (u + s > 0 ? 100 * s / (u + s) : 0), p, goal, (p < goal ? "" : ", MISSED")
+      print u + s, p > last
     }'
 }
 
@@ -97,6 +98,31 @@ for t in "$tool" $other; do
   measure "  from-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text.tscii" "$t" from-legacy "TSCII 1.7" "$work/new-text.tscii"
   measure "  to-legacy TSCII 1.7, new text, file" /dev/null "$work/new-text-tscii.txt" "$t" to-legacy "TSCII 1.7" "$work/new-text-tscii.txt"
 done
+# Whatever its line lengths, the text costs time and memory in proportion to its size: the new text
+# as one line (its line breaks made spaces) of 5 and of 10 MB, which the tool cuts into parts where
+# the conversion allows. The goal: 10 MB within 2.5 times the CPU seconds of 5 MB, and the memory
+# goal above.
+tr '\n' ' ' <"$work/new-text.txt" >"$work/line-10mb.txt"
+head -c $((size / 2)) "$work/line-10mb.txt" | LC_ALL=C sed 's/ [^ ]*$//' >"$work/line-5mb.txt"
+"$tool" to-tanglish "$work/line-10mb.txt" >"$work/tanglish-line-10mb.txt"
+"$tool" to-tanglish "$work/line-5mb.txt" >"$work/tanglish-line-5mb.txt"
+linear() { # label, then the command without its file; the file's name is line-5mb or line-10mb
+  local label=$1 half whole
+  shift
+  measure "  $label, one line of 5 MB" /dev/null "$work/${1}5mb.txt" "${@:2}" "$work/${1}5mb.txt"
+  read -r half _ <"$work/last"
+  measure "  $label, one line of 10 MB" /dev/null "$work/${1}10mb.txt" "${@:2}" "$work/${1}10mb.txt"
+  read -r whole _ <"$work/last"
+  awk -v h="$half" -v w="$whole" 'BEGIN { r = h > 0 ? w / h : 0
+    printf "  %-42s 10 MB costs %.2f times 5 MB (goal < 2.5%s)\n", "", r, (r < 2.5 ? "" : ", MISSED") }'
+}
+for t in "$tool" $other; do
+  echo "$t, one long line"
+  linear to-tanglish line- "$t" to-tanglish
+  linear to-tanglish-keep-english line- "$t" to-tanglish-keep-english
+  linear "to-tamil, Tanglish" tanglish-line- "$t" to-tamil
+done
+
 echo "iconv (the C library's TSCII converter) on the same files"
 measure "  iconv -f TSCII -t UTF-8, new text, file" /dev/null "$work/new-text.tscii" iconv -f TSCII -t UTF-8 "$work/new-text.tscii"
 measure "  iconv -f UTF-8 -t TSCII, new text, file" /dev/null "$work/new-text-tscii.txt" iconv -f UTF-8 -t TSCII "$work/new-text-tscii.txt"

@@ -171,7 +171,7 @@ Text fromUtf8(std::string_view s) {
     return out;
 }
 
-void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
+void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks, std::size_t* invalidBytes) {
     char16_t buf[BulkBlock + 2];
     char16_t* w = buf;
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
@@ -226,6 +226,7 @@ void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
         } else {
             *w++ = 0xFFFD;
             ++p;
+            if (invalidBytes) ++*invalidBytes;
             continue;
         }
         std::ptrdiff_t j = 1;
@@ -240,6 +241,7 @@ void appendFromUtf8(Text& out, std::string_view s, LineBreaks breaks) {
         if (!ok || cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             *w++ = 0xFFFD;
             p += ok ? k + 1 : j; // skip the lead and the continuation bytes seen
+            if (invalidBytes) *invalidBytes += std::size_t(ok ? k + 1 : j);
             continue;
         }
         if (cp < 0x10000) {

@@ -48,8 +48,10 @@ enum class LineBreaks {
     CrLfToLf, // CR LF becomes LF; a lone CR or LF stays
 };
 // fromUtf8 and toUtf8 appending to `out`, with the line breaks changed in the same pass. Text cut
-// anywhere but inside a CR LF converts piece by piece as it converts whole.
-void appendFromUtf8(Text& out, std::string_view utf8, LineBreaks breaks = LineBreaks::Keep);
+// anywhere but inside a CR LF converts piece by piece as it converts whole. With `invalidBytes`,
+// the bytes that were no part of a valid UTF-8 sequence are added to it.
+void appendFromUtf8(Text& out, std::string_view utf8, LineBreaks breaks = LineBreaks::Keep,
+                    std::size_t* invalidBytes = nullptr);
 void appendUtf8(std::string& out, TextView text, LineBreaks breaks = LineBreaks::Keep);
 
 // Decimal text of a number, as the system's Str/CStr give it (no leading space).

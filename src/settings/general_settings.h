@@ -96,6 +96,35 @@ class GeneralSettingsAccess {
 GeneralSettingsAccess* setGeneralSettingsAccess(GeneralSettingsAccess* access);
 // The value of general setting n; 0 on any failure, never reported.
 long GetGeneralSetting(long n);
+// The general settings by name, with the numbers they are stored under (line n + 1 of
+// "Settings-Headers.txt" names setting n).
+enum class GeneralSetting : long {
+    TopToolFixed = 1,
+    StartWithWindows = 2,
+    StartUpAction = 3,
+    ToolOpeningClosesOthers = 4,
+    TrayDoubleClick = 5,
+    CloseButtonClick = 6,
+    MinimizedNotice = 7,
+    ExitConfirmation = 8,
+    TrayClickToggles = 9,
+    LfkSelectKeyPrintScreen = 10,
+    LfkSelectKeyCapsLock = 11,
+    LfkSelectKeyModifier = 12,
+    NoticesAllApps = 13,
+    NoticesSingleApp = 14,
+    NoticeSeconds = 15,
+    NoticeSound = 16,
+    MessageWhenHooked = 17,
+    MessageWhenUnhooked = 18,
+    LfkNumbers = 19,
+    GridColumnsLikeFloater = 20,
+    GridHelpColumn = 21,
+    GridRowSizing = 22,
+};
+inline long GetGeneralSetting(GeneralSetting setting) {
+    return GetGeneralSetting(static_cast<long>(setting));
+}
 // The "Your choice" text of general setting n (rows 9 to 12 are read by its first character).
 Text generalSettingChoiceText(long n);
 

@@ -141,19 +141,39 @@ PartwiseConversion::PartwiseConversion(Conversion kind, const std::vector<TableL
         });
 }
 
+bool PartwiseConversion::cutsAfter(char16_t before, char16_t c) const {
+    if (c == u'\r' || (c >= 0xD800 && c <= 0xDFFF) || toggler_.find(c) != Text::npos || !table_.cutsAfter(c))
+        return false;
+    switch (kind_) {
+    case Conversion::ToTamil:
+        return !(toggler_ == u"~" && isDigit(c)); // a "~" after a digit is no toggler
+    case Conversion::ToTanglish:
+        return true;
+    case Conversion::ToTanglishKeepEnglish:
+        // English runs go on through printable ASCII and the curly double quotes (read as U+0022).
+        auto inRuns = [](char16_t x) { return (x >= 0x20 && x < 0x7F) || x == u'\u201C' || x == u'\u201D'; };
+        return !inRuns(c) || (c == u' ' && before >= 0x80 && !inRuns(before));
+    }
+    return false;
+}
+
 void PartwiseConversion::convert(TextView part, Text& out) {
+    // After a space or a quote, "c" starts a word for the fix-ups: a part that follows one
+    // continues no word.
+    const bool continues = started_ && last_ != u' ' && last_ != u'\'' && last_ != u'"';
     switch (kind_) {
     case Conversion::ToTamil:
         convertToTamil(part, out);
         break;
     case Conversion::ToTanglish:
-        table_.apply(part, out, !started_);
+        table_.apply(part, out, !continues);
         break;
     case Conversion::ToTanglishKeepEnglish:
-        appendSegments(segmentEnglishRuns(part, toggler_), table_, out, started_);
+        appendSegments(segmentEnglishRuns(part, toggler_), table_, out, continues);
         break;
     }
     started_ = true;
+    if (!part.empty()) last_ = part.back();
 }
 
 // The text before the first toggler is Tamil; each toggler starts a passage whose kind depends only

@@ -48,7 +48,7 @@ enum class Conversion {
 };
 
 // One of the three conversions over a text handed over in parts, with the result of converting
-// the whole text at once, so that a long text never has to be held whole. `lines` must outlive it.
+// the whole text at once, so that a long text never has to be held whole.
 class PartwiseConversion {
   public:
     PartwiseConversion(Conversion kind, const std::vector<TableLine>& lines, TextView toggler);
@@ -58,6 +58,10 @@ class PartwiseConversion {
     // Whether a part may end after any line break (CR LF, or a lone CR or LF): neither the table
     // nor the toggler holds a CR or an LF. If not, the whole text has to come as one part.
     bool cutsAtLineBreaks() const { return cutsAtLineBreaks_; }
+    // Whether a part may also end after `c`, which follows `before`, inside a line (a line too
+    // long to hold whole): neither the table nor the toggler uses `c`, no toggler or CR LF is cut,
+    // and where English runs are kept, the cut is in none (a space after a character past ASCII).
+    bool cutsAfter(char16_t before, char16_t c) const;
     // Appends the conversion of the next part to `out`.
     void convert(TextView part, Text& out);
 
@@ -69,6 +73,7 @@ class PartwiseConversion {
     TableReplacer table_;
     bool cutsAtLineBreaks_ = true;
     bool started_ = false; // a part was converted before
+    char16_t last_ = 0;    // the last character of the part before
     bool english_ = false; // ToTamil: the text so far ends inside an English passage
 };
 

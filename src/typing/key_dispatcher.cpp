@@ -120,7 +120,7 @@ bool enterLfkNumber(long shift, long k) {
     }
     const long row = entry.SelectedLfkNumber;
     TypingSwitch* s = typingSwitch();
-    if (s && s->isFloaterRowHidden(row) && GetGeneralSetting(19) == 0) return false;
+    if (s && s->isFloaterRowHidden(row) && GetGeneralSetting(GeneralSetting::LfkNumbers) == 0) return false;
     chooseRow(row);
     return true;
 }

@@ -39,7 +39,7 @@ void LoadLfkNumberKeys(const lfk::LfkMasterList& list) {
             if (digitOfRow(list, row, d)) highest = std::max(highest, d);
         }
     }
-    if (GetGeneralSetting(19) == 1) highest = list.flx1.Rows() - 1;
+    if (GetGeneralSetting(GeneralSetting::LfkNumbers) == 1) highest = list.flx1.Rows() - 1;
     typingState().lfkNumbers.setNumbers(rowOfDigit, highest);
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/failure.h"
 #include "engine/the_engine.h"
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "lfk/lfk_master_list.h"
 #include "typing/typing_state.h"
 

@@ -32,7 +32,7 @@ ServiceSlot<OutsideWindows>& outsideWindowsSlot() {
 // A Tamil letter from U+0B83 to U+0BB9: what the words window can suggest words for.
 bool beginsWithTamilLetter(TextView word) {
     const long code = AscWUnsigned(word);
-    return code > 2946 && code < 3002;
+    return code >= u'\u0B83' && code <= u'\u0BB9'; // visarga ... ha
 }
 
 long wholeNumber(TextView text) {

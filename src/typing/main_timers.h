@@ -6,7 +6,7 @@
 
 #include "base/service_slot.h"
 #include "base/text.h"
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "platform/desktop.h"
 #include "typing/typing_state.h"
 

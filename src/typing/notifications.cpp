@@ -178,7 +178,8 @@ Text NotifierSoundPath(long choice, TextView typingDataFolder) {
 
 void PlayNotifierSound() {
     Text path;
-    skipOnFailure([&] { path = NotifierSoundPath(GetGeneralSetting(16), TypingDataFolder); });
+    skipOnFailure(
+        [&] { path = NotifierSoundPath(GetGeneralSetting(GeneralSetting::NoticeSound), TypingDataFolder); });
     if (auto* player = platform::soundPlayer(); player && !path.empty()) player->play(path);
 }
 

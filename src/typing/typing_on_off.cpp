@@ -5,7 +5,7 @@
 #include "core/data_folders.h"
 #include "core/unreadable_files.h"
 #include "engine/the_engine.h"
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
@@ -276,16 +276,16 @@ void GlobalHotkeyPressed() {
 }
 
 bool MayShowHookedMessage() {
-    const long setting = GetGeneralSetting(17);
+    const long setting = GetGeneralSetting(GeneralSetting::MessageWhenHooked);
     if (setting == 0 || setting == 1) return setting == 1;
-    const long notices = GetGeneralSetting(14);
+    const long notices = GetGeneralSetting(GeneralSetting::NoticesSingleApp);
     return notices == 1 || notices == 3;
 }
 
 bool MayShowUnhookedMessage() {
-    const long setting = GetGeneralSetting(18);
+    const long setting = GetGeneralSetting(GeneralSetting::MessageWhenUnhooked);
     if (setting == 0 || setting == 1) return setting == 1;
-    const long notices = GetGeneralSetting(14);
+    const long notices = GetGeneralSetting(GeneralSetting::NoticesSingleApp);
     return notices == 0 || notices == 2;
 }
 

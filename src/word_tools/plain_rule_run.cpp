@@ -14,7 +14,7 @@ std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
 }
 } // namespace
 
-PlainRuleRun::PlainRuleRun(const ParsedRuleTable& table) : lines_(ruleLines(table)), replacer_(lines_) {}
+PlainRuleRun::PlainRuleRun(const ParsedRuleTable& table) : replacer_(ruleLines(table)) {}
 
 Text withPlainQuoteRules(TextView tableText, TextView toEncodingName) {
     static const std::array<TextView, 5> keepQuotes = {u"GeeTamil", u"MylaiPlain", u"Pandian",

@@ -21,8 +21,7 @@ class PlainRuleRun {
     bool cutsAfter(char16_t c) { return replacer_.cutsAfter(c); }
 
   private:
-    std::vector<TableLine> lines_;
-    TableReplacer replacer_; // reads lines_
+    TableReplacer replacer_;
 };
 
 // The table text with the two rules that turn straight quotes into their placeholders put in

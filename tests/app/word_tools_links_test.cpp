@@ -86,7 +86,13 @@ TEST_F(WordToolsLinksTest, TheColorizerWorksOnTheDocumentWindowOpenedAgain) {
 // which page or file that was.
 TEST_F(WordToolsLinksTest, TheLicenceAndWebLinksSayWhatCouldNotBeOpened) {
     const QTemporaryDir emptyFolder;
-    const QByteArray searchPath = qgetenv("PATH"), browser = qgetenv("BROWSER");
+    // Put back as they were however the test ends.
+    struct RestoredVariable {
+        const char* name;
+        bool was = qEnvironmentVariableIsSet(name);
+        QByteArray value = qgetenv(name);
+        ~RestoredVariable() { was ? qputenv(name, value) : qunsetenv(name); }
+    } searchPath{"PATH"}, browser{"BROWSER"};
     qputenv("PATH", emptyFolder.path().toLocal8Bit());
     qunsetenv("BROWSER");
     platform::QtShell desktop;
@@ -96,8 +102,6 @@ TEST_F(WordToolsLinksTest, TheLicenceAndWebLinksSayWhatCouldNotBeOpened) {
     messages.shown.clear();  // what opening the tool said
     w.cmdAboutHelp_Click(0); // the licence
     w.lblLove_Click(1);      // the motto's page
-    qputenv("PATH", searchPath);
-    if (!browser.isEmpty()) qputenv("BROWSER", browser);
     ASSERT_EQ(messages.shown.size(), 2u);
     EXPECT_TRUE(messages.shown[0].text.starts_with(u"The file could not be opened"));
     EXPECT_TRUE(messages.shown[0].text.ends_with(folder.rizuPath("License/License.txt")));

@@ -55,17 +55,22 @@ TEST(BulkUtf8, MalformedInputAndSurrogates) {
         const char* name;
         std::string utf8;
         Text text;
+        std::size_t invalidBytes;
     } cases[] = {
         {"Tamil, a byte-order mark and a supplementary character", "\xEF\xBB\xBF\xE0\xAE\xA4\xF0\x9F\x98\x80",
-         u"\uFEFF\u0BA4\U0001F600"},
-        {"cut-off sequence before ASCII and at the end", "\xE0\xAE\n\xE0", u"\uFFFD\n\uFFFD"},
-        {"stray continuation and bytes never used", "\x80\xC0\xFF", u"\uFFFD\uFFFD\uFFFD"},
+         u"\uFEFF\u0BA4\U0001F600", 0},
+        {"cut-off sequence before ASCII and at the end", "\xE0\xAE\n\xE0", u"\uFFFD\n\uFFFD", 3},
+        {"stray continuation and bytes never used", "\x80\xC0\xFF", u"\uFFFD\uFFFD\uFFFD", 3},
         {"overlong, surrogate and past U+10FFFF: one each", "\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80",
-         u"\uFFFD\uFFFD\uFFFD"},
+         u"\uFFFD\uFFFD\uFFFD", 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(fromUtf8(c.utf8), c.text);
+        Text out;
+        std::size_t invalid = 0;
+        appendFromUtf8(out, c.utf8, LineBreaks::Keep, &invalid);
+        EXPECT_EQ(invalid, c.invalidBytes);
     }
     EXPECT_EQ(toUtf8(u"\U0001F600\xD800x\xDC00"), "\xF0\x9F\x98\x80\xEF\xBF\xBD"
                                                   "x\xEF\xBF\xBD");

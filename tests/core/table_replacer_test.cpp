@@ -1,10 +1,14 @@
 // The fast table run gives exactly what the plain ordered replace-all gives.
+#include "base/failure.h"
 #include "core/table_replacer.h"
+#include "core/table_run_fault.h"
 #include "support/table_data.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <random>
+#include <stdexcept>
 
 using namespace kv;
 
@@ -234,4 +238,68 @@ TEST(TableReplacer, LayeredTablesOnLongTexts) {
             expectSameAsPlain(table, text, LineFixUps::None);
         }
     }
+}
+
+// The replacer keeps its own copy of the lines: a table given as a temporary is not read once gone.
+TEST(TableReplacer, KeepsItsOwnLines) {
+    TableReplacer replacer(lines({{u"a", u"b"}, {u"bb", u"c"}}));
+    std::vector<TableLine> scratch(64, TableLine{u"overwrite", u"the stack"});
+    Text text = u"aa ab";
+    replacer.apply(text);
+    EXPECT_EQ(text, u"c c");
+}
+
+// A fault of the fast runs reaches the caller; only running out of memory hands the text to the
+// plain run.
+TEST(TableReplacer, FastRunFaultsAreSeen) {
+    struct Restore {
+        ~Restore() { setFastTableRunFault(nullptr); }
+    } restore;
+    const auto staged = lines({{u"a", u"b"}});
+    const auto lineByLine = lines({{u"a", u"b"}, {u"b", u"c"}, {u"c", u"d"}, {u"d", u"e"}, {u"e", u"f"}});
+    for (const auto* table : {&staged, &lineByLine}) {
+        TableReplacer replacer(*table);
+        setFastTableRunFault(std::make_exception_ptr(std::logic_error("fast run broken")));
+        Text text = u"abc";
+        EXPECT_THROW(replacer.apply(text), std::logic_error);
+        setFastTableRunFault(std::make_exception_ptr(std::bad_alloc()));
+        Text out;
+        replacer.apply(u"abc", out);
+        Text plain = u"abc";
+        replaceLinesPlain(plain, *table);
+        EXPECT_EQ(out, plain);
+        setFastTableRunFault(nullptr);
+    }
+}
+
+// Tables whose lines grow again what earlier lines grew: a short text would grow past what memory
+// holds, so the run ends in a failure that says why, whichever run the table takes.
+TEST(TableReplacer, RunawayTablesEndInAFailure) {
+    const std::vector<TableLine> doubling(40, TableLine{u"a", u"aa"}); // line by line
+    const std::vector<TableLine> hundredfold = {
+        {u"a", Text(100, u'b')}, {u"b", Text(100, u'c')}, {u"c", Text(100, u'd')}}; // in stages
+    const Text text(20, u'a');
+    for (const auto* table : {&doubling, &hundredfold})
+        for (LineFixUps fixUps : {LineFixUps::None, LineFixUps::LeadingCToS}) {
+            TableReplacer replacer(*table, fixUps);
+            Text fast = text;
+            try {
+                replacer.apply(fast);
+                ADD_FAILURE() << "no failure; the text grew to " << fast.size();
+            } catch (const FailureError& e) {
+                EXPECT_NE(e.failure().description.find(u"grow"), Text::npos) << e.what();
+            }
+            Text plain = text;
+            EXPECT_THROW(replaceLinesPlain(plain, *table, fixUps), FailureError);
+        }
+}
+
+// A piece that grows a lot in a text that does not (one long replacement among many spaces) still
+// converts, as the plain run converts it.
+TEST(TableReplacer, OneLongReplacementInALongerTextConverts) {
+    const std::vector<TableLine> table = {
+        {u"x", Text(1000, u'y')}, {u"y", u"z"}, {u"z", u"w"}, {u"w", u"v"}, {u"v", u"u"}};
+    const Text text = u"x" + Text(5000, u' ') + u"x";
+    expectSameAsPlain(table, text, LineFixUps::None);
+    expectSameAsPlain({{u"x", Text(1000, u'y')}}, text, LineFixUps::None);
 }

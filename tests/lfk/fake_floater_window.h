@@ -3,7 +3,7 @@
 // floater sets off at a click.
 #pragma once
 
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 
 #include <functional>
 #include <set>

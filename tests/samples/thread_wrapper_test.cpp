@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -78,10 +79,29 @@ TEST(WorkerThreads, AShortJobFinishes) {
 }
 
 TEST(WorkerThreads, DestroyingARunningWrapperCancelsAndWaits) {
+    // A worker that runs until it is cancelled (or gives up after ten seconds), then takes a while
+    // to wind down before it ends.
+    struct SlowToEnd : ThreadStarter {
+        std::atomic<bool> sawCancelled{false}, ended{false};
+        void StartObject(kv::TextView, ThreadStartBlock& block) override {
+            ThreadJobRecord* record = block.record;
+            block.threads.emplace_back([this, record] {
+                const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                while (!record->Cancelled && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                sawCancelled = record->Cancelled.load();
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                ended = true;
+            });
+            block.hThread = 1;
+        }
+    } starter;
+    kv::ScopedService<ThreadStarter> scope(setThreadStarter, &starter);
     auto w = std::make_unique<cThreadWrapper>();
     w->DoJob(std::int64_t{60});
-    w.reset(); // returns once the worker saw Cancelled
-    SUCCEED();
+    w.reset();
+    EXPECT_TRUE(starter.sawCancelled); // the wrapper cancelled the job
+    EXPECT_TRUE(starter.ended);        // and waited for its thread to end
 }
 
 TEST(WorkerThreads, TheRecordKeepsWhatEarlierJobsLeft) {

@@ -3,7 +3,7 @@
 // state file.
 #include "base/service_slot.h"
 #include "lfk/fake_floater_window.h"
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "lfk/lfk_master_list.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"

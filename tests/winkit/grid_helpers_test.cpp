@@ -5,6 +5,7 @@
 #include "winkit/screen_metrics.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QStyle>
 #include <gtest/gtest.h>
 
@@ -105,17 +106,25 @@ TEST_F(GridHelpers, BorderWidthPerStyle) {
     }
 }
 
+// The last column reaches the grid's right edge, beside a vertical scroll bar, as the shown grid
+// draws it: no gap after it and nothing to scroll sideways.
 TEST_F(GridHelpers, FitLastColumnBothWays) {
-    g.setRows(2);
+    g.setRows(200); // more than the grid shows: a vertical scroll bar
     g.setCols(3);
     g.setBorderStyle(1);
     g.setColWidth(0, 1500);
     g.setColWidth(1, 1500);
     g.setColWidth(2, 600);
     g.setWidth(6000);
+    g.setHeight(3000);
     GridFitLastColumn(g);
-    const double sb = ScrollBarSizePixels();
-    EXPECT_EQ(g.ColWidth(2), 15 * static_cast<int>(std::lround((6000 - 3000 - 15 * (2 + sb)) / 15.0)));
+    g.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.verticalScrollBar()->isVisible());
+    const int rightEdge = g.columnViewportPosition(2) + g.columnWidth(2);
+    EXPECT_LE(std::abs(rightEdge - g.viewport()->width()), 1) << rightEdge << " in " << g.viewport()->width();
+    EXPECT_EQ(g.horizontalScrollBar()->maximum(), 0);
+    g.setRows(2);
     // The other columns are wider than the grid: the grid shrinks to them, the last column stays.
     g.setColWidth(2, 600);
     g.setWidth(2400);

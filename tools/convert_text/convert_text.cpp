@@ -12,8 +12,10 @@
 //
 // The input is read whole (its line breaks decide those of the output). The start window's
 // conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
-// before the next: no whole-text copy in UTF-16. Reverse transliteration takes the text in one piece, as the
-// window does: its dictionary words and backquoted parts may cross any line.
+// before the next: no whole-text copy in UTF-16. The start window's conversions cut a line too
+// long to hold whole where the conversion allows (a space, mostly). Bytes that are no valid UTF-8
+// are read as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
+// as the window does: its dictionary words and backquoted parts may cross any line.
 #include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
@@ -175,12 +177,40 @@ bool writeAll(std::string_view bytes) {
 }
 
 // Where the converted part of `text` may end: after its last line break, but not after a CR
-// that may be the first half of a CR LF. 0 when there is no such place.
-std::size_t partEnd(std::string_view text) {
-    std::size_t at = text.find_last_of("\r\n");
-    if (at != std::string_view::npos && at + 1 == text.size() && text[at] == '\r')
-        at = at == 0 ? std::string_view::npos : text.find_last_of("\r\n", at - 1);
-    return at == std::string_view::npos ? 0 : at + 1;
+// that may be the first half of a CR LF. 0 when there is no such place from `from` on (the bytes
+// before it were searched before).
+std::size_t partEnd(std::string_view text, std::size_t from) {
+    const std::string_view fresh = text.substr(from);
+    std::size_t at = fresh.find_last_of("\r\n");
+    if (at != std::string_view::npos && at + 1 == fresh.size() && fresh[at] == '\r')
+        at = at == 0 ? std::string_view::npos : fresh.find_last_of("\r\n", at - 1);
+    return at == std::string_view::npos ? 0 : from + at + 1;
+}
+
+// Bytes of the input that were no valid UTF-8 are read as U+FFFD, and counted here.
+void reportInvalidBytes(std::size_t invalid) {
+    if (invalid)
+        std::fprintf(stderr, "convert-text: %zu %s no valid UTF-8 and %s read as U+FFFD\n", invalid,
+                     invalid == 1 ? "byte was" : "bytes were", invalid == 1 ? "was" : "were");
+}
+
+// A line longer than this is converted in parts cut where the conversion allows.
+constexpr std::size_t LongLine = 64 * 1024;
+
+// The character of the Basic Multilingual Plane whose valid UTF-8 starts at `p`, and its length
+// in bytes; 0 bytes where the sequence is not whole before `end`, and a character of 0xFFFF where
+// it is invalid or outside the plane (no place to cut after).
+std::pair<char16_t, std::size_t> utf8At(const unsigned char* p, const unsigned char* end) {
+    const unsigned b = p[0];
+    if (b < 0x80) return {char16_t(b), 1};
+    const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    if (std::size_t(end - p) < n) return {0, 0};
+    if (n == 2 && b >= 0xC2 && (p[1] & 0xC0) == 0x80) return {char16_t((b & 0x1F) << 6 | (p[1] & 0x3F)), 2};
+    if (n == 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80) {
+        const unsigned cp = (b & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+        if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) return {char16_t(cp), 3};
+    }
+    return {0xFFFF, 1};
 }
 
 // The start window's conversion of `mode`, whole lines at a time.
@@ -209,11 +239,18 @@ bool convertByButton(Input& input, const std::string& mode, const std::optional<
     std::string pending, bytes;
     kv::Text part, converted;
     bool written = true;
+    std::size_t invalid = 0;
+    // pending[0, searched) holds no line break to cut after; pending[0, cutSearched) no other
+    // place, with `before` the character before cutSearched.
+    std::size_t searched = 0, cutSearched = 0;
+    char16_t before = 0;
     auto convertLines = [&](std::size_t end) {
         part.clear();
-        kv::appendFromUtf8(part, std::string_view(pending).substr(0, end), kv::LineBreaks::ToCrLf);
+        kv::appendFromUtf8(part, std::string_view(pending).substr(0, end), kv::LineBreaks::ToCrLf, &invalid);
         kv::prepareButtonInput(kind, part);
         pending.erase(0, end);
+        searched = cutSearched = 0;
+        before = 0;
         converted.clear();
         conversion.convert(part, converted);
         kv::appendUtf8(bytes, converted, outBreaks);
@@ -222,13 +259,43 @@ bool convertByButton(Input& input, const std::string& mode, const std::optional<
             bytes.clear();
         }
     };
+    // The last place in a long line after which a part may end, 0 if none; each byte is looked at
+    // once, however long the line.
+    auto lastCut = [&] {
+        const auto* const start = reinterpret_cast<const unsigned char*>(pending.data());
+        const auto* const end = start + pending.size();
+        std::size_t cut = 0;
+        for (const unsigned char* p = start + cutSearched; p < end;) {
+            const auto [c, n] = utf8At(p, end);
+            if (n == 0) break;
+            p += n;
+            if (c != 0xFFFF && conversion.cutsAfter(before, c)) cut = std::size_t(p - start);
+            before = c;
+            cutSearched = std::size_t(p - start);
+        }
+        return cut;
+    };
     read = read && input.pass([&](std::string_view block) {
         pending += block;
-        if (conversion.cutsAtLineBreaks())
-            if (const std::size_t end = partEnd(pending)) convertLines(end);
+        if (!conversion.cutsAtLineBreaks()) return written;
+        if (const std::size_t end = partEnd(pending, searched)) {
+            convertLines(end);
+        } else if (pending.size() >= LongLine) {
+            if (const std::size_t cut = lastCut()) {
+                // What lies past the cut was searched already.
+                const std::size_t scanned = cutSearched - cut;
+                const char16_t scannedLast = before;
+                convertLines(cut);
+                cutSearched = scanned;
+                before = scannedLast;
+            }
+        }
+        // A CR at the end may yet be the first half of a CR LF: it is searched again.
+        searched = pending.size() - (!pending.empty() && pending.back() == '\r');
         return written;
     });
     if (read && written && !pending.empty()) convertLines(pending.size());
+    reportInvalidBytes(invalid);
     return read && written && writeAll(bytes);
 }
 
@@ -266,7 +333,9 @@ bool reverseTransliterate(Input& input, const kv::translit::ReverseOptions& opti
     const bool crlf = bytes.find("\r\n") != std::string_view::npos;
     kv::Text text;
     text.reserve(bytes.size());
-    kv::appendFromUtf8(text, bytes, kv::LineBreaks::ToCrLf);
+    std::size_t invalid = 0;
+    kv::appendFromUtf8(text, bytes, kv::LineBreaks::ToCrLf, &invalid);
+    reportInvalidBytes(invalid);
     // Written in parts as the run makes them. A part ends between two tokens, and a CR LF or a
     // surrogate pair is never cut by one: both characters are in one run of non-Tamil characters.
     const kv::LineBreaks breaks = crlf ? kv::LineBreaks::Keep : kv::LineBreaks::CrLfToLf;
@@ -332,12 +401,14 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     // Whole lines at a time when no rule uses a line feed (a UTF-8 sequence never holds its byte).
     const bool byLines = run->cutsAfter(u'\n');
     wt::Unwritten unwritable;
+    std::size_t invalid = 0;
     std::string pending, bytes;
     kv::Text text, converted;
     bool written = true;
     auto convertPart = [&](std::string_view part) {
         text.clear();
-        toLegacy ? kv::appendFromUtf8(text, part) : wt::appendLegacyBytesAsText(text, part);
+        toLegacy ? kv::appendFromUtf8(text, part, kv::LineBreaks::Keep, &invalid)
+                 : wt::appendLegacyBytesAsText(text, part);
         converted.clear();
         run->apply(text, converted);
         toLegacy ? wt::appendTextAsLegacyBytes(bytes, converted, unwritable)
@@ -364,6 +435,7 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, co
     });
     if (!read) return false;
     if (written && !pending.empty()) convertPart(pending);
+    reportInvalidBytes(invalid);
     if (const std::size_t n = unwritable.count)
         std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8): %s\n", n,
                      n == 1 ? "character" : "characters", options.encoding.c_str(),

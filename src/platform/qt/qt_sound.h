@@ -20,6 +20,8 @@ class QtSoundPlayer : public SoundPlayer {
     ~QtSoundPlayer() override;
     void play(TextView path) override;
     void stop() override;
+    // Whether the module gave a player (it is looked for when the first sound plays).
+    bool hasModule() const { return player_ != nullptr; }
 
   private:
     QString moduleFolder_;

@@ -4,7 +4,7 @@
 // links hold one FloaterLinks for the run.
 #pragma once
 
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 #include "lfk/ui/floater_window.h"
 #include "typing/floater_typing_link.h"
 

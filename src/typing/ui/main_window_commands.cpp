@@ -51,7 +51,7 @@ Text captionOf(long tool) {
 
 // The top tool's caption: the fixed tool's when general setting 1 names one, else the given tool's.
 Text topToolCaption(long tool) {
-    const long fixed = GetGeneralSetting(1);
+    const long fixed = GetGeneralSetting(GeneralSetting::TopToolFixed);
     return captionOf(fixed != 0 ? fixed : tool);
 }
 
@@ -108,7 +108,7 @@ void bringToFront(QWidget& window) {
 
 void CloseOtherToolWindows() {
     skipOnFailure([] {
-        const long setting = GetGeneralSetting(4);
+        const long setting = GetGeneralSetting(GeneralSetting::ToolOpeningClosesOthers);
         if (setting != 1 && setting != 2) return;
         BelovedMirel& main = mainWindow();
         if (setting == 2) main.hide();
@@ -157,7 +157,7 @@ void cmbTopTools_Click() {
 void cmdTopTool_Click() {
     BelovedMirel& w = mainWindow();
     CloseOtherToolWindows();
-    const long fixed = GetGeneralSetting(1);
+    const long fixed = GetGeneralSetting(GeneralSetting::TopToolFixed);
     mniTools_Click(fixed != 0 ? fixed : w.cmbTopTools->currentIndex() + 1);
 }
 

@@ -182,7 +182,7 @@ void applyNoticeHighlights(const Notice& notice) {
 
 void PlaceNotificationWindow() {
     long seconds = 0;
-    skipOnFailure([&] { seconds = GetGeneralSetting(15); });
+    skipOnFailure([&] { seconds = GetGeneralSetting(GeneralSetting::NoticeSeconds); });
     StartNotificationTimer(static_cast<int>(std::clamp(seconds, 0L, 86400L) * 1000));
     auto& w = forms::instance<BelovedMirelSays>();
     const bool wasShown = w.isVisible();

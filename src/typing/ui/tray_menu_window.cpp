@@ -87,10 +87,10 @@ void frmTm::trayMessage(long message) {
                 mniTrayHide_Click();
             break;
         case 515: {
-            const long choice = GetGeneralSetting(5);
+            const long choice = GetGeneralSetting(GeneralSetting::TrayDoubleClick);
             if (!m) break;
             if (choice == 1) {
-                const long n = GetGeneralSetting(1);
+                const long n = GetGeneralSetting(GeneralSetting::TopToolFixed);
                 if (n > 0) m->openTool(n);
             } else if (choice == 2) {
                 m->openTool(m->topToolIndex() + 1);
@@ -125,7 +125,7 @@ void frmTm::mniTrayHide_Click() {
 void frmTm::mniExit_Click() {
     TrayMainWindow* m = g_main.getOrReport();
     if (!m || m->closePromptVisible()) return;
-    if (GetGeneralSetting(8) == 1 &&
+    if (GetGeneralSetting(GeneralSetting::ExitConfirmation) == 1 &&
         platform::showMessageBox(ExitQuestion, AppTitle, platform::MsgButtons::YesNoCancel) !=
             platform::MsgResult::Yes)
         return;

@@ -10,8 +10,8 @@
 #include "core/unreadable_files.h"
 #include "core/word_processes.h"
 #include "engine/the_engine.h"
+#include "lfk/floater_access.h"
 #include "lfk/floater_options.h"
-#include "lfk/floater_window.h"
 #include "lfk/ui/finalizer_window.h"
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
@@ -254,7 +254,7 @@ void BelovedMirel::load() {
         AddAppTrayIconWithMenu();
         ShowNotification(NoticeStartUp);
         SetUpGrid();
-        const long fixedTool = GetGeneralSetting(1);
+        const long fixedTool = GetGeneralSetting(GeneralSetting::TopToolFixed);
         labwTopTool->setText(toolCaption(fixedTool != 0 ? fixedTool : cmbTopTools->currentIndex() + 1));
         const QString inTamil = toQ(fromCodePoints({0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BBF, 0x0BB2, 0x0BCD}));
         Rovash1->setTabText(11, inTamil);
@@ -285,13 +285,14 @@ void BelovedMirel::load() {
         Rovash1->setCurrentIndex(int(state.tab));
         // No stored height (no file) leaves the rows as they are rather than folding them away.
         if (state.rowHeight > 0) flx1->setRowHeight(-1, int(state.rowHeight));
-        if (GetGeneralSetting(20) == 1)
+        if (GetGeneralSetting(GeneralSetting::GridColumnsLikeFloater) == 1)
             // Passed over until the floater is there.
             skipOnFailure([&] {
                 for (int c : {1, 2, 3, 10, 9})
                     flx1->setColHidden(c, lfk::floaterWindow().isColumnHidden(c));
             });
-        if (GetGeneralSetting(21) == 1) flx1->setColHidden(MainGridHelpColumn, true);
+        if (GetGeneralSetting(GeneralSetting::GridHelpColumn) == 1)
+            flx1->setColHidden(MainGridHelpColumn, true);
     });
     // Once the load has been handled: one message for every data file the start could not read.
     platform::postTask([] { sayUnreadableFiles(); });
@@ -327,7 +328,7 @@ void BelovedMirel::showEvent(QShowEvent* e) {
 void BelovedMirel::Form_Activate() {
     if (activatedOnce_) return;
     skipOnFailure([&] {
-        switch (GetGeneralSetting(3)) {
+        switch (GetGeneralSetting(GeneralSetting::StartUpAction)) {
         case 0:
             hideOrMinimize();
             break;
@@ -357,7 +358,7 @@ void BelovedMirel::Form_Activate() {
     skipOnFailure([] { SetLfkSelectKeysFromSettings(); });
     skipOnFailure([&] {
         flx1->setRowHeightMin(300);
-        flx1->setRowSizingMode(GetGeneralSetting(22) == 1 ? 1 : 0);
+        flx1->setRowSizingMode(GetGeneralSetting(GeneralSetting::GridRowSizing) == 1 ? 1 : 0);
     });
     activatedOnce_ = true;
 }
@@ -365,7 +366,8 @@ void BelovedMirel::Form_Activate() {
 void BelovedMirel::OpenStartupTool(TextView kind) {
     // The tools open through the Tools menu, which joins with the menus.
     skipOnFailure([&] {
-        const long tool = kind == u"f" ? GetGeneralSetting(1) : cmbTopTools->currentIndex() + 1;
+        const long tool =
+            kind == u"f" ? GetGeneralSetting(GeneralSetting::TopToolFixed) : cmbTopTools->currentIndex() + 1;
         if (tool > 0 && mniTools[std::size_t(tool)]) mniTools[std::size_t(tool)]->trigger();
     });
 }
@@ -829,7 +831,8 @@ bool BelovedMirel::hideOrMinimize() {
 
 void BelovedMirel::hideToTray() {
     const bool hidden = hideOrMinimize();
-    if (GetGeneralSetting(7) == 1) ShowNotification(hidden ? NoticeMinimized : NoticeMinimizedWithoutTray);
+    if (GetGeneralSetting(GeneralSetting::MinimizedNotice) == 1)
+        ShowNotification(hidden ? NoticeMinimized : NoticeMinimizedWithoutTray);
 }
 
 void BelovedMirel::closeEvent(QCloseEvent* e) {
@@ -844,7 +847,7 @@ void BelovedMirel::closeEvent(QCloseEvent* e) {
 void BelovedMirel::Form_Unload(bool& cancel) {
     const bool done = reportOnFailure(u"dt-unld", [&] {
         if (!exitCalledFromTray) {
-            const long closeButton = GetGeneralSetting(6);
+            const long closeButton = GetGeneralSetting(GeneralSetting::CloseButtonClick);
             if (closeButton == 1) {
                 cancel = true;
                 hideToTray();

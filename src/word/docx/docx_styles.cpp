@@ -181,7 +181,10 @@ CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node para
     if (defaults_) levels.push_back({defaults_, &names_});
 
     Partial p;
-    for (const auto& [node, nm] : levels) {
+    for (const auto& level : levels) {
+        // Named, not bound: the lambdas below capture them.
+        const pugi::xml_node node = level.first;
+        const WordNames* const nm = level.second;
         const auto w = [nm](const char* l) { return nm->w(l); };
         if (pugi::xml_node fonts = node.child(w("rFonts").c_str())) {
             auto slot = [&](std::optional<Text>& into, std::initializer_list<const char*> themeAttrs,

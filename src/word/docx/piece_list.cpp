@@ -1,6 +1,7 @@
 #include "word/docx/piece_list.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace kv::word {
 
@@ -188,7 +189,9 @@ std::size_t PieceList::lastStartingBy(std::size_t pos) const {
 void PieceList::setAsideAfter(std::size_t pos) {
     settled_ = false;
     if (visible_ <= 1) return;
-    auto [b, j] = locate(visible_ - 1);
+    // Named, not bound: the lambda below captures them.
+    std::size_t b, j;
+    std::tie(b, j) = locate(visible_ - 1);
     const auto previousBlock = [&] {
         do
             --b;

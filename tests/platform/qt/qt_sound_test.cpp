@@ -26,6 +26,7 @@ TEST(QtSoundPlayer, WithoutTheModuleEverySoundIsSilence) {
     player.play(u"/nowhere/message.wav");
     player.play(u"/nowhere/message.oga");
     player.stop();
+    EXPECT_FALSE(player.hasModule()); // nothing to play them: silence, and no failure
 }
 
 } // namespace

@@ -16,13 +16,15 @@ using namespace kv;
 
 namespace {
 
-QByteArray runTool(const QStringList& args, const QByteArray& input, int* exitCode = nullptr) {
+QByteArray runTool(const QStringList& args, const QByteArray& input, int* exitCode = nullptr,
+                   QByteArray* errors = nullptr) {
     QProcess p;
     p.start(QStringLiteral(KAVIREL_CONVERT_TEXT), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(10000);
     if (exitCode) *exitCode = p.exitCode();
+    if (errors) *errors = p.readAllStandardError();
     return p.readAllStandardOutput();
 }
 
@@ -99,6 +101,19 @@ TEST(ConvertTextTool, LineBreaksByteOrderMarkAndBadBytes) {
                   c.expected);
         EXPECT_EQ(code, 0);
     }
+    // Bad bytes are counted on the standard error, in every mode that reads UTF-8.
+    for (const char* mode : {"to-tamil", "to-tanglish", "reverse-transliterate"}) {
+        QByteArray errors;
+        // Reverse transliteration with its own packed tables.
+        const QStringList args = std::string(mode) == "reverse-transliterate"
+                                     ? QStringList{mode}
+                                     : QStringList{mode, "--table-dir", tableDir};
+        runTool(args, QByteArray::fromStdString(t + "\xE0\xAE\n\xFF"), nullptr, &errors);
+        EXPECT_TRUE(errors.contains("3 bytes were no valid UTF-8")) << mode << ": " << errors.toStdString();
+    }
+    QByteArray errors;
+    runTool({"to-tanglish", "--table-dir", tableDir}, QByteArray::fromStdString(t + "\n"), nullptr, &errors);
+    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
 }
 
 // What the tool must give: the window's button over the whole text, with every line break CR LF
@@ -152,6 +167,43 @@ TEST(ConvertTextTool, LongTextAsTheWholeText) {
             const QStringList args = {mode, "--toggler", "~", "--table-dir", tableDir};
             EXPECT_TRUE(runTool(args + QStringList{file}, "").toStdString() == expected);
             EXPECT_TRUE(runTool(args, QByteArray::fromStdString(in.input)).toStdString() == expected);
+        }
+    }
+    overrideToggler(nullptr);
+}
+
+// Lines too long to hold whole are converted in parts cut where the conversion allows (a character
+// that neither the table nor the toggler uses, never inside an English run, a toggler or a CR LF),
+// with the result of the whole text: the fix-ups after a space, a toggler after a digit, curly
+// quotes, a vowel sign in two parts and bad bytes all lie at every distance from a cut.
+TEST(ConvertTextTool, LongLinesAsTheWholeText) {
+    test::TempProgramFolder folder;
+    folder.writeBytes("tables/GGG-100.txt", forwardTable);
+    folder.writeBytes("tables/GGG-1000.txt", reverseTable);
+    const QString tableDir = QString::fromStdString((folder.rizu() / "tables").string());
+    const std::string t = tamilUtf8, nbsp = "\xC2\xA0";
+    std::string units[] = {t + " " + ca + " thamiz ~Eng lish~ " + ca + "thamiz~ " + t,
+                           " Hello 10 ~a 5~x '" + ca + " \xE2\x80\x9Cquoted\xE2\x80\x9D " + t + koTwoParts,
+                           "\xE0\xAE ~ " + ca + nbsp + ca + " " + t + " x" + ca + "\t" + ca + " "};
+    std::string line;
+    for (std::size_t n = 0; line.size() < 300 * 1024; ++n)
+        line += units[n % 3] + std::string(n % 5, ' ');
+    platform::MemoryResources res;
+    res.put(u"GGG", 100, packTableText(readableTableSource(forwardTable)));
+    res.put(u"GGG", 1000, packTableText(readableTableSource(reverseTable)));
+    const ScopedService<const platform::ResourceSource> useRes(platform::setResourceSource, &res);
+    platform::ScriptedMessageBoxes boxes;
+    const Text tilde = u"~";
+    overrideToggler(&tilde);
+    for (const std::string& input : {line, line + "\n" + line.substr(1000) + "\r\n" + t}) {
+        folder.writeBytes("input.txt", input);
+        const QString file = QString::fromStdString((folder.rizu() / "input.txt").string());
+        for (const char* mode : {"to-tamil", "to-tanglish", "to-tanglish-keep-english"}) {
+            SCOPED_TRACE(std::string(mode) + (input.size() > line.size() ? ", two lines" : ", one line"));
+            const std::string expected = buttonResult(mode, input);
+            const QStringList args = {mode, "--toggler", "~", "--table-dir", tableDir};
+            EXPECT_TRUE(runTool(args + QStringList{file}, "").toStdString() == expected);
+            EXPECT_TRUE(runTool(args, QByteArray::fromStdString(input)).toStdString() == expected);
         }
     }
     overrideToggler(nullptr);

@@ -300,18 +300,24 @@ TEST(SingleInstanceTest, SecondStartHandsOverAndEnds) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The server lets a client go once it has read what the client sent: by then it has reacted, or
+// never will. The restore request, sent the same way, shows that the reaction would be seen.
 TEST(SingleInstanceTest, OtherMessagesAreIgnored) {
     const QString name = uniqueServerName();
     platform::SingleInstance first(name);
     ASSERT_TRUE(first.listen());
     QSignalSpy restored(&first, &platform::SingleInstance::restoreRequested);
-    QLocalSocket socket;
-    socket.connectToServer(name);
-    ASSERT_TRUE(socket.waitForConnected(1000));
-    socket.write("open /etc/passwd\n");
-    socket.waitForBytesWritten(1000);
-    QTest::qWait(200);
-    EXPECT_EQ(restored.count(), 0);
+    for (const auto& [message, restores] : {std::pair{"open /etc/passwd\n", 0}, std::pair{"restore\n", 1}}) {
+        SCOPED_TRACE(message);
+        QLocalSocket socket;
+        QSignalSpy letGo(&socket, &QLocalSocket::disconnected);
+        socket.connectToServer(name);
+        ASSERT_TRUE(socket.waitForConnected(1000));
+        socket.write(message);
+        socket.flush();
+        EXPECT_TRUE(letGo.wait(10000) || letGo.count() == 1);
+        EXPECT_EQ(restored.count(), restores);
+    }
 }
 
 TEST(SingleInstanceTest, AStaleSocketIsReplacedAndALiveOneKept) {

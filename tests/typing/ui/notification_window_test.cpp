@@ -8,6 +8,7 @@
 #include "typing/ui/notifier_fixture.h"
 #include "winkit/forms.h"
 
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <QGlyphRun>
@@ -106,13 +107,19 @@ TEST_F(NotificationWindow, ASecondNoticeReplacesTheFirstAndGetsItsFullInterval) 
     settings.values[16] = 1;
     ShowTypingNotification(1);
     BelovedMirelSays* first = &window();
-    QTest::qWait(400);
+    QTest::qWait(1000);
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     ShowNotification(NoticeTypingOff);
     EXPECT_EQ(&window(), first); // the open window is filled again
     EXPECT_TRUE(window().rtbNote->toPlainText().startsWith("\nTamil Typing OFF\n"));
     ASSERT_NE(notificationTimer(), nullptr);
     EXPECT_EQ(notificationTimer()->interval(), 5000);
-    EXPECT_GT(notificationTimer()->remainingTime(), 4700);
+    // Started again by the second notice: at most the time since it has gone, however slow the
+    // machine, where the first notice's timer would have lost the second before it as well. A
+    // coarse timer may be set up to 5% early or late.
+    const int remaining = notificationTimer()->remainingTime();
+    EXPECT_GE(remaining, 4750 - sinceSecond.elapsed() - 2);
     // Each notice plays the desktop's sound (setting 16 = 1).
     EXPECT_EQ(sounds.played,
               std::vector<Text>(

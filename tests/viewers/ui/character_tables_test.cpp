@@ -217,6 +217,18 @@ TEST_F(AllUnicodeTest, TooltipsNameTheCodeAndAreEmptyPastTheEnd) {
     const int cw = w.flx1->ColWidth(1), rh = w.flx1->RowHeight(1);
     w.flx1_MouseMove(cw * 2 - cw / 2, rh - rh / 2); // over row 1, column 2
     EXPECT_EQ(w.flx1->CellToolTipTextAt(1, 2), u"2\r(U+0002)\r\rR-1 C-2");
+    // The last row: its cells past U+FFFF have no character and no tooltip.
+    const int n = w.perRow(), last = w.flx1->Rows() - 1;
+    ASSERT_NE(65535 % n, 0) << "every row full at " << n << " a row: no cell past the end";
+    const int past = 65535 - (last - 1) * n + 1; // the first column past U+FFFF
+    w.flx1->setTopRow(last);
+    const int y = (last - w.flx1->TopRow() + 1) * rh - rh / 2;
+    w.flx1_MouseMove((past - 1) * cw - cw / 2, y); // the last character, U+FFFF
+    EXPECT_EQ(w.flx1->CellToolTipTextAt(last, past - 1),
+              u"65535\r(U+FFFF)\r\rR-" + numberText(last) + u" C-" + numberText(past - 1));
+    w.flx1->setCellToolTipTextAt(last, past, u"left from before");
+    w.flx1_MouseMove(past * cw - cw / 2, y);
+    EXPECT_EQ(w.flx1->CellToolTipTextAt(last, past), u"");
 }
 
 TEST_F(AllUnicodeTest, NoStoredSizeSelectsNoSizeAndKeepsSixteen) {

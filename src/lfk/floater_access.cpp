@@ -1,4 +1,4 @@
-#include "lfk/floater_window.h"
+#include "lfk/floater_access.h"
 
 #include "base/failure.h"
 

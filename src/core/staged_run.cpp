@@ -1,0 +1,148 @@
+#include "core/staged_run.h"
+
+#include "core/plain_table_run.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace kv {
+
+namespace {
+constexpr std::size_t StagedChunk = 16384; // characters a staged run takes at a time
+} // namespace
+
+void StagedRun::run(const TableMatcher& matcher, TextView text, Text& out) {
+    const auto& used = matcher.used;
+    // Chunks cut after a character that no line uses, so no find text spans two of them.
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t to = std::min(text.size(), from + StagedChunk);
+        while (to < text.size() && used[text[to]])
+            ++to;
+        runStages(matcher, text.substr(from, to - from), out);
+        from = to;
+    }
+}
+
+void StagedRun::runStages(const TableMatcher& matcher, TextView chunk, Text& out) {
+    const auto& stages = matcher.stages;
+    TextView in = chunk;
+    int holder = -1; // the buffer that holds `in`, -1 for the chunk itself
+    for (const TableAutomaton& stage : stages) {
+        // A chunk that might grow past this goes to the plain run, which tells a runaway table.
+        if (in.size() * stage.growth > chunk.size() * MostTableGrowth) throw TableRunOverrun{};
+        Scratch<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
+        const std::size_t length = runStage(matcher, stage, in, into);
+        if (length == NoPosition) continue;
+        in = TextView(into.room(0), length);
+        holder = holder == 0 ? 1 : 0;
+    }
+    out += in;
+}
+
+namespace {
+
+// The first place from `i` on whose character lies in [low, high]; `n` when there is none.
+std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char16_t low, char16_t high) {
+#ifdef __SSE2__
+    // Unsigned range test in signed compares: shifted by 0x8000.
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i lo = _mm_set1_epi16(static_cast<short>(low ^ 0x8000));
+    const __m128i hi = _mm_set1_epi16(static_cast<short>(high ^ 0x8000));
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), bias);
+        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+        if (const int mask = ~_mm_movemask_epi8(out) & 0xFFFF)
+            return i + std::countr_zero(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < n; ++i)
+        if (text[i] >= low && text[i] <= high) return i;
+    return n;
+}
+
+// Copies a few characters; most pieces between finds and most replacements are short.
+inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
+    if (n > 8) {
+        std::memcpy(to, from, n * sizeof(char16_t));
+        return to + n;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        to[i] = from[i];
+    return to + n;
+}
+
+} // namespace
+
+// In a cluster where the first line to apply covers all of it (a longest find text put first, as
+// tables put them), that line alone applies; the others are settled in table order.
+std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomaton& a, TextView in,
+                                Scratch<char16_t>& out) {
+    const std::size_t n = in.size();
+    // Nothing before a character that begins no find text can be part of a find.
+    const std::size_t from = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh);
+    if (from == n) return NoPosition;
+    const std::uint32_t* r = a.rows.data();
+    StageHit* hit = hits_.room(n - from);
+    std::size_t k = 0;
+    std::uint32_t s = 0;
+    for (std::size_t i = from; i < n; ++i) {
+        s = r[s + a.column(in[i])];
+        hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
+        k += r[s] != 0;
+    }
+    if (k == 0) return NoPosition;
+    gatherClusters(a, hit, k, clusters_);
+    const auto& lines = matcher.lines;
+    char16_t* const written = out.room(n * a.growth + TableAutomaton::Slack);
+    char16_t* w = written;
+    const char16_t* text = in.data();
+    std::size_t copied = 0;
+    auto apply = [&](std::uint32_t line, std::size_t start, std::size_t end) {
+        w = put(w, text + copied, start - copied);
+        const Text& repl = lines[line].replacement;
+        w = put(w, repl.data(), repl.size());
+        copied = end;
+    };
+    for (std::size_t c = 0; c < clusters_.size(); ++c) {
+        const Cluster& cl = clusters_[c];
+        const std::size_t last = c + 1 < clusters_.size() ? clusters_[c + 1].hit : k;
+        // The first line to apply: the least line, at its leftmost place.
+        std::size_t best = cl.hit;
+        for (std::size_t h = cl.hit + 1; h < last; ++h)
+            if (r[hit[h].state + TableAutomaton::Lead] < r[hit[best].state + TableAutomaton::Lead]) best = h;
+        const std::uint32_t* row = r + hit[best].state;
+        if (hit[best].end == cl.last && hit[best].end - row[TableAutomaton::LeadLength] == cl.first) {
+            w = put(w, text + copied, cl.first - copied);
+            // Short replacements go as one block: the replacements and the output have room after them.
+            const char16_t* repl = a.replacements.data() + row[TableAutomaton::LeadReplacement];
+            const std::size_t length = row[TableAutomaton::LeadReplacementLength];
+            if (length <= TableAutomaton::Slack)
+                std::memcpy(w, repl, TableAutomaton::Slack * sizeof(char16_t));
+            else
+                std::memcpy(w, repl, length * sizeof(char16_t));
+            w += length;
+            copied = cl.last;
+            continue;
+        }
+        settled_.clear();
+        for (std::size_t h = cl.hit; h < last; ++h) {
+            const std::uint32_t* head = r + hit[h].state;
+            for (std::uint32_t e = head[TableAutomaton::EndsFrom]; e < head[TableAutomaton::EndsTo]; ++e) {
+                const std::uint32_t l = a.endsLines[e];
+                settled_.push_back({hit[h].end - matcher.findLength[l], hit[h].end, l});
+            }
+        }
+        settleCluster(settled_, cl, taken_);
+        for (const Occurrence& o : settled_)
+            apply(o.line, o.start, o.end);
+    }
+    w = put(w, text + copied, n - copied);
+    return static_cast<std::size_t>(w - written);
+}
+
+} // namespace kv

@@ -1,0 +1,224 @@
+#include "core/table_matcher.h"
+
+#include <algorithm>
+#include <deque>
+#include <iterator>
+#include <mutex>
+#include <unordered_map>
+
+namespace kv {
+
+TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::vector<std::uint32_t>& members)
+    : columns(256, RowHead) {
+    std::uint16_t alphabet = 1;
+    for (std::uint32_t n : members)
+        for (char16_t c : lines[n].find) {
+            if (blocks[c >> 8] == 0) {
+                blocks[c >> 8] = static_cast<std::uint32_t>(columns.size());
+                columns.resize(columns.size() + 256, RowHead);
+            }
+            std::uint16_t& col = columns[blocks[c >> 8] + (c & 0xFF)];
+            if (col == RowHead) col = static_cast<std::uint16_t>(RowHead + alphabet++);
+        }
+    // The trie, its moves as state numbers for now.
+    width = alphabet + RowHead;
+    // Room for every state the find texts could make, so that the rows are never copied.
+    std::size_t mostStates = 1;
+    for (std::uint32_t n : members)
+        mostStates += lines[n].find.size();
+    rows.reserve(mostStates * width);
+    rows.assign(width, 0);
+    ends.resize(1);
+    depth.assign(1, 0);
+    std::uint32_t states = 1;
+    for (std::uint32_t n : members) {
+        if (lines[n].find.empty()) continue; // matches nothing
+        std::uint32_t s = 0;
+        for (char16_t c : lines[n].find) {
+            const std::size_t at = s * width + column(c);
+            if (rows[at] == 0) {
+                depth.push_back(depth[s] + 1);
+                rows[at] = states++;
+                rows.resize(std::size_t(states) * width, 0);
+                ends.emplace_back();
+            }
+            s = rows[at];
+        }
+        ends[s].push_back(n);
+    }
+    // Failure links, breadth first; moves that the trie lacks follow them. A state also ends
+    // every find text that ends at its failure state.
+    std::vector<std::uint32_t> fail(states, 0);
+    std::deque<std::uint32_t> queue;
+    for (std::size_t a = RowHead; a < width; ++a)
+        if (std::uint32_t to = rows[a]) queue.push_back(to);
+    while (!queue.empty()) {
+        const std::uint32_t s = queue.front();
+        queue.pop_front();
+        auto& mine = ends[s];
+        const auto& inherited = ends[fail[s]];
+        std::vector<std::uint32_t> merged;
+        std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(), std::back_inserter(merged));
+        mine.swap(merged);
+        for (std::size_t a = RowHead; a < width; ++a) {
+            std::uint32_t& to = rows[s * width + a];
+            const std::uint32_t viaFail = rows[fail[s] * width + a];
+            if (to) {
+                fail[to] = viaFail;
+                queue.push_back(to);
+            } else {
+                to = viaFail;
+            }
+        }
+    }
+    for (std::size_t st = 0; st < states; ++st) {
+        std::uint32_t* row = rows.data() + st * width;
+        row[Lines] = ends[st].empty() ? 0 : ends[st].back() + 1;
+        row[EndsFrom] = static_cast<std::uint32_t>(endsLines.size());
+        endsLines.insert(endsLines.end(), ends[st].begin(), ends[st].end());
+        row[EndsTo] = static_cast<std::uint32_t>(endsLines.size());
+        for (std::size_t a = RowHead; a < width; ++a)
+            row[a] = static_cast<std::uint32_t>(row[a] * width);
+    }
+    for (std::size_t st = 0; st < states; ++st) {
+        if (ends[st].empty()) continue;
+        std::uint32_t* row = rows.data() + st * width;
+        for (std::uint32_t n : ends[st])
+            row[Longest] = std::max(row[Longest], static_cast<std::uint32_t>(lines[n].find.size()));
+        row[Lead] = ends[st].front();
+        const TableLine& lead = lines[row[Lead]];
+        row[LeadLength] = static_cast<std::uint32_t>(lead.find.size());
+        row[LeadReplacement] = static_cast<std::uint32_t>(replacements.size());
+        row[LeadReplacementLength] = static_cast<std::uint32_t>(lead.replacement.size());
+        replacements.insert(replacements.end(), lead.replacement.begin(), lead.replacement.end());
+    }
+    replacements.resize(replacements.size() + Slack);
+    for (std::uint32_t n : members) {
+        const TableLine& line = lines[n];
+        if (line.find.empty()) continue;
+        firstLow = std::min(firstLow, line.find[0]);
+        firstHigh = std::max(firstHigh, line.find[0]);
+        growth = std::max(growth, (line.replacement.size() + line.find.size() - 1) / line.find.size());
+    }
+}
+
+TableMatcher::TableMatcher(const std::vector<TableLine>& table, bool mayStage_)
+    : lines(table), used(0x10000, false), mayStage(mayStage_) {
+    for (const auto& line : lines) {
+        findLength.push_back(static_cast<std::uint32_t>(line.find.size()));
+        for (char16_t c : line.find)
+            used[c] = true;
+        for (char16_t c : line.replacement)
+            used[c] = true;
+    }
+    if (!mayStage || !buildStages()) buildLineByLine();
+}
+
+// Stages, each a set of lines of which no line feeds a later one. A line feeds another when
+// its replacement holds a character of the other's find text, or when it is empty and the
+// other's find text, two characters or more, may span where it was. Each line goes to the
+// first stage it can: after the stages of the earlier lines that feed it, and not before
+// those of the earlier lines it might disturb (a find text sharing a character with its own,
+// or one that it feeds). A line that runs ahead of earlier lines of later stages thus
+// neither reads, writes nor takes characters that they read: the two give the same text in
+// either order, and the stages in turn give the text of every line in table order.
+bool TableMatcher::buildStages() {
+    std::unordered_map<char16_t, int> finding, writing; // the last stage with a line that does
+    int joining = -1, spanning = -1; // the last stages with an empty replacement, a long find text
+    std::vector<int> stageOf(lines.size(), -1);
+    int count = 0;
+    for (std::uint32_t n = 0; n < lines.size(); ++n) {
+        const TableLine& line = lines[n];
+        if (line.find.empty()) continue; // never applies
+        auto last = [](const std::unordered_map<char16_t, int>& m, char16_t c) {
+            const auto it = m.find(c);
+            return it == m.end() ? -1 : it->second;
+        };
+        int stage = 0;
+        for (char16_t c : line.find)
+            stage = std::max({stage, last(writing, c) + 1, last(finding, c)});
+        if (line.find.size() >= 2) stage = std::max(stage, joining + 1);
+        for (char16_t c : line.replacement)
+            stage = std::max(stage, last(finding, c));
+        if (line.replacement.empty()) stage = std::max(stage, spanning);
+        if (stage >= static_cast<int>(MostStages)) return false;
+        stageOf[n] = stage;
+        count = std::max(count, stage + 1);
+        for (char16_t c : line.find)
+            finding[c] = std::max(last(finding, c), stage);
+        for (char16_t c : line.replacement)
+            writing[c] = std::max(last(writing, c), stage);
+        if (line.replacement.empty()) joining = std::max(joining, stage);
+        if (line.find.size() >= 2) spanning = std::max(spanning, stage);
+    }
+    std::vector<std::vector<std::uint32_t>> members(static_cast<std::size_t>(count));
+    for (std::uint32_t n = 0; n < lines.size(); ++n)
+        if (stageOf[n] >= 0) members[static_cast<std::size_t>(stageOf[n])].push_back(n);
+    stages.reserve(members.size());
+    for (const auto& m : members)
+        stages.emplace_back(lines, m);
+    return true;
+}
+
+void TableMatcher::buildLineByLine() {
+    std::vector<std::uint32_t> every(lines.size());
+    for (std::uint32_t n = 0; n < lines.size(); ++n)
+        every[n] = n;
+    const TableAutomaton& a = all.emplace(lines, every);
+    // A find text that overlaps a replacement holds one of its characters (a character no find
+    // text holds is symbol 0); one that spans an empty replacement is at least two characters long.
+    std::vector<std::int64_t> lastWith(a.width, -1);
+    std::int64_t lastLong = -1;
+    for (std::uint32_t n = 0; n < lines.size(); ++n) {
+        for (char16_t c : lines[n].find)
+            lastWith[a.column(c)] = n;
+        if (lines[n].find.size() >= 2) lastLong = n;
+    }
+    feedsLater.assign(lines.size(), false);
+    for (std::uint32_t n = 0; n < lines.size(); ++n) {
+        const Text& r = lines[n].replacement;
+        feedsLater[n] = r.empty() ? lastLong > n : std::any_of(r.begin(), r.end(), [&](char16_t c) {
+            return lastWith[a.column(c)] > n;
+        });
+    }
+    reachAfter.assign(lines.size(), 0);
+    std::size_t longestLater = 0;
+    for (std::size_t n = lines.size(); n-- > 0;) {
+        reachAfter[n] = static_cast<std::uint32_t>(longestLater > 0 ? longestLater - 1 : 0);
+        longestLater = std::max(longestLater, lines[n].find.size());
+    }
+    sameFindNext.assign(lines.size(), NoLine);
+    for (std::uint32_t s = 0; s < a.ends.size(); ++s) {
+        // Lines ending at a state of their own length share the find text that ends there.
+        std::uint32_t previous = NoLine;
+        for (std::uint32_t n : a.ends[s]) {
+            if (lines[n].find.size() != a.depth[s]) continue;
+            if (previous != NoLine) sameFindNext[previous] = n;
+            previous = n;
+        }
+    }
+}
+
+std::shared_ptr<const TableMatcher> matcherFor(const std::vector<TableLine>& lines, bool mayStage) {
+    static std::mutex lock;
+    static std::vector<std::shared_ptr<const TableMatcher>> kept;
+    auto same = [&](const TableMatcher& m) {
+        return (mayStage ? m.mayStage : m.all.has_value()) && m.lines.size() == lines.size() &&
+               std::equal(lines.begin(), lines.end(), m.lines.begin(),
+                          [](const TableLine& a, const TableLine& b) {
+                              return a.find == b.find && a.replacement == b.replacement;
+                          });
+    };
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (const auto& m : kept)
+            if (same(*m)) return m;
+    }
+    auto made = std::make_shared<const TableMatcher>(lines, mayStage);
+    std::lock_guard<std::mutex> guard(lock);
+    if (kept.size() >= 4) kept.erase(kept.begin());
+    kept.push_back(made);
+    return made;
+}
+
+} // namespace kv
