@@ -5,6 +5,7 @@
 #include "core/data_folders.h"
 #include "engine/fixed_engine_settings.h"
 #include "engine/the_engine.h"
+#include "platform/event_loop.h"
 #include "platform/input_injection.h"
 #include "platform/key_names.h"
 #include "platform/message_box.h"
@@ -18,8 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 // After the test framework, whose names Xlib's macros would replace.
 #include <X11/X.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 namespace kv::test::x11 {
@@ -359,6 +365,70 @@ TEST_F(X11TypingTest, AfterAClickTheNextKeyIsTakenOnItsRelease) {
     EXPECT_EQ(client->text, u"");
     user->release(XK_a);
     EXPECT_TRUE(arrives(u"\u0B85"));
+}
+
+// Tasks handed to the event loop, run when the test lets the loop go round.
+struct HeldTasks : platform::TaskPoster {
+    void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    void runAll() {
+        auto now = std::exchange(tasks, {});
+        for (auto& t : now)
+            t();
+    }
+    std::vector<std::function<void()>> tasks;
+    ScopedService<platform::TaskPoster> installed{platform::setTaskPoster, this};
+};
+
+// Another program has given a keysym to every key code the keyboard left empty before this one
+// starts: no character can be injected. The user's key goes through unchanged, and typing is
+// switched off with a notice that says why.
+TEST_F(X11TypingTest, AKeyWhoseOutputTheDesktopRefusesGoesThroughAndTypingIsSwitchedOff) {
+    desktop.reset();
+    {
+        Display* other = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(other, nullptr);
+        int low = 0, high = 0, perKeycode = 0;
+        XDisplayKeycodes(other, &low, &high);
+        KeySym* syms = XGetKeyboardMapping(other, KeyCode(low), high - low + 1, &perKeycode);
+        ASSERT_NE(syms, nullptr);
+        int filled = 0;
+        for (int kc = low; kc <= high; ++kc) {
+            const KeySym* s = syms + (kc - low) * perKeycode;
+            if (std::any_of(s, s + perKeycode, [](KeySym k) { return k != NoSymbol; })) continue;
+            KeySym two[2] = {KeySym(0x1002600 + kc), KeySym(0x1002700 + kc)};
+            XChangeKeyboardMapping(other, kc, 2, two, 1);
+            ++filled;
+        }
+        XFree(syms);
+        XSync(other, False);
+        XCloseDisplay(other);
+        ASSERT_GT(filled, 0);
+    }
+    std::string why;
+    desktop = X11Desktop::open(server.display(), &why);
+    ASSERT_TRUE(desktop) << why;
+    ASSERT_EQ(desktop->ringSize(), 0u);
+
+    HeldTasks loop;
+    const auto pumpTasks = [&](const std::function<bool()>& done) {
+        return pumpUntil(*desktop, *client, [&] {
+            loop.runAll();
+            return done();
+        });
+    };
+    typingSwitch.on();
+    user->typeText("k");
+    EXPECT_TRUE(pumpTasks([&] { return client->text == u"k" && !state.hooks.typingOn(); }))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
+    EXPECT_FALSE(state.hooks.typingOn());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, typing::OutputRefusedNotice);
+    EXPECT_GE(typing::refusedInjections(), 1u);
+    // With typing off the keys go on reaching the application as they are.
+    user->typeText("a ");
+    EXPECT_TRUE(pumpTasks([&] { return client->text == u"ka "; }))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
+    EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 } // namespace

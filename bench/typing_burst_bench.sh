@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# Real Tamil words typed fast through build/tools/typing-main into other programs: 1,000 words of
+# the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration, typed by
+# xdotool at DELAY ms a key, each word ended by Return, into Tk's text box (wish) and into an xterm
+# (running cat in raw mode) on a private Xvfb, with the built-in Tamil LFK chosen by Print Screen
+# then 1. Prints how many words arrived right against what type-keys gives for the same keys
+# (goal: every one).
+#
+# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--apps "tk xterm"]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+words=1000
+delay=5
+apps="tk xterm"
+while (($#)); do
+  case $1 in
+    --words) words=$2; shift 2 ;;
+    --delay) delay=$2; shift 2 ;;
+    --apps) apps=$2; shift 2 ;;
+    *) echo "usage: $0 [--words N] [--delay MS] [--apps \"tk xterm\"]" >&2; exit 2 ;;
+  esac
+done
+for t in typing-main convert-text type-keys; do
+  [[ -x build/tools/$t ]] || { echo "no build/tools/$t: build it first" >&2; exit 1; }
+done
+for c in Xvfb xdotool wish xterm precat python3; do
+  command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
+done
+[[ -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Words spread over the list; only those spelled with letters alone, as an auto-typer types them.
+gzip -dc /usr/share/aspell/ta.cwl.gz | precat | python3 -c "
+import sys
+w = sys.stdin.read().split()
+n = $words * 2
+print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
+build/tools/convert-text reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
+  grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
+build/tools/type-keys <"$work/keys.txt" >"$work/expected.txt"
+tr '\n' '\r' <"$work/keys.txt" >"$work/keys.cr"
+
+# The program reads the data folder one up from its own folder: a copy for each run.
+run() {
+  local app=$1 dir=$work/$1
+  mkdir -p "$dir/prog/tools" "$dir/home" "$dir/run"
+  chmod 700 "$dir/run"
+  cp build/tools/typing-main "$dir/prog/tools/"
+  cp -r data/Rizu "$dir/prog/Rizu"
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
+  local xvfb=$!
+  pids+=("$xvfb")
+  local display
+  read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
+  export DISPLAY=:$display
+  if [[ $app == xterm ]]; then
+    LC_ALL=C.UTF-8 xterm -T burst-target -u8 -e sh -c "stty raw -echo; exec cat >'$dir/out.raw'" \
+      >/dev/null 2>&1 &
+  else
+    cat >"$dir/tk.tcl" <<EOF
+wm title . burst-target
+text .t -width 80 -height 20
+pack .t
+focus -force .t
+bind .t <Escape> {set f [open {$dir/out.txt} w]; fconfigure \$f -encoding utf-8; puts -nonewline \$f [.t get 1.0 end-1c]; close \$f; exit}
+EOF
+    wish "$dir/tk.tcl" >/dev/null 2>&1 &
+  fi
+  local target=$!
+  pids+=("$target")
+  sleep 1.5
+  HOME=$dir/home XDG_RUNTIME_DIR=$dir/run QT_QPA_PLATFORM=xcb "$dir/prog/tools/typing-main" \
+    >"$dir/typing-main.txt" 2>&1 &
+  local main=$!
+  pids+=("$main")
+  sleep 5
+  xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
+  xdotool key Print
+  sleep 0.3
+  xdotool key 1
+  sleep 0.5
+  local start=$SECONDS
+  xdotool type --delay "$delay" --file "$work/keys.cr"
+  local took=$((SECONDS - start))
+  sleep 3
+  kill "$main"
+  wait "$main" 2>/dev/null || true
+  if [[ $app == xterm ]]; then
+    xdotool key ctrl+d
+    sleep 0.5
+    kill "$target" 2>/dev/null || true
+  else
+    xdotool key Escape
+    sleep 1
+  fi
+  wait "$target" 2>/dev/null || true
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  python3 - "$app" "$dir" "$work/expected.txt" "$took" <<'EOF'
+import sys
+app, folder, expected, took = sys.argv[1:]
+if app == 'xterm':
+    text = []
+    for ch in open(folder + '/out.raw', 'rb').read().decode('utf-8', 'replace'):
+        if ch in '\x7f\x08':
+            if text:
+                text.pop()
+        elif ch != '\x04':
+            text.append('\n' if ch == '\r' else ch)
+    got = ''.join(text).split('\n')
+else:
+    got = open(folder + '/out.txt', encoding='utf-8').read().split('\n')
+want = open(expected, encoding='utf-8').read().split('\n')[:-1]
+right = sum(1 for g, w in zip(got, want) if g == w)
+print(f'{app}: {right} of {len(want)} words right ({took} s of typing)')
+wrong = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w]
+for i, g, w in wrong[:5]:
+    print(f'  word {i + 1}: wanted {w!r}, got {g!r}')
+EOF
+}
+
+for app in $apps; do
+  run "$app"
+done
