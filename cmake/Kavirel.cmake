@@ -26,10 +26,16 @@ function(kavirel_qt_library name)
 endfunction()
 
 # Every test has a time limit, so that a test that hangs fails instead of holding up the whole run.
-# The limit is per test (one GoogleTest case), generous enough for a loaded machine and the
-# sanitizer build; tests that start whole programs or servers pass a longer TIMEOUT.
-set(KAVIREL_TEST_TIMEOUT 120)
-set(KAVIREL_SLOW_TEST_TIMEOUT 600)
+# The limit is per test (one GoogleTest case), generous enough for a loaded machine; tests that
+# start whole programs or servers pass a longer TIMEOUT. The sanitizer build runs several times
+# slower (the Tanglish tables' whole-word-list tests take minutes there), so its limits are longer.
+if(KAVIREL_SANITIZE)
+  set(KAVIREL_TEST_TIMEOUT 900)
+  set(KAVIREL_SLOW_TEST_TIMEOUT 1800)
+else()
+  set(KAVIREL_TEST_TIMEOUT 120)
+  set(KAVIREL_SLOW_TEST_TIMEOUT 600)
+endif()
 
 # One test executable per area. Usage: kavirel_test(NAME SOURCES ... LIBS ... [LABELS ...] [QT] [TIMEOUT SECONDS])
 function(kavirel_test name)
