@@ -13,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -396,9 +397,10 @@ void X11Desktop::processEvents() {
         const KeyEvent e = keyEventOf(c, kc, up, injected);
         const int message = keyMessage(up);
         if (!c.hooks.empty()) {
+            // A hook's failure leaves the key to the application, as a hook that lets it pass.
             try {
                 runKeyboardChain(c, c.hooks.size(), message, e);
-            } catch (...) {
+            } catch (const std::exception&) {
             }
         }
         c.held[kc] = !up;
@@ -414,7 +416,7 @@ void X11Desktop::processEvents() {
             const KeyEvent e = keyEventOf(c, kc, false, injected);
             try {
                 answer = runKeyboardChain(c, c.hooks.size(), keyMessage(false), e);
-            } catch (...) {
+            } catch (const std::exception&) {
                 answer = 0;
             }
         }
@@ -500,7 +502,7 @@ void X11Desktop::processEvents() {
         XQueryPointer(d, c.root, &rootReturn, &child, &e.x, &e.y, &wx, &wy, &state);
         try {
             runMouseChain(c, c.hooks.size(), message, e);
-        } catch (...) {
+        } catch (const std::exception&) {
         }
     };
 
