@@ -28,6 +28,8 @@ struct ConverterChoices {
     Text fromQuote;                 // cmbFromQuote's text
     Text toQuote;                   // cmbToQuote's text
     std::size_t toQuoteEntries = 0; // cmbToQuote's entries
+
+    bool operator==(const ConverterChoices&) const = default;
 };
 
 // The progress label and the yield to the message loop.

@@ -77,7 +77,8 @@ class DataFile {
 std::vector<Text> readEncodings(TextView folder) {
     const DataFile file(folder, EncodingsFileName);
     std::vector<Text> names = file.lines(false);
-    if (names[0] != u"Unicode") file.damaged(u"its first line is " + inQuotes(names[0]) + u", not \"Unicode\"");
+    if (names[0] != u"Unicode")
+        file.damaged(u"its first line is " + inQuotes(names[0]) + u", not \"Unicode\"");
     if (names.size() - 1 > std::size_t(EncodingSlots))
         // Further encodings would number the tables of others.
         file.damaged(u"it lists " + numberText(long(names.size() - 1)) + u" NonUnicode encodings; the " +

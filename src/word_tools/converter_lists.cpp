@@ -66,6 +66,21 @@ std::vector<Text> quoteGlyphEntries(TextView line) {
     return entries;
 }
 
+std::vector<Text> unicodeFontEntries(const ConverterData& data,
+                                     const std::function<bool(TextView)>& installed) {
+    std::vector<Text> entries = {u"Any Font", u"Default Font"};
+    for (const Text& f : data.unicodeFonts)
+        if (installed(f)) entries.push_back(f);
+    return entries;
+}
+
+std::vector<Text> nonUnicodeFontEntries(const std::vector<Text>& winFonts, TextView patternLine) {
+    std::vector<Text> found = fontsOfEncoding(winFonts, patternLine);
+    if (found.empty()) return found;
+    found.insert(found.begin(), {u"Any Font", u"Default Font"});
+    return found;
+}
+
 bool quotesApply(int fromIndex, int toIndex) {
     return fromIndex == 0 && toIndex > 0;
 }
@@ -74,17 +89,40 @@ std::vector<Text> unicodeQuoteEntries() {
     return {u"'", u"\"", u"\u2018", u"\u2019", u"\u201C", u"\u201D"};
 }
 
-Text quoteGlyphLine(int toIndex) {
-    Text list;
-    LoadQuoteGlyphs(QuoteGlyphsId, QuoteGlyphsType, list);
-    return split(list, u"\r\n").at(std::size_t(toIndex));
-}
-
 std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line) {
     const std::vector<Text> elements = split(line, u"     ");
     if (elements.size() < 2) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
     if (elements[1].empty()) return std::nullopt;
     return quoteGlyphEntries(line);
+}
+
+ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns) {
+    ConverterChoices c;
+    c.convertVowelSigns = vowelSigns;
+    c.encodings = data.encodings;
+    c.fromIndex = fromIndex;
+    c.toIndex = toIndex;
+    c.toEntry = data.encodings.at(std::size_t(toIndex));
+    c.defaultFonts = data.defaultFonts;
+    const std::size_t legacy = std::size_t(fromIndex ? fromIndex : toIndex);
+    // The fonts list as the window keeps it: its header line, then the installed fonts.
+    const std::vector<Text> winFonts = {u"", data.defaultFonts.at(legacy)};
+    c.nonUniFonts = nonUnicodeFontEntries(winFonts, data.searchPatterns.at(legacy));
+    c.nonUniIndex = c.nonUniFonts.empty() ? -1 : 0;
+    c.uniFonts = unicodeFontEntries(data, [](TextView) { return false; });
+    // From Unicode, "Default Font" would convert only text whose complex-script font is the default
+    // Unicode font, which a document made elsewhere rarely names.
+    c.uniIndex = fromIndex ? 1 : 0;
+    if (quotesApply(fromIndex, toIndex)) {
+        c.fromQuote = unicodeQuoteEntries().front();
+        const std::optional<std::vector<Text>> quotes =
+            nonUnicodeQuoteEntries(data.quoteGlyphs.at(std::size_t(toIndex)));
+        if (quotes && c.nonUniIndex >= 0) {
+            c.toQuoteEntries = quotes->size();
+            if (!quotes->empty()) c.toQuote = quotes->front();
+        }
+    }
+    return c;
 }
 
 ConvertPlan planConvert(const std::vector<Text>& encodings, int fromIndex, int toIndex,

@@ -1,11 +1,13 @@
 // The converter window's lists as plain logic: the installed fonts of a NonUnicode encoding, their
-// order, the entries of the quote drop-downs, and what the Convert button does for the chosen pair
-// of encodings.
+// order, the entries of the font lists and the quote drop-downs, the choices convert-docx makes of
+// them, and what the Convert button does for the chosen pair of encodings.
 #pragma once
 
 #include "base/text.h"
 #include "word_tools/converter_choices.h"
+#include "word_tools/converter_data.h"
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -25,16 +27,30 @@ std::vector<Text> fontsOfEncoding(const std::vector<Text>& winFonts, TextView pa
 // then the whole elements after it that are not blank. Empty when element 1 is empty.
 std::vector<Text> quoteGlyphEntries(TextView line);
 
+// The Unicode font list's entries: "Any Font", "Default Font", then each of the data's Unicode fonts
+// that is installed, in the data's order.
+std::vector<Text> unicodeFontEntries(const ConverterData& data,
+                                     const std::function<bool(TextView)>& installed);
+// The NonUnicode font list's entries for the encoding of `patternLine`: "Any Font", "Default Font"
+// and the fonts found (fontsOfEncoding); none when no font is found.
+std::vector<Text> nonUnicodeFontEntries(const std::vector<Text>& winFonts, TextView patternLine);
+
 // The quote drop-downs are filled, and CQ runs, only from Unicode to a NonUnicode encoding.
 bool quotesApply(int fromIndex, int toIndex);
 // The Unicode quote drop-down's entries: the straight single and double quotes, then the four
 // decorative ones.
 std::vector<Text> unicodeQuoteEntries();
-// Line `toIndex` of the embedded quote-glyph list (throws when there is none).
-Text quoteGlyphLine(int toIndex);
 // The NonUnicode quote drop-downs' entries of a quote-glyph line; none when it lists no quotes.
 // Throws when the line has no elements after the encoding's name.
 std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line);
+
+// The window's choices for the pair (fromIndex, toIndex) of `data`'s encodings, one side Unicode,
+// on a system whose one font of the NonUnicode encoding is its default font and whose Unicode
+// fonts are none of the data's: the first options (normal quotes, the new form of 'ir, ri, ree',
+// formatting kept, vowel signs as `vowelSigns`), "Any Font" on the NonUnicode side, and on the
+// Unicode side "Any Font" from Unicode, "Default Font" toward it; the quote drop-downs on their
+// first entries. convert-docx converts with these.
+ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns);
 
 // What the Convert button does after its Word and backup checks, by the list texts and indexes.
 struct ConvertPlan {

@@ -1,5 +1,6 @@
 // convert-docx as a process: arguments it cannot honour are usage errors (exit 2, the usage text,
-// no output file), an OUT it cannot write is named for what it is, and OUT may be IN.
+// no output file), an OUT it cannot write is named for what it is, OUT may be IN, and a converter
+// data file that is missing or damaged is named as the converter window names it.
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
@@ -95,6 +96,39 @@ TEST_F(ConvertDocxTool, OutMayBeInAndTheUsageSaysSo) {
     const Text& text = converted->text();
     EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](char16_t c) { return c >= 0x0B80 && c < 0x0C00; }))
         << toUtf8(text);
+}
+
+TEST_F(ConvertDocxTool, AMissingOrDamagedDataFileIsNamedAndNothingIsWritten) {
+    // A copy of the tool with a program data folder of its own beside it.
+    const fs::path program = fs::path(dir.path()) / "program";
+    const fs::path data = program / "Rizu" / "Tamil Fonts Converter";
+    fs::create_directories(data);
+    for (const auto& f : fs::directory_iterator(KAVIREL_SHIPPED_CONVERTER_FOLDER))
+        fs::copy_file(f.path(), data / f.path().filename());
+    fs::copy_file(KAVIREL_CONVERT_DOCX, program / "convert-docx");
+    const auto convert = [&] {
+        return kv::test::commandOutput("'" + (program / "convert-docx").string() +
+                                       "' --from Unicode --to 'TSCII 1.7' '" + in.string() + "' '" +
+                                       out.string() + "' 2>&1; echo \"exit $?\"");
+    };
+    EXPECT_TRUE(convert().ends_with("exit 0\n"));
+    fs::remove(out);
+
+    const fs::path patterns = data / "KorvelPlus-NonUniSearchPatterns.txt";
+    fs::rename(patterns, program / "kept.txt");
+    EXPECT_EQ(convert(),
+              "convert-docx: The converter's data file \"KorvelPlus-NonUniSearchPatterns.txt\" is missing (" +
+                  patterns.string() + ")\nexit 1\n");
+    fs::rename(program / "kept.txt", patterns);
+
+    const fs::path fonts = data / "KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt";
+    std::ofstream(fonts, std::ios::binary) << "Lohit Tamil\r\nTSCu_Paranar";
+    EXPECT_EQ(convert(),
+              "convert-docx: The converter's data file "
+              "\"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt\" is damaged: it has 2 lines for the "
+              "6 encodings of \"KorvelPlus-TamilFontEncodings.txt\" (" +
+                  fonts.string() + ")\nexit 1\n");
+    EXPECT_FALSE(fs::exists(out));
 }
 
 } // namespace

@@ -2,16 +2,19 @@
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
 // program's Word stand-in, the pair's table is the one the Convert button picks with the window's
 // first choices (normal quotes, the new form of 'ir, ri, ree'), and the conversion runs as the
-// button runs it, with every question answered by its default button. Legacy text is looked for in
-// the encoding's default font (the only font of its list); converted to Unicode it takes the default
-// Unicode font. Unicode text of any font is converted to legacy text in the encoding's default font.
-// One side must be "Unicode".
+// button runs it, with every question answered by its default button. The converter's data are the
+// window's (converter_data.h) and so are its lists, as on a system whose one font of the legacy
+// encoding is its default font (defaultFontChoices): legacy text is looked for in that font;
+// converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
+// legacy text in the encoding's default font. One side must be "Unicode".
+#include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
-#include "word_tools/encoding_list.h"
+#include "word_tools/converter_data.h"
+#include "word_tools/converter_lists.h"
 #include "word_tools/word_conversions.h"
 
 #include <charconv>
@@ -19,8 +22,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -68,13 +69,6 @@ std::optional<long> position(const char* text) {
     return value;
 }
 
-std::vector<kv::Text> dataLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-    return kv::split(kv::fromUtf8(bytes), u"\r\n");
-}
-
 class QuietView : public wt::ConverterView {
   public:
     void setProgress(kv::TextView caption) override { last = kv::Text(caption); }
@@ -117,34 +111,25 @@ int main(int argc, char** argv) {
     if (!from || !to || !in || !out) return usage("--from, --to, IN.docx and OUT.docx are needed");
     if (const auto what = unwritableOut(*out)) return usage(*what);
 
+    // The program's data folder: beside this tool, or beside the program file one folder up
+    // (build/Rizu for build/tools/convert-docx).
     const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-    const fs::path base = fs::exists(self / "Rizu") ? self : self.parent_path();
-    const fs::path folder = base / "Rizu" / kv::toUtf8(wt::ConverterFolderName);
-    std::vector<kv::Text> names = dataLines(folder / kv::toUtf8(wt::EncodingsFileName));
-    const kv::Text encodings = kv::join(names, u"\r\n");
-    const int fromIndex = wt::encodingIndexOf(encodings, kv::fromUtf8(*from));
-    const int toIndex = wt::encodingIndexOf(encodings, kv::fromUtf8(*to));
+    kv::setProgramFolder(kv::fromUtf8((fs::exists(self / "Rizu") ? self : self.parent_path()).string()));
+    kv::registerPackedResources();
+    wt::ConverterData data;
+    try {
+        data = wt::loadConverterData(wt::converterDataFolder());
+    } catch (const wt::ConverterDataError& e) {
+        std::fprintf(stderr, "convert-docx: %s\n", e.what());
+        return 1;
+    }
+    const int fromIndex = data.encodingIndexOf(kv::fromUtf8(*from));
+    const int toIndex = data.encodingIndexOf(kv::fromUtf8(*to));
     if (fromIndex < 0 || toIndex < 0) return usage("an encoding is not in the converter's list");
     if ((fromIndex == 0) == (toIndex == 0))
         return usage("one side must be Unicode and the other a legacy encoding");
 
-    wt::ConverterChoices choices;
-    choices.convertVowelSigns = vowelSigns;
-    choices.fromIndex = fromIndex;
-    choices.toIndex = toIndex;
-    choices.toEntry = names[std::size_t(toIndex)];
-    choices.encodings = names;
-    choices.defaultFonts = dataLines(folder / kv::toUtf8(wt::DefaultFontsFileName));
-    const int legacy = fromIndex ? fromIndex : toIndex;
-    if (std::size_t(legacy) >= choices.defaultFonts.size()) return usage("the encoding has no default font");
-    choices.nonUniFonts = {u"Any Font", u"Default Font", choices.defaultFonts[std::size_t(legacy)]};
-    choices.nonUniIndex = 0;
-    choices.uniFonts = {u"Any Font", u"Default Font"};
-    // From Unicode, "Default Font" would convert only text whose complex-script font is the default
-    // Unicode font, which a document made elsewhere rarely names.
-    choices.uniIndex = fromIndex ? 1 : 0;
-
-    kv::registerPackedResources();
+    const wt::ConverterChoices choices = wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns);
     const wt::ConvertPlan plan = wt::planConvert(choices);
     if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
     kv::Text table;

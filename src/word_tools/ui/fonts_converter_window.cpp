@@ -15,7 +15,6 @@
 #include "winkit/forms.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
-#include "word_tools/encoding_list.h"
 #include "word_tools/ui/tool_links.h"
 
 #include <QApplication>
@@ -312,15 +311,6 @@ frmConverter::frmConverter() {
     });
 }
 
-std::vector<Text> frmConverter::dataLines(TextView file) const {
-    const Text path = ConverterDataFolder + Text(file);
-    if (!fileExists(path)) {
-        readTextFile(path); // reports the missing file as every reader does
-        return {};
-    }
-    return split(readTextFile(path), u"\r\n");
-}
-
 Text frmConverter::settingsFile() const {
     return ConverterDataFolder + u"Settings.txt";
 }
@@ -329,28 +319,26 @@ void frmConverter::load() {
     const QPointer<frmConverter> self(this);
     reportOnFailure(u"App Load", [&] {
         SetUpForm(this, true, false);
-        ConverterDataFolder = GetBaseFolder(ConverterFolderName);
+        ConverterDataFolder = converterDataFolder();
         RizuFolder = GetParentFolder(ConverterDataFolder);
         setWindowTitle(windowTitle() + QStringLiteral(" | '") + toQ(u"கொர்வேல்") + QStringLiteral("'") +
                        toQ(u"யின் தமிழ் எழுத்துரு மாற்றி") + QStringLiteral(" | ") +
                        QString::fromLatin1(KAVIREL_VERSION_TEXT) + QStringLiteral(", ") +
                        typingMainWindowTag());
         lblwAnbeSivam->setText(toQ(u"அன்பே சிவம் . பணிவே சக்தி     (\u0BE8)     பணிவே சிவம் . அன்பே சக்தி"));
-        DefaultFonts = dataLines(DefaultFontsFileName);
-        encodings_ = dataLines(EncodingsFileName);
         for (int i = 1; i <= 2; ++i)
             picKorvel[std::size_t(i)]->setToolTip(toQ(Motto));
-        const std::vector<Text> uniFonts = dataLines(u"KorvelPlus-Unicode fonts.txt");
+        // A data file missing or damaged ends the load step with the report that names it.
+        data_ = loadConverterData(ConverterDataFolder);
         {
             const QSignalBlocker a(lbxFrom), b(lbxTo), c(lbxUniFonts);
-            for (const Text& e : encodings_) {
+            for (const Text& e : data_.encodings) {
                 lbxFrom->addItem(toQ(e));
                 lbxTo->addItem(toQ(e));
             }
-            lbxUniFonts->addItem(QStringLiteral("Any Font"));
-            lbxUniFonts->addItem(QStringLiteral("Default Font"));
-            for (const Text& f : uniFonts)
-                if (IsFontInstalled(f)) lbxUniFonts->addItem(toQ(f));
+            for (const Text& f :
+                 unicodeFontEntries(data_, [](TextView font) { return IsFontInstalled(font); }))
+                lbxUniFonts->addItem(toQ(f));
             if (lbxFrom->count()) lbxFrom->setCurrentRow(0);
             if (lbxTo->count()) lbxTo->setCurrentRow(0);
             lbxUniFonts->setCurrentRow(0);
@@ -402,17 +390,12 @@ void frmConverter::selectEncoding(QListWidget* side, QListWidget* other, bool fr
         SaveListIndexes();
         return;
     }
-    const std::vector<Text> patterns = dataLines(u"KorvelPlus-NonUniSearchPatterns.txt");
     const QSignalBlocker quiet(lbxNonUniFonts);
     lbxNonUniFonts->clear();
-    const std::vector<Text> found = fontsOfEncoding(WinFonts, patterns.at(std::size_t(k)));
-    if (!found.empty()) {
-        lbxNonUniFonts->addItem(QStringLiteral("Any Font"));
-        lbxNonUniFonts->addItem(QStringLiteral("Default Font"));
-        for (const Text& f : found)
-            lbxNonUniFonts->addItem(toQ(f));
-        ListSetCurSel(lbxNonUniFonts, 0);
-    }
+    const std::vector<Text> fonts = nonUnicodeFontEntries(WinFonts, data_.searchPatterns.at(std::size_t(k)));
+    for (const Text& f : fonts)
+        lbxNonUniFonts->addItem(toQ(f));
+    if (!fonts.empty()) ListSetCurSel(lbxNonUniFonts, 0);
     FillUnicodeQuotes();
     FillNonUnicodeQuotes();
     SaveListIndexes();
@@ -500,12 +483,12 @@ void frmConverter::FillNonUnicodeQuotes() {
             return;
         }
         const int t = lbxTo->currentRow();
-        const Text line = quoteGlyphLine(t);
+        const Text line = data_.quoteGlyphs.at(std::size_t(t));
         cmbToQuote->clear();
         cmbToQuoteEng->clear();
         const std::optional<std::vector<Text>> quotes = nonUnicodeQuoteEntries(line);
         if (quotes && lbxNonUniFonts->currentRow() >= 0) {
-            QFont glyphs(toQ(DefaultFonts.at(std::size_t(t))));
+            QFont glyphs(toQ(data_.defaultFonts.at(std::size_t(t))));
             glyphs.setPointSize(24);
             cmbToQuote->setFont(glyphs);
             const QString tip =
@@ -571,7 +554,7 @@ ConverterChoices frmConverter::choices() const {
     c.nonUniIndex = lbxNonUniFonts->currentRow();
     c.uniFonts = listEntries(lbxUniFonts);
     c.uniIndex = lbxUniFonts->currentRow();
-    c.defaultFonts = DefaultFonts;
+    c.defaultFonts = data_.defaultFonts;
     c.fromQuote = fromQ(cmbFromQuote->currentText());
     c.toQuote = fromQ(cmbToQuote->currentText());
     c.toQuoteEntries = std::size_t(cmbToQuote->count());

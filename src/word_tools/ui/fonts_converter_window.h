@@ -6,6 +6,7 @@
 #include "base/text.h"
 #include "widgets/controls.h"
 #include "word_tools/converter_choices.h"
+#include "word_tools/converter_data.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,8 +33,7 @@ class frmConverter : public QWidget {
 
     Text ConverterDataFolder; // the converter's data folder, ending in "/"
     Text RizuFolder;
-    std::vector<Text> WinFonts;     // 0: the header line, then one per installed font ("" for "@" names)
-    std::vector<Text> DefaultFonts; // by encoding index (0: the default Unicode font)
+    std::vector<Text> WinFonts; // 0: the header line, then one per installed font ("" for "@" names)
     bool IsLoaded = false;
 
     QListWidget* lbxFrom;
@@ -107,6 +107,8 @@ class frmConverter : public QWidget {
 
     // The controls as the conversions and their checks read them.
     ConverterChoices choices() const;
+    // The converter's data as the load step read it (empty before, or when it failed).
+    const ConverterData& data() const { return data_; }
 
     // The progress label, and a yield to the message loop.
     virtual void setProgress(TextView caption);
@@ -123,10 +125,9 @@ class frmConverter : public QWidget {
     template <class Run> void runConversion(Run&& run);
     void showAbout(const char16_t* tag);
     void selectEncoding(QListWidget* side, QListWidget* other, bool fromSide);
-    std::vector<Text> dataLines(TextView file) const;
     Text settingsFile() const;
 
-    std::vector<Text> encodings_;
+    ConverterData data_;
     bool converting_ = false;
 };
 

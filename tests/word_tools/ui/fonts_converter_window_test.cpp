@@ -14,6 +14,7 @@
 #include "support/temp_program_folder.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
+#include "word_tools/converter_lists.h"
 #include "word_tools/ui/fonts_converter_window.h"
 
 #include <QApplication>
@@ -116,6 +117,67 @@ TEST_F(FrmConverterTest, LoadListsTheEncodingsAndWritesTheFontsList) {
     EXPECT_EQ(again.lbxTo->currentRow(), 1);
     EXPECT_TRUE(again.chbVowelSigns->isChecked());
     EXPECT_EQ(again.lbxNonUniFonts->count(), 4);
+}
+
+// The choices as a line of text, for a readable difference.
+std::string describe(const ConverterChoices& c) {
+    const auto list = [](const std::vector<Text>& l) { return toUtf8(join(l, u"|")); };
+    return "plain " + std::to_string(c.convertAsPlainText) + " vowels " +
+           std::to_string(c.convertVowelSigns) + " normalQ " + std::to_string(c.normalQuotes) + " newForm " +
+           std::to_string(c.newIrRiReeForm) + " encodings " + list(c.encodings) + " from " +
+           std::to_string(c.fromIndex) + " to " + std::to_string(c.toIndex) + " toEntry " +
+           toUtf8(c.toEntry) + " nonUni " + list(c.nonUniFonts) + " @" + std::to_string(c.nonUniIndex) +
+           " uni " + list(c.uniFonts) + " @" + std::to_string(c.uniIndex) + " defaults " +
+           list(c.defaultFonts) + " quotes " + toUtf8(c.fromQuote) + " " + toUtf8(c.toQuote) + " of " +
+           std::to_string(c.toQuoteEntries);
+}
+
+// convert-docx converts with the window's choices: on a system whose one font of each legacy
+// encoding is its default font, the window loads the tool's data and, set to each pair the tool
+// takes, shows the choices the tool converts with.
+TEST_F(FrmConverterTest, TheWindowAndConvertDocxSeeTheSameChoices) {
+    // The window asks the display's fonts for the Unicode fonts: a name no system has.
+    folder.writeBytes("Tamil Fonts Converter/KorvelPlus-Unicode fonts.txt", "Kavirel Absent Unicode Font");
+    const ConverterData data = loadConverterData(converterDataFolder());
+    fonts.fonts.clear();
+    for (std::size_t k = 1; k < data.defaultFonts.size(); ++k)
+        fonts.add(data.defaultFonts[k], data.defaultFonts[k]);
+    frmConverter w;
+    w.load();
+    ASSERT_TRUE(w.IsLoaded);
+    EXPECT_EQ(w.data(), data);
+    for (int k = 1; k < int(data.encodings.size()); ++k)
+        for (const bool fromUnicode : {true, false}) {
+            SCOPED_TRACE(toUtf8(data.encodings[std::size_t(k)]) +
+                         (fromUnicode ? " from Unicode" : " to Unicode"));
+            const bool vowelSigns = k % 2 == 1;
+            w.chbVowelSigns->setChecked(vowelSigns);
+            w.lbxFrom->setCurrentRow(fromUnicode ? 0 : k);
+            w.lbxTo->setCurrentRow(fromUnicode ? k : 0);
+            w.lbxUniFonts->setCurrentRow(fromUnicode ? 0 : 1);
+            const ConverterChoices tool =
+                defaultFontChoices(data, fromUnicode ? 0 : k, fromUnicode ? k : 0, vowelSigns);
+            EXPECT_EQ(describe(w.choices()), describe(tool));
+            EXPECT_TRUE(w.choices() == tool);
+        }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A data file missing or damaged is named in the load step's report, as convert-docx names it.
+TEST_F(FrmConverterTest, ADamagedDataFileIsNamedInTheLoadReport) {
+    folder.writeBytes("Tamil Fonts Converter/KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt",
+                      "Lohit Tamil\r\nTSCu_Paranar");
+    frmConverter w;
+    w.load();
+    EXPECT_FALSE(w.IsLoaded);
+    EXPECT_EQ(w.lbxFrom->count(), 0);
+    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"App Load"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const Text said =
+        u"The converter's data file \"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt\" is "
+        u"damaged: it has 2 lines for the 6 encodings of \"KorvelPlus-TamilFontEncodings.txt\" (" +
+        list("KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt") + u")";
+    EXPECT_NE(boxes.shown[0].text.find(said), Text::npos) << toUtf8(boxes.shown[0].text);
 }
 
 TEST_F(FrmConverterTest, ConvertRefusesTheSameEncodingAfterTheBackupQuestion) {
