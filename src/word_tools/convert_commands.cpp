@@ -15,9 +15,11 @@ constexpr char16_t ConverterTitle[] = u"Kavirel Converter";
 using platform::MsgButtons;
 using platform::MsgResult;
 
-void ConvertDocument(const ConverterChoices& choices, ConverterView& view) {
+void ConvertDocument(const ConverterChoices& choices, ConverterView& view, bool& useFreshWord) {
+    ConverterChoices probed = choices;
+    probed.useFreshWord = useFreshWord = TestWordBinding();
     try {
-        if (const Text refusal = wordPresenceRefusal(); !refusal.empty()) {
+        if (const Text refusal = wordPresenceRefusal(probed.useFreshWord); !refusal.empty()) {
             platform::showMessageBox(refusal, ConverterTitle);
             return;
         }
@@ -26,7 +28,7 @@ void ConvertDocument(const ConverterChoices& choices, ConverterView& view) {
                 u"proceeding further.\r\n\r\nProceed further now with the conversion process?",
                 Title, MsgButtons::YesNoCancel) != MsgResult::Yes)
             return;
-        const ConvertPlan plan = planConvert(choices);
+        const ConvertPlan plan = planConvert(probed);
         if (!plan.refusal.empty()) {
             platform::showMessageBox(plan.refusal,
                                      plan.refusal.starts_with(u"First") ? ConverterTitle : Title);
@@ -34,7 +36,7 @@ void ConvertDocument(const ConverterChoices& choices, ConverterView& view) {
         }
         Text table;
         LoadConversionTable(plan.tableId, ConversionTableType, table);
-        convertWithTable(plan, table, choices, view);
+        convertWithTable(plan, table, probed, view);
     } catch (...) {
         // No report: advice that depends on whether Word runs.
         platform::showMessageBox(convertFailureAdvice(), ConverterTitle);
@@ -84,9 +86,8 @@ bool plainTextOptionAccepted() {
                ConverterTitle, MsgButtons::YesNo, platform::MsgIcon::None, 2) == MsgResult::Yes;
 }
 
-Text wordPresenceRefusal() {
-    TestWordBinding();
-    if (!UseFreshWord())
+Text wordPresenceRefusal(bool useFreshWord) {
+    if (!useFreshWord)
         return earlyBoundDocumentCount() == 0
                    ? u"You have not started MS Word yet (OR) You have not opened any MS Word document yet."
                    : u"";

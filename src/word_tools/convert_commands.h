@@ -9,9 +9,11 @@
 
 namespace kv::wordtools {
 
-// The Convert button: Word's presence, the backup question, the refusals of the pair, then its
-// table run on the open document. A failure ends in the advice, not a report.
-void ConvertDocument(const ConverterChoices& choices, ConverterView& view);
+// The Convert button: the probe TestWordBinding, whose answer goes into `useFreshWord` before
+// anything can yield (the choices' own is not read; CQ converts as the last probe said), then
+// Word's presence, the backup question, the refusals of the pair, then its table run on the open
+// document. A failure ends in the advice, not a report.
+void ConvertDocument(const ConverterChoices& choices, ConverterView& view, bool& useFreshWord);
 // Runs a loaded table of the plan's direction on the open document.
 void convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
                       ConverterView& view);
@@ -21,9 +23,9 @@ void ConvertQuotes(const ConverterChoices& choices, ConverterView& view);
 // The question when "Convert As Plain Text" is ticked: whether it stays ticked.
 bool plainTextOptionAccepted();
 
-// Runs TestWordBinding, then the refusal for a Word without a document (reached as UseFreshWord
-// says), or empty. Throws when the early-bound object cannot be used.
-Text wordPresenceRefusal();
+// The refusal for a Word without a document, reached through a fresh handle or the early-bound
+// object as the probe said, or empty. Throws when the early-bound object cannot be used.
+Text wordPresenceRefusal(bool useFreshWord);
 // The early-bound Word's open documents (throws when it cannot be reached).
 long earlyBoundDocumentCount();
 // The advice after a failed Convert, by whether a Word runs.

@@ -1,6 +1,6 @@
 // What the Tamil fonts converter's conversions read of its window (the lists, the boxes, the
 // quote drop-downs, the default fonts) and write back (the progress label), the way Word is
-// reached, and the clock that times a conversion.
+// reached (the probe's answer, carried in the choices), and the clock that times a conversion.
 #pragma once
 
 #include "base/service_slot.h"
@@ -28,6 +28,9 @@ struct ConverterChoices {
     Text fromQuote;                 // cmbFromQuote's text
     Text toQuote;                   // cmbToQuote's text
     std::size_t toQuoteEntries = 0; // cmbToQuote's entries
+    // UseFreshWord: every conversion goes to its fresh-Word twin. The last Convert's TestWordBinding
+    // answer (false before the first).
+    bool useFreshWord = false;
 
     bool operator==(const ConverterChoices&) const = default;
 };
@@ -40,9 +43,6 @@ class ConverterView {
     virtual void yield() = 0;
 };
 
-// True routes every conversion to its fresh-Word twin; only TestWordBinding sets it.
-bool& UseFreshWord();
-
 // Seconds on a wall clock, for "Time taken" (whole second boundaries passed).
 class ConversionClock {
   public:
@@ -52,7 +52,8 @@ class ConversionClock {
 ConversionClock* setConversionClock(ConversionClock* clock); // nullptr: the system clock
 long long conversionSeconds();
 
-// Sets UseFreshWord when the program's early-bound Word object cannot reach the active selection.
-void TestWordBinding();
+// The probe: true (UseFreshWord) when the program's early-bound Word object cannot reach the
+// active selection. Shows and reports nothing.
+bool TestWordBinding();
 
 } // namespace kv::wordtools

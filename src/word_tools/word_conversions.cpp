@@ -21,11 +21,6 @@ bool isNothingFoundCaption(TextView caption) {
     return caption.substr(0, std::char_traits<char16_t>::length(NothingFoundStart)) == NothingFoundStart;
 }
 
-bool& UseFreshWord() {
-    static bool fresh = false;
-    return fresh;
-}
-
 namespace {
 ServiceSlot<ConversionClock>& clockSlot() {
     // Optional: the system clock serves when no other is installed.
@@ -45,10 +40,8 @@ long long conversionSeconds() {
         .count();
 }
 
-void TestWordBinding() {
-    UseFreshWord() = false;
-    if (!skipOnFailure([] { word::WordGlobal().Application()->ActiveWindow()->Selection()->Range(); }))
-        UseFreshWord() = true;
+bool TestWordBinding() {
+    return !skipOnFailure([] { word::WordGlobal().Application()->ActiveWindow()->Selection()->Range(); });
 }
 
 namespace {
@@ -494,12 +487,12 @@ void plainFresh(Text& table, const ConverterChoices& c, ConverterView& view, boo
     plainPass(word, tag, [&] { runPlain(word, table, c, view, fromUnicode); });
 }
 
-// A plain pass through the program's Word object, or its fresh twin while UseFreshWord is set
+// A plain pass through the program's Word object, or its fresh twin while the choices say UseFreshWord
 // (whose failure to reach Word comes back here).
 void plainEarly(Text& table, const ConverterChoices& c, ConverterView& view, bool fromUnicode) {
     const WordAccess word = earlyBound(true);
     plainPass(word, fromUnicode ? u"Uni2NonUni-P" : u"NonUni2Uni-P", [&] {
-        if (!UseFreshWord())
+        if (!c.useFreshWord)
             runPlain(word, table, c, view, fromUnicode);
         else if (fromUnicode)
             Uni2NonUniPlainFresh(table, c, view);
@@ -515,7 +508,7 @@ void NonUni2Uni(const Text& table, const ConverterChoices& choices, ConverterVie
     if (choices.convertAsPlainText) return NonUni2UniPlain(text, choices, view);
     const WordAccess word = earlyBound(false);
     formattedPass(word, u"NonUni2Uni", false, [&] {
-        if (UseFreshWord())
+        if (choices.useFreshWord)
             NonUni2UniFresh(text, choices, view);
         else
             runTowardUnicode(word, table, choices, view, false);
@@ -526,7 +519,7 @@ void Uni2NonUni(Text& table, const ConverterChoices& choices, ConverterView& vie
     if (choices.convertAsPlainText) return Uni2NonUniPlain(table, choices, view);
     const WordAccess word = earlyBound(true);
     formattedPass(word, u"Uni2NonUni", false, [&] {
-        if (UseFreshWord())
+        if (choices.useFreshWord)
             Uni2NonUniFormattedFresh(table, choices, view);
         else
             runFromUnicode(word, table, choices, view, false);

@@ -27,7 +27,6 @@ class ConvertCommands : public ::testing::Test {
   protected:
     ConvertCommands() {
         word::WordGlobal() = word::WordGlobalObject();
-        UseFreshWord() = false;
         choices.encodings = {u"Unicode", u"TSCII 1.7", u"TAM"};
         choices.defaultFonts = {u"Lohit Tamil", u"TSCu_Paranar", u"TAMu_Kalyani"};
         choices.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
@@ -35,10 +34,7 @@ class ConvertCommands : public ::testing::Test {
         choices.uniFonts = {u"Any Font", u"Default Font"};
         choices.uniIndex = 1;
     }
-    ~ConvertCommands() override {
-        word::setRunningWord(previous);
-        UseFreshWord() = false;
-    }
+    ~ConvertCommands() override { word::setRunningWord(previous); }
 
     // A running Word with one document: `text` in `font`.
     void open(const std::string& text, const std::string& font) {
@@ -62,6 +58,7 @@ class ConvertCommands : public ::testing::Test {
     word::HostedWord* previous = word::runningWord();
     ConverterChoices choices;
     QuietView view;
+    bool useFreshWord = true; // the probe's answer, for CQ
 };
 
 TEST_F(ConvertCommands, ConvertAsksForTheBackupThenConvertsThePairsTable) {
@@ -69,14 +66,17 @@ TEST_F(ConvertCommands, ConvertAsksForTheBackupThenConvertsThePairsTable) {
     choices.fromIndex = 1;
     choices.toIndex = 0;
     boxes.answer(MsgResult::Yes);
-    ConvertDocument(choices, view);
+    ConvertDocument(choices, view, useFreshWord);
+    EXPECT_FALSE(useFreshWord); // the program's Word object reaches the selection
     EXPECT_EQ(documentText(), u"தமிழ்\r");
     EXPECT_EQ(shownTexts(), std::vector<Text>{u"Kindly PLEASE ENSURE that you "});
     EXPECT_TRUE(view.last.starts_with(u"100% Completed."));
 }
 
 TEST_F(ConvertCommands, ConvertRefusesWithoutWordOrBackupOrForAPairWithoutATable) {
-    ConvertDocument(choices, view); // no Word at all: the presence refusal, no report
+    useFreshWord = false;
+    ConvertDocument(choices, view, useFreshWord); // no Word at all: the presence refusal, no report
+    EXPECT_TRUE(useFreshWord);
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].text.substr(0, 33), u"You have not started MS Word yet.");
     EXPECT_TRUE(test::reportedTags(boxes).empty());
@@ -102,7 +102,7 @@ TEST_F(ConvertCommands, ConvertRefusesWithoutWordOrBackupOrForAPairWithoutATable
         boxes.answer(c.backup);
         choices.fromIndex = c.from;
         choices.toIndex = c.to;
-        ConvertDocument(choices, view);
+        ConvertDocument(choices, view, useFreshWord);
         ASSERT_EQ(boxes.shown.size(), c.refusal.empty() ? 1u : 2u) << c.from << " " << c.to;
         if (!c.refusal.empty()) {
             EXPECT_EQ(boxes.shown[1].text, c.refusal);

@@ -104,7 +104,6 @@ class LegacyDocuments : public ::testing::Test {
 
 TEST_F(LegacyDocuments, WrittenByPythonDocxConvertToUnicodeAndBackWithTheirFormatting) {
     if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
-    UseFreshWord() = false;
     platform::ScriptedMessageBoxes boxes;
 
     for (const Charted& e : ChartedEncodings) {
@@ -227,7 +226,6 @@ TEST_F(LegacyDocuments, UnicodeTamilInAFontSetForLatinTextConvertsToTsciiAndBack
                             docx.string() + "' Latha < '" + (dir / "unicode.json").string() + "'");
     ASSERT_TRUE(std::filesystem::exists(docx));
 
-    UseFreshWord() = false;
     platform::ScriptedMessageBoxes boxes;
     word::WordGlobal() = word::WordGlobalObject();
     word::HostedWord host;
@@ -292,7 +290,6 @@ TEST_F(LegacyDocuments, LettersTheEncodingCannotWriteAreLeftAndCountedInTheMessa
     };
     for (const Run r : {Run{false, false}, Run{false, true}, Run{true, false}}) {
         SCOPED_TRACE(int(r.plain) * 2 + int(r.selection));
-        UseFreshWord() = false;
         platform::ScriptedMessageBoxes boxes;
         word::WordGlobal() = word::WordGlobalObject();
         word::HostedWord host;
@@ -332,7 +329,6 @@ TEST_F(LegacyDocuments, TypedBaminiReadsAlikeInTheFormattedRunAndTheTool) {
 
     for (const bool selection : {false, true}) {
         SCOPED_TRACE(selection);
-        UseFreshWord() = false;
         platform::ScriptedMessageBoxes boxes;
         word::WordGlobal() = word::WordGlobalObject();
         word::HostedWord host;

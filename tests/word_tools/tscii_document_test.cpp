@@ -60,7 +60,6 @@ ConverterChoices tsciiChoices(bool toUnicode) {
 
 TEST(TsciiDocument, ConvertsToUnicodeWithItsFormattingAndBack) {
     word::WordGlobal() = word::WordGlobalObject();
-    UseFreshWord() = false;
     platform::ScriptedMessageBoxes boxes;
     word::HostedWord host;
     word::HostedWord* previous = word::setRunningWord(&host);
@@ -111,7 +110,6 @@ TEST(TsciiDocument, ConvertedWordsBetweenSpacesTakeARunEachAndOneTextElementEach
     // Each word is converted a few letters at a time by several rules; the spaces between the
     // words stay in the legacy font, as Word's own replace leaves them.
     word::WordGlobal() = word::WordGlobalObject();
-    UseFreshWord() = false;
     platform::ScriptedMessageBoxes boxes;
     word::HostedWord host;
     word::HostedWord* previous = word::setRunningWord(&host);

@@ -41,10 +41,7 @@ class WordCallOrder : public ::testing::Test {
   protected:
     WordCallOrder() { reset(); }
     ~WordCallOrder() override { reset(); }
-    static void reset() {
-        word::WordGlobal() = word::WordGlobalObject();
-        UseFreshWord() = false;
-    }
+    static void reset() { word::WordGlobal() = word::WordGlobalObject(); }
     const Calls& calls() const { return record->calls; }
 
     std::shared_ptr<WordRecord> record = std::make_shared<WordRecord>();
@@ -62,7 +59,7 @@ TEST_F(WordCallOrder, TowardUnicodeOverTheWholeDocumentSearchesEachRuleBeforeRep
         SCOPED_TRACE(fresh ? "fresh" : "early bound");
         record->calls.clear();
         reset();
-        UseFreshWord() = fresh;
+        choices.useFreshWord = fresh;
         NonUni2Uni(table, choices, view);
         EXPECT_TRUE(callsInOrder(calls(), {"Selection.Range",
                                            "Document.Range",
@@ -114,7 +111,7 @@ TEST_F(WordCallOrder, TowardUnicodeOnASelectionReplacesOnAResetDuplicateWithoutS
         SCOPED_TRACE(fresh ? "fresh" : "early bound");
         record->calls.clear();
         reset();
-        UseFreshWord() = fresh;
+        choices.useFreshWord = fresh;
         boxes.answer(MsgResult::Yes);
         NonUni2Uni(u"a x\r\n\uFF01 y", choices, view);
         EXPECT_TRUE(callsInOrder(
@@ -139,7 +136,7 @@ TEST_F(WordCallOrder, FromUnicodeSetsTheComplexScriptFontAndEnglishOnTheReplacem
         const std::string lift = fresh ? "Find.Font.Name=" : "Find.Font.NameBi=";
         record->calls.clear();
         reset();
-        UseFreshWord() = fresh;
+        choices.useFreshWord = fresh;
         Text table = u"x a\r\n\uFF01 b\r\ny c";
         Uni2NonUni(table, choices, view);
         EXPECT_TRUE(callsInOrder(calls(), {"Document.Content",
@@ -195,7 +192,7 @@ TEST_F(WordCallOrder, WildcardsAreOnForTheQuoteRulesOnly) {
                 record->calls.clear();
                 record->selectionText = selection ? u"ab" : u"";
                 reset();
-                UseFreshWord() = fresh;
+                choices.useFreshWord = fresh;
                 if (selection) boxes.answer(MsgResult::Yes);
                 Text table = c.table;
                 if (c.fromUnicode)
@@ -267,7 +264,7 @@ TEST_F(WordCallOrder, AFailedTableTurnsScreenUpdatingBackOnAndKeepsTheUndoListOf
         record->calls.clear();
         boxes.shown.clear();
         reset();
-        UseFreshWord() = c.fresh;
+        choices.useFreshWord = c.fresh;
         choices.convertAsPlainText = c.plain;
         NonUni2Uni(u"a x\r\nnospace", choices, view);
         EXPECT_EQ(record->only({"ScreenUpdating", "UndoClear"}), c.expected);

@@ -36,14 +36,8 @@ std::string fontRun(const std::string& text, const std::string& font) {
 
 class WordConversions : public ::testing::Test {
   protected:
-    WordConversions() {
-        word::WordGlobal() = word::WordGlobalObject();
-        UseFreshWord() = false;
-    }
-    ~WordConversions() override {
-        word::setRunningWord(previous);
-        UseFreshWord() = false;
-    }
+    WordConversions() { word::WordGlobal() = word::WordGlobalObject(); }
+    ~WordConversions() override { word::setRunningWord(previous); }
 
     void open(const std::string& body) {
         host.adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(body)));
@@ -66,7 +60,7 @@ class WordConversions : public ::testing::Test {
 TEST_F(WordConversions, TheLegacyRunIsConvertedAndReFontedWithoutAQuestionAtACaret) {
     for (bool fresh : {false, true}) {
         open("<w:p>" + fontRun("abc", "Legacy") + fontRun("xyz", "Arial") + "</w:p>");
-        UseFreshWord() = fresh;
+        choices.useFreshWord = fresh;
         view.captions.clear();
         NonUni2Uni(u"a \u0B85\r\nb \u0BAA", choices, view);
         EXPECT_EQ(text(), u"\u0B85\u0BAAcxyz\r") << fresh;
@@ -119,7 +113,7 @@ TEST_F(WordConversions, AConversionThatFindsNothingSaysSoAndChangesNothing) {
             for (bool fromUnicode : {false, true}) {
                 SCOPED_TRACE(std::to_string(fresh) + std::to_string(selection) + std::to_string(fromUnicode));
                 open(body);
-                UseFreshWord() = fresh;
+                choices.useFreshWord = fresh;
                 if (selection) {
                     host.select(0, 4);
                     boxes.answer(MsgResult::Yes);
@@ -216,13 +210,12 @@ TEST_F(WordConversions, TheProbeTurnsToTheFreshWordWhenTheGlobalWentStale) {
         word::HostedWord first; // the Word the program's global object binds to, closed afterwards
         word::setRunningWord(&first);
         first.adopt(word::DocxDocument::fromBytes(word::test::docxWithBody("<w:p/>")));
-        TestWordBinding();
-        EXPECT_FALSE(UseFreshWord());
+        EXPECT_FALSE(TestWordBinding());
     }
     word::setRunningWord(&host);
     open("<w:p>" + fontRun("a", "Legacy") + "</w:p>");
-    TestWordBinding();
-    EXPECT_TRUE(UseFreshWord());
+    choices.useFreshWord = TestWordBinding();
+    EXPECT_TRUE(choices.useFreshWord);
     NonUni2Uni(u"a b", choices, view);
     EXPECT_EQ(text(), u"b\r");
     EXPECT_TRUE(boxes.shown.empty());

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
     if ((fromIndex == 0) == (toIndex == 0))
         return usage("one side must be Unicode and the other a legacy encoding");
 
-    const wt::ConverterChoices choices = wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns);
+    wt::ConverterChoices choices = wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns);
     const wt::ConvertPlan plan = wt::planConvert(choices);
     if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
     kv::Text table;
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
             word.select(std::size_t(selection->first), std::size_t(selection->second));
         }
         QuietView view;
-        wt::TestWordBinding();
+        choices.useFreshWord = wt::TestWordBinding();
         wt::convertWithTable(plan, table, choices, view);
         if (wt::isNothingFoundCaption(view.last)) {
             // Nothing to convert is a failure here: no output that looks like a converted document.

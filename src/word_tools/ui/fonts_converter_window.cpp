@@ -558,6 +558,7 @@ ConverterChoices frmConverter::choices() const {
     c.fromQuote = fromQ(cmbFromQuote->currentText());
     c.toQuote = fromQ(cmbToQuote->currentText());
     c.toQuoteEntries = std::size_t(cmbToQuote->count());
+    c.useFreshWord = UseFreshWord;
     return c;
 }
 
@@ -591,7 +592,7 @@ template <class Run> void frmConverter::runConversion(Run&& run) {
 }
 
 void frmConverter::cmdConvert_Click() {
-    runConversion([this](ConverterView& view) { ConvertDocument(choices(), view); });
+    runConversion([this](ConverterView& view) { ConvertDocument(choices(), view, UseFreshWord); });
 }
 
 void frmConverter::cmdConvertQuotes_Click() {

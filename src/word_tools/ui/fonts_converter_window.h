@@ -35,6 +35,7 @@ class frmConverter : public QWidget {
     Text RizuFolder;
     std::vector<Text> WinFonts; // 0: the header line, then one per installed font ("" for "@" names)
     bool IsLoaded = false;
+    bool UseFreshWord = false; // the last Convert's probe, which CQ converts by (it has none)
 
     QListWidget* lbxFrom;
     QListWidget* lbxTo;

@@ -63,10 +63,7 @@ class SilentView : public ConverterView {
 struct DocumentWindowDrawing : ::testing::Test {
     word::test::TempDir dir;
     platform::ScriptedMessageBoxes boxes;
-    DocumentWindowDrawing() {
-        word::WordGlobal() = word::WordGlobalObject();
-        UseFreshWord() = false;
-    }
+    DocumentWindowDrawing() { word::WordGlobal() = word::WordGlobalObject(); }
     ~DocumentWindowDrawing() override {
         if (word::WordDocumentWindow* w = word::WordDocumentWindow::current()) delete w;
     }

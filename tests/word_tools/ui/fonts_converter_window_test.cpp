@@ -42,7 +42,6 @@ class FrmConverterTest : public ::testing::Test {
              {u"Arial", u"TSCu_Paranar", u"Lohit Tamil", u"tscu_Times", u"TAMu_Kalyani"})
             fonts.add(name, name);
         word::WordGlobal() = word::WordGlobalObject();
-        UseFreshWord() = false;
     }
 
     // A settings file's bytes: UTF-16LE with a byte-order mark.
@@ -367,6 +366,31 @@ TEST_F(FrmConverterTest, SwapExchangesTheEncodingsAndKeepsAFontIndexThatStillExi
     w.lbxTo->setCurrentRow(2);
     EXPECT_EQ(w.lbxNonUniFonts->count(), 3);
     EXPECT_EQ(w.lbxNonUniFonts->currentRow(), 0);
+}
+
+// Convert probes the program's Word object first; the window keeps the answer in the choices CQ
+// converts with, as CQ has no probe of its own.
+TEST_F(FrmConverterTest, ConvertsProbeChoosesTheFreshWordAndTheWindowKeepsItForCQ) {
+    {
+        word::HostedWord first; // the Word the program's object binds to, closed afterwards
+        word::setRunningWord(&first);
+        first.adopt(word::DocxDocument::fromBytes(word::test::docxWithBody("<w:p/>")));
+        EXPECT_FALSE(TestWordBinding());
+    }
+    openTsciiDocument();
+    frmConverter& w = tsciiToUnicode();
+    EXPECT_FALSE(w.choices().useFreshWord); // before the first Convert
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"தமிழ்\r"); // through a fresh handle on the running Word
+    EXPECT_TRUE(w.choices().useFreshWord);
+
+    word::WordGlobal() = word::WordGlobalObject(); // bound afresh: the next probe says so
+    openTsciiDocument();
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    EXPECT_EQ(documentText(), u"தமிழ்\r");
+    EXPECT_FALSE(w.choices().useFreshWord);
 }
 
 TEST_F(FrmConverterTest, AConvertRunsOnWhenTheWindowIsClosedDuringAYieldAndAClickMeanwhileIsRefused) {
