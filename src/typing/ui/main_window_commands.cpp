@@ -9,7 +9,6 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "settings/general_settings.h"
-#include "settings/ui/general_settings_window.h"
 #include "typing/help_links.h"
 #include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
