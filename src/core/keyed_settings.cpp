@@ -29,13 +29,23 @@ Text markedValuesOf(TextView content, bool keysToo) {
     return out.GetStr();
 }
 
+Text readSettingsText(TextView path, long& encoding) {
+    Text content;
+    ReadTextFileAnyEncoding(path, content, encoding, true, false);
+    // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
+    if (encoding == EncodingEightBit)
+        for (char16_t& c : content)
+            c = cp1252ToUnicode(std::uint8_t(c));
+    return content;
+}
+
 namespace {
 
 // A file to look values up in. One that is there but holds not a single key line (empty, or not a
 // settings file at all) gives every key its default, and is noted as unreadable.
 Text readToLookUp(TextView path) {
     long encoding = 0;
-    Text content = readTextFile(path, false, false, &encoding);
+    Text content = readSettingsText(path, encoding);
     if ((encoding != 0 || isEmptyFile(path)) && content.find(KeyMarker) == Text::npos)
         noteUnreadableFile(path);
     return content;
@@ -74,8 +84,8 @@ Text withMarkedValues(TextView content, const std::vector<Text>& values) {
 bool readForRewrite(TextView path, Text& content) {
     content.clear();
     long encoding = 0;
-    // Bytes that are no UTF-8 are read one per character, so the rewrite keeps them as they were.
-    ReadTextFileAnyEncoding(path, content, encoding, true, false);
+    // Read as every reader reads it, so a rewrite keeps the characters a reader saw.
+    content = readSettingsText(path, encoding);
     // An empty file reads without an encoding; anything else without one could not be read.
     std::error_code ec;
     return encoding != 0 || std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec) == 0;

@@ -3,7 +3,8 @@
 // A keyed settings file is CR LF separated text: a header line, then key lines (five backquotes
 // followed by the key's name), each followed by its value line. Other lines (comments, empty
 // lines) are kept as they are by every writer. The program writes these files as UTF-16LE with a
-// byte-order mark; a file without a mark is read as UTF-8. Writers replace existing value lines
+// byte-order mark; a file without a mark is read as UTF-8, or as Windows-1252 when it is no valid
+// UTF-8 (readSettingsText). Writers replace existing value lines
 // and never add, remove, duplicate or reorder key lines.
 #pragma once
 
@@ -31,9 +32,15 @@ void ReadMarkedValues(TextView path, Text& out, bool keysToo);
 // that cannot be read is left as it is.
 void WriteMarkedValues(TextView path, const std::vector<Text>& values);
 
-// Reads a file that is about to be rewritten whole; false when it could not be read (reported by
-// the reader), so the caller leaves it as it is. An empty file reads as empty content; a file
-// without a mark that is no UTF-8 is read one byte per character, so the rewrite keeps its text.
+// How every settings file is read, to look values up and to rewrite it: a byte-order mark decides
+// the encoding; a file without one is UTF-8, and one that is no valid UTF-8 (hand-edited in the
+// system's code page) is read one byte per character as Windows-1252. `encoding` gets the code
+// found, and stays as it was for an empty file or one that could not be read (reported "RFF").
+Text readSettingsText(TextView path, long& encoding);
+
+// Reads a file that is about to be rewritten whole, as readSettingsText reads it; false when it
+// could not be read (reported by the reader), so the caller leaves it as it is. An empty file reads
+// as empty content.
 bool readForRewrite(TextView path, Text& content);
 
 // Whether the key line at `keyLine` has a value line a writer may replace: a next line that is

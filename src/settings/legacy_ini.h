@@ -37,7 +37,9 @@ std::optional<int> preferenceValueOf(TextView line);
 // the new line first, or no line has that name.
 bool replacePreferenceLine(std::vector<Text>& lines, TextView newLine);
 
-// Reads a legacy file as lines (the reader reports a failure "RFF"); false when unreadable.
+// Reads a legacy file as lines, for looking values up and for a rewrite alike (as a keyed settings
+// file is read: a file that is no UTF-8 is Windows-1252); the reader reports a failure "RFF".
+// False when unreadable.
 bool readLegacyLines(TextView path, std::vector<Text>& lines);
 // Writes lines joined with CR LF; false on failure (reported by the writer).
 bool writeLegacyLines(TextView path, const std::vector<Text>& lines);

@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "base/whole_number.h"
 #include "core/data_folders.h"
+#include "core/keyed_settings.h"
 #include "core/unreadable_files.h"
 #include "platform/sound.h"
 #include "settings/general_settings.h"
@@ -125,15 +126,13 @@ Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextVie
     return n;
 }
 
-Text soundListChoice(TextView listText, TextView folder) {
-    const std::vector<Text> lines = splitLines(listText);
-    std::size_t key = 1;
-    while (key < lines.size() && trimSpaces(lines[key]) != u"`````Use the file")
-        ++key;
-    if (key >= lines.size()) return Text(folder);
+Text soundListChoice(const KeyedSettingsFile& list, TextView folder) {
+    const std::vector<Text>& lines = list.lines();
+    const auto key = list.find(u"Use the file");
+    if (!key) return Text(folder);
     long chosen = 0;
-    if (key + 1 >= lines.size() || !wholeNumberOf(lines[key + 1], chosen)) chosen = 0;
-    for (std::size_t i = key + 4; i < lines.size(); ++i) {
+    if (*key + 1 >= lines.size() || !wholeNumberOf(lines[*key + 1], chosen)) chosen = 0;
+    for (std::size_t i = *key + 4; i < lines.size(); ++i) {
         const auto dot = lines[i].find(u'.');
         long k = 0;
         if (dot == Text::npos || !wholeNumberOf(TextView(lines[i]).substr(0, dot), k) || k != chosen)
@@ -162,7 +161,7 @@ Text NotifierSoundPath(long choice, TextView typingDataFolder) {
         path = folder + NotifierSoundFile;
         break;
     case 3:
-        path = soundListChoice(readTextFile(folder + NotifierSoundList), folder);
+        path = soundListChoice(KeyedSettingsFile::read(folder + NotifierSoundList), folder);
         break;
     default:
         return {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "core/keyed_settings.h"
 
 #include <array>
 #include <optional>
@@ -60,9 +61,10 @@ bool isWaveFile(TextView path);
 // silence (empty).
 Text NotifierSoundPath(long choice, TextView typingDataFolder);
 
-// The path the sound list chooses (its key line, the number below it and its entries), or the
-// folder itself when it names none.
-Text soundListChoice(TextView listText, TextView folder);
+// The path the sound list chooses (a keyed settings file: its key "Use the file", the number on
+// the value line and the entries from the third line after it), or the folder itself when it
+// names none.
+Text soundListChoice(const KeyedSettingsFile& list, TextView folder);
 
 // Plays the sound of general setting 16 from TypingDataFolder; stops any sound playing.
 void PlayNotifierSound();

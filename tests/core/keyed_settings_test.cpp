@@ -125,6 +125,66 @@ TEST_F(KeyedSettingsTest, ByteThatIsNoUtf8SurvivesARewrite) {
               test::utf16leBytes(u"h\r\n; caf\u00E9\r\n`````A\r\n7"));
 }
 
+// A settings file saved by another program, byte by byte as a Windows editor saves it, reads the
+// same before the program's first save of it and after: the keys looked up by name, the values read
+// by position and the comment the save does not touch.
+TEST_F(KeyedSettingsTest, AFileFromAnotherEditorReadsTheSameBeforeAndAfterASave) {
+    const Text comment = u"; caf\u00E9 \u201Cquoted\u201D \u20AC5";
+    const Text value = u"na\u00EFve \u2019s";
+    const auto utf8 = [](const Text& t) { return toUtf8(t); };
+    const auto utf16be = [](const Text& t) {
+        std::string out = "\xFE\xFF";
+        for (char16_t c : t) {
+            out.push_back(char(c >> 8));
+            out.push_back(char(c & 0xFF));
+        }
+        return out;
+    };
+    const Text text = u"h\r\n" + comment + u"\r\n`````A\r\n" + value + u"\r\n`````B\r\n1\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + utf8(text)},
+        {"UTF-8 without a mark", utf8(text)},
+        // Windows-1252: \xE9 e-acute, \x93 \x94 quotes, \x80 euro, \xEF i-diaeresis, \x92 apostrophe.
+        {"Windows-1252", "h\r\n; caf\xE9 \x93quoted\x94 \x80"
+                         "5\r\n`````A\r\nna\xEFve \x92s\r\n`````B\r\n1\r\n"},
+        {"UTF-16LE with a mark", test::utf16leBytes(text)},
+        {"UTF-16BE with a mark", utf16be(text)},
+    };
+    const Text path = folder.rizuPath("s.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.writeBytes("s.txt", c.bytes);
+        const auto read = [&] {
+            Text byPosition;
+            ReadMarkedValues(path, byPosition, false);
+            const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+            EXPECT_EQ(file.lines().at(1), comment);
+            return std::pair{file.value(u"A"), byPosition};
+        };
+        const auto before = read();
+        EXPECT_EQ(before.first, std::optional<Text>(value));
+        EXPECT_EQ(before.second, value + u"\r\n1\r\n");
+
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        ASSERT_TRUE(file.put(u"B", u"2"));
+        ASSERT_TRUE(file.write(path));
+        EXPECT_EQ(folder.readBytes("s.txt"), test::utf16leBytes(replaceAll(text, u"B\r\n1", u"B\r\n2")));
+        const auto afterNamed = read();
+        EXPECT_EQ(afterNamed.first, before.first);
+
+        // The writer by position, given back what was read, keeps the file as it is now.
+        folder.writeBytes("s.txt", c.bytes);
+        WriteMarkedValues(path, {value, u"1"});
+        EXPECT_EQ(folder.readBytes("s.txt"), test::utf16leBytes(text));
+        EXPECT_EQ(read(), before);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {
     WriteMarkedValues(folder.rizuPath("missing.txt"), {u"7"});
     EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));

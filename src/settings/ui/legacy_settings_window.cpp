@@ -216,7 +216,9 @@ void koset::load() {
 
 koset::IniRead koset::ReadIniValue(TextView key, TextView defaultValue, TextView path) {
     return reportOnFailure(u"L-Settings 1", IniRead{}, [&] {
-        const Text value = iniValueOf(splitLines(readTextFile(path)), key, defaultValue);
+        std::vector<Text> lines;
+        readLegacyLines(path, lines); // read as its rewrite reads it
+        const Text value = iniValueOf(lines, key, defaultValue);
         return IniRead{value, long(value.size())};
     });
 }

@@ -85,7 +85,9 @@ long koset2::ParsePreferenceValue(TextView line) {
 
 void koset2::LoadPreferences(TextView path) {
     reportOnFailure(u"L-Settings2", [&] {
-        for (const Text& line : splitLines(readTextFile(path))) {
+        std::vector<Text> lines;
+        readLegacyLines(path, lines); // read as its rewrite reads it
+        for (const Text& line : lines) {
             bool malformed = false;
             const auto name = preferenceNameOf(line, malformed);
             if (malformed) throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
@@ -148,7 +150,9 @@ void koset2::SetRightSecondInifile() {
     reportOnFailure(u"SRS-Inifile", [&] {
         PreferencesPath = dodirerFolder() + u"inis/ko-settings-2.ini";
         const std::vector<Text> options = splitLines(readTextFile(dodirerFolder() + u"inis/ko-setkeys.txt"));
-        const Text ini = readTextFile(PreferencesPath);
+        std::vector<Text> iniLines;
+        readLegacyLines(PreferencesPath, iniLines);
+        const Text ini = join(iniLines, u"\r\n");
         bool incomplete = false;
         for (const Text& option : options) {
             const Text t = trimSpaces(option);

@@ -6,16 +6,12 @@
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
-#include "lfk/ui/finalizer_window.h"
-#include "lfk/ui/floater_window.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "settings/general_settings.h"
-#include "settings/ui/general_settings_window.h"
 #include "typing/help_links.h"
 #include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
-#include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
 
@@ -23,8 +19,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -40,10 +36,6 @@ using platform::fromQ;
 using platform::toQ;
 
 namespace {
-
-BelovedMirel& mainWindow() {
-    return forms::instance<BelovedMirel>();
-}
 
 Text captionOf(long tool) {
     return toolCaption(tool);
@@ -95,33 +87,26 @@ void loadHelpPage(QTextEdit* box, TextView relative) {
     platform::loadRichTextFile(*box, TypingDataFolder + Text(relative));
 }
 
-bool editorLoaded = false;
-
-// A window the user asked for comes to the front, also where no window manager raises it.
-void bringToFront(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
+// The editor page loads its help file once per window.
+QPointer<QTextEdit> editorLoadedIn;
 
 } // namespace
 
-void CloseOtherToolWindows() {
-    skipOnFailure([] {
+void CloseOtherToolWindows(const MainWindowControls& w) {
+    skipOnFailure([&] {
         const long setting = GetGeneralSetting(GeneralSetting::ToolOpeningClosesOthers);
         if (setting != 1 && setting != 2) return;
-        BelovedMirel& main = mainWindow();
-        if (setting == 2) main.hide();
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w == &main || !w->isVisible() || w->windowType() == Qt::Popup) continue;
-            w->close(); // windows that hide instead of closing hide
+        QWidget* main = w.window;
+        if (setting == 2) main->hide();
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == main || !other->isVisible() || other->windowType() == Qt::Popup) continue;
+            other->close(); // windows that hide instead of closing hide
         }
     });
 }
 
-void mniTools_Click(long toolNumber) {
-    BelovedMirel& w = mainWindow();
-    CloseOtherToolWindows();
+void mniTools_Click(const MainWindowControls& w, long toolNumber) {
+    CloseOtherToolWindows(w);
     skipOnFailure([&] {
         if (ToolWindows* tools = toolWindows()) tools->showTool(toolNumber);
     });
@@ -132,12 +117,11 @@ void mniTools_Click(long toolNumber) {
             const QSignalBlocker quiet(w.cmbTopTools);
             w.cmbTopTools->setCurrentIndex(int(toolNumber - 1));
         }
-        w.WriteMainSetting(u"TopTool Selected");
+        w.storeTopToolSelected();
     });
 }
 
-void cmbTopTools_Click() {
-    BelovedMirel& w = mainWindow();
+void cmbTopTools_Click(const MainWindowControls& w) {
     skipOnFailure([&] {
         int index = w.cmbTopTools->currentIndex();
         // A separator stands for the tool after it; that tool opens once.
@@ -145,20 +129,19 @@ void cmbTopTools_Click() {
             const QSignalBlocker quiet(w.cmbTopTools);
             w.cmbTopTools->setCurrentIndex(++index);
         }
-        CloseOtherToolWindows();
-        mniTools_Click(index + 1);
+        CloseOtherToolWindows(w);
+        mniTools_Click(w, index + 1);
         const QString caption = toQ(topToolCaption(index + 1));
         w.cmdTopTool->setToolTip(caption);
         w.labwTopTool->setText(caption);
-        w.WriteMainSetting(u"TopTool Selected");
+        w.storeTopToolSelected();
     });
 }
 
-void cmdTopTool_Click() {
-    BelovedMirel& w = mainWindow();
-    CloseOtherToolWindows();
+void cmdTopTool_Click(const MainWindowControls& w) {
+    CloseOtherToolWindows(w);
     const long fixed = GetGeneralSetting(GeneralSetting::TopToolFixed);
-    mniTools_Click(fixed != 0 ? fixed : w.cmbTopTools->currentIndex() + 1);
+    mniTools_Click(w, fixed != 0 ? fixed : w.cmbTopTools->currentIndex() + 1);
 }
 
 void labwForTabs_Click(long index) {
@@ -190,14 +173,13 @@ void StartStopGlobalTyping_Click() {
     ToggleGlobalTyping(); // in single-application mode it only says why not
 }
 
-void ShowTabPage() {
-    BelovedMirel& w = mainWindow();
+void ShowTabPage(const MainWindowControls& w) {
     const Text caption = fromQ(w.Rovash1->tabText(w.Rovash1->currentIndex()));
     skipOnFailure([&] {
         if (caption == u"Editor") {
             QTextEdit* box = w.rtbEditorHelpEtc[1];
-            if (!editorLoaded) {
-                editorLoaded = true;
+            if (editorLoadedIn != box) {
+                editorLoadedIn = box;
                 loadHelpPage(box, u"infs/info1.rtf");
                 box->moveCursor(QTextCursor::End);
             }
@@ -214,7 +196,7 @@ void ShowTabPage() {
             box->setTextCursor(c);
             box->setFocus();
         } else if (caption == fromCodePoints({0x0BA4, 0x0BAE, 0x0BBF, 0x0BB4, 0x0BBF, 0x0BB2, 0x0BCD})) {
-            w.labwForTabs[22]->setText(toQ(readTextFile(TypingDataFolder + u"infs/tab-InTamil.txt")));
+            w.labwInTamil->setText(toQ(readTextFile(TypingDataFolder + u"infs/tab-InTamil.txt")));
         }
     });
 }
@@ -227,55 +209,8 @@ void rtbEditorHelpEtc_LinkEvent(long message, QTextEdit* box, long start, long e
     });
 }
 
-void BelovedMirel::connectCommands() {
-    BelovedMirel& w = *this;
-    editorLoaded = false;
-    for (long i = 1; i <= 15; ++i)
-        if (QAction* a = w.mniTools[std::size_t(i)]; a && !a->isSeparator())
-            QObject::connect(a, &QAction::triggered, &w, [i] { mniTools_Click(i); });
-    QObject::connect(w.mnuSettings, &QAction::triggered, &w,
-                     [] { skipOnFailure([] { forms::instance<koppset>().show(); }); });
-    for (QAction* a : w.mnuMaps->actions())
-        QObject::connect(a, &QAction::triggered, &w,
-                         [] { skipOnFailure([] { OpenUrl(Text(SiteAddress) + u"xmls/all/index.php"); }); });
-    const QList<QAction*> help = w.mnuHelp->actions();
-    for (int i = 0; i < help.size(); ++i) {
-        if (QMenu* tech = help[i]->menu()) {
-            for (QAction* a : tech->actions())
-                QObject::connect(a, &QAction::triggered, &w, [] {
-                    if (ToolWindows* tools = toolWindows())
-                        skipOnFailure([tools] { tools->showWin1252Table(); });
-                });
-            continue;
-        }
-        QObject::connect(help[i], &QAction::triggered, &w, [i] { mniHelp_Click(i + 1); });
-    }
-    QObject::connect(w.StartStopGlobalTyping, &QAction::triggered, &w, [] { StartStopGlobalTyping_Click(); });
-    QObject::connect(w.cmbTopTools, &QComboBox::activated, &w, [] { cmbTopTools_Click(); });
-    QObject::connect(w.cmdTopTool, &QPushButton::clicked, &w, [] { cmdTopTool_Click(); });
-    for (long i = 1; i <= 22; ++i)
-        if (widgets::ClickLabel* l = w.labwForTabs[std::size_t(i)])
-            QObject::connect(l, &widgets::ClickLabel::clicked, &w, [i] { labwForTabs_Click(i); });
-    for (std::size_t i = 1; i <= 3; ++i) {
-        QTextEdit* box = w.rtbEditorHelpEtc[i];
-        box->viewport()->installEventFilter(new ClickFilter(box));
-    }
-    w.rtbEditorHelpEtc[2]->setReadOnly(true);
-    w.rtbEditorHelpEtc[3]->setReadOnly(true);
-    QObject::connect(w.cmdLfkSettings, &QPushButton::clicked, &w,
-                     [] { skipOnFailure([] { bringToFront(forms::instance<lfk::koAllXmls>()); }); });
-    QObject::connect(w.labwLfksShifter, &widgets::ClickLabel::clicked, &w,
-                     [] { skipOnFailure([] { bringToFront(forms::instance<lfk::BelovedMirelGrace>()); }); });
-    auto opensPage = [&w](widgets::ClickLabel* control, const char16_t* page) {
-        QObject::connect(control, &widgets::ClickLabel::clicked, &w,
-                         [page] { skipOnFailure([page] { OpenUrl(Text(SiteAddress) + page); }); });
-    };
-    for (std::size_t i = 1; i <= 2; ++i)
-        opensPage(w.lblwAnbeSivam[i], u"motto");
-    opensPage(w.picKorvel, u"motto");
-    opensPage(w.imgDirectTyper[1], u"kopp-direct-typer.php");
-    opensPage(w.imgHelp[1], u"kopp.php");
-    QObject::connect(w.Rovash1, &QTabWidget::currentChanged, &w, [] { ShowTabPage(); });
+void watchLinkClicks(QTextEdit& box) {
+    box.viewport()->installEventFilter(new ClickFilter(&box));
 }
 
 } // namespace kv::typing

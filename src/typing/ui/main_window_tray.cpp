@@ -25,7 +25,7 @@ bool MainWindowTray::closePromptVisible() {
 }
 
 void MainWindowTray::openTool(long toolNumber) {
-    mniTools_Click(toolNumber);
+    mniTools_Click(forms::instance<BelovedMirel>().commandControls(), toolNumber);
 }
 
 long MainWindowTray::topToolIndex() {

@@ -13,6 +13,7 @@
 #include "lfk/floater_access.h"
 #include "lfk/floater_options.h"
 #include "lfk/ui/finalizer_window.h"
+#include "lfk/ui/floater_window.h"
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
@@ -30,6 +31,7 @@
 #include "typing/notifications.h"
 #include "typing/output_primitive.h"
 #include "typing/target_windows.h"
+#include "typing/tool_launcher.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
 #include "typing/ui/exit_prompt_window.h"
@@ -198,6 +200,73 @@ BelovedMirel::BelovedMirel() {
     });
     connect(Timer2, &QTimer::timeout, this, [this] { Timer2_Timer(); });
     Timer2->start(10000);
+}
+
+MainWindowControls BelovedMirel::commandControls() {
+    return {.window = this,
+            .cmbTopTools = cmbTopTools,
+            .cmdTopTool = cmdTopTool,
+            .labwTopTool = labwTopTool,
+            .Rovash1 = Rovash1,
+            .rtbEditorHelpEtc = rtbEditorHelpEtc,
+            .labwInTamil = labwForTabs[22],
+            .storeTopToolSelected = [this] { WriteMainSetting(u"TopTool Selected"); }};
+}
+
+namespace {
+// A window the user asked for comes to the front, also where no window manager raises it.
+void bringToFront(QWidget& window) {
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+} // namespace
+
+void BelovedMirel::connectCommands() {
+    for (long i = 1; i <= 15; ++i)
+        if (QAction* a = mniTools[std::size_t(i)]; a && !a->isSeparator())
+            connect(a, &QAction::triggered, this, [this, i] { mniTools_Click(commandControls(), i); });
+    connect(mnuSettings, &QAction::triggered, this,
+            [] { skipOnFailure([] { forms::instance<koppset>().show(); }); });
+    for (QAction* a : mnuMaps->actions())
+        connect(a, &QAction::triggered, this,
+                [] { skipOnFailure([] { OpenUrl(Text(SiteAddress) + u"xmls/all/index.php"); }); });
+    const QList<QAction*> help = mnuHelp->actions();
+    for (int i = 0; i < help.size(); ++i) {
+        if (QMenu* tech = help[i]->menu()) {
+            for (QAction* a : tech->actions())
+                connect(a, &QAction::triggered, this, [] {
+                    if (ToolWindows* tools = toolWindows())
+                        skipOnFailure([tools] { tools->showWin1252Table(); });
+                });
+            continue;
+        }
+        connect(help[i], &QAction::triggered, this, [i] { mniHelp_Click(i + 1); });
+    }
+    connect(StartStopGlobalTyping, &QAction::triggered, this, [] { StartStopGlobalTyping_Click(); });
+    connect(cmbTopTools, &QComboBox::activated, this, [this] { cmbTopTools_Click(commandControls()); });
+    connect(cmdTopTool, &QPushButton::clicked, this, [this] { cmdTopTool_Click(commandControls()); });
+    for (long i = 1; i <= 22; ++i)
+        if (widgets::ClickLabel* l = labwForTabs[std::size_t(i)])
+            connect(l, &widgets::ClickLabel::clicked, this, [i] { labwForTabs_Click(i); });
+    for (std::size_t i = 1; i <= 3; ++i)
+        watchLinkClicks(*rtbEditorHelpEtc[i]);
+    rtbEditorHelpEtc[2]->setReadOnly(true);
+    rtbEditorHelpEtc[3]->setReadOnly(true);
+    connect(cmdLfkSettings, &QPushButton::clicked, this,
+            [] { skipOnFailure([] { bringToFront(forms::instance<lfk::koAllXmls>()); }); });
+    connect(labwLfksShifter, &widgets::ClickLabel::clicked, this,
+            [] { skipOnFailure([] { bringToFront(forms::instance<lfk::BelovedMirelGrace>()); }); });
+    auto opensPage = [this](widgets::ClickLabel* control, const char16_t* page) {
+        connect(control, &widgets::ClickLabel::clicked, this,
+                [page] { skipOnFailure([page] { OpenUrl(Text(SiteAddress) + page); }); });
+    };
+    for (std::size_t i = 1; i <= 2; ++i)
+        opensPage(lblwAnbeSivam[i], u"motto");
+    opensPage(picKorvel, u"motto");
+    opensPage(imgDirectTyper[1], u"kopp-direct-typer.php");
+    opensPage(imgHelp[1], u"kopp.php");
+    connect(Rovash1, &QTabWidget::currentChanged, this, [this] { ShowTabPage(commandControls()); });
 }
 
 BelovedMirel::~BelovedMirel() {

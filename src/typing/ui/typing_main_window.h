@@ -12,6 +12,7 @@
 #include "typing/main_lfk_grid.h"
 #include "typing/main_timers.h"
 #include "typing/typing_on_off.h"
+#include "typing/ui/main_window_commands.h"
 #include "widgets/controls.h"
 #include "widgets/flex_grid.h"
 #include "winkit/form_setup.h"
@@ -197,6 +198,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     long GetLfkIndex(long row);
     // The caption of a Tools menu item (empty for none).
     QString toolCaption(long tool) const;
+    // The controls the window's commands (main_window_commands.h) act on.
+    MainWindowControls commandControls();
 
     // Event handlers (also called by tests).
     void chbwExtMaps_Click(int index);
@@ -222,7 +225,7 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
   private:
     void buildMenus();
     void buildControls();
-    // The menus, top-tool controls, labels, tab strip and rich-text pages (main_window_commands.cpp).
+    // Connects the menus, top-tool controls, labels, tab strip and rich-text pages to the commands.
     void connectCommands();
     struct MainSettingRow;
     static const std::vector<MainSettingRow>& mainSettingRows();

@@ -2,6 +2,7 @@
 // of one display finds the instance running there, a temporary folder that another user made
 // first leaves the check on, and the running instance answers only its own user's processes.
 #include "platform/qt/single_instance.h"
+#include "support/scoped_environment.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,6 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
-#include <optional>
-#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,36 +24,9 @@
 namespace kv::platform {
 namespace {
 
+using test::ScopedEnvironment;
+
 constexpr uid_t Nobody = 65534;
-
-// Sets environment variables for a test and puts them back after it.
-class ScopedEnvironment {
-  public:
-    void set(const char* name, const QByteArray& value) {
-        keep(name);
-        qputenv(name, value);
-    }
-    void unset(const char* name) {
-        keep(name);
-        qunsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : kept_)
-            if (value)
-                qputenv(name.constData(), *value);
-            else
-                qunsetenv(name.constData());
-    }
-
-  private:
-    void keep(const char* name) {
-        for (const auto& k : kept_)
-            if (k.first == name) return;
-        kept_.emplace_back(name,
-                           qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> kept_;
-};
 
 // Runs `work` in a child process and answers its exit code (-1 when it did not end normally).
 int inSecondProcess(const std::function<int()>& work) {

@@ -106,6 +106,21 @@ TEST_F(Koset2Test, UntickingTheFirstOptionWarnsOnceAndIsStored) {
     EXPECT_EQ(ini(), "Keep me ticked = 1\r\n");
 }
 
+// An ini file hand-edited in the system's code page ("é" as the lone byte E9) ticks the same boxes
+// before its first rewrite and after it.
+TEST_F(Koset2Test, AnIniFromAWindowsEditorTicksTheSameBeforeAndAfterARewrite) {
+    folder.writeBytes(Keys, "------ head ------\r\nKeep me ticked\r\nCaf\xC3\xA9 option\r\nOpt A");
+    koset2& w = load("Keep me ticked = 1\r\nCaf\xE9 option = 1\r\nOpt A = 0\r\n");
+    EXPECT_EQ(IsListEntrySelected(u"Caf\u00E9 option"), 1);
+    entry(w, 3)->setCheckState(Qt::Checked);
+    EXPECT_EQ(ini(), "Keep me ticked = 1\r\nCaf\xC3\xA9 option = 1\r\nOpt A = 1\r\n");
+    forms::unload<koset2>();
+    forms::instance<koset2>();
+    EXPECT_EQ(IsListEntrySelected(u"Caf\u00E9 option"), 1);
+    EXPECT_EQ(IsListEntrySelected(u"Opt A"), 1);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(Koset2Test, MissingFilesGiveEveryOptionOff) {
     folder.writeBytes(Keys, "");
     std::filesystem::remove(folder.rizu() / Keys);

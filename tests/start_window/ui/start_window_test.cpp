@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "start_window/ui/start_window.h"
+#include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
 
@@ -28,10 +29,8 @@
 #include <QWindowStateChangeEvent>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include <poll.h>
@@ -44,6 +43,7 @@
 
 using namespace kv;
 using platform::fromQ;
+using test::ScopedEnvironment;
 
 namespace {
 
@@ -349,34 +349,6 @@ TEST(SingleInstanceTest, NoRunningInstanceMeansNoHandOver) {
     platform::SingleInstance probe(uniqueServerName());
     EXPECT_FALSE(probe.handOverToRunning(200));
 }
-
-// Sets environment variables for a test and puts them back after it.
-class ScopedEnvironment {
-  public:
-    void set(const char* name, const QByteArray& value) {
-        keep(name);
-        qputenv(name, value);
-    }
-    void unset(const char* name) {
-        keep(name);
-        qunsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (const auto& [name, value] : kept_)
-            if (value)
-                qputenv(name.constData(), *value);
-            else
-                qunsetenv(name.constData());
-    }
-
-  private:
-    void keep(const char* name) {
-        if (std::none_of(kept_.begin(), kept_.end(), [&](const auto& k) { return k.first == name; }))
-            kept_.emplace_back(name,
-                               qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
-    }
-    std::vector<std::pair<QByteArray, std::optional<QByteArray>>> kept_;
-};
 
 // The socket lives in the user's runtime folder, one per display; without a runtime folder in a
 // folder of the user's own under the temporary folder, never in one another user made.

@@ -86,7 +86,7 @@ TEST_F(MainWindowCommands, SettingFourTwoHidesTheMainWindowAndClosesTheOthers) {
     QWidget other;
     other.show();
     settings.values[4] = 2;
-    mniTools_Click(13);
+    mniTools_Click(w.commandControls(), 13);
     EXPECT_FALSE(w.isVisible());
     EXPECT_FALSE(other.isVisible());
     EXPECT_EQ(tools.opened, (std::vector<long>{13}));
