@@ -209,7 +209,7 @@ class ModelRange : public WordRange {
     DocxDocument& heldDocument() const { return session->checkHeldDocument(doc.get()); }
 
     kv::Text Text() const override {
-        const DocxDocument& d = document();
+        const SettledDocument& d = document().settled();
         return d.text().substr(span->start, span->end - span->start);
     }
     void SetText(TextView text) override {
@@ -233,7 +233,7 @@ class ModelRange : public WordRange {
         span->start = std::min(span->start, p);
     }
     long MoveStart(int unit, long count) override {
-        const DocxDocument& d = document();
+        const SettledDocument& d = document().settled();
         const std::size_t from = span->start;
         std::size_t to = from;
         long moved = 0;
@@ -299,7 +299,7 @@ void RangeFont::apply(const FormatChange& change) {
 }
 
 long ModelCharacters::Count() const {
-    const DocxDocument& d = range_.document();
+    const SettledDocument& d = range_.document().settled();
     long n = 0;
     for (std::size_t i = range_.span->start; i < range_.span->end; ++i)
         if (!(i > range_.span->start && isLowSurrogate(d.text()[i]))) ++n;
@@ -307,7 +307,7 @@ long ModelCharacters::Count() const {
 }
 
 RangePtr ModelCharacters::Item(long index) {
-    const DocxDocument& d = range_.document();
+    const SettledDocument& d = range_.document().settled();
     long n = 0;
     for (std::size_t i = range_.span->start; i < range_.span->end;) {
         std::size_t next = i + 1;
@@ -362,12 +362,12 @@ bool ModelFind::Execute(int replace) {
     if (replace == wdReplaceNone) {
         std::vector<Match> found;
         if (forward_) {
-            found = findMatches(doc, pat, criteria, r.start, collapsed || wrap ? len : r.end, 1);
-            if (found.empty() && wrap) found = findMatches(doc, pat, criteria, 0, r.start, 1);
+            found = findMatches(doc.settled(), pat, criteria, r.start, collapsed || wrap ? len : r.end, 1);
+            if (found.empty() && wrap) found = findMatches(doc.settled(), pat, criteria, 0, r.start, 1);
         } else {
-            found = findMatches(doc, pat, criteria, collapsed || wrap ? 0 : r.start,
+            found = findMatches(doc.settled(), pat, criteria, collapsed || wrap ? 0 : r.start,
                                 collapsed ? r.start : r.end, All);
-            if (found.empty() && wrap) found = findMatches(doc, pat, criteria, r.end, len, All);
+            if (found.empty() && wrap) found = findMatches(doc.settled(), pat, criteria, r.end, len, All);
         }
         if (found.empty()) return false;
         const Match& m = forward_ ? found.front() : found.back();
@@ -381,7 +381,7 @@ bool ModelFind::Execute(int replace) {
         from = 0, to = len;
     else if (collapsed)
         from = forward_ ? r.start : 0, to = forward_ ? len : r.start;
-    const std::vector<Match> found = findMatches(doc, pat, criteria, from, to, All);
+    const std::vector<Match> found = findMatches(doc.settled(), pat, criteria, from, to, All);
     if (found.empty()) return false;
     const FormatChange change = format_ ? replacement_.change : FormatChange{};
     const bool formatOnly = replacement_.text.empty() && !change.empty();

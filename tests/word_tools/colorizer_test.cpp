@@ -76,8 +76,8 @@ class Colorizer : public ::testing::Test {
     // One mark a character: "." plain, "B" bold without colour, "S" complex-script bold alone,
     // "2" to "4" bold in the default colour of that marker, "?" anything else.
     std::string marks() { return marksOf(*host.document()); }
-    static std::string marksOf(const word::DocxDocument& d) {
-        const word::DocxDocument* doc = &d;
+    static std::string marksOf(word::DocxDocument& d) {
+        word::DocxDocument* doc = &d;
         const MarkerColours colours = defaultMarkerColours();
         std::string out;
         for (std::size_t i = 0; i < doc->length(); ++i) {

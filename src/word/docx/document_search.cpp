@@ -6,7 +6,7 @@ namespace kv::word {
 
 namespace {
 
-bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::size_t start,
+bool meetsCriteria(const SettledDocument& doc, const FormatChange& criteria, std::size_t start,
                    std::size_t end) {
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
@@ -20,8 +20,8 @@ bool meetsCriteria(const DocxDocument& doc, const FormatChange& criteria, std::s
     return true;
 }
 
-void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std::size_t from, std::size_t to,
-                     std::size_t maxCount, std::vector<Match>& out) {
+void formatStretches(const SettledDocument& doc, const FormatChange& criteria, std::size_t from,
+                     std::size_t to, std::size_t maxCount, std::vector<Match>& out) {
     const auto& story = doc.story();
     const auto& pieces = story.pieces();
     Match current;
@@ -51,7 +51,7 @@ void formatStretches(const DocxDocument& doc, const FormatChange& criteria, std:
 
 } // namespace
 
-std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& pattern,
+std::vector<Match> findMatches(const SettledDocument& doc, const FindPattern& pattern,
                                const FormatChange* criteria, std::size_t from, std::size_t to,
                                std::size_t maxCount) {
     std::vector<Match> out;

@@ -2,8 +2,8 @@
 // character of a match must carry them.
 #pragma once
 
-#include "word/docx/docx_document.h"
 #include "word/docx/find_pattern.h"
+#include "word/docx/settled_document.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@ namespace kv::word {
 
 // Matches in [from, to), left to right and without overlap, at most maxCount of them. An empty
 // pattern finds each longest stretch of characters that meet the criteria (which must be given).
-std::vector<Match> findMatches(const DocxDocument& doc, const FindPattern& pattern,
+std::vector<Match> findMatches(const SettledDocument& doc, const FindPattern& pattern,
                                const FormatChange* criteria, std::size_t from, std::size_t to,
                                std::size_t maxCount);
 

@@ -2,6 +2,8 @@
 // run characters that an element of a run gives.
 #pragma once
 
+#include "base/text.h"
+
 namespace kv::word {
 
 inline constexpr char16_t ParagraphMark = u'\r';
@@ -16,6 +18,15 @@ inline CharClass classify(char16_t c) {
     if (c < 0x20 && c != u'\n') return CharClass::Unstorable;
     if (c == 0xFFFE || c == 0xFFFF) return CharClass::Unstorable;
     return CharClass::Plain;
+}
+
+// Whether text holds no structural character and none a document cannot store.
+inline bool plainStretch(TextView text) {
+    for (char16_t c : text) {
+        const CharClass k = classify(c);
+        if (k == CharClass::Structural || k == CharClass::Unstorable) return false;
+    }
+    return true;
 }
 
 } // namespace kv::word

@@ -34,7 +34,7 @@ Text piecesInPlace(const DocxStory& story) {
     return joined;
 }
 
-std::vector<CharacterFormat> formats(const DocxDocument& doc) {
+std::vector<CharacterFormat> formats(DocxDocument& doc) {
     std::vector<CharacterFormat> out;
     for (std::size_t pos = 0; pos < doc.length(); ++pos)
         out.push_back(doc.formatAt(pos));

@@ -4,12 +4,14 @@
 // and another, bold and italic set for one script or both, tabs, objects, tables) take random rule
 // tables run as the fonts converter runs them: overlapping find texts and prefixes of each other, a
 // block of rules without font criteria, wildcard rules and rules that delete.
+#include "word/docx/document_search.h"
 #include "word/docx/docx_fixture.h"
 #include "word/docx/held_replace_alls.h"
 #include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace kv::word {
@@ -115,7 +117,7 @@ struct Outcome {
     std::string saved;
 };
 
-std::vector<CharacterFormat> formatsOf(const DocxDocument& doc) {
+std::vector<CharacterFormat> formatsOf(DocxDocument& doc) {
     std::vector<CharacterFormat> out;
     for (std::size_t pos = 0; pos < doc.length(); ++pos)
         out.push_back(doc.formatAt(pos));
@@ -230,6 +232,173 @@ TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
         EXPECT_EQ(reread->text(), one.text);
         EXPECT_TRUE(formatsOf(*reread) == one.formats);
     }
+}
+
+std::string described(const CharacterFormat& f) {
+    return toUtf8(f.name + u"/" + f.nameHAnsi + u"/" + f.nameBi) + (f.bold ? " b" : "") +
+           (f.boldBi ? " bCs" : "") + (f.italic ? " i" : "") + (f.italicBi ? " iCs" : "");
+}
+
+std::string described(const Span& s) {
+    return std::to_string(s.start) + "-" + std::to_string(s.end);
+}
+
+std::string mainPartOf(const std::string& docx) {
+    return DocxPackage::fromBytes(docx).find("word/document.xml")->data;
+}
+
+struct EntryCase {
+    const char* entry;
+    // What the entry answers, written out.
+    std::function<std::string(DocxDocument&, const std::string& folder)> use;
+};
+
+void PrintTo(const EntryCase& c, std::ostream* out) {
+    *out << c.entry;
+}
+
+const EntryCase EntryCases[] = {
+    {"text", [](DocxDocument& d, auto&) { return toUtf8(d.text()); }},
+    {"length", [](DocxDocument& d, auto&) { return std::to_string(d.length()); }},
+    {"story",
+     [](DocxDocument& d, auto&) {
+         std::string out;
+         for (const Piece* p : d.story().pieces())
+             out += toUtf8(p->text) + "|";
+         return out;
+     }},
+    {"settled",
+     [](DocxDocument& d, auto&) {
+         FormatChange criteria;
+         criteria.name = u"UniY";
+         std::string out;
+         for (const Match& m : findMatches(d.settled(), FindPattern(u"\u0b95", false, true, false), &criteria,
+                                           0, d.settled().length(), 100))
+             out += std::to_string(m.start) + " ";
+         return out;
+     }},
+    {"formatAt", [](DocxDocument& d, auto&) { return described(d.formatAt(1)); }},
+    {"formatOf",
+     [](DocxDocument& d, auto&) {
+         const StretchFormat f = d.formatOf(0, 2);
+         return toUtf8(f.name.value_or(u"?")) + (f.bold ? (*f.bold ? " b" : " -") : " ?") +
+                (f.boldBi ? (*f.boldBi ? " bCs" : " -") : " ?");
+     }},
+    {"track",
+     [](DocxDocument& d, auto&) {
+         const auto span = d.track(3, 6);
+         d.setText(0, 0, u"x");
+         return described(*span);
+     }},
+    {"setText",
+     [](DocxDocument& d, auto&) {
+         const std::size_t end = d.setText(2, 4, u"yz");
+         return std::to_string(end) + " " + toUtf8(d.text());
+     }},
+    {"applyEdits",
+     [](DocxDocument& d, auto&) {
+         FormatChange italic;
+         italic.italic = true;
+         d.applyEdits({Edit{0, 1, u"Q"}, Edit{5, 6, u"R"}}, italic);
+         return toUtf8(d.text()) + " " + described(d.formatAt(5));
+     }},
+    {"applyFormat",
+     [](DocxDocument& d, auto&) {
+         FormatChange italic;
+         italic.italic = true;
+         d.applyFormat(1, 4, italic);
+         return described(d.formatAt(3)) + ", " + described(d.formatAt(4));
+     }},
+    {"toBytes", [](DocxDocument& d, auto&) { return mainPartOf(d.toBytes()); }},
+    {"saveAs",
+     [](DocxDocument& d, const std::string& folder) {
+         d.saveAs(folder + "/saved.docx", false);
+         return DocxPackage::fromFile(folder + "/saved.docx").find("word/document.xml")->data;
+     }},
+    {"undo",
+     [](DocxDocument& d, auto&) {
+         const bool undone = d.undo();
+         return std::to_string(undone) + " " + toUtf8(d.text());
+     }},
+    {"clearUndo",
+     [](DocxDocument& d, auto&) {
+         d.clearUndo();
+         return std::to_string(d.undoCount()) + " " + std::to_string(d.undo());
+     }},
+    {"closeUndoBatch",
+     [](DocxDocument& d, auto&) {
+         d.closeUndoBatch();
+         d.setText(0, 1, u"Z");
+         d.undo();
+         return toUtf8(d.text());
+     }},
+    {"close",
+     [](DocxDocument& d, auto&) {
+         d.close();
+         return std::to_string(d.closed()) + " " + toUtf8(d.text());
+     }},
+    {"settle", [](DocxDocument& d, auto&) { return d.settle(), std::string(); }},
+    {"setHoldingReplaceAlls",
+     [](DocxDocument& d, auto&) { return d.setHoldingReplaceAlls(true), std::string(); }},
+    {"revision", [](DocxDocument& d, auto&) { return std::to_string(d.revision()); }},
+    {"undoCount", [](DocxDocument& d, auto&) { return std::to_string(d.undoCount()); }},
+    {"path", [](DocxDocument& d, auto&) { return d.path(); }},
+};
+
+// Every public entry of the document reads or edits it with the held replace-alls made: after a
+// conversion's replace-alls, held, each entry answers what it answers after the same replace-alls
+// made one by one, and leaves the document in the same state.
+class HeldBeforeAnEntry : public testing::TestWithParam<EntryCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Entries, HeldBeforeAnEntry, testing::ValuesIn(EntryCases),
+                         [](const auto& p) { return std::string(p.param.entry); });
+
+TEST_P(HeldBeforeAnEntry, TheEntrySeesTheHeldReplaceAllsMade) {
+    const EntryCase& c = GetParam();
+    const std::string legacy = "<w:rFonts w:ascii=\"LegacyX\" w:hAnsi=\"LegacyX\" w:cs=\"LegacyX\"/>";
+    // Bold for the Latin set alone, so the new Tamil text takes bold into its own set.
+    const std::string bytes = test::docxWithBody("<w:p>" + test::run("abc abd", legacy + "<w:b/>") +
+                                                 test::run("abc", "<w:rFonts w:ascii=\"Other\"/>") +
+                                                 "<w:r><w:drawing/></w:r>" + test::run("cab dab", legacy) +
+                                                 "</w:p><w:p>" + test::run("dcab", legacy) + "</w:p>");
+    const std::pair<Text, Text> rules[] = {
+        {u"ab", u"\u0b95"}, {u"c", u"\u0b85\u0bbe"}, {u"zz", u"\u0b9f"}, {u"d", u"\u0b9f"}};
+    FormatChange criteria;
+    criteria.name = u"LegacyX";
+    std::string answers[2], states[2];
+    for (const bool hold : {false, true}) {
+        HostedWord word;
+        word.adopt(DocxDocument::fromBytes(bytes, "held.docx"));
+        const auto doc = word.document();
+        doc->setHoldingReplaceAlls(hold);
+        word.select(2, 9);
+        const auto tracked = doc->track(4, 14);
+        const RangePtr r = word.application()->ActiveDocument()->Range();
+        WordFind& f = r->Find();
+        f.ClearFormatting();
+        f.Replacement().ClearFormatting();
+        f.SetMatchCase(true);
+        f.SetWrap(wdFindContinue);
+        f.Font().SetName(u"LegacyX");
+        f.Replacement().Font().SetName(u"UniY");
+        for (const auto& [find, replacement] : rules) {
+            f.SetText(find);
+            f.Replacement().SetText(replacement);
+            if (f.Execute()) f.Execute(wdReplaceAll);
+        }
+        ASSERT_EQ(doc->answersWhileHeld(FindPattern(u"d", false, true, false), criteria), hold);
+        const test::TempDir folder;
+        answers[hold] = c.use(*doc, folder.path());
+        const SettledDocument& after = doc->settled();
+        std::string formats;
+        for (std::size_t pos = 0; pos < after.length(); ++pos)
+            formats += described(after.formatAt(pos)) + ",";
+        states[hold] = toUtf8(after.text()) + " " + formats + " " + described(*tracked) + " " +
+                       described(word.selection()) + " " + std::to_string(after.undoCount()) + " " +
+                       std::to_string(after.revision());
+    }
+    EXPECT_EQ(answers[true], answers[false]);
+    EXPECT_EQ(states[true], states[false]);
 }
 
 // Held replace-alls are numbered in 16 bits: the last number that fits still finds its new text,

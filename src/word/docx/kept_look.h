@@ -1,0 +1,34 @@
+// The look new text keeps from the character it replaces. A conversion puts Tamil where legacy
+// glyphs (Latin characters) stood, and back: where the replaced character showed bold or italic and
+// the new text's set has it off (a run that sets bold for one set only, w:b without w:bCs, as
+// python-docx writes it), the new text's set takes it on, so bold text stays bold. Nothing is
+// switched off.
+#pragma once
+
+#include "base/text.h"
+#include "word/docx/character_format.h"
+
+#include <algorithm>
+
+namespace kv::word {
+
+// The set the replaced character was showed in (0 Latin, 1 complex script) when the new text's
+// first letter takes the other one, else -1 (the new text keeps the change as it is). format()
+// gives the format of was, asked for only when the characters alone do not answer.
+template <class FormatOfWas> int crossedSet(char16_t was, TextView text, FormatOfWas format) {
+    const auto first =
+        std::find_if(text.begin(), text.end(), [](char16_t c) { return !isNeutralCharacter(c); });
+    if (first == text.end()) return -1;
+    // Two letters of one kind take the same set whatever the run says.
+    if (!isNeutralCharacter(was) && isComplexScriptCharacter(was) == isComplexScriptCharacter(*first))
+        return -1;
+    const CharacterFormat& f = format();
+    const bool wasComplex = characterTakesComplexScript(f, was);
+    return characterTakesComplexScript(f, *first) == wasComplex ? -1 : int(wasComplex);
+}
+
+// change with the bold and italic that text replacing a character of the set wasComplex in format f
+// takes into its own set.
+FormatChange keptLook(const FormatChange& change, const CharacterFormat& f, bool wasComplex);
+
+} // namespace kv::word
