@@ -1,5 +1,6 @@
 // convert-docx as a process: arguments it cannot honour are usage errors (exit 2, the usage text,
 // no output file), an OUT it cannot write is named for what it is, and OUT may be IN.
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
@@ -25,7 +26,7 @@ class ConvertDocxTool : public ::testing::Test {
     }
     // What the tool says on standard error, then its exit status.
     std::string run(const std::string& arguments) const {
-        return kv::test::commandOutput(std::string("'") + KAVIREL_CONVERT_DOCX +
+        return kv::test::commandOutput(std::string("'") + kv::test::builtProgram("convert-docx").string() +
                                        "' --from Unicode --to 'TSCII 1.7' " + arguments +
                                        " 2>&1; echo \"exit $?\"");
     }
