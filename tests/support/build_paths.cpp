@@ -34,8 +34,9 @@ BuildPaths findBuildPaths() {
         }
         if (dir == dir.root_path()) break;
     }
-    throw std::runtime_error(std::string(PathsFileName) + " is neither in the folder of " + exe.string() +
-                             " nor above it: run the tests and benchmarks from the build tree that built them");
+    throw std::runtime_error(
+        std::string(PathsFileName) + " is neither in the folder of " + exe.string() +
+        " nor above it: run the tests and benchmarks from the build tree that built them");
 }
 
 const BuildPaths& buildPaths() {
@@ -53,9 +54,13 @@ fs::path entry(const std::string& name, const std::string& what) {
 
 } // namespace
 
-fs::path sourceDir() { return entry("source", "source tree"); }
+fs::path sourceDir() {
+    return entry("source", "source tree");
+}
 
-fs::path buildDir() { return entry("build", "build tree"); }
+fs::path buildDir() {
+    return entry("build", "build tree");
+}
 
 fs::path builtProgram(const std::string& target) {
     return entry("program." + target, "program '" + target + "': it is not part of this build");
