@@ -6,6 +6,7 @@
 // The text is the real Tanglish paragraphs of tests/support/tables/tanglish-paragraphs.txt (English
 // runs, punctuation and numbers in it) repeated to 1 MB.
 #include "engine/the_engine.h"
+#include "support/build_paths.h"
 #include "translit_tools/auto_transliteration.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "typing/typing_state.h"
@@ -16,7 +17,6 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,8 +28,7 @@ constexpr std::size_t MegaByte = 1 << 20;
 
 const kv::Text& tanglish() {
     static const kv::Text t = [] {
-        const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" /
-                          "tanglish-paragraphs.txt";
+        const auto path = kv::test::sourceDir() / "tests" / "support" / "tables" / "tanglish-paragraphs.txt";
         std::ifstream in(path, std::ios::binary);
         const kv::Text unit = kv::replaceAll(
             kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())),

@@ -10,12 +10,12 @@
 #include "core/packed_resources.h"
 #include "core/table_replacer.h"
 #include "start_window/tanglish_conversion.h"
+#include "support/build_paths.h"
 
 #include "new_text.h"
 
 #include <benchmark/benchmark.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,7 +33,7 @@ const std::vector<kv::TableLine>& table(long id) {
 }
 
 kv::Text fixture(const char* name) {
-    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / name;
+    const auto path = kv::test::sourceDir() / "tests" / "support" / "tables" / name;
     std::ifstream in(path, std::ios::binary);
     return kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }

@@ -11,6 +11,7 @@
 // also the main part's runs and w:t elements before and after, its size after over before, and
 // the time over python-docx's open-and-save of the same file, run in turn with it.
 #include "core/packed_resources.h"
+#include "support/build_paths.h"
 #include "support/json_text.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_package.h"
@@ -31,7 +32,6 @@
 #include <string>
 #include <vector>
 
-#include "kavirel_source_dir.h"
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -100,7 +100,7 @@ const Fixture& fixture(std::size_t chars) {
     std::ofstream(json, std::ios::binary) << blocks;
     const fs::path docx = workFolder() / ("fixture-" + std::to_string(chars) + ".docx");
     const std::string writer =
-        (fs::path(KAVIREL_SOURCE_DIR) / "tests" / "word_tools" / "write_legacy_docx.py").string();
+        (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
     const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() +
                                 "' TSCu_Paranar < '" + json.string() + "'";
     if (std::system(command.c_str()) == 0 && fs::exists(docx)) f = {docx, taken};
@@ -199,9 +199,9 @@ void ConvertDocx(benchmark::State& state) {
     const fs::path out = workFolder() / "converted.docx", copy = workFolder() / "python-docx.docx";
     double peak = 0, ours = 0, theirs = 0;
     for (auto _ : state) {
-        const Measured m = measure(
-            {KAVIREL_CONVERT_DOCX, "--from", "TSCII 1.7", "--to", "Unicode", f.path.string(), out.string()},
-            state.range(1) ? "glibc.malloc.hugetlb=1" : nullptr);
+        const Measured m = measure({kv::test::builtProgram("convert-docx").string(), "--from", "TSCII 1.7",
+                                    "--to", "Unicode", f.path.string(), out.string()},
+                                   state.range(1) ? "glibc.malloc.hugetlb=1" : nullptr);
         const Measured p = measure(pythonDocxOpenSave(f.path, copy));
         if (!m.ran || !p.ran) {
             state.SkipWithError("convert-docx or python-docx failed");

@@ -14,6 +14,7 @@
 // table and repeated.
 #include "core/packed_resources.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "word/docx/docx_package.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
@@ -32,7 +33,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "kavirel_source_dir.h"
 #include <iconv.h>
 
 namespace {
@@ -103,8 +103,7 @@ const std::string& newUtf8() {
 
 const std::string& proseTsciiBytes() {
     static const std::string bytes = [] {
-        const auto path =
-            std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / "tamil-prose.txt";
+        const auto path = kv::test::sourceDir() / "tests" / "support" / "tables" / "tamil-prose.txt";
         std::ifstream in(path, std::ios::binary);
         kv::Text prose =
             kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

@@ -1,10 +1,10 @@
 // Cost of the map engine: loading a shipped map (read, sort, index) and typing through it key by
 // key, for everyday words and for one very long word without a break.
 #include "engine/transliteration_engine.h"
+#include "support/build_paths.h"
 
 #include <benchmark/benchmark.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <string>
 
@@ -13,10 +13,9 @@ namespace {
 using namespace kv;
 using namespace kv::engine;
 
-const std::string HindiMap =
-    (std::filesystem::path(KAVIREL_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/"
-                                                 "KorvelPlus-Hindi-Unicode-KavirelPhonetic.xml")
-        .string();
+const std::string HindiMap = (kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/"
+                                                      "KorvelPlus-Hindi-Unicode-KavirelPhonetic.xml")
+                                 .string();
 
 const char* const Words[] = {
     "namaste", "hindii",    "bhaarat", "kR^iShNa", "vidyaalay", "pustak", "dhanyavaad", "saMgiit",

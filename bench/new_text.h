@@ -4,8 +4,8 @@
 #pragma once
 
 #include "base/text.h"
+#include "support/build_paths.h"
 
-#include "kavirel_source_dir.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +18,7 @@
 namespace kv::bench {
 
 inline std::vector<Text> fixtureWords() {
-    const auto path =
-        std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / "tamil-words.txt";
+    const auto path = kv::test::sourceDir() / "tests" / "support" / "tables" / "tamil-words.txt";
     std::ifstream in(path, std::ios::binary);
     const Text all =
         fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

@@ -6,6 +6,7 @@
 // tables are loaded once, as the window does at its load step; the dictionary is read at every run, as the
 // button does.
 #include "core/packed_resources.h"
+#include "support/build_paths.h"
 #include "translit_tools/reverse_tokens.h"
 #include "translit_tools/reverse_transliteration.h"
 
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t MegaByte = 1 << 20;
 
 kv::Text fixture(const char* name) {
-    const auto path = std::filesystem::path(KAVIREL_SOURCE_DIR) / "tests" / "support" / "tables" / name;
+    const auto path = kv::test::sourceDir() / "tests" / "support" / "tables" / name;
     std::ifstream in(path, std::ios::binary);
     kv::Text t =
         kv::fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));

@@ -10,6 +10,7 @@
 //   are on the screen, with every hidden store window loaded on the way (the goal: under 500 ms).
 // - At rest with one 2 MB paragraph: what one blink of the caret costs.
 #include "start_window/ui/start_window.h"
+#include "support/build_paths.h"
 #include "winkit/forms.h"
 
 #include <QApplication>
@@ -35,6 +36,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The programs measured, from this build.
+const std::string Program = kv::test::builtProgram("korvel").string();
+const std::string EmptyWindow = kv::test::builtProgram("empty_window").string();
+const std::string TypingMain = kv::test::builtProgram("typing-main").string();
+
 // The file in the temporary folder that survives the clean-up after a run: callgrind's log.
 constexpr const char* KeptLog = "callgrind.log";
 
@@ -49,7 +55,7 @@ std::vector<std::string> childEnvironment(const fs::path& tempDir) {
             entry.rfind("TMPDIR=", 0) != 0)
             env.push_back(entry);
     }
-    env.push_back("QT_PLUGIN_PATH=" KAVIREL_BENCH_PLUGINS);
+    env.push_back("QT_PLUGIN_PATH=" + (kv::test::buildDir() / "bench" / "plugins").string());
     env.push_back("QT_QPA_GENERIC_PLUGINS=firstframeexit");
     env.push_back("TMPDIR=" + tempDir.string());
     // Without a session bus the toolkit tries to start one on every run, which is slow and uneven
@@ -151,7 +157,7 @@ void BM_ColdStartToStartWindow(benchmark::State& state) {
     std::vector<std::string> env = childEnvironment(tempDir);
     auto run = [&](const char* program) { return runToFirstWindow(program, env, tempDir); };
 
-    if (run(KAVIREL_PROGRAM).wall < 0 || run(KAVIREL_EMPTY_WINDOW).wall < 0) { // also warms the file cache
+    if (run(Program.c_str()).wall < 0 || run(EmptyWindow.c_str()).wall < 0) { // also warms the file cache
         fs::remove_all(tempDir);
         state.SkipWithError("a program did not reach its first window");
         return;
@@ -160,9 +166,9 @@ void BM_ColdStartToStartWindow(benchmark::State& state) {
     for (auto _ : state) {
         // Alternate which goes first, so that neither always inherits the other's traces.
         const bool programFirst = wall.size() % 2 == 0;
-        Run b = programFirst ? Run{} : run(KAVIREL_EMPTY_WINDOW);
-        const Run a = run(KAVIREL_PROGRAM);
-        if (programFirst) b = run(KAVIREL_EMPTY_WINDOW);
+        Run b = programFirst ? Run{} : run(EmptyWindow.c_str());
+        const Run a = run(Program.c_str());
+        if (programFirst) b = run(EmptyWindow.c_str());
         if (a.wall < 0 || b.wall < 0) {
             state.SkipWithError("a program did not reach its first window");
             break;
@@ -203,8 +209,8 @@ void BM_ColdStartInstructions(benchmark::State& state) {
     std::vector<std::string> env = childEnvironment(tempDir);
     double program = -1, empty = -1;
     for (auto _ : state) {
-        program = instructionsToFirstWindow(valgrind, KAVIREL_PROGRAM, env, tempDir);
-        empty = instructionsToFirstWindow(valgrind, KAVIREL_EMPTY_WINDOW, env, tempDir);
+        program = instructionsToFirstWindow(valgrind, Program.c_str(), env, tempDir);
+        empty = instructionsToFirstWindow(valgrind, EmptyWindow.c_str(), env, tempDir);
     }
     fs::remove_all(tempDir);
     if (program < 0 || empty <= 0) {
@@ -225,14 +231,14 @@ void BM_ColdStartToTypingMainWindow(benchmark::State& state) {
     const fs::path tempDir = fs::temp_directory_path() / ("kavirel-typing-start-" + std::to_string(getpid()));
     fs::create_directories(tempDir);
     std::vector<std::string> env = childEnvironment(tempDir);
-    if (runToFirstWindow(KAVIREL_TYPING_MAIN, env, tempDir).wall < 0) { // also warms the file cache
+    if (runToFirstWindow(TypingMain.c_str(), env, tempDir).wall < 0) { // also warms the file cache
         fs::remove_all(tempDir);
         state.SkipWithError("the launcher did not reach its first window");
         return;
     }
     std::vector<double> wall, cpu;
     for (auto _ : state) {
-        const Run r = runToFirstWindow(KAVIREL_TYPING_MAIN, env, tempDir);
+        const Run r = runToFirstWindow(TypingMain.c_str(), env, tempDir);
         if (r.wall < 0) {
             state.SkipWithError("the launcher did not reach its first window");
             break;

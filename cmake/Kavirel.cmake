@@ -44,8 +44,7 @@ function(kavirel_test name)
     set(T_TIMEOUT ${KAVIREL_TEST_TIMEOUT})
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests
-                                             ${KAVIREL_GENERATED_INCLUDE})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   kavirel_warnings(${name})
   if(T_QT)
     target_link_libraries(${name} PRIVATE kavirel_test_support_qt ${T_LIBS} GTest::gtest Qt6::Test)
@@ -186,6 +185,23 @@ function(kavirel_check_warning_flags)
       message(FATAL_ERROR "Target '${t}' compiles without our warning flags: call kavirel_warnings(${t}).")
     endif()
   endforeach()
+endfunction()
+
+# Writes kavirel-build-paths.txt at the top of the build tree: the source tree, the build tree, and the
+# file of every program and module of the build by target name, for tests/support/build_paths.h. Call
+# it once every target is defined.
+function(kavirel_write_build_paths)
+  kavirel_targets_below(${PROJECT_SOURCE_DIR} targets)
+  set(lines "# Written by the build: where this build's tests and benchmarks find their files.\n"
+            "source=${PROJECT_SOURCE_DIR}\nbuild=${CMAKE_BINARY_DIR}\n")
+  foreach(t IN LISTS targets)
+    get_target_property(type ${t} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|MODULE_LIBRARY)$")
+      list(APPEND lines "program.${t}=$<TARGET_FILE:${t}>\n")
+    endif()
+  endforeach()
+  string(JOIN "" content ${lines})
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/kavirel-build-paths.txt CONTENT "${content}")
 endfunction()
 
 # Golden runs of the type-keys tool: each RUN is "name|flags"; the tool types data/NAME.txt of the

@@ -7,6 +7,7 @@
 #include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <random>
 #include <sys/stat.h>
@@ -41,7 +41,9 @@ std::string randomBytes(std::size_t n, unsigned seed) {
 
 class DamagedDataFiles : public ::testing::Test {
   protected:
-    DamagedDataFiles() { fs::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), fs::copy_options::recursive); }
+    DamagedDataFiles() {
+        fs::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(), fs::copy_options::recursive);
+    }
     ~DamagedDataFiles() override { test::closeTypingWindows(); }
 
     // The start as the program makes it, up to the work it leaves to the event loop; then typing is
@@ -107,7 +109,7 @@ TEST_F(DamagedDataFiles, EachEmptyOrRandomFileIsNamedOnceWithItsDefaultsUsed) {
                                               : mark.empty()  ? " (random bytes)"
                                                               : " (a UTF-16 mark, random bytes)"));
             test::TempProgramFolder program;
-            fs::copy(KAVIREL_SOURCE_RIZU, program.rizu(), fs::copy_options::recursive);
+            fs::copy(kv::test::sourceDir() / "data/Rizu", program.rizu(), fs::copy_options::recursive);
             if (file == MapFile) startOnTheMapsLfk(program);
             program.writeBytes(Typing + file,
                                mark == "empty" ? std::string() : mark + randomBytes(3000, seed++));

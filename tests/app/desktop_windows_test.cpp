@@ -12,6 +12,7 @@
 #include "platform/tray.h"
 #include "platform/x11/x_test_desktop.h"
 #include "settings/ui/general_settings_window.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -35,7 +36,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -49,7 +49,8 @@ bool waitFor(const std::function<bool()>& done) {
 class DesktopWindows : public ::testing::Test {
   protected:
     DesktopWindows() {
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
+                              std::filesystem::copy_options::recursive);
         desk.addApplication(u"Edit", u"Notes - Editor");
     }
     ~DesktopWindows() override { test::closeTypingWindows(); }

@@ -11,6 +11,7 @@
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/neo_transliterator_window.h"
@@ -25,7 +26,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <algorithm>
 #include <filesystem>
 
@@ -37,7 +37,8 @@ constexpr int SelectedColumn = 5; // the floater's "Selected" check boxes
 class FloaterInTheProgram : public ::testing::Test {
   protected:
     FloaterInTheProgram() {
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
+                              std::filesystem::copy_options::recursive);
         SetTypingDataFolders();
         desk.addApplication(u"Edit", u"Notes - Editor");
     }

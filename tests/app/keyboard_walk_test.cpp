@@ -12,6 +12,7 @@
 #include "settings/ui/legacy_settings_window.h"
 #include "settings/ui/more_preferences_window.h"
 #include "start_window/ui/start_window.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/auto_transliteration_windows.h"
 #include "translit_tools/ui/dual_screen_window.h"
@@ -40,7 +41,6 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "kavirel_source_dir.h"
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -110,7 +110,8 @@ Controls walk(bool forward) {
 class EveryWindowByKeyboard : public ::testing::Test {
   protected:
     EveryWindowByKeyboard() {
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
+                              std::filesystem::copy_options::recursive);
     }
     static QWidget* showActive(const WindowCase& c) {
         QWidget* w = c.open();

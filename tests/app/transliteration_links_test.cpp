@@ -3,6 +3,7 @@
 // ticks them again, each change through the box's click handler and so into the settings file.
 #include "app/program_links.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
@@ -15,7 +16,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -29,7 +29,7 @@ class TransliterationLinksTest : public ::testing::Test, protected test::FreshTa
   protected:
     void SetUp() override {
         // The shipped data folder (the Xmods file among it), then the test's typing settings.
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         folder.writeBytes(

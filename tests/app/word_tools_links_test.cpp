@@ -7,6 +7,7 @@
 #include "app/program_links.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
+#include "support/build_paths.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "typing/tool_launcher.h"
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <fstream>
 
@@ -31,7 +31,7 @@ namespace {
 class WordToolsLinksTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         word::WordGlobal() = word::WordGlobalObject();

@@ -1,6 +1,7 @@
 // The shipped legacy-font LFKs. TSCII: words typed through it, read back with the C library's TSCII
 // converter, are the Unicode words. TAM (checked against the TAMu fonts): its glyph order.
 #include "nu_fixture.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,8 @@ using engine_tamil_tscii = NuTest;
 
 TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
     const Text path =
-        fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt";
+        fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string()) +
+        u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt";
     engine.LoadNuDataFile(path);
     ASSERT_TRUE(boxes.shown.empty());
     const std::vector<std::pair<std::string, std::string>> words = {
@@ -83,8 +85,9 @@ TEST_F(engine_tamil_tscii, TsciiWordsDecodeToTheUnicodeWords) {
 }
 
 TEST_F(engine_tamil_tscii, TamFileTypesGlyphsInVisualOrder) {
-    engine.LoadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) +
-                          u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt");
+    engine.LoadNuDataFile(
+        fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string()) +
+        u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt");
     ASSERT_TRUE(boxes.shown.empty());
     const std::vector<std::pair<std::string, std::string>> words = {
         {"vaNakkam", "\xF5\xED\x82\xE8\x8B"},     // வணக்கம்

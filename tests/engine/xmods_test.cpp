@@ -1,5 +1,6 @@
 // Extended and alternate mappings: loading the Xmods file, the alternate mappings that end a key,
 // the long-vowel switches and the modifier that replaces the end of the word.
+#include "support/build_paths.h"
 #include "tamil_fixture.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST_F(engine_tamil_xmods_modifier, NothingAfterLatinTextADigitOrZwnj) {
 
 TEST_F(engine_tamil_xmods, ShippedFileSetsNoModifierUntilTheUserNamesOne) {
     const std::string shipped =
-        kv::test::readFileBytes(std::filesystem::path(KAVIREL_SHIPPED_TYPING_FOLDER) /
+        kv::test::readFileBytes(kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori" /
                                 "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt");
     ASSERT_FALSE(shipped.empty());
     settings.alternateBox = 1;

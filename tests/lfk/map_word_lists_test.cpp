@@ -2,6 +2,7 @@
 // with type-keys: each word's keys are the shortest the map itself offers for it, and at least 99
 // words in 100 must come out exactly as the word in Unicode's normalization form C.
 #include "lfk/shipped_map_fixture.h"
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 
 #include <algorithm>
@@ -150,9 +151,6 @@ constexpr double kGoal = 0.99;
 class MapWordListTest : public ShippedMapTest {};
 
 TEST_P(MapWordListTest, RealWordsTypeExactly) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     const std::string& list = kLists.at(GetParam().name);
     std::vector<Text> entries = kv::test::aspellWords(list);
     if (entries.empty()) GTEST_SKIP() << "the aspell-" << list << " word list is not installed";
@@ -170,8 +168,8 @@ TEST_P(MapWordListTest, RealWordsTypeExactly) {
     std::vector<Text> keys;
     for (const Text& w : words)
         keys.push_back(finder.keysFor(w));
-    const std::vector<Text> typed =
-        kv::test::typeKeys(KAVIREL_TYPE_KEYS, keys, "--lfk " + shippedLfk(GetParam()));
+    const std::vector<Text> typed = kv::test::typeKeys(kv::test::builtProgram("type-keys").c_str(), keys,
+                                                       "--lfk " + shippedLfk(GetParam()));
     ASSERT_EQ(typed.size(), words.size());
     std::size_t exact = 0;
     std::string failures;
@@ -189,7 +187,6 @@ TEST_P(MapWordListTest, RealWordsTypeExactly) {
                 GetParam().name, exact, words.size(), list.c_str(), 100.0 * share, fragments);
     if (!failures.empty()) std::printf("%s", failures.c_str());
     EXPECT_GE(share, kGoal);
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MapWordListTest, ::testing::ValuesIn(kShipped), languageName);

@@ -6,6 +6,7 @@
 #include "lfk/lfk_master_list.h"
 #include "lfk/lfk_names.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -291,8 +292,7 @@ TEST_F(MasterListTest, AllTheLangNamesLeavesOutTheFirstAndLastFilter) {
 }
 
 TEST_F(MasterListTest, TheShippedListsLoadEveryShippedLfk) {
-    const std::filesystem::path shipped =
-        std::filesystem::path(LFK_TEST_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori";
+    const std::filesystem::path shipped = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori";
     std::filesystem::copy(shipped, folder.rizu() / "Dored Edivuv Edori",
                           std::filesystem::copy_options::recursive |
                               std::filesystem::copy_options::overwrite_existing);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "lfk/map_fixture.h"
+#include "support/build_paths.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ inline void PrintTo(const ShippedLanguage& l, std::ostream* os) {
     *os << l.name;
 }
 
-inline const std::string kShippedData = std::string(LFK_TEST_SOURCE_DIR) + "/data/Rizu/Dored Edivuv Edori/";
+inline const std::string kShippedData = kv::test::sourceDir().string() + "/data/Rizu/Dored Edivuv Edori/";
 
 inline std::string shippedLfk(const ShippedLanguage& l) {
     return std::string(l.name) + "-Unicode-KavirelPhonetic";

@@ -1,6 +1,7 @@
 // The map files we ship: every key types its value, and common words of each language type as
 // they are written.
 #include "lfk/shipped_map_fixture.h"
+#include "support/build_paths.h"
 
 #include <cstdio>
 #include <fstream>
@@ -56,7 +57,7 @@ TEST_P(ShippedMapTest, EveryKeyTypesNormalizedLettersOfItsScript) {
 }
 
 TEST_P(ShippedMapTest, CommonWordsTypeAsWritten) {
-    std::ifstream in(std::string(LFK_TEST_SOURCE_DIR) + "/tests/lfk/words/" + GetParam().name + ".txt");
+    std::ifstream in(kv::test::sourceDir().string() + "/tests/lfk/words/" + GetParam().name + ".txt");
     ASSERT_TRUE(in);
     std::string line, failures;
     int words = 0;

@@ -1,10 +1,10 @@
 #include "platform/rich_text.h"
 
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path goldenFolder = fs::path(KAVIREL_SOURCE_DIR) / "tests/platform/data/rich_text";
+const fs::path goldenFolder = kv::test::sourceDir() / "tests/platform/data/rich_text";
 
 // Each fixture "name.rtf" beside "name.txt", the reader's model as describeRichText writes it. With
 // KAVIREL_UPDATE_GOLDEN set, the expected files are rewritten from what the reader gives.

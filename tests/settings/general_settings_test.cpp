@@ -3,13 +3,13 @@
 #include "core/keyed_settings.h"
 #include "platform/message_box.h"
 #include "settings/general_settings.h"
+#include "support/build_paths.h"
 #include "support/file_size_limit.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <map>
 
@@ -31,8 +31,7 @@ class MemoryCells : public GeneralSettingsCells {
 
 using test::reportedTags;
 
-const std::filesystem::path ShippedFolder =
-    std::filesystem::path(KAVIREL_SOURCE_DIR) / "data" / "Rizu" / "Dored Edivuv Edori";
+const std::filesystem::path ShippedFolder = kv::test::sourceDir() / "data" / "Rizu" / "Dored Edivuv Edori";
 
 class GeneralSettingsTest : public ::testing::Test {
   protected:

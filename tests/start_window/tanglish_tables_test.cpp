@@ -1,5 +1,6 @@
 // The two Tanglish tables: Tamil comes back exactly through Tanglish, and the Tanglish is the
 // Tanglish of the built-in phonetic scheme.
+#include "support/build_paths.h"
 #include "support/table_data.h"
 #include "support/tamil_word_list.h"
 
@@ -92,10 +93,9 @@ std::string roundTripFailures(const std::vector<Text>& words) {
     return failures;
 }
 
-#ifdef KAVIREL_TYPE_KEYS
 // Types each line key by key through the scheme (options off) and returns what it typed.
 std::vector<Text> typeKeys(const std::vector<Text>& lines) {
-    return test::typeKeys(KAVIREL_TYPE_KEYS, lines);
+    return test::typeKeys(kv::test::builtProgram("type-keys").c_str(), lines);
 }
 
 // The words that the scheme does not type from their Tanglish.
@@ -111,7 +111,6 @@ std::string typedFailures(const std::vector<Text>& words) {
             failures += toUtf8(words[i]) + " <- " + toUtf8(tanglish[i]) + " typed " + toUtf8(typed[i]) + "\n";
     return failures;
 }
-#endif
 
 // The word-like runs of a Tanglish text outside its English passages, as the scheme takes words.
 std::vector<Text> tanglishWords(TextView text) {
@@ -210,16 +209,12 @@ TEST(TanglishTables, TypedParagraphsConvertToTheSchemesTamil) {
 }
 
 TEST(TanglishTables, TypeKeysTypesTheTanglishOfEveryWord) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     std::vector<Text> words = test::fixtureLines("tamil-words.txt");
     for (const Text& w : syllableWords())
         words.push_back(w);
     for (const Text& w : clusterWords())
         words.push_back(w);
     EXPECT_EQ(typedFailures(words), "");
-#endif
 }
 
 // The word list of a Debian package, read where it is installed: every word comes back and is
@@ -233,16 +228,11 @@ TEST(TanglishTables, AspellTamilWordsComeBack) {
     for (const Text& w : words)
         if (holdsNotTypeable(w)) notTypeable += toUtf8(w) + "\n";
     EXPECT_EQ(notTypeable, "");
-#ifdef KAVIREL_TYPE_KEYS
     EXPECT_EQ(typedFailures(words), "");
-#endif
 }
 
 // Words put together from the keys people type for Tamil syllables, thousands of them.
 TEST(TanglishTables, TypeKeysAgreesWithTheTableOnGeneratedWords) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     const std::vector<Text> consonants = {
         u"k",  u"g",  u"ch",  u"s",   u"j",  u"t",  u"d",  u"th",  u"dh", u"N",  u"n",  u"nd",
         u"ng", u"nj", u"nth", u"ndr", u"tr", u"p",  u"b",  u"m",   u"mb", u"y",  u"r",  u"R",
@@ -269,13 +259,9 @@ TEST(TanglishTables, TypeKeysAgreesWithTheTableOnGeneratedWords) {
             failures += toUtf8(words[i]) + " table " + toUtf8(toTamil(words[i])) + " typed " +
                         toUtf8(typed[i]) + "\n";
     EXPECT_EQ(failures, "");
-#endif
 }
 
 TEST(TanglishTables, TypeKeysAgreesWithTheTableOnTypedWords) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     std::vector<Text> words;
     for (const Text& p : test::fixtureLines("tanglish-paragraphs.txt"))
         for (Text& w : tanglishWords(p))
@@ -285,5 +271,4 @@ TEST(TanglishTables, TypeKeysAgreesWithTheTableOnTypedWords) {
     ASSERT_EQ(typed.size(), words.size());
     for (std::size_t i = 0; i < words.size(); ++i)
         EXPECT_EQ(toTamil(words[i]), typed[i]) << toUtf8(words[i]);
-#endif
 }

@@ -4,6 +4,7 @@
 #include "base/text.h"
 #include "core/embedded_table.h"
 #include "start_window/tanglish_conversion.h"
+#include "support/build_paths.h"
 
 #include <fstream>
 #include <iterator>
@@ -13,7 +14,7 @@
 namespace kv::test {
 
 inline std::string readFixture(const std::string& name) {
-    std::ifstream in(std::string(KAVIREL_TABLES_TEST_DATA) + "/" + name, std::ios::binary);
+    std::ifstream in(sourceDir() / "tests/support/tables" / name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

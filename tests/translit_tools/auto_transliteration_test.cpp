@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "base/service_slot.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/tamil_word_list.h"
 #include "translit_tools/auto_transliteration.h"
@@ -161,15 +162,11 @@ TEST_F(AutoTransliterationTest, TwinTypesTheModifierInsideWords) {
 
 // A paragraph through the run is what the scheme's own typing gives, key by key.
 TEST_F(AutoTransliterationTest, ParagraphEqualsTheSchemesTyping) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     const Text paragraph = u"vaNakkam! naan thamizh pEsuvEn. inRu kaalaiyil mazhai peydhadhu; paRavaigaL "
                            u"paadina, piLLaigaL paLLikkuch senRanar. nanRi, meeNdum sandhippOm.";
-    const std::vector<Text> typed = test::typeKeys(KAVIREL_TYPE_KEYS, {paragraph});
+    const std::vector<Text> typed = test::typeKeys(kv::test::builtProgram("type-keys").c_str(), {paragraph});
     ASSERT_EQ(typed.size(), 1u);
     EXPECT_EQ(run(paragraph), typed[0]);
-#endif
 }
 
 } // namespace

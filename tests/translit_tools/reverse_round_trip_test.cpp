@@ -2,6 +2,7 @@
 // built-in phonetic scheme, is the word again. Each word stands on a line of its own, as in a text: a
 // dictionary word is replaced only between two boundary characters.
 #include "reverse_fixture.h"
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "translit_tools/reverse_transliteration.h"
 
@@ -13,9 +14,6 @@ namespace {
 class ReverseRoundTrip : public test::ReverseFixture {};
 
 TEST_F(ReverseRoundTrip, AspellTamilWordsComeBackThroughTheScheme) {
-#ifndef KAVIREL_TYPE_KEYS
-    GTEST_SKIP() << "type-keys is not part of this build";
-#else
     const std::vector<Text> words = test::aspellTamilWords();
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     ASSERT_GT(words.size(), 10000u);
@@ -26,7 +24,7 @@ TEST_F(ReverseRoundTrip, AspellTamilWordsComeBackThroughTheScheme) {
         const Text line = reverseTransliterate(tables, state, {}, u"\r\n" + w + u"\r\n").output;
         tanglish.push_back(line.substr(2, line.size() - 4));
     }
-    const std::vector<Text> typed = test::typeKeys(KAVIREL_TYPE_KEYS, tanglish);
+    const std::vector<Text> typed = test::typeKeys(kv::test::builtProgram("type-keys").c_str(), tanglish);
     ASSERT_EQ(typed.size(), words.size());
     std::string failures;
     std::size_t back = 0;
@@ -39,7 +37,6 @@ TEST_F(ReverseRoundTrip, AspellTamilWordsComeBackThroughTheScheme) {
     std::printf("reverse transliteration round trip: %zu of %zu words come back\n", back, words.size());
     EXPECT_EQ(failures, "");
     EXPECT_TRUE(boxes.shown.empty());
-#endif
 }
 
 } // namespace

@@ -3,12 +3,14 @@
 #include "typing_desk.h"
 
 #include "core/data_folders.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 
 namespace kv::typing::test {
 namespace {
 
-const std::string ShippedLfks = KAVIREL_SHIPPED_LFK_FOLDER;
+const std::string ShippedLfks =
+    (kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string();
 
 class EndToEndTest : public TypingDesk {
   protected:

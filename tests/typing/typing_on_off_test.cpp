@@ -3,6 +3,7 @@
 // notices they leave.
 #include "core/data_folders.h"
 #include "lfk/fake_floater_window.h"
+#include "support/build_paths.h"
 #include "typing/floater_typing_link.h"
 #include "typing/typing_on_off.h"
 #include "typing_desk.h"
@@ -77,7 +78,8 @@ class TypingOnOff : public TypingDesk {
   protected:
     TypingOnOff() {
         setGeneralSettingsAccess(&settings);
-        LfkMapFolder = Text(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER));
+        LfkMapFolder = Text(
+            fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string()));
         InstallFocalHook();
     }
     ~TypingOnOff() override {
@@ -219,7 +221,8 @@ TEST_F(TypingOnOff, EngineChosenByLfk) {
     type("ka");
     EXPECT_EQ(editor.text, u"\u0B95");
     EXPECT_TRUE(boxes.shown.empty());
-    LfkMapFolder = Text(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER));
+    LfkMapFolder =
+        Text(fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string()));
     // A map LFK chosen by a toggle is read once the event loop is back; by StartTypingGlobal at once.
     {
         HeldTasks held;

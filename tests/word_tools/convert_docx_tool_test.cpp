@@ -1,6 +1,7 @@
 // convert-docx as a process: arguments it cannot honour are usage errors (exit 2, the usage text,
 // no output file), an OUT it cannot write is named for what it is, OUT may be IN, and a converter
 // data file that is missing or damaged is named as the converter window names it.
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
@@ -26,7 +27,7 @@ class ConvertDocxTool : public ::testing::Test {
     }
     // What the tool says on standard error, then its exit status.
     std::string run(const std::string& arguments) const {
-        return kv::test::commandOutput(std::string("'") + KAVIREL_CONVERT_DOCX +
+        return kv::test::commandOutput(std::string("'") + kv::test::builtProgram("convert-docx").string() +
                                        "' --from Unicode --to 'TSCII 1.7' " + arguments +
                                        " 2>&1; echo \"exit $?\"");
     }
@@ -103,9 +104,9 @@ TEST_F(ConvertDocxTool, AMissingOrDamagedDataFileIsNamedAndNothingIsWritten) {
     const fs::path program = fs::path(dir.path()) / "program";
     const fs::path data = program / "Rizu" / "Tamil Fonts Converter";
     fs::create_directories(data);
-    for (const auto& f : fs::directory_iterator(KAVIREL_SHIPPED_CONVERTER_FOLDER))
+    for (const auto& f : fs::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
         fs::copy_file(f.path(), data / f.path().filename());
-    fs::copy_file(KAVIREL_CONVERT_DOCX, program / "convert-docx");
+    fs::copy_file(kv::test::builtProgram("convert-docx"), program / "convert-docx");
     const auto convert = [&] {
         return kv::test::commandOutput("'" + (program / "convert-docx").string() +
                                        "' --from Unicode --to 'TSCII 1.7' '" + in.string() + "' '" +

@@ -2,6 +2,7 @@
 // C library's TSCII converter.
 #include "core/tamil_composition.h"
 #include "legacy_tables.h"
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class ConvertTextLegacy : public ::testing::Test {
         return "'" + p.string() + "'";
     }
     static std::string tool(const std::string& args) {
-        return std::string("'") + KAVIREL_CONVERT_TEXT + "' " + args;
+        return std::string("'") + kv::test::builtProgram("convert-text").string() + "' " + args;
     }
 
     const std::filesystem::path dir =

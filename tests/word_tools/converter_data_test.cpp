@@ -1,6 +1,7 @@
 // The converter's data loader: the shipped data folder read whole, and the clear error that names a
 // data file which is missing or damaged.
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "word_tools/converter_data.h"
@@ -18,7 +19,8 @@ namespace fs = std::filesystem;
 class ConverterDataTest : public ::testing::Test {
   protected:
     ConverterDataTest() {
-        for (const auto& f : fs::directory_iterator(KAVIREL_SHIPPED_CONVERTER_FOLDER))
+        for (const auto& f :
+             fs::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
             write(fromUtf8(f.path().filename().string()), test::readFileBytes(f.path()));
     }
     void write(TextView file, const std::string& bytes) {

@@ -5,6 +5,7 @@
 #include "core/tamil_composition.h"
 #include "legacy_tables.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/json_text.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_fixture.h"
@@ -68,8 +69,9 @@ std::filesystem::path writeLegacyDocx(const Charted& e, const std::filesystem::p
                                legacy(Words[6] + u" " + Words[7]) + ",\"\"]]]";
     const auto docx = dir / (toUtf8(e.name) + ".docx");
     { std::ofstream(dir / "blocks.json") << blocks; }
-    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
-                            docx.string() + "' '" + toUtf8(e.font) + "' < '" +
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") +
+                            (kv::test::sourceDir() / "tests/word_tools/write_legacy_docx.py").string() +
+                            "' '" + docx.string() + "' '" + toUtf8(e.font) + "' < '" +
                             (dir / "blocks.json").string() + "'");
     return docx;
 }
@@ -147,7 +149,7 @@ TEST_F(LegacyDocuments, TheToolConvertsThemToUnicodeAndBack) {
     for (const Charted& e : ChartedEncodings) {
         SCOPED_TRACE(toUtf8(e.name));
         const auto docx = docxOf(e);
-        const std::string tool = KAVIREL_CONVERT_DOCX;
+        const std::string tool = kv::test::builtProgram("convert-docx").string();
         const std::string name = toUtf8(e.name);
         kv::test::commandOutput("'" + tool + "' --from '" + name + "' --to Unicode '" + docx.string() +
                                 "' '" + (dir / "unicode.docx").string() + "' 2>/dev/null");
@@ -222,8 +224,9 @@ TEST_F(LegacyDocuments, UnicodeTamilInAFontSetForLatinTextConvertsToTsciiAndBack
     blocks += "]";
     const auto docx = dir / "unicode-latha.docx";
     { std::ofstream(dir / "unicode.json") << blocks; }
-    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
-                            docx.string() + "' Latha < '" + (dir / "unicode.json").string() + "'");
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") +
+                            (kv::test::sourceDir() / "tests/word_tools/write_legacy_docx.py").string() +
+                            "' '" + docx.string() + "' Latha < '" + (dir / "unicode.json").string() + "'");
     ASSERT_TRUE(std::filesystem::exists(docx));
 
     platform::ScriptedMessageBoxes boxes;
@@ -262,8 +265,9 @@ TEST_F(LegacyDocuments, TheToolFailsWithTheMessageWhenThereIsNothingToConvert) {
     if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
     const auto docx = dir / "english.docx";
     { std::ofstream(dir / "english.json") << "[[[\"Only English here\",\"\"]]]"; }
-    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" +
-                            docx.string() + "' Arial < '" + (dir / "english.json").string() + "'");
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") +
+                            (kv::test::sourceDir() / "tests/word_tools/write_legacy_docx.py").string() +
+                            "' '" + docx.string() + "' Arial < '" + (dir / "english.json").string() + "'");
     ASSERT_TRUE(std::filesystem::exists(docx));
     const struct {
         const char *from, *to, *message;
@@ -275,8 +279,8 @@ TEST_F(LegacyDocuments, TheToolFailsWithTheMessageWhenThereIsNothingToConvert) {
         SCOPED_TRACE(c.from);
         const auto out = dir / "nothing.docx";
         const std::string said = kv::test::commandOutput(
-            std::string("'") + KAVIREL_CONVERT_DOCX + "' --from '" + c.from + "' --to '" + c.to + "' '" +
-            docx.string() + "' '" + out.string() + "' 2>&1; echo $?");
+            std::string("'") + kv::test::builtProgram("convert-docx").string() + "' --from '" + c.from +
+            "' --to '" + c.to + "' '" + docx.string() + "' '" + out.string() + "' 2>&1; echo $?");
         EXPECT_EQ(said, std::string(c.message) + "1\n");
         EXPECT_FALSE(std::filesystem::exists(out));
     }
@@ -348,7 +352,7 @@ TEST_F(LegacyDocuments, TypedBaminiReadsAlikeInTheFormattedRunAndTheTool) {
 
     const auto in = dir / "typed.docx", out = dir / "typed-unicode.docx";
     { std::ofstream(in, std::ios::binary) << bytes; }
-    kv::test::commandOutput(std::string("'") + KAVIREL_CONVERT_DOCX +
+    kv::test::commandOutput(std::string("'") + kv::test::builtProgram("convert-docx").string() +
                             "' --from Bamini --to Unicode --vowel-signs '" + in.string() + "' '" +
                             out.string() + "' 2>/dev/null");
     ASSERT_TRUE(std::filesystem::exists(out));

@@ -2,6 +2,7 @@
 // syllable an LFK types must read back through the converter as that syllable.
 #include "engine/legacy_font_data.h"
 #include "legacy_tables.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,10 @@ TEST(LfkGlyphs, EverySyllableTypedReadsBackThroughTheConverter) {
     for (const Lfk lfk : {Lfk{u"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt", TsciiIndex},
                           Lfk{u"KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt", TamIndex}}) {
         engine::NuGlyphTables glyphs;
-        engine::loadNuDataFile(fromUtf8(KAVIREL_SHIPPED_LFK_FOLDER) + lfk.file, glyphs);
+        engine::loadNuDataFile(
+            fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string()) +
+                lfk.file,
+            glyphs);
         ASSERT_FALSE(glyphs.NuSyllableGlyphs[1][1].empty()) << toUtf8(lfk.file);
         PlainRuleRun reader(ParseRuleTable(shippedTable(towardUnicodeTableId(lfk.encoding, true)),
                                            RuleSide::TowardUnicode, RuleMode::Plain, true));

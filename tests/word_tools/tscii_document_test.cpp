@@ -4,6 +4,7 @@
 #include "core/tamil_composition.h"
 #include "legacy_tables.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
@@ -136,7 +137,7 @@ TEST(TsciiDocument, TheToolConvertsAFileAndWritesANewOne) {
         std::filesystem::temp_directory_path() / ("kavirel-convert-docx-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     { std::ofstream(dir / "in.docx", std::ios::binary) << word::test::docxWithBody(tsciiBody()); }
-    const std::string tool = KAVIREL_CONVERT_DOCX;
+    const std::string tool = kv::test::builtProgram("convert-docx").string();
     kv::test::commandOutput("'" + tool + "' --from 'TSCII 1.7' --to Unicode '" + (dir / "in.docx").string() +
                             "' '" + (dir / "out.docx").string() + "' 2>/dev/null");
     ASSERT_TRUE(std::filesystem::exists(dir / "out.docx"));
@@ -148,7 +149,7 @@ TEST(TsciiDocument, TheToolConvertsAFileAndWritesANewOne) {
 }
 
 TEST(TsciiDocument, TheToolRefusesASelectionThatIsNoPairOfPositionsAsAUsageError) {
-    const std::string tool = KAVIREL_CONVERT_DOCX;
+    const std::string tool = kv::test::builtProgram("convert-docx").string();
     for (const char* selection : {"a b", "1 b", "-1 3", "3x 4", "5"}) {
         SCOPED_TRACE(selection);
         const std::string said =

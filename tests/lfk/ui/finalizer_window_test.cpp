@@ -4,6 +4,7 @@
 #include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "support/build_paths.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -35,7 +36,7 @@ class TypingSide : public TypingMainWindowAccess {
 class KoAllXmlsTest : public ::testing::Test {
   protected:
     KoAllXmlsTest() {
-        std::filesystem::copy(std::filesystem::path(LFK_TEST_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori",
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori",
                               folder.rizu() / "Dored Edivuv Edori", std::filesystem::copy_options::recursive);
         SetTypingDataFolders();
     }

@@ -6,6 +6,7 @@
 #include "lfk/ui/finalizer_window.h"
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "winkit/form_setup.h"
@@ -35,7 +36,7 @@ class Shutdown : public TypingMainWindowAccess {
 class BelovedMirelGraceTest : public ::testing::Test {
   protected:
     BelovedMirelGraceTest() {
-        std::filesystem::copy(std::filesystem::path(LFK_TEST_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori",
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori",
                               folder.rizu() / "Dored Edivuv Edori", std::filesystem::copy_options::recursive);
         SetTypingDataFolders();
     }

@@ -1,4 +1,5 @@
 #include "platform/qt/qt_sound.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace kv::platform {
 namespace {
 
 TEST(QtSoundPlayer, TheModuleBesideTheProgramFileGivesAPlayer) {
-    QLibrary module(QStringLiteral(KAVIREL_OUTPUT_DIR "/") + QLatin1String(QtSoundPlayer::ModuleFileName));
+    QLibrary module(QString::fromStdString((kv::test::buildDir() / QtSoundPlayer::ModuleFileName).string()));
     using Create = SoundPlayer* (*)();
     auto create = reinterpret_cast<Create>(module.resolve("kavirelSoundPlayer"));
     ASSERT_NE(create, nullptr) << module.errorString().toStdString();

@@ -5,6 +5,7 @@
 #include "platform/x11/x_test_desktop.h"
 
 #include "platform/x11/x_real_words.h"
+#include "support/build_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,8 @@ class TypingProcessesTest : public ::testing::Test {
         ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
         user = std::make_unique<XUser>(server.display());
         client = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KAVIREL_X11_LOOKUP_CLIENT, server.display(), textFile.string(), "300"});
+            std::vector<std::string>{kv::test::builtProgram("kavirel-x11-lookup-client").string(),
+                                     server.display(), textFile.string(), "300"});
         ASSERT_EQ(client->readLine(), "ready");
     }
     void TearDown() override {
@@ -63,7 +65,8 @@ class TypingProcessesTest : public ::testing::Test {
     std::unique_ptr<ChildProcess> startTypist(std::size_t* ring = nullptr) {
         // Busy for a while at each wake-up, as a program's event loop with windows and timers is.
         auto typist = std::make_unique<ChildProcess>(
-            std::vector<std::string>{KAVIREL_X11_TYPIST, server.display(), std::to_string(busyMicroseconds)});
+            std::vector<std::string>{kv::test::builtProgram("kavirel-x11-typist").string(), server.display(),
+                                     std::to_string(busyMicroseconds)});
         const std::string line = typist->readLine();
         EXPECT_EQ(line.rfind("ready ", 0), 0u) << line;
         if (ring && line.size() > 6) *ring = std::stoul(line.substr(6));
@@ -263,7 +266,7 @@ TEST_F(TypingProcessesTest, TwoTypistsShareNoKeyCodeAndGiveTheirsBack) {
 // a letter out of place, a fault of the burst path not yet found.
 #if !defined(__SANITIZE_ADDRESS__)
 TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
-    const std::vector<TypedWord> words = realWords(KAVIREL_CONVERT_TEXT, 200);
+    const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 200);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     ASSERT_EQ(words.size(), 200u);
     if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
@@ -274,7 +277,7 @@ TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
 
 // Return typed right after a word's last letter arrives after the word's letters.
 TEST_F(TypingProcessesTest, AReturnRightAfterAWordComesAfterIt) {
-    const std::vector<TypedWord> words = realWords(KAVIREL_CONVERT_TEXT, 60);
+    const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 60);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();

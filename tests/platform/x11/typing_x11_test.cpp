@@ -9,6 +9,7 @@
 #include "platform/input_injection.h"
 #include "platform/key_names.h"
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "typing/hook_procedures.h"
 #include "typing/notifications.h"
@@ -35,7 +36,8 @@ using namespace std::chrono_literals;
 using platform::x11::X11Desktop;
 using typing::typingState;
 
-const std::string ShippedLfks = KAVIREL_SHIPPED_LFK_FOLDER;
+const std::string ShippedLfks =
+    (kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/").string();
 
 // Typing on and off as the hotkey asks for it: the typing hooks in place of the focal hook.
 class HotkeySwitch : public typing::TypingSwitch {

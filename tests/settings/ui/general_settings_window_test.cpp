@@ -3,6 +3,7 @@
 #include "platform/qt/qt_text.h"
 #include "settings/general_settings.h"
 #include "settings/ui/general_settings_window.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
 
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -25,8 +25,7 @@ using widgets::FlexGrid;
 
 namespace {
 
-const std::filesystem::path ShippedFolder =
-    std::filesystem::path(KAVIREL_SOURCE_DIR) / "data" / "Rizu" / "Dored Edivuv Edori";
+const std::filesystem::path ShippedFolder = kv::test::sourceDir() / "data" / "Rizu" / "Dored Edivuv Edori";
 
 // The typing side as the settings window sees it: records what it was asked.
 class TypingSide : public SettingsWindowTypingAccess {

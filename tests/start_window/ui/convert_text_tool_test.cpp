@@ -6,6 +6,7 @@
 #include "platform/resources.h"
 #include "start_window/tanglish_conversion.h"
 #include "start_window/ui/start_window.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
 
@@ -19,7 +20,7 @@ namespace {
 QByteArray runTool(const QStringList& args, const QByteArray& input, int* exitCode = nullptr,
                    QByteArray* errors = nullptr) {
     QProcess p;
-    p.start(QStringLiteral(KAVIREL_CONVERT_TEXT), args);
+    p.start(QString::fromStdString(kv::test::builtProgram("convert-text").string()), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(10000);
@@ -223,7 +224,7 @@ TEST(ConvertTextTool, AnUnreadableTableEndsWithItsReason) {
     test::TempProgramFolder folder;
     folder.writeBytes("tables/GGG-100.txt", "Ksh\t\\u{D800}\n");
     QProcess p;
-    p.start(QStringLiteral(KAVIREL_CONVERT_TEXT),
+    p.start(QString::fromStdString(kv::test::builtProgram("convert-text").string()),
             {"to-tamil", "--table-dir", QString::fromStdString((folder.rizu() / "tables").string())});
     p.write("Ksha");
     p.closeWriteChannel();

@@ -2,6 +2,7 @@
 // options, and reads its tables from a folder when asked.
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "translit_tools/ui/reverse_transliteration_window.h"
 #include "winkit/forms.h"
@@ -21,7 +22,8 @@ struct ToolRun {
 
 ToolRun runTool(const QStringList& args, const std::string& input) {
     QProcess p;
-    p.start(QStringLiteral(KAVIREL_CONVERT_TEXT), QStringList{"reverse-transliterate"} + args);
+    p.start(QString::fromStdString(kv::test::builtProgram("convert-text").string()),
+            QStringList{"reverse-transliterate"} + args);
     p.write(QByteArray::fromStdString(input));
     p.closeWriteChannel();
     p.waitForFinished(20000);
@@ -73,7 +75,7 @@ TEST_F(ConvertTextReverse, SameOutputAsTheButtonWithEachBox) {
 }
 
 TEST_F(ConvertTextReverse, TablesFromAFolderAndFailures) {
-    const auto shipped = std::filesystem::path(KAVIREL_TABLE_SOURCES);
+    const auto shipped = kv::test::sourceDir() / "data/tables";
     const auto dir = folder.root() / "tables";
     std::filesystem::create_directories(dir);
     std::filesystem::copy_file(shipped / "ROVASH-102.txt", dir / "ROVASH-102.txt");
@@ -92,7 +94,7 @@ TEST_F(ConvertTextReverse, TablesFromAFolderAndFailures) {
     EXPECT_EQ(runTool(fromDir, "x").exitCode, 1);
     EXPECT_EQ(runTool({"--toggler", "~"}, "x").exitCode, 2);
     QProcess p;
-    p.start(QStringLiteral(KAVIREL_CONVERT_TEXT), {"to-tamil", "--signs"});
+    p.start(QString::fromStdString(kv::test::builtProgram("convert-text").string()), {"to-tamil", "--signs"});
     p.closeWriteChannel();
     p.waitForFinished(10000);
     EXPECT_EQ(p.exitCode(), 2);

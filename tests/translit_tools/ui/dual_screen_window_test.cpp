@@ -4,6 +4,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/build_paths.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "support/typing_boxes_stub.h"
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <string>
 
@@ -35,8 +35,8 @@ class KopdstTest : public ::testing::Test, protected test::FreshTamilEngine {
         forms::unload<kopat2>();
     }
     static std::string shippedTip() {
-        return test::readFileBytes(std::filesystem::path(KAVIREL_SOURCE_DIR) / "data" / "Rizu" /
-                                   "Dual_Screen Transliterator" / "tips" / "tip1.rtf");
+        return test::readFileBytes(kv::test::sourceDir() / "data" / "Rizu" / "Dual_Screen Transliterator" /
+                                   "tips" / "tip1.rtf");
     }
     // What kopat2 makes of a text.
     Text tamil(TextView tanglish) {

@@ -2,11 +2,11 @@
 #include "typing/help_links.h"
 
 #include "core/app_info.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path Shipped = fs::path(KAVIREL_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori";
-const fs::path Golden = fs::path(KAVIREL_SOURCE_DIR) / "tests/typing/ui/data/help";
+const fs::path Shipped = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori";
+const fs::path Golden = kv::test::sourceDir() / "tests/typing/ui/data/help";
 
 // Each shipped rich-text page reads with text; the help pages as their golden text says (with
 // KAVIREL_UPDATE_GOLDEN set, the golden files are rewritten).

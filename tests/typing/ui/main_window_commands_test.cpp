@@ -5,6 +5,7 @@
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/shell.h"
+#include "support/build_paths.h"
 #include "support/fresh_tamil_engine.h"
 #include "support/temp_program_folder.h"
 #include "typing/tool_launcher.h"
@@ -21,7 +22,6 @@
 #include <QTextCursor>
 #include <QToolButton>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <set>
 
@@ -44,7 +44,7 @@ class SpyTools : public ToolWindows {
 class MainWindowCommands : public ::testing::Test, protected test::FreshTamilEngine {
   protected:
     void SetUp() override {
-        std::filesystem::copy(std::filesystem::path(KAVIREL_SOURCE_DIR) / "data/Rizu", folder.rizu(),
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/sound.h"
 #include "settings/ui/general_settings_window.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
@@ -20,7 +21,6 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <optional>
 
@@ -153,7 +153,7 @@ TEST_F(NotificationWindow, TheCloseTimerUnloadsTheWindow) {
 }
 
 TEST_F(NotificationWindow, OptionsOpensTheSettingsAtRow13) {
-    const fs::path shipped = fs::path(KAVIREL_SOURCE_DIR) / "data/Rizu/Dored Edivuv Edori";
+    const fs::path shipped = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori";
     for (const char* name : {"Settings.txt", "Settings-Prompts.txt", "Settings-Headers.txt",
                              "Settings-Choices.txt", "Tools.txt"})
         folder.writeBytes(std::string("Dored Edivuv Edori/") + name, test::readFileBytes(shipped / name));

@@ -4,13 +4,13 @@
 #include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/sound.h"
+#include "support/build_paths.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "typing/ui/notifier_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <cstdlib>
 #include <filesystem>
 
@@ -200,7 +200,7 @@ namespace kv::typing {
 namespace {
 
 TEST(ShippedNotifierSounds, TheListAndTheDataFoldersSoundNameShippedFiles) {
-    const Text typing = fromUtf8(KAVIREL_SOURCE_DIR "/data/Rizu/Dored Edivuv Edori/");
+    const Text typing = fromUtf8((kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/").string());
     const Text sound = typing + u"Notifier Sounds/! ! NotifierSound.wav";
     EXPECT_EQ(NotifierSoundPath(2, typing), sound);
     EXPECT_EQ(NotifierSoundPath(3, typing), sound);

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
 #include "settings/ui/general_settings_window.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
 #include "typing/typing_state.h"
@@ -14,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 
 namespace kv::typing {
@@ -22,7 +22,8 @@ namespace {
 
 TEST(TypingLfkViews, FinalizingTheListRebuildsTheHooksNumberTable) {
     test::TempProgramFolder folder;
-    std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
+                          std::filesystem::copy_options::recursive);
     SetTypingDataFolders();
     platform::ScriptedMessageBoxes boxes;
     // Refreshing the list's copies creates the typing main window, which registers its hotkey.

@@ -15,6 +15,7 @@
 #include "settings/ui/legacy_settings_window.h"
 #include "settings/ui/more_preferences_window.h"
 #include "start_window/ui/start_window.h"
+#include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -37,7 +38,6 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "kavirel_source_dir.h"
 #include <gtest/gtest.h>
 
 using namespace kv;
@@ -65,7 +65,7 @@ class BelovedMirelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // The shipped data folder (LFK lists and maps, settings prompts, ...), then this test's own files.
-        std::filesystem::copy(KAVIREL_SOURCE_RIZU, folder.rizu(),
+        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         writeSettings(Settings);
@@ -88,7 +88,7 @@ class BelovedMirelTest : public ::testing::Test {
     // The shipped settings file with some values changed, by key.
     void writeShippedSettingsWith(const std::vector<std::pair<Text, Text>>& values) {
         std::vector<Text> lines = splitLines(test::textOfUtf16leBytes(test::readFileBytes(
-            std::filesystem::path(KAVIREL_SOURCE_RIZU) / "Dored Edivuv Edori/Settings.txt")));
+            std::filesystem::path(kv::test::sourceDir() / "data/Rizu") / "Dored Edivuv Edori/Settings.txt")));
         for (const auto& [key, value] : values)
             for (std::size_t i = 0; i + 1 < lines.size(); ++i)
                 if (lines[i] == u"`````" + key) lines[i + 1] = value;

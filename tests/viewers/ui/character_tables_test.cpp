@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "support/build_paths.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -23,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include "kavirel_source_dir.h"
 #include <filesystem>
 #include <set>
 
@@ -242,8 +242,7 @@ TEST_F(AllUnicodeTest, NoStoredSizeSelectsNoSizeAndKeepsSixteen) {
 
 TEST_F(AllUnicodeTest, TheShippedSettingsOpenTheWindowQuietlyAndKeepWhatTheUserChooses) {
     folder.writeBytes("Unicode Viewer/Settings.txt",
-                      test::readFileBytes(std::filesystem::path(KAVIREL_SOURCE_DIR) /
-                                          "data/Rizu/Unicode Viewer/Settings.txt"));
+                      test::readFileBytes(kv::test::sourceDir() / "data/Rizu/Unicode Viewer/Settings.txt"));
     allUnicode& w = open();
     EXPECT_EQ(w.lFont->currentItem()->text(), QStringLiteral("Alpha Serif"));
     EXPECT_EQ(w.lSize->currentItem()->text(), QStringLiteral("16"));
@@ -315,8 +314,7 @@ namespace {
 class Win1252WindowTest : public ::testing::Test {
   protected:
     Win1252WindowTest() {
-        const std::filesystem::path shipped =
-            std::filesystem::path(KAVIREL_SOURCE_DIR) / "data/Rizu/Techs/inps/win1252.txt";
+        const std::filesystem::path shipped = kv::test::sourceDir() / "data/Rizu/Techs/inps/win1252.txt";
         folder.writeBytes("Techs/inps/win1252.txt", test::readFileBytes(shipped));
     }
     void TearDown() override { forms::unload<zireruWin1252>(); }

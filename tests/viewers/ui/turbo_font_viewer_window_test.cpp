@@ -8,6 +8,7 @@
 #include "platform/qt/qt_process_runner.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/build_paths.h"
 #include "support/captions_shown.h"
 #include "support/main_window_stub.h"
 #include "support/reported_tags.h"
@@ -330,7 +331,7 @@ TEST(KotvCompanion, TheRealCompanionBringsTheCharactersBeyondTheFirstPlane) {
     test::TempProgramFolder folder;
     const std::filesystem::path rovash = folder.rizu() / "dodirer/execs/Rovash";
     std::filesystem::create_directories(rovash);
-    std::filesystem::copy_file(KAVIREL_COMPANION, rovash / "RovashDnvKorvel1");
+    std::filesystem::copy_file(kv::test::builtProgram("rovash_companion"), rovash / "RovashDnvKorvel1");
     platform::FontconfigFontSystem fonts;
     const ScopedService<platform::FontSystem> installedFonts(platform::setFontSystem, &fonts);
     platform::QtProcessRunner runner;

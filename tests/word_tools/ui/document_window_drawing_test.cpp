@@ -5,6 +5,7 @@
 #include "word/ui/word_document_window.h"
 
 #include "platform/message_box.h"
+#include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
@@ -35,8 +36,9 @@ bool havePythonDocx() {
 std::string writeWithPythonDocx(const std::string& dir, const std::string& runs, const std::string& font) {
     const std::string json = dir + "/runs.json", docx = dir + "/written.docx";
     { std::ofstream(json) << "[" + runs + "]"; }
-    kv::test::commandOutput(std::string("/usr/bin/python3 '") + KAVIREL_WRITE_LEGACY_DOCX + "' '" + docx +
-                            "' '" + font + "' < '" + json + "'");
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") +
+                            (kv::test::sourceDir() / "tests/word_tools/write_legacy_docx.py").string() +
+                            "' '" + docx + "' '" + font + "' < '" + json + "'");
     return docx;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
+#include "support/build_paths.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 #include "winkit/about_window.h"
@@ -35,7 +36,8 @@ using platform::MsgResult;
 class FrmConverterTest : public ::testing::Test {
   protected:
     FrmConverterTest() {
-        for (const auto& f : std::filesystem::directory_iterator(KAVIREL_SHIPPED_CONVERTER_FOLDER))
+        for (const auto& f :
+             std::filesystem::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
             folder.writeBytes("Tamil Fonts Converter/" + f.path().filename().string(),
                               test::readFileBytes(f.path()));
         for (const char16_t* name :
