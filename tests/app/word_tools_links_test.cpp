@@ -9,6 +9,7 @@
 #include "platform/qt/qt_services.h"
 #include "support/build_paths.h"
 #include "support/reported_tags.h"
+#include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "typing/tool_launcher.h"
 #include "winkit/forms.h"
@@ -86,15 +87,9 @@ TEST_F(WordToolsLinksTest, TheColorizerWorksOnTheDocumentWindowOpenedAgain) {
 // which page or file that was.
 TEST_F(WordToolsLinksTest, TheLicenceAndWebLinksSayWhatCouldNotBeOpened) {
     const QTemporaryDir emptyFolder;
-    // Put back as they were however the test ends.
-    struct RestoredVariable {
-        const char* name;
-        bool was = qEnvironmentVariableIsSet(name);
-        QByteArray value = qgetenv(name);
-        ~RestoredVariable() { was ? qputenv(name, value) : qunsetenv(name); }
-    } searchPath{"PATH"}, browser{"BROWSER"};
-    qputenv("PATH", emptyFolder.path().toLocal8Bit());
-    qunsetenv("BROWSER");
+    kv::test::ScopedEnvironment environment;
+    environment.set("PATH", emptyFolder.path().toLocal8Bit());
+    environment.unset("BROWSER");
     platform::QtShell desktop;
     const ScopedService<platform::ShellService> shell(platform::setShellService, &desktop);
     ASSERT_TRUE(typing::toolWindows()->showTool(long(typing::ToolNumber::SanskritTamilColorizer)));

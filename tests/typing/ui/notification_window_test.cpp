@@ -3,6 +3,7 @@
 #include "platform/sound.h"
 #include "settings/ui/general_settings_window.h"
 #include "support/build_paths.h"
+#include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
@@ -44,19 +45,13 @@ class NotificationWindow : public ::testing::Test {
         typingState().SetCurrentLfk(u"Tamil-Unicode-PhoneticTransliteration");
         trayIcons().NotificationSmiley = u"\U0001F642";
         // The desktop's sound theme is the test's own.
-        const char* old = std::getenv("XDG_DATA_DIRS");
-        oldDirs_ = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_DIRS", (folder.root() / "share").c_str(), 1);
+        environment.set("XDG_DATA_DIRS", QByteArray((folder.root() / "share").c_str()));
         test::writeFileBytes(folder.root() / "share/sounds/freedesktop/stereo/message.oga", "ogg");
     }
     void TearDown() override {
         forms::unload<BelovedMirelSays>();
         forms::unload<koppset>();
         if (QTimer* t = notificationTimer()) t->stop();
-        if (oldDirs_)
-            setenv("XDG_DATA_DIRS", oldDirs_->c_str(), 1);
-        else
-            unsetenv("XDG_DATA_DIRS");
     }
     BelovedMirelSays& window() { return forms::instance<BelovedMirelSays>(); }
     QTextCharFormat formatAt(int position) {
@@ -70,7 +65,7 @@ class NotificationWindow : public ::testing::Test {
     platform::FakeSoundPlayer sounds;
     SettingsTypingSide typingSide;
     ScopedService<SettingsWindowTypingAccess> typingLinked{setSettingsWindowTypingAccess, &typingSide};
-    std::optional<std::string> oldDirs_;
+    test::ScopedEnvironment environment;
 };
 
 TEST_F(NotificationWindow, TypingOnNoticeShowsWithoutTakingTheFocus) {

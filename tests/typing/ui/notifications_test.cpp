@@ -6,6 +6,7 @@
 #include "platform/sound.h"
 #include "support/build_paths.h"
 #include "support/reported_tags.h"
+#include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "typing/ui/notifier_fixture.h"
 
@@ -86,18 +87,7 @@ TEST(Notices, ASelectKeyHeldElsewhereNamesTheKeysThatServe) {
 // A data folder with a "Notifier Sounds" folder and a sound theme of its own.
 class NotifierSounds : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* old = std::getenv("XDG_DATA_DIRS");
-        oldDirs_ = old ? old : "";
-        hadDirs_ = old != nullptr;
-        setenv("XDG_DATA_DIRS", (folder.root() / "share").c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadDirs_)
-            setenv("XDG_DATA_DIRS", oldDirs_.c_str(), 1);
-        else
-            unsetenv("XDG_DATA_DIRS");
-    }
+    void SetUp() override { environment.set("XDG_DATA_DIRS", QByteArray((folder.root() / "share").c_str())); }
     void installTheme() const {
         test::writeFileBytes(folder.root() / "share/sounds/freedesktop/stereo/message.oga", "ogg");
     }
@@ -113,8 +103,7 @@ class NotifierSounds : public ::testing::Test {
     }
 
     test::TempProgramFolder folder;
-    std::string oldDirs_;
-    bool hadDirs_ = false;
+    test::ScopedEnvironment environment;
 };
 
 TEST_F(NotifierSounds, EachChoiceResolvesToAFileOrTheDesktopSound) {
