@@ -56,6 +56,32 @@ TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {
     EXPECT_NE(WEXITSTATUS(std::system((tool("to-legacy TSCII " + in) + " 2>/dev/null").c_str())), 0);
 }
 
+// The converter's data are read by the converter's own loader: a damaged file is named as the
+// converter window and convert-docx name it, and nothing is written.
+TEST_F(ConvertTextLegacy, ADamagedDataFileIsNamedAsTheConverterNamesIt) {
+    namespace fs = std::filesystem;
+    const fs::path program = dir / "program";
+    const fs::path data = program / "Rizu" / "Tamil Fonts Converter";
+    fs::create_directories(data);
+    for (const auto& f : fs::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
+        fs::copy_file(f.path(), data / f.path().filename());
+    fs::copy_file(kv::test::builtProgram("convert-text"), program / "convert-text");
+    const std::string in = file("in.txt", "தமிழ்");
+    const auto convert = [&] {
+        return kv::test::commandOutput("'" + (program / "convert-text").string() +
+                                       "' to-legacy 'TSCII 1.7' " + in + " 2>&1; echo \"exit $?\"");
+    };
+    EXPECT_TRUE(convert().ends_with("exit 0\n"));
+
+    const fs::path fonts = data / "KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt";
+    std::ofstream(fonts, std::ios::binary) << "Lohit Tamil\r\nTSCu_Paranar";
+    EXPECT_EQ(convert(),
+              "convert-text: The converter's data file "
+              "\"KorvelPlus-TamilFontEncodings-DefaultFontToBeUsed.txt\" is damaged: it has 2 lines for "
+              "the 6 encodings of \"KorvelPlus-TamilFontEncodings.txt\" (" +
+                  fonts.string() + ")\nexit 1\n");
+}
+
 TEST_F(ConvertTextLegacy, LettersAnEncodingCannotWriteAreLeftAsTheyAreCountedAndNamed) {
     // Bamini has no SHA and no Om; Vanavil has both.
     const std::string in = file("in.txt", "ஶ தமிழ் ௐ ஶ");

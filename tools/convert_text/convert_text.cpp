@@ -25,6 +25,7 @@
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/reverse_transliteration.h"
 #include "word_tools/conversion_tables.h"
+#include "word_tools/converter_data.h"
 #include "word_tools/encoding_list.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
@@ -368,18 +369,17 @@ struct LegacyOptions {
 // The converter's plain-text run of the encoding's table on the whole text. Unicode characters that
 // the table leaves without a byte (letters the encoding cannot write) are written as they are, in
 // UTF-8, and counted on the standard error, the first few named.
-bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, const fs::path& base,
-                   bool& read) {
+bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bool& read) {
     namespace wt = kv::wordtools;
-    const fs::path list =
-        base / "Rizu" / kv::toUtf8(wt::ConverterFolderName) / kv::toUtf8(wt::EncodingsFileName);
-    std::string names;
-    if (!readFile(list, names)) {
-        std::fprintf(stderr, "convert-text: cannot read %s\n", list.c_str());
+    // The converter's data, found and read as the converter window and convert-docx read them.
+    wt::ConverterData data;
+    try {
+        data = wt::loadConverterData(wt::converterDataFolder());
+    } catch (const wt::ConverterDataError& e) {
+        std::fprintf(stderr, "convert-text: %s\n", e.what());
         return false;
     }
-    if (names.rfind("\xEF\xBB\xBF", 0) == 0) names.erase(0, 3);
-    const int index = wt::encodingIndexOf(kv::fromUtf8(names), kv::fromUtf8(options.encoding));
+    const int index = data.encodingIndexOf(kv::fromUtf8(options.encoding));
     if (index < 1) {
         std::fprintf(stderr, "convert-text: no legacy encoding is named %s\n", options.encoding.c_str());
         return false;
@@ -512,7 +512,7 @@ int run(int argc, char** argv) {
     Input input(fd);
     bool read = true, written = true;
     if (isLegacy) {
-        written = convertLegacy(input, toLegacy, legacy, base, read);
+        written = convertLegacy(input, toLegacy, legacy, read);
     } else if (reverse) {
         written = reverseTransliterate(input, boxes, read);
     } else {
