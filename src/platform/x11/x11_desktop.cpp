@@ -106,6 +106,7 @@ X11Desktop::Connection::~Connection() {
     for (const auto& [id, hotkey] : hotkeys)
         for (unsigned v : lockVariants(numLockMask))
             XUngrabKey(display, hotkey.keycode, hotkey.modifiers | v, root);
+    stopWatchingMapReaders();
     // Spare key codes are given back empty.
     if (ringOwner != 0) releaseRing();
     XSync(display, False);
@@ -138,6 +139,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
     int opcode = 0;
     if (!XkbQueryExtension(display, &opcode, &c->xkbEventBase, &error, &major, &minor))
         return fail("the X display lacks XKB");
+    c->xkbOpcode = opcode;
     c->resourceMask = resourceMaskOf(display);
 
     char atomNames[][32] = {
@@ -167,6 +169,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         c->baseMods = state.base_mods;
     }
     c->claimRing();
+    c->watchMapReaders();
     c->loadKeymap();
     char keys[32] = {};
     XQueryKeymap(display, keys);
@@ -507,6 +510,7 @@ void X11Desktop::processEvents() {
     };
 
     const std::uint64_t changesBefore = c.desktopChanges;
+    c.pumpMapReaders();
     while (XPending(d) > 0) {
         XEvent ev;
         XNextEvent(d, &ev);
