@@ -484,9 +484,13 @@ void X11Desktop::processEvents() {
             }
             if (c.ring.empty() && !p.released && !stale) return;
             c.hookOrder = p.order;
+            // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
+            const std::vector<KeyCode> modifiers = c.pressModifiers(p.state);
             const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
             c.fakeGrabbedKey(p.keycode, level, false);
             c.fakeGrabbedKey(p.keycode, level, true);
+            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+                c.fakeKey(*m, true);
             c.hookOrder = 0;
             XFlush(d);
             c.deferred.pop_front();
