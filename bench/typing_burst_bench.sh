@@ -92,7 +92,12 @@ EOF
   xdotool type --delay "$delay" --file "$work/keys.cr"
   local took=$((SECONDS - start))
   sleep 3
-  kill "$main"
+  if ! kill "$main" 2>/dev/null; then
+    local status=0
+    wait "$main" || status=$?
+    echo "$app: typing-main had ended (status $status) before the typing was done:" >&2
+    grep -v 'OpenType support missing' "$dir/typing-main.txt" | tail -n 5 >&2 || true
+  fi
   wait "$main" 2>/dev/null || true
   if [[ $app == xterm ]]; then
     xdotool key ctrl+d

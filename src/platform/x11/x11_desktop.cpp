@@ -106,6 +106,7 @@ X11Desktop::Connection::~Connection() {
     for (const auto& [id, hotkey] : hotkeys)
         for (unsigned v : lockVariants(numLockMask))
             XUngrabKey(display, hotkey.keycode, hotkey.modifiers | v, root);
+    stopWatchingMapReaders();
     // Spare key codes are given back empty.
     if (ringOwner != 0) releaseRing();
     XSync(display, False);
@@ -138,6 +139,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
     int opcode = 0;
     if (!XkbQueryExtension(display, &opcode, &c->xkbEventBase, &error, &major, &minor))
         return fail("the X display lacks XKB");
+    c->xkbOpcode = opcode;
     c->resourceMask = resourceMaskOf(display);
 
     char atomNames[][32] = {
@@ -167,6 +169,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         c->baseMods = state.base_mods;
     }
     c->claimRing();
+    c->watchMapReaders();
     c->loadKeymap();
     char keys[32] = {};
     XQueryKeymap(display, keys);
@@ -481,9 +484,13 @@ void X11Desktop::processEvents() {
             }
             if (c.ring.empty() && !p.released && !stale) return;
             c.hookOrder = p.order;
+            // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
+            const std::vector<KeyCode> modifiers = c.pressModifiers(p.state);
             const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
             c.fakeGrabbedKey(p.keycode, level, false);
             c.fakeGrabbedKey(p.keycode, level, true);
+            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+                c.fakeKey(*m, true);
             c.hookOrder = 0;
             XFlush(d);
             c.deferred.pop_front();
@@ -507,6 +514,7 @@ void X11Desktop::processEvents() {
     };
 
     const std::uint64_t changesBefore = c.desktopChanges;
+    c.pumpMapReaders();
     while (XPending(d) > 0) {
         XEvent ev;
         XNextEvent(d, &ev);

@@ -9,4 +9,8 @@ unsigned long resourceMaskOf(Display* display) {
     return display->resource_mask;
 }
 
+unsigned long resourceBaseOf(Display* display) {
+    return display->resource_base;
+}
+
 } // namespace kv::platform::x11

@@ -5,4 +5,6 @@
 
 namespace kv::platform::x11 {
 unsigned long resourceMaskOf(Display* display);
-}
+// The client part of the ids of a connection's resources.
+unsigned long resourceBaseOf(Display* display);
+} // namespace kv::platform::x11

@@ -75,10 +75,12 @@ bool isDock(Connection& c, Window w) {
     return false;
 }
 
+} // namespace
+
 // The window keys go to as the server says: the input focus, or where the focus follows the pointer
 // (PointerRoot, or the root window itself, as without a window manager) the top-level window under
 // the pointer. 0 for none.
-Window inputFocus(Connection& c) {
+Window inputFocus(X11Desktop::Connection& c) {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(c.display, &focus, &revert);
@@ -90,8 +92,6 @@ Window inputFocus(Connection& c) {
     if (!XQueryPointer(c.display, c.root, &rootReturn, &child, &x, &y, &wx, &wy, &state)) return 0;
     return child;
 }
-
-} // namespace
 
 WindowId X11Desktop::foregroundWindow() const {
     Connection& c = *c_;
@@ -151,8 +151,11 @@ bool X11Desktop::isWindowVisible(WindowId window) const {
 }
 
 std::uint32_t X11Desktop::windowProcess(WindowId window) const {
-    Connection& c = *c_;
-    for (Window w : {Window(window), topLevelOf(c, Window(window))}) {
+    return processOf(*c_, Window(window));
+}
+
+std::uint32_t processOf(X11Desktop::Connection& c, Window window) {
+    for (Window w : {window, topLevelOf(c, window)}) {
         if (w == 0) continue;
         int format = 0;
         unsigned long items = 0;

@@ -261,10 +261,8 @@ TEST_F(TypingProcessesTest, TwoTypistsShareNoKeyCodeAndGiveTheirsBack) {
 }
 
 // Real words typed a key each 5 ms, as an auto-typer or a fast typist's rollover does: every word
-// arrives whole, its letters where they belong. Not in the sanitizers' build: there the typing
-// process runs several times slower than the program does, and about one run in four still sees
-// a letter out of place, a fault of the burst path not yet found.
-#if !defined(__SANITIZE_ADDRESS__)
+// arrives whole, its letters where they belong (also where the typing process is several times
+// slower, as in the sanitizers' build, and the machine is busy).
 TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
     const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 200);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
@@ -273,7 +271,6 @@ TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
     auto typist = startTypist();
     expectWordsWhole(words, ' ', 5ms);
 }
-#endif
 
 // Return typed right after a word's last letter arrives after the word's letters.
 TEST_F(TypingProcessesTest, AReturnRightAfterAWordComesAfterIt) {

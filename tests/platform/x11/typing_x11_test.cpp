@@ -155,6 +155,21 @@ TEST_F(X11TypingTest, CtrlAReachesTheApplicationAsCtrlA) {
     EXPECT_EQ(client->shortcuts, std::vector<std::string>{"Ctrl+a"});
 }
 
+// A Shift+Tab typed while the output of the keys before it is on its way waits for that output and
+// arrives with Shift held, though the user let Shift go long before.
+TEST_F(X11TypingTest, ATabDeferredBehindOutputKeepsItsShift) {
+    typingSwitch.on();
+    user->typeText("ka");
+    user->press(XK_Shift_L);
+    user->tap(XK_Tab);
+    user->release(XK_Shift_L);
+    user->tap(XK_Tab);
+    user->typeText("ka");
+    EXPECT_TRUE(arrives(u"\u0B95\u0B95"));
+    EXPECT_EQ(client->shortcuts, (std::vector<std::string>{"Shift+Tab", "Tab"}));
+    EXPECT_FALSE(platform::isKeyDown(platform::vk::Shift));
+}
+
 TEST_F(X11TypingTest, TypingOffLetsTheKeysThroughUnchanged) {
     typingSwitch.off();
     user->typeText("abc");

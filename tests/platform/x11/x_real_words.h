@@ -3,9 +3,8 @@
 // keys on the simulated desktop.
 #pragma once
 
-#include "engine/fixed_engine_settings.h"
-#include "engine/the_engine.h"
 #include "platform/sim/sim_desktop.h"
+#include "support/fresh_tamil_engine.h"
 #include "support/tamil_word_list.h"
 #include "typing/hook_procedures.h"
 #include "typing/output_primitive.h"
@@ -45,14 +44,8 @@ inline std::vector<TypedWord> realWords(const char* convertText, std::size_t cou
         commandOutput(std::string("'") + convertText + "' reverse-transliterate '" + list.string() + "'");
     fs::remove(list);
 
-    engine::FixedEngineSettings settings;
-    engine::TransliterationEngine engine;
-    ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
-    typing::TypingState state;
-    ScopedService<typing::TypingState> installedState{typing::setTypingState, &state};
-    engine.options.setEngineSettings(&settings);
-    engine.SetTypingLanguage(0);
-    engine.InitTransliterator();
+    FreshTamilEngine fresh;
+    typing::TypingState& state = fresh.state;
     state.SetCurrentLfk(engine::BuiltInTamilLfk);
     typing::PrepareInjectedInputs();
     platform::sim::SimDesktop desk;

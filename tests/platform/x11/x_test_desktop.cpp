@@ -135,6 +135,10 @@ void XTextClient::processEvents() {
             shortcuts.push_back(std::string("Ctrl+") + (name ? name : "?"));
             continue;
         }
+        if (sym == XK_Tab || sym == XK_ISO_Left_Tab) {
+            shortcuts.push_back((ev.xkey.state & ShiftMask) ? "Shift+Tab" : "Tab");
+            continue;
+        }
         if (sym == XK_BackSpace) {
             if (!text.empty()) text.pop_back();
             if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();

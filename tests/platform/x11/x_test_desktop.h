@@ -32,7 +32,7 @@ class XvfbServer {
 };
 
 // A text box: a key press types its keysym's character (Backspace erases the last character);
-// one with Ctrl held is kept as a shortcut instead.
+// one with Ctrl held, and Tab (which moves the focus in a form), is kept as a shortcut instead.
 class XTextClient {
   public:
     XTextClient(const std::string& display, const char* windowClass, const char* utf8Title);
@@ -52,7 +52,7 @@ class XTextClient {
     void place(int x, int y);
 
     std::u16string text;
-    std::vector<std::string> shortcuts; // "Ctrl+a"
+    std::vector<std::string> shortcuts; // "Ctrl+a", "Tab", "Shift+Tab"
 
   private:
     _XDisplay* display_ = nullptr;

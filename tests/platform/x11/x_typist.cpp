@@ -2,14 +2,14 @@
 // hooks, the built-in Tamil LFK) in a process of its own, for tests that kill it or type into
 // other programs. Writes "ready RING" once typing is on (RING: the key codes it may remap), then
 // types until SIGTERM or SIGINT, after which it gives its key codes back and ends.
-#include "engine/fixed_engine_settings.h"
-#include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/x11/x11_desktop.h"
 #include "typing/hook_procedures.h"
 #include "typing/output_primitive.h"
 #include "typing/typing_state.h"
 #include "typing/typing_switch.h"
+
+#include "support/fresh_tamil_engine.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -58,14 +58,8 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
 
     platform::ScriptedMessageBoxes boxes;
-    engine::FixedEngineSettings settings;
-    engine::TransliterationEngine engine;
-    ScopedService<engine::TransliterationEngine> installedEngine{engine::setTheEngine, &engine};
-    typing::TypingState state;
-    ScopedService<typing::TypingState> installedState{typing::setTypingState, &state};
-    engine.options.setEngineSettings(&settings);
-    engine.SetTypingLanguage(0);
-    engine.InitTransliterator();
+    test::FreshTamilEngine tamil;
+    typing::TypingState& state = tamil.state;
     state.SetCurrentLfk(engine::BuiltInTamilLfk);
     typing::PrepareInjectedInputs();
     HooksOff hooksOff;
