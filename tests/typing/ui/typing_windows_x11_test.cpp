@@ -1,36 +1,27 @@
 // The typing application's windows on a real X display (a private Xvfb server, Qt on its xcb
 // platform, no window manager): what they do to the input focus of the application typed into.
-#include "platform/x11/x_test_desktop.h"
+#include "platform/x11/qt_on_xvfb.h"
 
-#include "core/packed_resources.h"
-#include "core/report_problem.h"
-#include "platform/message_box.h"
-#include "support/test_environment.h"
 #include "typing/ui/notification_window.h"
 #include "typing/ui/notifier_fixture.h"
 #include "winkit/forms.h"
 
-#include <QApplication>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
-
 namespace kv::typing {
 namespace {
-
-test::x11::XvfbServer* g_server = nullptr;
 
 class TypingWindowsOnX : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(test::x11::qtServer().display().empty()) << "Xvfb did not start";
         settings.values[15] = 5;
-        client = std::make_unique<test::x11::XTextClient>(g_server->display(), "Editor", "Editor");
-        user = std::make_unique<test::x11::XUser>(g_server->display());
+        client =
+            std::make_unique<test::x11::XTextClient>(test::x11::qtServer().display(), "Editor", "Editor");
+        user = std::make_unique<test::x11::XUser>(test::x11::qtServer().display());
         ASSERT_EQ(user->focus(), client->window());
     }
     void TearDown() override {
@@ -62,22 +53,3 @@ TEST_F(TypingWindowsOnX, ANoticeNeverTakesTheFocus) {
 
 } // namespace
 } // namespace kv::typing
-
-int main(int argc, char** argv) {
-    kv::test::isolateUserFolders();
-    kv::installProblemReporter();
-    kv::registerPackedResources();
-    // Qt shows its windows on the test's own X server; the tests fail if it did not start.
-    kv::test::x11::XvfbServer server;
-    kv::typing::g_server = &server;
-    if (server.display().empty()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        setenv("DISPLAY", server.display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    kv::platform::ScriptedMessageBoxes unscripted;
-    return RUN_ALL_TESTS();
-}

@@ -3,11 +3,8 @@
 // request, File > Open of another file and quitting the program ask "Save changes to NAME?";
 // Cancel keeps the document, Don't Save lets it go, Save saves it through the Save As dialog. The
 // keys are the X server's; the question and the file names picked in the dialogs are scripted.
-#include "core/packed_resources.h"
-#include "core/report_problem.h"
 #include "platform/message_box.h"
-#include "platform/x11/x_test_desktop.h"
-#include "support/test_environment.h"
+#include "platform/x11/qt_on_xvfb.h"
 #include "word/docx/docx_fixture.h"
 #include "word/ui/word_document_window.h"
 
@@ -22,15 +19,12 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 namespace kv::word {
 namespace {
-
-::kv::test::x11::XvfbServer* g_server = nullptr;
 
 bool waitFor(const std::function<bool()>& done) {
     return QTest::qWaitFor(done, 5000);
@@ -63,12 +57,12 @@ class PickedFiles {
 class DocumentWindowOnX : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_FALSE(g_server->display().empty()) << "Xvfb did not start";
+        ASSERT_FALSE(::kv::test::x11::qtServer().display().empty()) << "Xvfb did not start";
         std::ofstream(path.toStdString(), std::ios::binary)
             << test::docxWithBody("<w:p>" + test::run("அம்மா text") + "</w:p>");
         std::ofstream(other.toStdString(), std::ios::binary)
             << test::docxWithBody("<w:p>" + test::run("other") + "</w:p>");
-        user = std::make_unique<::kv::test::x11::XUser>(g_server->display());
+        user = std::make_unique<::kv::test::x11::XUser>(::kv::test::x11::qtServer().display());
     }
     void TearDown() override {
         if (WordDocumentWindow* w = WordDocumentWindow::current()) delete w;
@@ -94,7 +88,7 @@ class DocumentWindowOnX : public ::testing::Test {
     }
     // The window's close button: the window manager's request to close it.
     static void requestClose(QWidget& w) {
-        Display* d = XOpenDisplay(g_server->display().c_str());
+        Display* d = XOpenDisplay(::kv::test::x11::qtServer().display().c_str());
         ASSERT_NE(d, nullptr);
         XEvent e{};
         e.xclient.type = ClientMessage;
@@ -211,22 +205,3 @@ TEST_F(DocumentWindowOnX, QuittingTheProgramAsksAndCancelGoesOnRunning) {
 
 } // namespace
 } // namespace kv::word
-
-int main(int argc, char** argv) {
-    kv::test::isolateUserFolders();
-    kv::installProblemReporter();
-    kv::registerPackedResources();
-    // Qt shows its windows on the test's own X server; the tests fail if it did not start.
-    ::kv::test::x11::XvfbServer server;
-    kv::word::g_server = &server;
-    if (server.display().empty()) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    } else {
-        setenv("DISPLAY", server.display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    }
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    kv::platform::ScriptedMessageBoxes unscripted;
-    return RUN_ALL_TESTS();
-}
