@@ -3,6 +3,7 @@
 // data file that is missing or damaged is named as the converter window names it.
 #include "support/build_paths.h"
 #include "support/tamil_word_list.h"
+#include "tool_with_converter_data.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
 
@@ -102,11 +103,7 @@ TEST_F(ConvertDocxTool, OutMayBeInAndTheUsageSaysSo) {
 TEST_F(ConvertDocxTool, AMissingOrDamagedDataFileIsNamedAndNothingIsWritten) {
     // A copy of the tool with a program data folder of its own beside it.
     const fs::path program = fs::path(dir.path()) / "program";
-    const fs::path data = program / "Rizu" / "Tamil Fonts Converter";
-    fs::create_directories(data);
-    for (const auto& f : fs::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
-        fs::copy_file(f.path(), data / f.path().filename());
-    fs::copy_file(kv::test::builtProgram("convert-docx"), program / "convert-docx");
+    const fs::path data = copyToolWithConverterData(program, "convert-docx");
     const auto convert = [&] {
         return kv::test::commandOutput("'" + (program / "convert-docx").string() +
                                        "' --from Unicode --to 'TSCII 1.7' '" + in.string() + "' '" +

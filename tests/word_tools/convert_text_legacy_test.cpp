@@ -4,6 +4,7 @@
 #include "legacy_tables.h"
 #include "support/build_paths.h"
 #include "support/tamil_word_list.h"
+#include "tool_with_converter_data.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,7 @@ TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {
 TEST_F(ConvertTextLegacy, ADamagedDataFileIsNamedAsTheConverterNamesIt) {
     namespace fs = std::filesystem;
     const fs::path program = dir / "program";
-    const fs::path data = program / "Rizu" / "Tamil Fonts Converter";
-    fs::create_directories(data);
-    for (const auto& f : fs::directory_iterator(kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter"))
-        fs::copy_file(f.path(), data / f.path().filename());
-    fs::copy_file(kv::test::builtProgram("convert-text"), program / "convert-text");
+    const fs::path data = copyToolWithConverterData(program, "convert-text");
     const std::string in = file("in.txt", "தமிழ்");
     const auto convert = [&] {
         return kv::test::commandOutput("'" + (program / "convert-text").string() +
