@@ -6,6 +6,7 @@
 #include "core/word_processes.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
+#include "support/caretless_desktop.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/main_timers.h"
@@ -15,6 +16,8 @@
 
 namespace kv::typing::test {
 namespace {
+
+using kv::test::CaretlessDesktop;
 
 using platform::sim::SimApplication;
 using platform::sim::SimDesktop;
@@ -254,29 +257,6 @@ TEST_F(MainTimersTest, FloaterFollowsTheCaret) {
     tick();
     EXPECT_EQ(floaterWindow.placed.size(), 1u);
 }
-
-// The simulated desktop without carets, as X11 is.
-class CaretlessDesktop : public platform::Desktop {
-  public:
-    explicit CaretlessDesktop(SimDesktop& d) : desk(d) {}
-    platform::WindowId foregroundWindow() const override { return desk.foregroundWindow(); }
-    std::uint32_t windowClient(platform::WindowId w) const override { return desk.windowClient(w); }
-    Text windowClass(platform::WindowId w) const override { return desk.windowClass(w); }
-    Text windowTitle(platform::WindowId w) const override { return desk.windowTitle(w); }
-    bool isWindowVisible(platform::WindowId w) const override { return desk.isWindowVisible(w); }
-    std::uint32_t windowProcess(platform::WindowId w) const override { return desk.windowProcess(w); }
-    std::uint32_t ownClient() const override { return desk.ownClient(); }
-    platform::WindowId focusWindow() const override { return desk.focusWindow(); }
-    platform::WindowId focusWindowOf(platform::WindowId w) const override { return desk.focusWindowOf(w); }
-    std::optional<platform::CaretPlace> caret() const override { return std::nullopt; }
-    std::optional<platform::CaretPlace> caretOf(platform::WindowId) const override { return std::nullopt; }
-    bool setForeground(platform::WindowId w) override { return desk.setForeground(w); }
-    bool setFocus(platform::WindowId w) override { return desk.setFocus(w); }
-
-  private:
-    SimDesktop& desk;
-    ScopedService<platform::Desktop> installed_{platform::setDesktop, this};
-};
 
 TEST_F(MainTimersTest, FloaterStaysWhereTheCaretIsUnknown) {
     CaretlessDesktop caretless(desk);

@@ -16,6 +16,7 @@
 #include "settings/ui/more_preferences_window.h"
 #include "start_window/ui/start_window.h"
 #include "support/build_paths.h"
+#include "support/caretless_desktop.h"
 #include "support/close_typing_windows.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -475,22 +476,9 @@ TEST_F(BelovedMirelTest, TimersRunUntilTheShutdownAndAlternateTheCaptions) {
 }
 
 // The simulated desktop as X11 serves it: it counts its changes and tells the one listening.
-class TellingDesktop : public platform::Desktop {
+class TellingDesktop : public kv::test::CaretlessDesktop {
   public:
-    explicit TellingDesktop(platform::sim::SimDesktop& d) : desk(d) {}
-    platform::WindowId foregroundWindow() const override { return desk.foregroundWindow(); }
-    std::uint32_t windowClient(platform::WindowId w) const override { return desk.windowClient(w); }
-    Text windowClass(platform::WindowId w) const override { return desk.windowClass(w); }
-    Text windowTitle(platform::WindowId w) const override { return desk.windowTitle(w); }
-    bool isWindowVisible(platform::WindowId w) const override { return desk.isWindowVisible(w); }
-    std::uint32_t windowProcess(platform::WindowId w) const override { return desk.windowProcess(w); }
-    std::uint32_t ownClient() const override { return desk.ownClient(); }
-    platform::WindowId focusWindow() const override { return desk.focusWindow(); }
-    platform::WindowId focusWindowOf(platform::WindowId w) const override { return desk.focusWindowOf(w); }
-    std::optional<platform::CaretPlace> caret() const override { return std::nullopt; }
-    std::optional<platform::CaretPlace> caretOf(platform::WindowId) const override { return std::nullopt; }
-    bool setForeground(platform::WindowId w) override { return desk.setForeground(w); }
-    bool setFocus(platform::WindowId w) override { return desk.setFocus(w); }
+    using CaretlessDesktop::CaretlessDesktop;
     std::optional<std::uint64_t> changeCount() const override { return changes; }
     void setChangeListener(std::function<void()> l) override { listener = std::move(l); }
 
@@ -502,10 +490,6 @@ class TellingDesktop : public platform::Desktop {
 
     std::uint64_t changes = 0;
     std::function<void()> listener;
-
-  private:
-    platform::sim::SimDesktop& desk;
-    ScopedService<platform::Desktop> installed_{platform::setDesktop, this};
 };
 
 TEST_F(BelovedMirelTest, Timer1RestsWhileTheDesktopTellsOfNoChangeAndWakesWithOne) {
