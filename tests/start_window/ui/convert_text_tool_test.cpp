@@ -129,14 +129,43 @@ std::string buttonResult(const char* mode, const std::string& input) {
     return toUtf8(crlf ? out : replaceAll(out, u"\r\n", u"\n"));
 }
 
+// The fixture tables in the tool's table folder and in the window's resources, and "~" as the
+// window's toggler while it lives.
+struct ToolAndButtons {
+    ToolAndButtons() {
+        folder.writeBytes("tables/GGG-100.txt", forwardTable);
+        folder.writeBytes("tables/GGG-1000.txt", reverseTable);
+        res.put(u"GGG", 100, packTableText(readableTableSource(forwardTable)));
+        res.put(u"GGG", 1000, packTableText(readableTableSource(reverseTable)));
+        overrideToggler(&tilde);
+    }
+    ~ToolAndButtons() { overrideToggler(nullptr); }
+
+    // In every mode the tool gives the buttons' result, reading a file and reading a pipe.
+    void expectTheButtonsResult(const std::string& input, const std::string& name) {
+        folder.writeBytes("input.txt", input);
+        const QString file = QString::fromStdString((folder.rizu() / "input.txt").string());
+        const QString tableDir = QString::fromStdString((folder.rizu() / "tables").string());
+        for (const char* mode : {"to-tamil", "to-tanglish", "to-tanglish-keep-english"}) {
+            SCOPED_TRACE(std::string(mode) + ", " + name);
+            const std::string expected = buttonResult(mode, input);
+            const QStringList args = {mode, "--toggler", "~", "--table-dir", tableDir};
+            EXPECT_TRUE(runTool(args + QStringList{file}, "").toStdString() == expected);
+            EXPECT_TRUE(runTool(args, QByteArray::fromStdString(input)).toStdString() == expected);
+        }
+    }
+
+    test::TempProgramFolder folder;
+    platform::MemoryResources res;
+    const ScopedService<const platform::ResourceSource> useRes{platform::setResourceSource, &res};
+    platform::ScriptedMessageBoxes boxes;
+    const Text tilde = u"~";
+};
+
 // A text of a megabyte is read and converted a part at a time, from a file and from a pipe:
 // a CR LF astride the tool's 256 KB reads, the one CR LF that decides the output's line breaks at
 // the very end.
 TEST(ConvertTextTool, LongTextAsTheWholeText) {
-    test::TempProgramFolder folder;
-    folder.writeBytes("tables/GGG-100.txt", forwardTable);
-    folder.writeBytes("tables/GGG-1000.txt", reverseTable);
-    const QString tableDir = QString::fromStdString((folder.rizu() / "tables").string());
     // Every line break of the unit lies inside an English passage (for to-tamil) and before a
     // "ca" (for the c-to-s fix-ups), wherever a part ends.
     const std::string t = tamilUtf8, after = ca + "thamiz~ ";
@@ -152,25 +181,9 @@ TEST(ConvertTextTool, LongTextAsTheWholeText) {
         std::string input;
     } inputs[] = {
         {"LF only", lf}, {"a CR LF astride two reads", astride}, {"the one CR LF at the end", lf + "\r\n"}};
-    platform::MemoryResources res;
-    res.put(u"GGG", 100, packTableText(readableTableSource(forwardTable)));
-    res.put(u"GGG", 1000, packTableText(readableTableSource(reverseTable)));
-    const ScopedService<const platform::ResourceSource> useRes(platform::setResourceSource, &res);
-    platform::ScriptedMessageBoxes boxes;
-    const Text tilde = u"~";
-    overrideToggler(&tilde);
-    for (const auto& in : inputs) {
-        folder.writeBytes("input.txt", in.input);
-        const QString file = QString::fromStdString((folder.rizu() / "input.txt").string());
-        for (const char* mode : {"to-tamil", "to-tanglish", "to-tanglish-keep-english"}) {
-            SCOPED_TRACE(std::string(mode) + ", " + in.name);
-            const std::string expected = buttonResult(mode, in.input);
-            const QStringList args = {mode, "--toggler", "~", "--table-dir", tableDir};
-            EXPECT_TRUE(runTool(args + QStringList{file}, "").toStdString() == expected);
-            EXPECT_TRUE(runTool(args, QByteArray::fromStdString(in.input)).toStdString() == expected);
-        }
-    }
-    overrideToggler(nullptr);
+    ToolAndButtons tables;
+    for (const auto& in : inputs)
+        tables.expectTheButtonsResult(in.input, in.name);
 }
 
 // Lines too long to hold whole are converted in parts cut where the conversion allows (a character
@@ -178,10 +191,6 @@ TEST(ConvertTextTool, LongTextAsTheWholeText) {
 // with the result of the whole text: the fix-ups after a space, a toggler after a digit, curly
 // quotes, a vowel sign in two parts and bad bytes all lie at every distance from a cut.
 TEST(ConvertTextTool, LongLinesAsTheWholeText) {
-    test::TempProgramFolder folder;
-    folder.writeBytes("tables/GGG-100.txt", forwardTable);
-    folder.writeBytes("tables/GGG-1000.txt", reverseTable);
-    const QString tableDir = QString::fromStdString((folder.rizu() / "tables").string());
     const std::string t = tamilUtf8, nbsp = "\xC2\xA0";
     std::string units[] = {t + " " + ca + " thamiz ~Eng lish~ " + ca + "thamiz~ " + t,
                            " Hello 10 ~a 5~x '" + ca + " \xE2\x80\x9Cquoted\xE2\x80\x9D " + t + koTwoParts,
@@ -189,25 +198,9 @@ TEST(ConvertTextTool, LongLinesAsTheWholeText) {
     std::string line;
     for (std::size_t n = 0; line.size() < 300 * 1024; ++n)
         line += units[n % 3] + std::string(n % 5, ' ');
-    platform::MemoryResources res;
-    res.put(u"GGG", 100, packTableText(readableTableSource(forwardTable)));
-    res.put(u"GGG", 1000, packTableText(readableTableSource(reverseTable)));
-    const ScopedService<const platform::ResourceSource> useRes(platform::setResourceSource, &res);
-    platform::ScriptedMessageBoxes boxes;
-    const Text tilde = u"~";
-    overrideToggler(&tilde);
-    for (const std::string& input : {line, line + "\n" + line.substr(1000) + "\r\n" + t}) {
-        folder.writeBytes("input.txt", input);
-        const QString file = QString::fromStdString((folder.rizu() / "input.txt").string());
-        for (const char* mode : {"to-tamil", "to-tanglish", "to-tanglish-keep-english"}) {
-            SCOPED_TRACE(std::string(mode) + (input.size() > line.size() ? ", two lines" : ", one line"));
-            const std::string expected = buttonResult(mode, input);
-            const QStringList args = {mode, "--toggler", "~", "--table-dir", tableDir};
-            EXPECT_TRUE(runTool(args + QStringList{file}, "").toStdString() == expected);
-            EXPECT_TRUE(runTool(args, QByteArray::fromStdString(input)).toStdString() == expected);
-        }
-    }
-    overrideToggler(nullptr);
+    ToolAndButtons tables;
+    tables.expectTheButtonsResult(line, "one line");
+    tables.expectTheButtonsResult(line + "\n" + line.substr(1000) + "\r\n" + t, "two lines");
 }
 
 TEST(ConvertTextTool, BadArgumentsFailClearly) {
