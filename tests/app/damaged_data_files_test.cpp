@@ -7,6 +7,7 @@
 #include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "program_on_data_copy.h"
 #include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
@@ -39,13 +40,8 @@ std::string randomBytes(std::size_t n, unsigned seed) {
     return bytes;
 }
 
-class DamagedDataFiles : public ::testing::Test {
+class DamagedDataFiles : public test::ProgramOnDataCopy {
   protected:
-    DamagedDataFiles() {
-        fs::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(), fs::copy_options::recursive);
-    }
-    ~DamagedDataFiles() override { test::closeTypingWindows(); }
-
     // The start as the program makes it, up to the work it leaves to the event loop; then typing is
     // switched on, which reads the chosen LFK's map.
     void start() {
@@ -61,15 +57,6 @@ class DamagedDataFiles : public ::testing::Test {
             texts.push_back(b.text);
         return texts;
     }
-
-    test::TempProgramFolder folder;
-    platform::ScriptedMessageBoxes boxes;
-    platform::sim::SimDesktop desk;
-    TypingState state;
-    ScopedService<TypingState> useState{setTypingState, &state};
-    engine::TransliterationEngine freshEngine;
-    ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
-    ProgramLinks links;
 };
 
 // The files whose damage the start used to pass over without a word.

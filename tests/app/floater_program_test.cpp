@@ -11,6 +11,7 @@
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
+#include "program_on_data_copy.h"
 #include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
@@ -34,16 +35,14 @@ namespace {
 
 constexpr int SelectedColumn = 5; // the floater's "Selected" check boxes
 
-class FloaterInTheProgram : public ::testing::Test {
+// Typing on and off reads through the typing main window, which creates it: the windows are closed
+// after each test.
+class FloaterInTheProgram : public test::ProgramOnDataCopy {
   protected:
     FloaterInTheProgram() {
-        std::filesystem::copy(kv::test::sourceDir() / "data/Rizu", folder.rizu(),
-                              std::filesystem::copy_options::recursive);
         SetTypingDataFolders();
         desk.addApplication(u"Edit", u"Notes - Editor");
     }
-    // Typing on and off reads through the typing main window, which creates it.
-    ~FloaterInTheProgram() override { test::closeTypingWindows(); }
 
     BelovedMirel& main() { return forms::instance<BelovedMirel>(); }
     lfk::BelovedMirelGrace& floaterWindow() { return forms::instance<lfk::BelovedMirelGrace>(); }
@@ -92,15 +91,6 @@ class FloaterInTheProgram : public ::testing::Test {
             if (floaterWindow().flx1->CellCheckedAt(r, SelectedColumn) == 1) rows.push_back(r);
         return rows;
     }
-
-    test::TempProgramFolder folder;
-    platform::ScriptedMessageBoxes boxes;
-    platform::sim::SimDesktop desk;
-    TypingState state;
-    ScopedService<TypingState> useState{setTypingState, &state};
-    engine::TransliterationEngine freshEngine;
-    ScopedService<engine::TransliterationEngine> useEngine{engine::setTheEngine, &freshEngine};
-    ProgramLinks links;
 };
 
 TEST_F(FloaterInTheProgram, AClickSwitchesTypingOnAndTheHotkeyOffThroughTheFloater) {
