@@ -26,7 +26,6 @@
 #include "translit_tools/reverse_transliteration.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/converter_data.h"
-#include "word_tools/encoding_list.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
