@@ -6,6 +6,7 @@
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
 #include "core/unreadable_files.h"
+#include "platform/key_names.h"
 #include "platform/sound.h"
 #include "settings/general_settings.h"
 
@@ -16,6 +17,8 @@
 namespace kv::typing {
 
 namespace {
+
+namespace vk = platform::vk;
 
 constexpr NoticeColour LfkBackground{255, 255, 205};
 
@@ -33,25 +36,25 @@ void highlight(Notice& n, TextView part, std::size_t from, NoticeHighlight look)
 
 Text selectKeyName(long key) {
     switch (key) {
-    case 44:
+    case vk::PrintScreen:
         return u"Print Screen";
-    case 20:
+    case vk::CapsLock:
         return u"Caps Lock";
-    case 160:
+    case vk::LeftShift:
         return u"Left Shift";
-    case 161:
+    case vk::RightShift:
         return u"Right Shift";
-    case 162:
+    case vk::LeftControl:
         return u"Left Ctrl";
-    case 163:
+    case vk::RightControl:
         return u"Right Ctrl";
-    case 164:
+    case vk::LeftAlt:
         return u"Left Alt";
-    case 165:
+    case vk::RightAlt:
         return u"Right Alt";
-    case 91:
+    case vk::LeftWin:
         return u"Left Windows";
-    case 92:
+    case vk::RightWin:
         return u"Right Windows";
     default:
         return u"key " + numberText(key);
