@@ -5,8 +5,11 @@
 # second (the context switches of all its threads, from /proc/PID/task/*/status), with the goals checked:
 # under 0.3% of a core and under 25 wake-ups a second.
 #
-# usage: bench/typing_main_idle_bench.sh [--tool PATH] [--seconds N] [--settle N] [--desktop] [--strace]
+# usage: bench/typing_main_idle_bench.sh [--tool PATH] [--seconds N] [--settle N] [--desktop] [--typing-on]
+#                                        [--strace]
 #   --desktop runs openbox and an xterm on the server first, as a desktop has them.
+#   --typing-on switches typing on (the hotkey Ctrl+Alt+K, through xdotool) and lets it settle again
+#   before the watched seconds: the state an input method idles in all day.
 #   --strace also counts the system calls of the watched seconds (strace -c -f).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,6 +19,7 @@ seconds=20
 settle=5
 trace=0
 desktop=0
+typing_on=0
 while (($#)); do
   case $1 in
     --tool) tool=$2; shift 2 ;;
@@ -23,7 +27,8 @@ while (($#)); do
     --settle) settle=$2; shift 2 ;;
     --strace) trace=1; shift ;;
     --desktop) desktop=1; shift ;;
-    *) echo "usage: $0 [--tool PATH] [--seconds N] [--settle N] [--desktop] [--strace]" >&2; exit 2 ;;
+    --typing-on) typing_on=1; shift ;;
+    *) echo "usage: $0 [--tool PATH] [--seconds N] [--settle N] [--desktop] [--typing-on] [--strace]" >&2; exit 2 ;;
   esac
 done
 [[ -x $tool ]] || { echo "no $tool: build it first (cmake --build build --target typing-main)" >&2; exit 1; }
@@ -67,6 +72,18 @@ HOME=$work/home XDG_RUNTIME_DIR=$work/run DISPLAY=:$display QT_QPA_PLATFORM=xcb 
 app=$!
 sleep "$settle"
 kill -0 "$app" 2>/dev/null || { echo "typing-main ended at start:" >&2; cat "$work/out.txt" >&2; exit 1; }
+if ((typing_on)); then
+  command -v xdotool >/dev/null || { echo "--typing-on needs xdotool (Debian package 'xdotool')" >&2; exit 1; }
+  # The typing-on notice shows once typing is on (the start-up one has closed by now).
+  DISPLAY=:$display xdotool key ctrl+alt+k
+  for _ in $(seq 50); do
+    DISPLAY=:$display xdotool search --onlyvisible --name '^Korvel\+\+ Notification$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  DISPLAY=:$display xdotool search --onlyvisible --name '^Korvel\+\+ Notification$' >/dev/null 2>&1 ||
+    { echo "typing did not switch on (no notice after Ctrl+Alt+K)" >&2; exit 1; }
+  sleep "$settle"
+fi
 
 # Per thread: its processor time in nanoseconds (the scheduler's own count, /proc/PID/task/TID/
 # schedstat, which short wake-ups do not slip through as the 10 ms ticks of /proc/PID/stat can) and
@@ -96,12 +113,12 @@ if ((trace)); then
   head -20 "$work/strace.txt"
 fi
 
-awk -v s="$seconds" 'NR == FNR { cpu[$1] = $2; sw[$1] = $3; next }
+awk -v s="$seconds" -v on="$typing_on" 'NR == FNR { cpu[$1] = $2; sw[$1] = $3; next }
   { dc = $2 - cpu[$1]; dw = $3 - sw[$1]; c += dc; w += dw
     if (dw > 0) printf "  thread %-16s %6.3f%% of a core, %5.1f wake-ups a second\n", $4, 100 * dc / 1e9 / s, dw / s }
   END {
     share = 100 * c / 1e9 / s; rate = w / s
-    printf "idle typing-main over %d s: %.2f%% of a core, %.1f wake-ups a second\n", s, share, rate
+    printf "idle typing-main (typing %s) over %d s: %.2f%% of a core, %.1f wake-ups a second\n", on ? "on" : "off", s, share, rate
     printf "goals: under 0.3%% of a core (%s), under 25 wake-ups a second (%s)\n",
       share < 0.3 ? "met" : "NOT met", rate < 25 ? "met" : "NOT met"
     exit !(share < 0.3 && rate < 25)

@@ -99,9 +99,13 @@ std::optional<MainTimers::TickInputs> MainTimers::tickInputs(TimerWindows* windo
     platform::Desktop* d = platform::desktop();
     const std::optional<std::uint64_t> changes = d ? d->changeCount() : std::nullopt;
     const TypingState& st = typingState();
-    if (!changes || (st.FastEditingInWord && st.hooks.typingOn())) return std::nullopt;
+    // Word's text around the caret moves without the desktop telling: followed every tick while
+    // Word is in front (as the last tick found), and only then.
+    if (!changes || (st.FastEditingInWord && st.hooks.typingOn() && st.word.WordActiveFlag))
+        return std::nullopt;
     TickInputs in;
     in.desktopChanges = *changes;
+    in.wordProcesses = WordProcessIds;
     in.typingOn = st.hooks.typingOn();
     in.hookingType = st.targets.HookingType;
     in.suspended = st.targets.suspended();
@@ -317,7 +321,14 @@ Alternation MainTimers::Timer2_Timer() {
     Alternation next;
     next.loveIsGod = startsWith(trimSpaces(verDateCaption), u"V");
     verDateCaption = next.loveIsGod ? u"A" : u"V";
-    skipOnFailure([] { RefreshWordProcessIds(); });
+    // A new Word process shows a window, which the desktop tells of: while nothing changes there,
+    // the walk over every process is passed over.
+    platform::Desktop* d = platform::desktop();
+    const std::optional<std::uint64_t> changes = d ? d->changeCount() : std::nullopt;
+    if (!changes || changes != changesAtProcessWalk_) {
+        skipOnFailure([] { RefreshWordProcessIds(); });
+        changesAtProcessWalk_ = changes;
+    }
     return next;
 }
 

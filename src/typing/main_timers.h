@@ -75,7 +75,8 @@ struct Alternation {
 class MainTimers {
   public:
     void Timer1_Timer();
-    // Alternates the stored caption and refreshes the word processor's process list.
+    // Alternates the stored caption and refreshes the word processor's process list (unless the
+    // desktop tells of no change since the last refresh).
     Alternation Timer2_Timer();
     // Ticks in a row that found nothing changed since the last one that ran: after a few the window
     // lets the first timer rest until the desktop tells of a change.
@@ -106,12 +107,15 @@ class MainTimers {
         WindowHandle mainWindow = 0;
         int mainTab = -1;
         bool floaterShown = false;
+        std::vector<std::int32_t> wordProcesses;
         bool operator==(const TickInputs&) const = default;
     };
     // None where the tick must run: a desktop that cannot tell its changes, or Word's text to follow.
     static std::optional<TickInputs> tickInputs(TimerWindows* windows, lfk::FloaterWindow* floater);
     std::optional<TickInputs> lastTick_;
     int quietTicks_ = 0;
+    // The desktop's change count at the last walk over the processes.
+    std::optional<std::uint64_t> changesAtProcessWalk_;
 
     void placeFloater(lfk::FloaterWindow& floater);
     // Returns false when the tick is to end.

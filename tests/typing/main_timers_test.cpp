@@ -6,6 +6,7 @@
 #include "core/word_processes.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
+#include "platform/process_list.h"
 #include "support/caretless_desktop.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
@@ -397,13 +398,51 @@ TEST_F(MainTimersTest, TicksAskTheDesktopNothingWhileNothingChanges) {
     counting.asked = 0;
     tick();
     EXPECT_GT(counting.asked, 0);
-    // Typing on with fast editing follows the word processor's text: every tick reads it.
+    // Typing on with fast editing rests too while the word processor is not in front; with it in
+    // front every tick reads its text, which moves without the desktop telling.
     state.FastEditingInWord = true;
     typingOn();
     tick(2);
     counting.asked = 0;
+    tick(20);
+    EXPECT_EQ(counting.asked, 0);
+    document("abc");
+    ++counting.changes;
+    tick();
+    ASSERT_TRUE(state.word.WordActiveFlag);
+    counting.asked = 0;
     tick(3);
     EXPECT_GE(counting.asked, 3);
+    word.select(1, 1);
+    tick();
+    EXPECT_EQ(state.word.before(), u"a");
+    // Back in another application: the ticks rest again.
+    desk.setForeground(editor.window.id);
+    ++counting.changes;
+    tick(2);
+    counting.asked = 0;
+    tick(20);
+    EXPECT_EQ(counting.asked, 0);
+}
+
+// The second timer walks over every process for the word processor's only when the desktop told
+// of a change since its last walk (a new process shows a window).
+TEST_F(MainTimersTest, SecondTimerWalksTheProcessesOnlyAfterADesktopChange) {
+    CountingDesktop counting(desk);
+    platform::SnapshotProcessList processes{{{4, u"init"}}};
+    WordProcessIds = {-1};
+    timers.Timer2_Timer();
+    processes.entries.push_back({40, u"WINWORD.EXE"});
+    timers.Timer2_Timer();
+    EXPECT_EQ(WordProcessIds, std::vector<std::int32_t>{-1});
+    ++counting.changes;
+    timers.Timer2_Timer();
+    EXPECT_EQ(WordProcessIds, std::vector<std::int32_t>{40});
+    // A desktop that cannot tell its changes is walked every time.
+    CaretlessDesktop untold(desk);
+    processes.entries.pop_back();
+    timers.Timer2_Timer();
+    EXPECT_EQ(WordProcessIds, std::vector<std::int32_t>{-1});
 }
 
 TEST_F(MainTimersTest, LastingFailureReportedOncePerTagUntilATickGoesThrough) {
