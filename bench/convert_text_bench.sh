@@ -106,6 +106,19 @@ tr '\n' ' ' <"$work/new-text.txt" >"$work/line-10mb.txt"
 head -c $((size / 2)) "$work/line-10mb.txt" | LC_ALL=C sed 's/ [^ ]*$//' >"$work/line-5mb.txt"
 "$tool" to-tanglish "$work/line-10mb.txt" >"$work/tanglish-line-10mb.txt"
 "$tool" to-tanglish "$work/line-5mb.txt" >"$work/tanglish-line-5mb.txt"
+# The legacy modes' lines, from the text TSCII can write (its line breaks made spaces, repeated):
+# TSCII bytes for from-legacy, the UTF-8 text for to-legacy.
+one_line() { # text file, name of the lines to write (NAME5mb.txt and NAME10mb.txt)
+  tr '\n' ' ' <"$1" >"$work/$2whole.txt"
+  while (($(stat -c %s "$work/$2whole.txt") < size)); do
+    cat "$work/$2whole.txt" "$work/$2whole.txt" >"$work/$2double.txt"
+    mv "$work/$2double.txt" "$work/$2whole.txt"
+  done
+  head -c "$size" "$work/$2whole.txt" | LC_ALL=C sed 's/ [^ ]*$//' >"$work/${2}10mb.txt"
+  head -c $((size / 2)) "$work/$2whole.txt" | LC_ALL=C sed 's/ [^ ]*$//' >"$work/${2}5mb.txt"
+}
+one_line "$work/new-text.tscii" tscii-line-
+one_line "$work/new-text-tscii.txt" tscii-text-line-
 linear() { # label, then the command without its file; the file's name is line-5mb or line-10mb
   local label=$1 half whole
   shift
@@ -121,6 +134,8 @@ for t in "$tool" $other; do
   linear to-tanglish line- "$t" to-tanglish
   linear to-tanglish-keep-english line- "$t" to-tanglish-keep-english
   linear "to-tamil, Tanglish" tanglish-line- "$t" to-tamil
+  linear "from-legacy TSCII 1.7" tscii-line- "$t" from-legacy "TSCII 1.7"
+  linear "to-legacy TSCII 1.7" tscii-text-line- "$t" to-legacy "TSCII 1.7"
 done
 
 echo "iconv (the C library's TSCII converter) on the same files"

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +104,33 @@ TEST_F(ConvertTextLegacy, BaminiAsTypistsWriteIt) {
     EXPECT_EQ(kv::test::commandOutput(
                   tool("from-legacy Bamini " + file("typed.txt", "ngah; : ______\nNjh;T A+fk; xs;spa\n"))),
               "பெயர் : ______\nதேர்வு யூகம் ஒள்ளிய\n");
+}
+
+TEST_F(ConvertTextLegacy, OneLongLineConvertsAsTheWholeTextDoes) {
+    // The tool converts a line in parts, cut after characters no rule uses; a line of many
+    // 16 KB blocks must come out as the whole line run through the table at once.
+    const std::vector<Text> words = kv::test::aspellTamilWords();
+    if (words.empty()) GTEST_SKIP() << "needs aspell-ta (scripts/setup)";
+    Text line;
+    for (std::size_t i = 0; line.size() < 150'000; i += 7)
+        line += words[i % words.size()] + (i % 5 ? u" " : u", ");
+    // Where two long outputs first differ (npos: nowhere), instead of both whole.
+    auto firstDifference = [](const std::string& a, const std::string& b) {
+        return a == b ? std::string::npos
+                      : std::size_t(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    };
+    for (const int encoding : {TsciiIndex, BaminiIndex}) {
+        const std::string name = encoding == TsciiIndex ? "TSCII 1.7" : "Bamini";
+        SCOPED_TRACE(name);
+        const std::string legacy = textToLegacyBytes(toLegacy(encoding, line));
+        const std::string written = kv::test::commandOutput(
+            tool("to-legacy '" + name + "' " + file("line.txt", toUtf8(line)) + " 2>/dev/null"));
+        EXPECT_EQ(firstDifference(written, legacy), std::string::npos);
+        const std::string unicode = toUtf8(fromLegacy(encoding, charactersOf(legacy), false));
+        const std::string read =
+            kv::test::commandOutput(tool("from-legacy '" + name + "' " + file("line.legacy", legacy)));
+        EXPECT_EQ(firstDifference(read, unicode), std::string::npos);
+    }
 }
 
 } // namespace

@@ -13,7 +13,8 @@
 // The input is read whole (its line breaks decide those of the output). The start window's
 // conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
 // before the next: no whole-text copy in UTF-16. The start window's conversions cut a line too
-// long to hold whole where the conversion allows (a space, mostly). Bytes that are no valid UTF-8
+// long to hold whole where the conversion allows (a space, mostly), the legacy runs after any
+// character no rule of the table uses. Bytes that are no valid UTF-8
 // are read as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
 // as the window does: its dictionary words and backquoted parts may cross any line.
 #include "base/text.h"
@@ -30,6 +31,7 @@
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -397,8 +399,14 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
         std::fprintf(stderr, "convert-text: table %ld: %s\n", id, e.what());
         return false;
     }
-    // Whole lines at a time when no rule uses a line feed (a UTF-8 sequence never holds its byte).
-    const bool byLines = run->cutsAfter(u'\n');
+    // A part may end after a byte whose character no rule uses: no rule's match crosses it, so the
+    // parts convert as the whole text would. (A UTF-8 sequence never holds an ASCII byte.) The
+    // parts end after such a byte as late in each block as there is one: a long line is not held
+    // whole.
+    std::array<bool, 256> cutsAfter{};
+    for (unsigned b = 0; b < 256; ++b)
+        cutsAfter[b] = toLegacy ? b < 0x80 && run->cutsAfter(char16_t(b))
+                                : run->cutsAfter(wt::legacyBytesToText(std::string(1, char(b)))[0]);
     wt::Unwritten unwritable;
     std::size_t invalid = 0;
     std::string pending, bytes;
@@ -418,18 +426,20 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
         }
     };
     read = input.pass([&](std::string_view block) {
-        const std::size_t end = byLines ? block.rfind('\n') : std::string_view::npos;
-        if (end == std::string_view::npos) {
+        std::size_t end = block.size();
+        while (end > 0 && !cutsAfter[static_cast<unsigned char>(block[end - 1])])
+            --end;
+        if (end == 0) {
             pending += block;
             return true;
         }
         if (pending.empty()) {
-            convertPart(block.substr(0, end + 1));
+            convertPart(block.substr(0, end));
         } else {
-            pending += block.substr(0, end + 1);
+            pending += block.substr(0, end);
             convertPart(pending);
         }
-        pending.assign(block.substr(end + 1));
+        pending.assign(block.substr(end));
         return written;
     });
     if (!read) return false;
