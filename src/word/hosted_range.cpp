@@ -111,9 +111,17 @@ class ModelFind : public WordFind {
     void ClearFormatting() override {
         criteria_ = {};
         format_ = false;
+        lastOnly_ = false;
     }
     kv::Text Text() const override { return text_; }
     void SetText(TextView text) override { text_ = kv::Text(text); }
+    void SetSkippedFonts(TextView prefixes) override {
+        criteria_.skippedFonts.clear();
+        for (kv::Text& prefix : split(kv::Text(prefixes), u", "))
+            if (!prefix.empty()) criteria_.skippedFonts.push_back(std::move(prefix));
+        if (!criteria_.skippedFonts.empty()) format_ = true;
+    }
+    void SetCriteriaOnLastCharacter(bool on) override { lastOnly_ = on; }
     WordFont& Font() override { return font_; }
     WordReplacement& Replacement() override { return replacement_; }
     bool Forward() const override { return forward_; }
@@ -158,6 +166,7 @@ class ModelFind : public WordFind {
     bool forward_ = true;
     int wrap_ = wdFindStop;
     bool matchCase_ = false, wholeWord_ = false, wildcards_ = false, soundsLike_ = false, allForms_ = false;
+    bool lastOnly_ = false;
     std::unique_ptr<FindPattern> pattern_;
     std::tuple<kv::Text, bool, bool, bool> patternKey_;
 };
@@ -207,6 +216,11 @@ class ModelRange : public WordRange {
     // The document with its held replace-alls still held (the positions of span are those before
     // them).
     DocxDocument& heldDocument() const { return session->checkHeldDocument(doc.get()); }
+    // The span once the held replace-alls are made, which move it (fails when Word has closed).
+    const Span& settledSpan() const {
+        document();
+        return *span;
+    }
 
     kv::Text Text() const override {
         const SettledDocument& d = document().settled();
@@ -220,13 +234,13 @@ class ModelRange : public WordRange {
         span->end = end;
         session->changed();
     }
-    long Start() const override { return document(), static_cast<long>(span->start); }
+    long Start() const override { return static_cast<long>(settledSpan().start); }
     void SetStart(long position) override {
         const std::size_t p = clamp(position);
         span->start = p;
         span->end = std::max(span->end, p);
     }
-    long End() const override { return document(), static_cast<long>(span->end); }
+    long End() const override { return static_cast<long>(settledSpan().end); }
     void SetEnd(long position) override {
         const std::size_t p = clamp(position);
         span->end = p;
@@ -257,7 +271,7 @@ class ModelRange : public WordRange {
         return moved;
     }
     void Collapse(int direction) override {
-        document();
+        settledSpan();
         if (direction == wdCollapseEnd)
             span->start = span->end;
         else if (direction == wdCollapseStart)
@@ -266,7 +280,8 @@ class ModelRange : public WordRange {
             throwWordError(word_error::BadValue, u"Collapse takes 0 (end) or 1 (start).");
     }
     RangePtr Duplicate() const override {
-        return document(), makeRange(session, doc, span->start, span->end);
+        const Span& s = settledSpan();
+        return makeRange(session, doc, s.start, s.end);
     }
     WordFind& Find() override {
         if (!find_) find_ = std::make_unique<ModelFind>(*this);
@@ -323,7 +338,8 @@ RangePtr ModelCharacters::Item(long index) {
 // anything to replace?) answered while they are held: nothing when the search must be made as
 // usual (DocxDocument::holdReplaceAll says which replace-alls wait).
 std::optional<bool> ModelFind::executeHeld(int replace) {
-    if (wrap_ != wdFindContinue || !format_ || criteria_.empty()) return std::nullopt;
+    // Held replace-alls find only text that meets the criteria in every character.
+    if (wrap_ != wdFindContinue || !format_ || criteria_.empty() || lastOnly_) return std::nullopt;
     DocxDocument& doc = range_.heldDocument();
     const FindPattern& pat = pattern();
     if (replace == wdReplaceAll) {
@@ -362,12 +378,15 @@ bool ModelFind::Execute(int replace) {
     if (replace == wdReplaceNone) {
         std::vector<Match> found;
         if (forward_) {
-            found = findMatches(doc.settled(), pat, criteria, r.start, collapsed || wrap ? len : r.end, 1);
-            if (found.empty() && wrap) found = findMatches(doc.settled(), pat, criteria, 0, r.start, 1);
+            found = findMatches(doc.settled(), pat, criteria, r.start, collapsed || wrap ? len : r.end, 1,
+                                lastOnly_);
+            if (found.empty() && wrap)
+                found = findMatches(doc.settled(), pat, criteria, 0, r.start, 1, lastOnly_);
         } else {
             found = findMatches(doc.settled(), pat, criteria, collapsed || wrap ? 0 : r.start,
-                                collapsed ? r.start : r.end, All);
-            if (found.empty() && wrap) found = findMatches(doc.settled(), pat, criteria, r.end, len, All);
+                                collapsed ? r.start : r.end, All, lastOnly_);
+            if (found.empty() && wrap)
+                found = findMatches(doc.settled(), pat, criteria, r.end, len, All, lastOnly_);
         }
         if (found.empty()) return false;
         const Match& m = forward_ ? found.front() : found.back();
@@ -381,7 +400,7 @@ bool ModelFind::Execute(int replace) {
         from = 0, to = len;
     else if (collapsed)
         from = forward_ ? r.start : 0, to = forward_ ? len : r.start;
-    const std::vector<Match> found = findMatches(doc.settled(), pat, criteria, from, to, All);
+    const std::vector<Match> found = findMatches(doc.settled(), pat, criteria, from, to, All, lastOnly_);
     if (found.empty()) return false;
     const FormatChange change = format_ ? replacement_.change : FormatChange{};
     const bool formatOnly = replacement_.text.empty() && !change.empty();

@@ -79,6 +79,12 @@ class WordFind {
     virtual void SetMatchAllWordForms(bool on) = 0;
     virtual bool Format() const = 0;
     virtual void SetFormat(bool on) = 0;
+    // Not Word's: the program's own Word serves them for its converter. Text in a font whose name
+    // begins with one of the ", "-separated prefixes is not searched (a criterion, as a font name
+    // is: ClearFormatting lifts it, an empty text too); and the font criteria may bind only a
+    // match's last character, its others in any font (ClearFormatting turns that off).
+    virtual void SetSkippedFonts(TextView prefixes) = 0;
+    virtual void SetCriteriaOnLastCharacter(bool on) = 0;
     // With wdReplaceNone a search: true when found, and the range becomes the match. With
     // wdReplaceAll every match in the scope is replaced: true when one was.
     virtual bool Execute(int replace = wdReplaceNone) = 0;

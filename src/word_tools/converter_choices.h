@@ -25,6 +25,8 @@ struct ConverterChoices {
     std::vector<Text> uniFonts; // lbxUniFonts: "Any Font", "Default Font", the installed Unicode fonts
     int uniIndex = 0;
     std::vector<Text> defaultFonts; // DefaultFonts, by encoding index (0: the Unicode default)
+    // Each NonUnicode encoding's font-name prefixes, ", "-separated, by encoding index (0 unused).
+    std::vector<Text> searchPatterns;
     Text fromQuote;                 // cmbFromQuote's text
     Text toQuote;                   // cmbToQuote's text
     std::size_t toQuoteEntries = 0; // cmbToQuote's entries

@@ -104,6 +104,7 @@ ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, in
     c.toIndex = toIndex;
     c.toEntry = data.encodings.at(std::size_t(toIndex));
     c.defaultFonts = data.defaultFonts;
+    c.searchPatterns = data.searchPatterns;
     const std::size_t legacy = std::size_t(fromIndex ? fromIndex : toIndex);
     // The fonts list as the window keeps it: its header line, then the installed fonts.
     const std::vector<Text> winFonts = {u"", data.defaultFonts.at(legacy)};

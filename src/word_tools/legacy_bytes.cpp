@@ -36,6 +36,56 @@ bool isHighSurrogate(char16_t c) {
 bool isTamilMark(char16_t c) {
     return c == 0x0B82 || (c >= 0x0BBE && c <= 0x0BCD) || c == 0x0BD7;
 }
+// The characters that draw nothing, named by code and name where a message lists them: shown as they
+// are, they would be a gap between two commas.
+struct Invisible {
+    char16_t code;
+    const char16_t* name;
+};
+constexpr std::array<Invisible, 26> Invisibles = {{
+    {0x034F, u"COMBINING GRAPHEME JOINER"},
+    {0x061C, u"ARABIC LETTER MARK"},
+    {0x115F, u"HANGUL CHOSEONG FILLER"},
+    {0x1160, u"HANGUL JUNGSEONG FILLER"},
+    {0x180E, u"MONGOLIAN VOWEL SEPARATOR"},
+    {0x200B, u"ZERO WIDTH SPACE"},
+    {0x200C, u"ZERO WIDTH NON-JOINER"},
+    {0x200D, u"ZERO WIDTH JOINER"},
+    {0x200E, u"LEFT-TO-RIGHT MARK"},
+    {0x200F, u"RIGHT-TO-LEFT MARK"},
+    {0x2028, u"LINE SEPARATOR"},
+    {0x2029, u"PARAGRAPH SEPARATOR"},
+    {0x202A, u"LEFT-TO-RIGHT EMBEDDING"},
+    {0x202B, u"RIGHT-TO-LEFT EMBEDDING"},
+    {0x202C, u"POP DIRECTIONAL FORMATTING"},
+    {0x202D, u"LEFT-TO-RIGHT OVERRIDE"},
+    {0x202E, u"RIGHT-TO-LEFT OVERRIDE"},
+    {0x2060, u"WORD JOINER"},
+    {0x2061, u"FUNCTION APPLICATION"},
+    {0x2062, u"INVISIBLE TIMES"},
+    {0x2063, u"INVISIBLE SEPARATOR"},
+    {0x2064, u"INVISIBLE PLUS"},
+    {0x2066, u"LEFT-TO-RIGHT ISOLATE"},
+    {0x2067, u"RIGHT-TO-LEFT ISOLATE"},
+    {0x2068, u"FIRST STRONG ISOLATE"},
+    {0x2069, u"POP DIRECTIONAL ISOLATE"},
+}};
+// "U+200C ZERO WIDTH NON-JOINER" for a character that draws nothing; empty for any other.
+Text invisibleName(TextView c) {
+    if (c.size() != 1) return {};
+    auto hex = [](unsigned v) {
+        Text out = u"U+";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out += u"0123456789ABCDEF"[(v >> shift) & 0xF];
+        return out;
+    };
+    if (c[0] == 0xFEFF) return hex(c[0]) + u" ZERO WIDTH NO-BREAK SPACE";
+    if (c[0] >= 0xFE00 && c[0] <= 0xFE0F)
+        return hex(c[0]) + u" VARIATION SELECTOR-" + numberText(long(c[0] - 0xFE00 + 1));
+    const auto it = std::find_if(Invisibles.begin(), Invisibles.end(),
+                                 [&](const Invisible& i) { return i.code == c[0]; });
+    return it == Invisibles.end() ? Text() : hex(c[0]) + u" " + it->name;
+}
 void addUnwritten(std::size_t& count, TextView) {
     ++count;
 }
@@ -80,6 +130,10 @@ Text Unwritten::names() const {
     Text out;
     for (const Text& c : first) {
         if (!out.empty()) out += u", ";
+        if (const Text invisible = invisibleName(c); !invisible.empty()) {
+            out += invisible;
+            continue;
+        }
         if (c.size() == 1 && isTamilMark(c[0])) out += u'\u25CC';
         out += c;
     }

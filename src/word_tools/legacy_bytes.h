@@ -20,7 +20,8 @@ struct Unwritten {
 
     void add(TextView character);
     // The first ones, as "ஶ, ௐ" ("..." after them when there were more; a lone vowel sign on a
-    // dotted circle, as it is named in charts).
+    // dotted circle, as it is named in charts; a character that draws nothing by its code and
+    // name, "U+200C ZERO WIDTH NON-JOINER").
     Text names() const;
 };
 

@@ -253,8 +253,10 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 if (!font.empty()) f.Font().SetName(font);
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
                 ruleTexts(f, j);
-                // A tail line that finds a converted letter matches it in the font it was given.
-                if (t.inBlock(j) || t.findsConverted(j)) f.Font().SetName(u"");
+                if (t.inBlock(j)) f.Font().SetName(u"");
+                // A tail line that finds a converted letter matches it in the font it was given,
+                // and its sign glyph in the legacy font only.
+                f.SetCriteriaOnLastCharacter(t.findsConverted(j));
                 if (f.Execute(word::wdReplaceAll)) found = true;
                 progressAfterRule(view, j, n, fontLoop ? font : Text());
             }
@@ -276,7 +278,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
         setWholeDocumentMatching(f);
         start = conversionSeconds();
         auto rules = [&](const Text& font, bool setFormat) {
-            bool lifted = false;
+            bool lastOnly = false;
             for (long j = 0; j <= t.LastRule; ++j) {
                 ruleTexts(f, j);
                 if (j == t.BlockStart) {
@@ -287,10 +289,11 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                     if (setFormat) f.SetFormat(true);
                     f.Font().SetName(font);
                 }
-                // A tail line that finds a converted letter matches it in the font it was given.
-                if (!font.empty() && t.findsConverted(j) != lifted) {
-                    lifted = !lifted;
-                    f.Font().SetName(lifted ? Text() : font);
+                // A tail line that finds a converted letter matches it in the font it was given,
+                // and its sign glyph in the legacy font only.
+                if (!font.empty() && t.findsConverted(j) != lastOnly) {
+                    lastOnly = !lastOnly;
+                    f.SetCriteriaOnLastCharacter(lastOnly);
                 }
                 if (f.Execute()) {
                     found = true;
@@ -298,6 +301,8 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 }
                 progressAfterRule(view, j, n, fontLoop ? font : Text());
             }
+            // The next font's probe and rules bind every character.
+            if (lastOnly) f.SetCriteriaOnLastCharacter(false);
         };
         if (!fontLoop) {
             if (!findFont.empty()) f.Font().SetName(findFont);
@@ -327,6 +332,15 @@ Text targetFont(const ConverterChoices& c) {
     return entry(c.defaultFonts, c.toIndex);
 }
 
+// The fonts of the To encoding, as font-name prefixes: text already in one is legacy text, which
+// no rule may touch (the rules that write ASCII punctuation as other glyphs would rewrite it).
+Text toEncodingFonts(const ConverterChoices& c, const Text& target) {
+    Text prefixes =
+        std::size_t(c.toIndex) < c.searchPatterns.size() ? c.searchPatterns[std::size_t(c.toIndex)] : Text();
+    if (!target.empty()) prefixes += (prefixes.empty() ? u"" : u", ") + target;
+    return prefixes;
+}
+
 Text unicodeFont(const ConverterChoices& c) {
     return c.uniIndex == 0   ? Text()
            : c.uniIndex == 1 ? entry(c.defaultFonts, 0)
@@ -342,6 +356,8 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
     const long n = long(t.Finds.size()) - 1;
     const Text findFont = unicodeFont(c);
     const Text target = targetFont(c);
+    // The placeholder block finds what earlier rules put in, in the target font: it skips no font.
+    const Text skipped = toEncodingFonts(c, target);
 
     const Scope scope = askScope(word);
     if (scope == Scope::Cancelled) {
@@ -372,6 +388,7 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
             f.SetText(t.Finds[std::size_t(j)]);
             f.Replacement().SetText(t.Replacements[std::size_t(j)]);
             f.SetMatchWildcards(t.isWildcard(j));
+            f.SetSkippedFonts(t.inBlock(j) ? Text() : skipped);
             if (t.inBlock(j)) liftBlock(f, u"");
             if (f.Execute(word::wdReplaceAll)) found = true;
             progressAfterRule(view, j, n);
@@ -382,6 +399,7 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
         f.ClearFormatting();
         setWholeDocumentMatching(f);
         if (!findFont.empty()) f.Font().SetNameBi(findFont);
+        f.SetSkippedFonts(skipped);
         f.Replacement().ClearFormatting();
         f.Replacement().SetLanguageID(1033);
         if (!target.empty()) f.Replacement().Font().SetName(target);
@@ -390,9 +408,13 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
             f.SetText(t.Finds[std::size_t(j)]);
             f.Replacement().SetText(t.Replacements[std::size_t(j)]);
             f.SetMatchWildcards(t.isWildcard(j));
-            if (!findFont.empty()) {
-                if (j == t.BlockStart) liftBlock(f, u"");
-                if (t.hasBlock() && j == t.BlockEnd + 1) liftBlock(f, findFont);
+            if (j == t.BlockStart) {
+                if (!findFont.empty()) liftBlock(f, u"");
+                f.SetSkippedFonts(u"");
+            }
+            if (t.hasBlock() && j == t.BlockEnd + 1) {
+                if (!findFont.empty()) liftBlock(f, findFont);
+                f.SetSkippedFonts(skipped);
             }
             if (f.Execute()) {
                 found = true;

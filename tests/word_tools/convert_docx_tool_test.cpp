@@ -1,6 +1,7 @@
 // convert-docx as a process: arguments it cannot honour are usage errors (exit 2, the usage text,
-// no output file), an OUT it cannot write is named for what it is, OUT may be IN, and a converter
-// data file that is missing or damaged is named as the converter window names it.
+// no output file), --help is the usage on standard output, an OUT it cannot write is named for what it is,
+// OUT may be IN, and a converter data file that is missing or damaged is named as the converter window names
+// it.
 #include "support/build_paths.h"
 #include "support/tamil_word_list.h"
 #include "tool_with_converter_data.h"
@@ -62,6 +63,17 @@ TEST_F(ConvertDocxTool, WhatItCannotHonourIsAUsageErrorAndWritesNothing) {
     // The whole document is 14 characters: a selection to its end converts.
     EXPECT_TRUE(run("--selection 8 14" + files).ends_with("exit 0\n"));
     EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* help : {"--help", "-h"}) {
+        SCOPED_TRACE(help);
+        const std::string said =
+            kv::test::commandOutput(std::string("'") + kv::test::builtProgram("convert-docx").string() +
+                                    "' " + help + " 2>/dev/null; echo \"exit $?\"");
+        EXPECT_TRUE(said.starts_with("usage: convert-docx --from ENCODING --to ENCODING")) << said;
+        EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
+    }
 }
 
 TEST_F(ConvertDocxTool, AnOutThatIsNoFileIsNamedForWhatItIs) {

@@ -91,6 +91,11 @@ TEST_F(ConvertTextLegacy, LettersAnEncodingCannotWriteAreLeftAsTheyAreCountedAnd
     // Vanavil's SHA has no pulli glyph: the pulli alone is left, named on a dotted circle.
     EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Vanavil " + file("sha.txt", "ஶ்") + " 2>&1 >/dev/null")),
               "convert-text: 1 character cannot be written in Vanavil and was left as it is (UTF-8): ◌்\n");
+    // A character that draws nothing is named by its code and name.
+    EXPECT_EQ(kv::test::commandOutput(
+                  tool("to-legacy Bamini " + file("zwnj.txt", "ஶ\u200Cக") + " 2>&1 >/dev/null")),
+              "convert-text: 2 characters cannot be written in Bamini and were left as they are (UTF-8): ஶ, "
+              "U+200C ZERO WIDTH NON-JOINER\n");
     // The first five different ones are named, then "...".
     EXPECT_EQ(kv::test::commandOutput(
                   tool("to-legacy TAB " + file("many.txt", "ஶ அ ௐ ஶ ক ख ग घ\n") + " 2>&1 >/dev/null")),
@@ -104,6 +109,46 @@ TEST_F(ConvertTextLegacy, BaminiAsTypistsWriteIt) {
     EXPECT_EQ(kv::test::commandOutput(
                   tool("from-legacy Bamini " + file("typed.txt", "ngah; : ______\nNjh;T A+fk; xs;spa\n"))),
               "பெயர் : ______\nதேர்வு யூகம் ஒள்ளிய\n");
+    // A blank glued to a word: a sign glyph right after a vowel sign is no sign (ூ never follows ி).
+    EXPECT_EQ(kv::test::commandOutput("printf 'Kftup______' | " + tool("from-legacy Bamini")),
+              "முகவரி______");
+    EXPECT_EQ(kv::test::commandOutput("printf 'Kftup}' | " + tool("from-legacy Bamini")), "முகவரி}");
+}
+
+TEST_F(ConvertTextLegacy, HelpPrintsTheUsageAndSucceeds) {
+    const std::string said = kv::test::commandOutput(tool("--help 2>/dev/null; echo \"exit $?\""));
+    EXPECT_TRUE(said.starts_with("usage: convert-text ")) << said;
+    EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
+}
+
+TEST_F(ConvertTextLegacy, AnOutputThatCannotBeWrittenIsSaid) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string in = file("in.txt", "தமிழ்\n");
+    for (const char* mode : {"to-legacy Bamini ", "to-tanglish "}) {
+        SCOPED_TRACE(mode);
+        EXPECT_EQ(kv::test::commandOutput(tool(mode + in + " 2>&1 >/dev/full; echo \"exit $?\"")),
+                  "convert-text: cannot write the output: No space left on device\nexit 1\n");
+    }
+}
+
+TEST_F(ConvertTextLegacy, Utf16InputIsReadByItsMarkAndRefusedWithoutOne) {
+    const std::string utf16le =
+        std::string("\xFF\xFE") + std::string("\xA4\x0B\xAE\x0B\xBF\x0B\xB4\x0B\xCD\x0B\n\0", 12);
+    const std::string utf16be =
+        std::string("\xFE\xFF") + std::string("\x0B\xA4\x0B\xAE\x0B\xBF\x0B\xB4\x0B\xCD\0\n", 12);
+    for (const std::string& bytes : {utf16le, utf16be}) {
+        const std::string in = file("utf16.txt", bytes);
+        EXPECT_EQ(kv::test::commandOutput(tool("to-legacy Bamini " + in)), "jkpo;\n");
+        EXPECT_EQ(kv::test::commandOutput("cat " + in + " | " + tool("to-legacy Bamini")), "jkpo;\n");
+    }
+    const std::string unmarked = file("unmarked.txt", utf16le.substr(2));
+    const std::string said =
+        kv::test::commandOutput(tool("to-legacy Bamini " + unmarked + " 2>&1; echo \"exit $?\""));
+    EXPECT_TRUE(
+        said.starts_with("convert-text: the input holds NUL bytes, as UTF-16 text without a byte-order "
+                         "mark does"))
+        << said;
+    EXPECT_TRUE(said.ends_with("exit 1\n")) << said;
 }
 
 TEST_F(ConvertTextLegacy, OneLongLineConvertsAsTheWholeTextDoes) {

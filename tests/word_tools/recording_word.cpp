@@ -117,6 +117,10 @@ class RecordingFind : public WordFind {
     void SetMatchAllWordForms(bool on) override { set("MatchAllWordForms", wordForms_, on); }
     bool Format() const override { return format_; }
     void SetFormat(bool on) override { set("Format", format_, on); }
+    void SetSkippedFonts(TextView prefixes) override {
+        r_->add("Find.SkippedFonts='" + callText(prefixes) + "'");
+    }
+    void SetCriteriaOnLastCharacter(bool on) override { set("CriteriaOnLastCharacter", lastOnly_, on); }
     bool Execute(int replace) override {
         if (replace == wdReplaceNone) {
             r_->add("Find.Execute '" + callText(text_) + "'");
@@ -137,7 +141,7 @@ class RecordingFind : public WordFind {
     RecordingReplacement replacement_;
     kv::Text text_;
     bool forward_ = true, matchCase_ = false, wholeWord_ = false, wildcards_ = false, soundsLike_ = false,
-         wordForms_ = false, format_ = false;
+         wordForms_ = false, format_ = false, lastOnly_ = false;
     int wrap_ = wdFindStop;
 };
 

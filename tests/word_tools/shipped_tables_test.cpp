@@ -223,10 +223,10 @@ TEST(ChartedTables, TextAsTypistsWriteIt) {
         {BaminiIndex, "ngah; Njh;T nghpahh; jpUg;G+h;", u"பெயர் தேர்வு பெரியார் திருப்பூர்"},
         {BaminiIndex, "Njh; nghp nghP kh;kk; fhh;", u"தேர் பெரி பெரீ மர்மம் கார்"},
         {BaminiIndex, "ngsh;zkp ngsH", u"பௌர்ணமி பௌர்"}, // as with H
-        // Bamini's other UU spellings, and a U glyph with a stray tail, read as it is drawn
+        // Bamini's other UU spellings; after a U glyph a + is no sign (a vowel sign never follows another)
         {BaminiIndex, "A+ T+ R+ Jh Yh", u"யூ வூ சூ தூ லூ"},
         {BaminiIndex, "A+fk; R+hpad; Jha YhHJ", u"யூகம் சூரியன் தூய லூர்து"},
-        {BaminiIndex, "F+", u"குூ"},
+        {BaminiIndex, "F+ Kftup______ fp}", u"கு+ முகவரி______ கி}"},
         // a run of underscores is a blank; a lone sign glyph attaches only to a letter that takes it
         {BaminiIndex, "ngah; : ______ $l;Lk; ______", u"பெயர் : ______ கூட்டும் ______"},
         {BaminiIndex, "k_ 2+3 ngah;______", u"மூ 2+3 பெயர்______"},

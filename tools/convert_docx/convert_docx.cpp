@@ -1,4 +1,5 @@
 // convert-docx --from ENCODING --to ENCODING [--selection START END] [--vowel-signs] IN.docx OUT.docx
+// convert-docx --help
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
 // program's Word stand-in, the pair's table is the one the Convert button picks with the window's
 // first choices (normal quotes, the new form of 'ir, ri, ree'), and the conversion runs as the
@@ -41,13 +42,12 @@ void keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }
 
+constexpr char Usage[] = "usage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
+                         "[--vowel-signs] IN.docx OUT.docx\n"
+                         "OUT.docx may be IN.docx: the converted document then takes its place.\n";
+
 int usage(const std::string& why) {
-    std::fprintf(
-        stderr,
-        "convert-docx: %s\nusage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
-        "[--vowel-signs] IN.docx OUT.docx\n"
-        "OUT.docx may be IN.docx: the converted document then takes its place.\n",
-        why.c_str());
+    std::fprintf(stderr, "convert-docx: %s\n%s", why.c_str(), Usage);
     return 2;
 }
 
@@ -86,6 +86,10 @@ int main(int argc, char** argv) {
     bool vowelSigns = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         if (a == "--from" || a == "--to") {
             if (i + 1 >= argc) return usage("missing value after " + a);
             (a == "--from" ? from : to) = argv[++i];

@@ -10,7 +10,9 @@
 // vowel-sign tail included) from UTF-8 Unicode text to the legacy font's bytes, or back; a legacy
 // byte is the Windows-1252 character a document stores for it.
 //
-// The input is read whole (its line breaks decide those of the output). The start window's
+// The input is UTF-8, or UTF-16 that begins with its byte-order mark (read whole and turned into
+// UTF-8 first); one without a mark is refused. It is read whole (its line breaks decide those of
+// the output). The start window's
 // conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
 // before the next: no whole-text copy in UTF-16. The start window's conversions cut a line too
 // long to hold whole where the conversion allows (a space, mostly), the legacy runs after any
@@ -34,6 +36,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -56,15 +59,17 @@ namespace {
 // touched fresh once, and a fresh page costs more than the few more system calls.
 constexpr std::size_t WriteBytes = 16 * 1024;
 
+constexpr char Usage[] =
+    "usage: convert-text to-tamil|to-tanglish|to-tanglish-keep-english [FILE] "
+    "[--toggler TEXT] [--table-dir DIR]\n"
+    "       convert-text reverse-transliterate [FILE] [--table-dir DIR] [--[no-]numerals] "
+    "[--[no-]signs] [--[no-]backquotes]\n"
+    "       convert-text to-legacy|from-legacy ENCODING [FILE] [--decorative-quotes] "
+    "[--old-ir-form]\n"
+    "FILE is UTF-8, or UTF-16 with its byte-order mark.\n";
+
 int usage(const char* why) {
-    std::fprintf(stderr,
-                 "convert-text: %s\nusage: convert-text to-tamil|to-tanglish|to-tanglish-keep-english [FILE] "
-                 "[--toggler TEXT] [--table-dir DIR]\n"
-                 "       convert-text reverse-transliterate [FILE] [--table-dir DIR] [--[no-]numerals] "
-                 "[--[no-]signs] [--[no-]backquotes]\n"
-                 "       convert-text to-legacy|from-legacy ENCODING [FILE] [--decorative-quotes] "
-                 "[--old-ir-form]\n",
-                 why);
+    std::fprintf(stderr, "convert-text: %s\n%s", why, Usage);
     return 2;
 }
 
@@ -124,8 +129,74 @@ class Input {
         return true;
     }
 
+    // Settles how the input is read, before the first pass: UTF-16 with a byte-order mark is turned
+    // into UTF-8 and read as that from then on; NUL bytes at the start (UTF-16 without a mark holds
+    // one in every ASCII character, UTF-8 text none) are refused. Empty when the input can be read,
+    // else why not; `read` false on a read failure.
+    std::string settleEncoding(bool& read) {
+        read = true;
+        std::string_view head;
+        char first[BlockBytes];
+        if (offset_ < 0) {
+            read = kept_ || keepAll();
+            if (!read) return "";
+            head = std::string_view(kept_, std::min(size_, BlockBytes));
+        } else {
+            ssize_t n;
+            while ((n = ::pread(fd_, first, BlockBytes, offset_)) < 0 && errno == EINTR) {
+            }
+            if (n < 0) {
+                read = false;
+                return "";
+            }
+            head = std::string_view(first, std::size_t(n));
+        }
+        const bool little = head.starts_with("\xFF\xFE"), big = head.starts_with("\xFE\xFF");
+        if (little || big)
+            read = keepAsUtf8(big);
+        else if (head.find('\0') != std::string_view::npos)
+            return "the input holds NUL bytes, as UTF-16 text without a byte-order mark does: convert-text "
+                   "reads UTF-8, or UTF-16 that begins with its byte-order mark";
+        return "";
+    }
+
   private:
     static constexpr std::size_t BlockBytes = 16 * 1024; // see WriteBytes
+
+    // The whole UTF-16 input (after its mark, big- or little-endian) kept as UTF-8; an odd last
+    // byte is read as U+FFFD, as an unpaired surrogate is.
+    bool keepAsUtf8(bool bigEndian) {
+        std::string bytes;
+        if (offset_ < 0) {
+            bytes.assign(kept_, size_);
+        } else {
+            char block[BlockBytes];
+            for (off_t at = offset_;;) {
+                const ssize_t n = ::pread(fd_, block, BlockBytes, at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return false;
+                if (n == 0) break;
+                bytes.append(block, std::size_t(n));
+                at += n;
+            }
+        }
+        kv::Text text;
+        text.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+            const auto hi = static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]);
+            const auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
+            text += char16_t(hi << 8 | lo);
+        }
+        if (bytes.size() > 2 && bytes.size() % 2) text += u'\uFFFD';
+        const std::string utf8 = kv::toUtf8(text);
+        offset_ = -1;
+        size_ = 0;
+        while (capacity_ < utf8.size())
+            if (!grow()) return false;
+        std::copy(utf8.begin(), utf8.end(), kept_);
+        size_ = utf8.size();
+        return true;
+    }
 
     // The kept bytes grow by remapping, never by copying, and ask for huge pages: where the kernel
     // gives them, filling 10 MB costs a few page faults instead of thousands.
@@ -168,11 +239,17 @@ bool readFile(const fs::path& p, std::string& out) {
     return !in.bad();
 }
 
+// Why the output could not be written (the failed write's error), 0 while it could.
+int writeError = 0;
+
 bool writeAll(std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n <= 0) {
+            writeError = n < 0 ? errno : EIO;
+            return false;
+        }
         bytes.remove_prefix(std::size_t(n));
     }
     return true;
@@ -464,6 +541,10 @@ int run(int argc, char** argv) {
         std::string a = argv[i];
         const bool clear = a.rfind("--no-", 0) == 0;
         const std::string box = clear ? "--" + a.substr(5) : a;
+        if (a == "--help" || a == "-h") {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
         if (a == "--toggler" || a == "--table-dir") {
             if (i + 1 >= argc) return usage(("missing value after " + a).c_str());
             (a == "--toggler" ? toggler : tableDir) = argv[++i];
@@ -520,16 +601,28 @@ int run(int argc, char** argv) {
     }
     Input input(fd);
     bool read = true, written = true;
-    if (isLegacy) {
-        written = convertLegacy(input, toLegacy, legacy, read);
-    } else if (reverse) {
-        written = reverseTransliterate(input, boxes, read);
-    } else {
-        written = convertByButton(input, mode, toggler, read);
+    const std::string refused = input.settleEncoding(read);
+    if (!refused.empty()) {
+        std::fprintf(stderr, "convert-text: %s\n", refused.c_str());
+        if (file) ::close(fd);
+        return 1;
+    }
+    if (read) {
+        if (isLegacy) {
+            written = convertLegacy(input, toLegacy, legacy, read);
+        } else if (reverse) {
+            written = reverseTransliterate(input, boxes, read);
+        } else {
+            written = convertByButton(input, mode, toggler, read);
+        }
     }
     if (file) ::close(fd);
     if (!read) {
         std::fprintf(stderr, "convert-text: cannot read %s\n", file ? file->c_str() : "standard input");
+        return 1;
+    }
+    if (writeError) {
+        std::fprintf(stderr, "convert-text: cannot write the output: %s\n", std::strerror(writeError));
         return 1;
     }
     return written ? 0 : 1;

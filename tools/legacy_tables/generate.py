@@ -394,15 +394,16 @@ def chart_toward_unicode(enc, decorative):
     if EE in first and AA in first:
         tail.append((first[EE] + first[AA], OO))
     tail += [(code, sign) for code, sign in signs if sign in (E, EE, AI)]
-    # A sign drawn after its letter attaches only to a letter that takes one: a consonant, with or
-    # without a vowel sign (no pulli). Elsewhere its glyph is what it looks like: Bamini's _ in a
-    # fill-in blank "______", a + between numbers. The lines after a vowel sign run first, so that
-    # a sign put on a consonant is not taken for a letter a further sign attaches to.
+    # A sign drawn after its letter attaches only to a letter that takes one: a bare consonant.
+    # Elsewhere its glyph is what it looks like: Bamini's _ in a fill-in blank "______" (also right
+    # after a word, "முகவரி______": a vowel sign never follows another), a + between numbers. Only
+    # the second half of a two-part vowel follows a sign, the ெ or ே it completes; those lines run
+    # first, so that a sign put on a consonant is not taken for a letter a further sign attaches to.
     written = {text for _, text in enc.of('write')}
     consonants = [c for c in list(TAMIL_CONSONANTS) + ['ஜ', 'ஷ', 'ஸ', 'ஹ', 'ஶ'] if c in written]
-    vowel_signs = [AA, I, II, U, UU, E, EE, AI, O, OO, AU, AU_MARK]
     after = [(code, sign) for code, sign in signs if sign not in (E, EE, AI)]
-    tail += [(v + code, v + sign) for v in vowel_signs for code, sign in after]
+    two_part = {(E, AA), (EE, AA), (E, AU_MARK)}
+    tail += [(v + code, v + sign) for v in (E, EE) for code, sign in after if (v, sign) in two_part]
     tail += [(c + code, c + sign) for c in consonants for code, sign in after]
     check_order(quote_rules + main + block + tail, enc.name + ' to Unicode')
     return quote_rules, main, block, tail

@@ -44,6 +44,15 @@ template <std::size_t N> bool inBlocks(const std::array<Block, N>& blocks, char1
 
 } // namespace
 
+bool FormatChange::skips(TextView font) const {
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+    return std::any_of(skippedFonts.begin(), skippedFonts.end(), [&](const Text& prefix) {
+        return font.size() >= prefix.size() &&
+               std::equal(prefix.begin(), prefix.end(), font.begin(),
+                          [&](char16_t a, char16_t b) { return lower(a) == lower(b); });
+    });
+}
+
 bool isComplexScriptCharacter(char16_t c) {
     return c >= 0x0590 && inBlocks(ComplexScriptBlocks, c);
 }

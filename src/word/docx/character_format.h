@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <optional>
+#include <vector>
 
 namespace kv::word {
 
@@ -24,6 +25,8 @@ struct CharacterFormat {
     bool italicBi = false;
     bool complexScript = false;  // w:cs or w:rtl: every character of the run takes the complex-script set
     bool hintCs = false;         // w:hint="cs": spaces, digits and punctuation take the complex-script set
+    long size = 20;              // w:sz, in half points (Word's 10 points when nothing sets it)
+    long sizeBi = 20;            // w:szCs
     long color = ColorAutomatic; // red + 256 * green + 65536 * blue
     Text language;               // the run's language tag ("en-US"), empty when none
     bool operator==(const CharacterFormat&) const = default;
@@ -67,12 +70,21 @@ struct FormatChange {
     std::optional<bool> italicBi;
     std::optional<long> color;
     std::optional<Text> language;
+    // As a change only (no search looks for a size): w:sz and w:szCs, each written alone.
+    std::optional<long> size;
+    std::optional<long> sizeBi;
+    // As criteria only: a character whose font's name begins with one of these (ASCII case ignored)
+    // does not meet them.
+    std::vector<Text> skippedFonts;
 
     bool empty() const {
-        return !name && !nameBi && !bold && !boldBi && !italic && !italicBi && !color && !language;
+        return !name && !nameBi && !bold && !boldBi && !italic && !italicBi && !color && !language && !size &&
+               !sizeBi && skippedFonts.empty();
     }
     // Whether the answer for a character depends on its script.
-    bool dependsOnScript() const { return name || bold || italic; }
+    bool dependsOnScript() const { return name || bold || italic || !skippedFonts.empty(); }
+    // Whether a font is one of skippedFonts.
+    bool skips(TextView font) const;
     // The criteria a character c in format f meets.
     bool matches(const CharacterFormat& f, char16_t c) const {
         return matchesSet(f, characterTakesComplexScript(f, c), c < 0x80);
@@ -81,7 +93,8 @@ struct FormatChange {
     // meets in format f: every character of one meets them or none does.
     bool matchesSet(const CharacterFormat& f, bool complex, bool ascii) const {
         const Text& font = complex ? f.nameBi : ascii ? f.name : f.nameHAnsi;
-        return (!name || *name == font) && (!bold || *bold == (complex ? f.boldBi : f.bold)) &&
+        return (!name || *name == font) && (skippedFonts.empty() || !skips(font)) &&
+               (!bold || *bold == (complex ? f.boldBi : f.bold)) &&
                (!italic || *italic == (complex ? f.italicBi : f.italic)) && matchesRun(f);
     }
     // The criteria that do not depend on a character's script.

@@ -53,7 +53,7 @@ void formatStretches(const SettledDocument& doc, const FormatChange& criteria, s
 
 std::vector<Match> findMatches(const SettledDocument& doc, const FindPattern& pattern,
                                const FormatChange* criteria, std::size_t from, std::size_t to,
-                               std::size_t maxCount) {
+                               std::size_t maxCount, bool lastOnly) {
     std::vector<Match> out;
     to = std::min(to, doc.length());
     if (from >= to || maxCount == 0) return out;
@@ -84,7 +84,13 @@ std::vector<Match> findMatches(const SettledDocument& doc, const FindPattern& pa
             pos = object + 1;
             continue;
         }
-        if (criteria && !meetsCriteria(doc, *criteria, m.start, m.end)) {
+        const std::size_t checkedFrom =
+            !lastOnly
+                ? m.start
+                : m.end - (m.end - m.start >= 2 && text[m.end - 1] >= 0xDC00 && text[m.end - 1] <= 0xDFFF
+                               ? 2
+                               : 1);
+        if (criteria && !meetsCriteria(doc, *criteria, checkedFrom, m.end)) {
             pos = m.start + 1;
             continue;
         }

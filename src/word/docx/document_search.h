@@ -11,8 +11,9 @@ namespace kv::word {
 
 // Matches in [from, to), left to right and without overlap, at most maxCount of them. An empty
 // pattern finds each longest stretch of characters that meet the criteria (which must be given).
+// With lastOnly the criteria bind only a match's last character.
 std::vector<Match> findMatches(const SettledDocument& doc, const FindPattern& pattern,
                                const FormatChange* criteria, std::size_t from, std::size_t to,
-                               std::size_t maxCount);
+                               std::size_t maxCount, bool lastOnly = false);
 
 } // namespace kv::word

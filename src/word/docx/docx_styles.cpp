@@ -87,7 +87,7 @@ std::string colorText(long color) {
 struct Partial {
     std::optional<Text> name, nameHAnsi, nameBi, language;
     std::optional<bool> bold, boldBi, italic, italicBi, complexScript, rtl, hintCs;
-    std::optional<long> color;
+    std::optional<long> color, size, sizeBi;
 };
 
 // The typeface of a theme font, or with an empty one its font for the Tamil script: a theme made
@@ -216,6 +216,13 @@ CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node para
         toggle(p.italicBi, "iCs");
         toggle(p.complexScript, "cs");
         toggle(p.rtl, "rtl");
+        const auto halfPoints = [&](std::optional<long>& into, const char* local) {
+            if (into) return;
+            if (pugi::xml_node n = node.child(w(local).c_str()))
+                if (const long v = n.attribute(w("val").c_str()).as_int(); v > 0) into = v;
+        };
+        halfPoints(p.size, "sz");
+        halfPoints(p.sizeBi, "szCs");
         if (!p.color)
             if (pugi::xml_node c = node.child(w("color").c_str()))
                 p.color = parseColor(c.attribute(w("val").c_str()).value());
@@ -235,6 +242,8 @@ CharacterFormat StyleSheet::resolve(pugi::xml_node runProps, pugi::xml_node para
     f.complexScript = p.complexScript.value_or(false) || p.rtl.value_or(false);
     f.hintCs = p.hintCs.value_or(false);
     f.color = p.color.value_or(ColorAutomatic);
+    f.size = p.size.value_or(f.size);
+    f.sizeBi = p.sizeBi.value_or(f.sizeBi);
     f.language = p.language.value_or(Text());
     return f;
 }
@@ -292,6 +301,8 @@ void applyChange(pugi::xml_node run, const FormatChange& change, const WordNames
     if (boldBi) setOnOff(ensureChild(rPr, "bCs", names), *boldBi, names);
     if (change.italic) setOnOff(ensureChild(rPr, "i", names), *change.italic, names);
     if (italicBi) setOnOff(ensureChild(rPr, "iCs", names), *italicBi, names);
+    if (change.size) setAttr(ensureChild(rPr, "sz", names), w("val"), std::to_string(*change.size));
+    if (change.sizeBi) setAttr(ensureChild(rPr, "szCs", names), w("val"), std::to_string(*change.sizeBi));
     if (change.color) {
         pugi::xml_node c = ensureChild(rPr, "color", names);
         setAttr(c, w("val"), colorText(*change.color));

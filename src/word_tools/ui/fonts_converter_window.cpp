@@ -555,6 +555,7 @@ ConverterChoices frmConverter::choices() const {
     c.uniFonts = listEntries(lbxUniFonts);
     c.uniIndex = lbxUniFonts->currentRow();
     c.defaultFonts = data_.defaultFonts;
+    c.searchPatterns = data_.searchPatterns;
     c.fromQuote = fromQ(cmbFromQuote->currentText());
     c.toQuote = fromQ(cmbToQuote->currentText());
     c.toQuoteEntries = std::size_t(cmbToQuote->count());
