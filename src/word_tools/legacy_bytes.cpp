@@ -26,8 +26,10 @@ void appendLegacyBytesAsText(Text& out, std::string_view bytes) {
 }
 
 namespace {
+// A code point up to U+00FF is its byte: U+0080 to U+009F too, as fonts made before Windows-1252
+// had €, Ž and ž (the TSCu fonts) map those bytes and as their tables write them.
 std::uint8_t legacyByte(char16_t c) {
-    return c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? std::uint8_t(c) : unicodeToCp1252(c);
+    return c <= 0xFF ? std::uint8_t(c) : unicodeToCp1252(c);
 }
 bool isHighSurrogate(char16_t c) {
     return c >= 0xD800 && c <= 0xDBFF;

@@ -1,5 +1,7 @@
 // Legacy-font text as the font's bytes: a document stores each byte as its Windows-1252 character.
-// Text that has no byte (a letter the encoding cannot write, left by the conversion) stays as it is.
+// A code point of U+0080 to U+009F is the byte of its number too: fonts made before that code page
+// had €, Ž and ž map those bytes so, and the TSCII tables write them so. Text that has no byte (a
+// letter the encoding cannot write, left by the conversion) stays as it is.
 #pragma once
 
 #include "base/text.h"

@@ -36,16 +36,17 @@ class ConvertTextLegacy : public ::testing::Test {
 };
 
 TEST_F(ConvertTextLegacy, TsciiBytesTheCLibraryReadsAndBack) {
-    const std::string sentence = "வணக்கம், ‘தமிழ்’ கௌரவம் ஸ்ரீ ஜெயம் 42\n";
+    // ௦, ௩ and ௱ as the bytes the TSCu fonts draw them from (0x80, 0x8E, 0x9E).
+    const std::string sentence = "வணக்கம், ‘தமிழ்’ கௌரவம் ஸ்ரீ ஜெயம் 42 ௦௩௱\n";
     const std::string in = file("in.txt", sentence);
     const std::string legacy = kv::test::commandOutput(tool("to-legacy 'TSCII 1.7' " + in));
     const std::string back = file("legacy.txt", legacy);
     Text read = fromUtf8(kv::test::commandOutput("iconv -f TSCII -t UTF-8 " + back));
     composeTamilVowelSigns(read);
-    EXPECT_EQ(toUtf8(read), "வணக்கம், ‘தமிழ்’ கௌரவம் ஸ்ரீ \u0BC6ஜயம் 42\n"); // the C library's JE
+    EXPECT_EQ(toUtf8(read), "வணக்கம், ‘தமிழ்’ கௌரவம் ஸ்ரீ \u0BC6ஜயம் 42 ௦௩௱\n"); // the C library's JE
     EXPECT_EQ(kv::test::commandOutput(tool("from-legacy 'TSCII 1.7' --decorative-quotes " + back)), sentence);
     EXPECT_EQ(kv::test::commandOutput(tool("from-legacy 'TSCII 1.7' " + back)),
-              "வணக்கம், 'தமிழ்' கௌரவம் ஸ்ரீ ஜெயம் 42\n");
+              "வணக்கம், 'தமிழ்' கௌரவம் ஸ்ரீ ஜெயம் 42 ௦௩௱\n");
 }
 
 TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {

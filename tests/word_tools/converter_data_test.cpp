@@ -46,7 +46,7 @@ TEST_F(ConverterDataTest, TheShippedFolderLoadsWholeInAnyOfTheReadersEncodings) 
     const ConverterData data = loadConverterData(converterDataFolder());
     EXPECT_EQ(data.encodings,
               (std::vector<Text>{u"Unicode", u"TSCII 1.7", u"TAM", u"Bamini", u"Vanavil", u"TAB"}));
-    EXPECT_EQ(data.defaultFonts, (std::vector<Text>{u"Lohit Tamil", u"TSCu_Paranar", u"TAMu_Kalyani",
+    EXPECT_EQ(data.defaultFonts, (std::vector<Text>{u"Lohit Tamil", u"TSCu_Paranar", u"TAMu_Maduram",
                                                     u"Bamini", u"VANAVIL-Avvaiyar", u"TAB-ELCOT-Kovai"}));
     EXPECT_EQ(data.searchPatterns.at(1), u"TSCu_, TSC-");
     EXPECT_EQ(data.unicodeFonts.front(), u"Lohit Tamil");

@@ -87,13 +87,19 @@ def tscii():
     g.update(series(0xEC, [c + VIRAMA for c in TAMIL_CONSONANTS]))
     g[cp([0xFE])] = 'இ'
     g[cp([0xAD])] = 'இ'  # where TSCII 1.6 and the TSCu fonts put it; read, never written
+    # The TSCu fonts map 0x80, 0x8E and 0x9E as those code points, not as the Windows-1252 €, Ž
+    # and ž, which came into the code page after them: written so, so that the fonts draw them, and
+    # read both ways.
+    windows = [cp([b]) for b in (0x80, 0x8E, 0x9E)]
+    for b in (0x80, 0x8E, 0x9E):
+        g[chr(b)] = g[cp([b])]
     return Encoding(
         1, 'TSCII 1.7', g,
         prefix={E: cp([0xA6]), EE: cp([0xA7]), AI: cp([0xA8])},
         suffix={AA: cp([0xA1]), I: cp([0xA2]), II: cp([0xA3]), U: cp([0xA4]), UU: cp([0xA5]),
                 AU_MARK: cp([0xAA])},
         quotes={cp([0x91]): PH_LSQ, cp([0x92]): PH_RSQ, cp([0x93]): PH_LDQ, cp([0x94]): PH_RDQ},
-        straight_quotes=True, read_only=[cp([0xAD])], reads_ee_au=True,
+        straight_quotes=True, read_only=[cp([0xAD])] + windows, reads_ee_au=True,
         notes='TSCII has no glyph of its own for the short forms of ir, ri, ree: both runs write them '
               'alike. It has no SHA, no Om and no lone virama.')
 
