@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace kv::typing {
 
@@ -38,6 +39,16 @@ int pixels(double twips, int factor) {
 QTimer*& closeTimerSlot() {
     static QTimer* timer = nullptr;
     return timer;
+}
+
+// The kind of the notice up now (0: none), and a notice another one replaced while it was up that
+// comes back when that one closes: the select key another program holds is said once only, and
+// the typing-on notice of the LFK it chose follows it at once.
+long g_shownKind = 0;
+long g_owedKind = 0;
+
+bool comesBackWhenReplaced(long kind) {
+    return kind == NoticeSelectKeyHeld;
 }
 
 QColor qtColour(const NoticeColour& c) {
@@ -71,6 +82,11 @@ Text hotkeyDigit() {
 }
 
 void showNotice(long kind, bool highlightsFirst) {
+    const bool replacing =
+        forms::isLoaded<BelovedMirelSays>() && forms::instance<BelovedMirelSays>().isVisible();
+    if (replacing && comesBackWhenReplaced(g_shownKind) && kind != g_shownKind) g_owedKind = g_shownKind;
+    if (kind == g_owedKind) g_owedKind = 0;
+    g_shownKind = kind;
     const LfkNumberEntry& select = typingState().lfkNumbers;
     const Notice notice =
         kind == NoticeSelectKeyHeld
@@ -207,6 +223,8 @@ void StartNotificationTimer(int milliseconds) {
 
 void CloseNotificationProc() {
     forms::unload<BelovedMirelSays>();
+    g_shownKind = 0;
+    if (const long owed = std::exchange(g_owedKind, 0)) ShowNotification(owed);
 }
 
 QTimer* notificationTimer() {

@@ -27,8 +27,10 @@ class BelovedMirelSays : public QFrame {
     void cmdOptions_Click();
 };
 
-// The notices: start-up (1), minimized to the tray (2) and typing off (3); none once the main
-// window's real shutdown has begun.
+// The notices: start-up (1), minimized to the tray (2), typing off (3) and the other kinds of
+// notifications.h; none once the main window's real shutdown has begun. A notice of a select key
+// another program holds that a later notice replaced while it was up comes back when that one
+// closes.
 void ShowNotification(long kind);
 // The typing-on notice (kind 1).
 void ShowTypingNotification(long kind);
@@ -39,6 +41,7 @@ void applyNoticeHighlights(const Notice& notice);
 void PlaceNotificationWindow();
 // (Re)starts the repeating timer that closes the window; each notice gives it its full interval.
 void StartNotificationTimer(int milliseconds);
+// Closes the window, or shows the notice that was replaced while it was up.
 void CloseNotificationProc();
 // The close timer (for tests): null before the first notice.
 QTimer* notificationTimer();

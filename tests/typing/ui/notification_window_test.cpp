@@ -137,6 +137,32 @@ TEST_F(NotificationWindow, ASelectKeyHeldElsewhereIsShownWithTheKeysThatServe) {
     select.HeldElsewhereKey = 0;
 }
 
+// The held select key's notice is said once: the typing-on notice of the LFK that key chose, shown
+// while it is up, comes first, and the held key's notice after it. Other notices replaced are gone.
+TEST_F(NotificationWindow, AHeldSelectKeysNoticeReplacedComesBackWhenTheNextCloses) {
+    LfkNumberEntry& select = typingState().lfkNumbers;
+    select.HeldElsewhereKey = select.selectKey(1);
+    const auto text = [&] { return window().rtbNote->toPlainText().toStdString(); };
+    ShowNotification(NoticeSelectKeyHeld);
+    ShowTypingNotification(1);
+    EXPECT_EQ(text().rfind("\nTamil Typing ON", 0), 0u) << text();
+    CloseNotificationProc(); // as the close timer does
+    ASSERT_TRUE(forms::isLoaded<BelovedMirelSays>());
+    EXPECT_NE(text().find(" is held by another program\n"), std::string::npos) << text();
+    EXPECT_TRUE(window().isVisible());
+    CloseNotificationProc();
+    EXPECT_FALSE(forms::isLoaded<BelovedMirelSays>());
+
+    // A typing notice replaced by another, or the held key's shown again, does not come back.
+    ShowTypingNotification(1);
+    ShowNotification(NoticeTypingOff);
+    ShowNotification(NoticeSelectKeyHeld);
+    ShowNotification(NoticeSelectKeyHeld);
+    CloseNotificationProc();
+    EXPECT_FALSE(forms::isLoaded<BelovedMirelSays>());
+    select.HeldElsewhereKey = 0;
+}
+
 TEST_F(NotificationWindow, TheCloseTimerUnloadsTheWindow) {
     settings.values[15] = 0; // the shortest interval: the notice closes almost at once
     ShowNotification(NoticeStartUp);
