@@ -88,6 +88,7 @@ constexpr long Swallowed = 1;
 // Hands a key over to be typed and swallows it, unless the desktop refused its output: then the
 // key goes on to the application as it is (never swallowed for nothing).
 long typeInstead(long shift, long key, int code, int message, const KeyEvent& e, std::uintptr_t hook) {
+    if (outputRefused()) return passOn(hook, code, message, e);
     const std::size_t refused = refusedInjections();
     handOver(shift, key);
     if (refusedInjections() != refused) return passOn(hook, code, message, e);

@@ -123,6 +123,13 @@ Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextVie
         highlight(n, u"ON", lang.size(),
                   {.text = NoticeColour{0, 192, 0}, .background = NoticeColour{239, 255, 239}});
         break;
+    case NoticeOutputRefused:
+        n.text = joinLines({u"Global Typing OFF", u"",
+                            u"The desktop did not take the characters typed for your keys: it has no free "
+                            u"key code for them.",
+                            u"", u"Your keys now reach the applications unchanged."});
+        highlight(n, u"OFF", 0, {.text = NoticeColour{255, 0, 0}, .background = NoticeColour{255, 239, 239}});
+        break;
     default:
         break;
     }

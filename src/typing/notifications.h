@@ -20,6 +20,8 @@ inline constexpr long NoticeTypingOn = 4; // the typing-on notice (ShowTypingNot
 inline constexpr long NoticeMinimizedWithoutTray = 5;
 // A select key another program holds (typingState().lfkNumbers.HeldElsewhereKey).
 inline constexpr long NoticeSelectKeyHeld = 6;
+// Typing switched off because the desktop refused the characters typed for the keys.
+inline constexpr long NoticeOutputRefused = 7;
 
 struct NoticeColour {
     int red = 0, green = 0, blue = 0;

@@ -5,6 +5,7 @@
 #include "platform/event_loop.h"
 #include "platform/key_kinds.h"
 #include "platform/message_box.h"
+#include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 #include "typing/typing_switch.h"
 
@@ -27,16 +28,15 @@ std::size_t g_refused = 0;
 bool g_refusalNoticePending = false;
 
 // Typing that the desktop does not take would swallow every key with nothing to show for it:
-// typing is switched off, and the notice says why, once the hook has returned (a modal box shown
-// from inside a hook would stall the desktop's input).
+// typing is switched off once the hook has returned, and a notice says why. A notice, never a box:
+// a box would take the keyboard focus and the keys typed on.
 void switchOffForRefusal() {
     if (std::exchange(g_refusalNoticePending, true)) return;
     platform::postTask([] {
         g_refusalNoticePending = false;
         if (!typingState().hooks.typingOn()) return;
         if (TypingSwitch* s = typingSwitch()) s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
-        platform::showMessageBox(OutputRefusedNotice, AppTitle, platform::MsgButtons::Ok,
-                                 platform::MsgIcon::Exclamation);
+        ShowOutputRefusedNotice();
     });
 }
 
@@ -51,6 +51,11 @@ void noteRefused(std::size_t taken, std::size_t handed, const char* batch) {
 }
 
 void inject(std::span<const KeyRecord> records, const char* batch) {
+    // Erasing what the keys before typed unchanged would lose the user's text.
+    if (g_refusalNoticePending) {
+        ++g_refused;
+        return;
+    }
     noteRefused(platform::injectKeys(records), records.size(), batch);
 }
 
@@ -106,6 +111,10 @@ void fillKeyCharTable(InjectedInputTables& t) {
 
 std::size_t refusedInjections() {
     return g_refused;
+}
+
+bool outputRefused() {
+    return g_refusalNoticePending;
 }
 
 InjectedInputTables& injectedInputTables() {

@@ -57,11 +57,12 @@ void SendUnicodeChar(char16_t unit);
 void SendAsciiChar(int code);
 
 // How many injections the desktop has refused (wholly or in part) since the program started. A
-// refusal also switches typing off, with OutputRefusedNotice, once the event loop is back.
+// refusal also switches typing off, with a notice that says why (one that leaves the keyboard
+// focus where it is), once the event loop is back.
 std::size_t refusedInjections();
-inline constexpr char16_t OutputRefusedNotice[] =
-    u"Global typing has been switched off: the desktop did not take the characters typed for your keys "
-    u"(it has no free key code for them). Your keys now reach the applications unchanged.";
+// From a refusal until typing is switched off: nothing more is injected, and the keys reach the
+// applications as they are.
+bool outputRefused();
 
 // Carries out a key's edits as the engine answered them: each edit, in order, through
 // SendBackspacesAndText.

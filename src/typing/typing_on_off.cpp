@@ -180,6 +180,10 @@ void ShowSelectKeyHeldNotice() {
     if (TypingWindows* w = windows()) w->showNotification(int(NoticeSelectKeyHeld));
 }
 
+void ShowOutputRefusedNotice() {
+    if (TypingWindows* w = windows()) w->showNotification(int(NoticeOutputRefused));
+}
+
 void InstallMouseHook() {
     reportOnFailure(u"DT-HMI-Global", [] {
         HookSession& session = typingState().hooks;

@@ -43,6 +43,8 @@ inline constexpr long FromFloater = 0;
 
 // The notice that a select key is held by another program (typingState().lfkNumbers.HeldElsewhereKey).
 void ShowSelectKeyHeldNotice();
+// The notice that typing was switched off because the desktop refused its characters.
+void ShowOutputRefusedNotice();
 void StartTypingGlobal();
 void StartTypingGlobalSimple();
 void StopTypingGlobal();

@@ -5,6 +5,7 @@
 #include "lfk/fake_floater_window.h"
 #include "support/build_paths.h"
 #include "typing/floater_typing_link.h"
+#include "typing/notifications.h"
 #include "typing/typing_on_off.h"
 #include "typing_desk.h"
 
@@ -136,6 +137,26 @@ TEST_F(TypingOnOff, HotkeyTwiceSwitchesOnThenOffWithNoticesBySetting) {
     EXPECT_FALSE(state.busy[Busy::Toggle]);
     EXPECT_FALSE(state.busy[Busy::HotkeyToggle]);
     EXPECT_TRUE(reported().empty());
+}
+
+// A desktop that takes no character typed for the keys (no key code free for them): every key
+// typed before the event loop comes back to switch typing off reaches the application as it is,
+// none erased by the output of the keys after it, and a notice (never a box) says why.
+TEST_F(TypingOnOff, CharactersTheDesktopRefusesLetEveryKeyThroughAndSwitchTypingOffWithANotice) {
+    settings.values[13] = 3;
+    GlobalHotkeyPressed();
+    ASSERT_TRUE(on());
+    windows.notices.clear();
+    HeldTasks loop;
+    desk.refuseCharacters = true;
+    type("vaNakkam ");
+    EXPECT_EQ(editor.text, u"vaNakkam ");
+    loop.runAll();
+    EXPECT_FALSE(on());
+    EXPECT_EQ(windows.notices, (std::vector<int>{NoticeTypingOff, NoticeOutputRefused}));
+    type("ulagam");
+    EXPECT_EQ(editor.text, u"vaNakkam ulagam");
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(TypingOnOff, TypedKeysFollowTheHotkey) {

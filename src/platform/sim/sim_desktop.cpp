@@ -116,14 +116,18 @@ void SimDesktop::click(int x, int y) {
 
 std::size_t SimDesktop::inject(std::span<const KeyRecord> records) {
     if (refuseInjection) return 0;
+    std::size_t taken = 0;
     for (const KeyRecord& r : records) {
         const bool up = (r.flags & inject_flag::KeyUp) != 0;
-        if (r.flags & inject_flag::Unicode)
+        if (r.flags & inject_flag::Unicode) {
+            if (refuseCharacters) continue;
             queueKey({vk::Packet, r.scan, up, true});
-        else
+        } else {
             queueKey({r.vk, 0, up, true});
+        }
+        ++taken;
     }
-    return records.size();
+    return taken;
 }
 
 // Injected keys that a hook procedure sends arrive after the key it is handling, as on a real

@@ -81,6 +81,9 @@ class SimDesktop : public InputInjector,
 
     // While set, injection takes no record (as when the desktop refuses injected input).
     bool refuseInjection = false;
+    // While set, injection takes no character but every other key (a desktop with no key code free
+    // for the characters).
+    bool refuseCharacters = false;
     // The application whose windows count as the program's own.
     std::uint32_t programClient = 0;
     // Another application holds this hotkey combination.

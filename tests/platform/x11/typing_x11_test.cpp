@@ -397,30 +397,12 @@ struct HeldTasks : platform::TaskPoster {
 };
 
 // Another program has given a keysym to every key code the keyboard left empty before this one
-// starts: no character can be injected. The user's key goes through unchanged, and typing is
-// switched off with a notice that says why.
+// starts: no character can be injected. The user's keys go through unchanged, those typed before
+// typing is switched off too (none erased), and a notice says why (a notice: a box would take the
+// keys typed on).
 TEST_F(X11TypingTest, AKeyWhoseOutputTheDesktopRefusesGoesThroughAndTypingIsSwitchedOff) {
     desktop.reset();
-    {
-        Display* other = XOpenDisplay(server.display().c_str());
-        ASSERT_NE(other, nullptr);
-        int low = 0, high = 0, perKeycode = 0;
-        XDisplayKeycodes(other, &low, &high);
-        KeySym* syms = XGetKeyboardMapping(other, KeyCode(low), high - low + 1, &perKeycode);
-        ASSERT_NE(syms, nullptr);
-        int filled = 0;
-        for (int kc = low; kc <= high; ++kc) {
-            const KeySym* s = syms + (kc - low) * perKeycode;
-            if (std::any_of(s, s + perKeycode, [](KeySym k) { return k != NoSymbol; })) continue;
-            KeySym two[2] = {KeySym(0x1002600 + kc), KeySym(0x1002700 + kc)};
-            XChangeKeyboardMapping(other, kc, 2, two, 1);
-            ++filled;
-        }
-        XFree(syms);
-        XSync(other, False);
-        XCloseDisplay(other);
-        ASSERT_GT(filled, 0);
-    }
+    ASSERT_GT(fillSpareKeycodes(server.display()), 0);
     std::string why;
     desktop = X11Desktop::open(server.display(), &why);
     ASSERT_TRUE(desktop) << why;
@@ -433,19 +415,21 @@ TEST_F(X11TypingTest, AKeyWhoseOutputTheDesktopRefusesGoesThroughAndTypingIsSwit
             return done();
         });
     };
+    NoticeWindows windows;
     typingSwitch.on();
-    user->typeText("k");
-    EXPECT_TRUE(pumpTasks([&] { return client->text == u"k" && !state.hooks.typingOn(); }))
+    // Typed before the program reads a key: every one is decided on with typing still on.
+    user->typeText("vaNakkam ");
+    EXPECT_TRUE(pumpTasks([&] { return client->text == u"vaNakkam " && !state.hooks.typingOn(); }))
         << "the application holds \"" << toUtf8(client->text) << "\"";
     EXPECT_FALSE(state.hooks.typingOn());
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, typing::OutputRefusedNotice);
+    EXPECT_EQ(windows.notices, std::vector<int>{int(typing::NoticeOutputRefused)});
     EXPECT_GE(typing::refusedInjections(), 1u);
     // With typing off the keys go on reaching the application as they are.
-    user->typeText("a ");
-    EXPECT_TRUE(pumpTasks([&] { return client->text == u"ka "; }))
+    user->typeText("ulagam ");
+    EXPECT_TRUE(pumpTasks([&] { return client->text == u"vaNakkam ulagam "; }))
         << "the application holds \"" << toUtf8(client->text) << "\"";
-    EXPECT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(windows.notices.size(), 1u);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

@@ -292,20 +292,52 @@ int ChildProcess::wait() {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
+int fillSpareKeycodes(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return 0;
+    int low = 0, high = 0, perKeycode = 0;
+    XDisplayKeycodes(d, &low, &high);
+    KeySym* syms = XGetKeyboardMapping(d, KeyCode(low), high - low + 1, &perKeycode);
+    int filled = 0;
+    for (int kc = low; syms && kc <= high; ++kc) {
+        const KeySym* s = syms + (kc - low) * perKeycode;
+        if (std::any_of(s, s + perKeycode, [](KeySym k) { return k != NoSymbol; })) continue;
+        KeySym two[2] = {KeySym(0x1002600 + kc), KeySym(0x1002700 + kc)};
+        XChangeKeyboardMapping(d, kc, 2, two, 1);
+        ++filled;
+    }
+    if (syms) XFree(syms);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return filled;
+}
+
+namespace {
+bool pumpUntil(platform::x11::X11Desktop* desktop, XTextClient& client, const std::function<bool()>& done,
                std::chrono::milliseconds timeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-        desktop.processEvents();
+        if (desktop) desktop->processEvents();
         client.processEvents();
         if (done()) return true;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
         if (left.count() <= 0) return false;
-        if (desktop.eventsWaiting() || client.eventsWaiting()) continue;
-        pollfd fds[2] = {{desktop.connectionNumber(), POLLIN, 0}, {client.connectionNumber(), POLLIN, 0}};
+        if ((desktop && desktop->eventsWaiting()) || client.eventsWaiting()) continue;
+        pollfd fds[2] = {{client.connectionNumber(), POLLIN, 0},
+                         {desktop ? desktop->connectionNumber() : -1, POLLIN, 0}};
         poll(fds, 2, int(std::min<long>(left.count(), 20)));
     }
+}
+} // namespace
+
+bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout) {
+    return pumpUntil(&desktop, client, done, timeout);
+}
+
+bool pumpUntil(XTextClient& client, const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    return pumpUntil(nullptr, client, done, timeout);
 }
 
 void pumpFor(platform::x11::X11Desktop& desktop, XTextClient& client, std::chrono::milliseconds time) {

@@ -108,8 +108,15 @@ class ChildProcess {
     std::string buffered_;
 };
 
+// Gives every key code the keyboard leaves empty a keysym of its own, as another program that took
+// them all would: how many it filled.
+int fillSpareKeycodes(const std::string& display);
+
 // Handles the desktop's and the client's events until done() holds or the time is up.
 bool pumpUntil(platform::x11::X11Desktop& desktop, XTextClient& client, const std::function<bool()>& done,
+               std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+// The client's events alone, where the desktop is another process's.
+bool pumpUntil(XTextClient& client, const std::function<bool()>& done,
                std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
 // Handles events for a while (for checking that nothing more arrives).
 void pumpFor(platform::x11::X11Desktop& desktop, XTextClient& client, std::chrono::milliseconds time);

@@ -1,0 +1,163 @@
+// The typing program itself (typing-main) as a process of its own on a private Xvfb server, on a
+// copy of the shipped data folder, beside an application of the test's that the user types into
+// through XTest: what its notices do to the keys typed and to the input focus.
+#include "platform/x11/x_test_desktop.h"
+
+#include "support/build_paths.h"
+#include "support/temp_program_folder.h"
+#include "support/utf16le_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+// After the test framework, whose names Xlib's macros would replace.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace kv::test::x11 {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr char NoticeTitle[] = "Korvel++ Notification";
+
+class TypingMainOnX : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        watcher = XOpenDisplay(server.display().c_str());
+        ASSERT_NE(watcher, nullptr);
+        XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
+        XSync(watcher, False);
+        user = std::make_unique<XUser>(server.display());
+    }
+    void TearDown() override {
+        program.reset();
+        client.reset();
+        if (watcher) XCloseDisplay(watcher);
+    }
+
+    // Starts the program with notices shown for `noticeSeconds`, and the application; returns once
+    // the program's start-up notice has gone and the application has the focus.
+    void start(int noticeSeconds) {
+        fs::copy(sourceDir() / "data/Rizu", folder.rizu(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        const std::string settingsFile = "Dored Edivuv Edori/Settings.txt";
+        std::vector<Text> lines = splitLines(textOfUtf16leBytes(folder.readBytes(settingsFile)));
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == u"`````Notice Seconds") lines[i + 1] = fromUtf8(std::to_string(noticeSeconds));
+        folder.writeBytes(settingsFile, utf16leBytes(join(lines, u"\r\n")));
+        // The program reads the data folder one up from its own folder.
+        fs::create_directories(folder.root() / "tools");
+        fs::create_directories(folder.root() / "home");
+        fs::create_directories(folder.root() / "run");
+        fs::permissions(folder.root() / "run", fs::perms::owner_all);
+        fs::copy_file(builtProgram("typing-main"), folder.root() / "tools/typing-main");
+        program = std::make_unique<ChildProcess>(std::vector<std::string>{
+            "env", "HOME=" + (folder.root() / "home").string(),
+            "XDG_RUNTIME_DIR=" + (folder.root() / "run").string(), "DISPLAY=" + server.display(),
+            "QT_QPA_PLATFORM=xcb", (folder.root() / "tools/typing-main").string()});
+        ASSERT_TRUE(program->started());
+        client = std::make_unique<XTextClient>(server.display(), "Editor", "Editor");
+        ASSERT_TRUE(pumpUntil([&] { return noticesShown > 0; }, 20s)) << "the program did not start";
+        ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+        client->focus();
+        ASSERT_EQ(user->focus(), client->window());
+    }
+
+    // Handles the application's events and counts the notice windows shown, until done() holds.
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+        return x11::pumpUntil(
+            *client,
+            [&] {
+                watchNotices();
+                return done();
+            },
+            timeout);
+    }
+    void watchNotices() {
+        while (XPending(watcher) > 0) {
+            XEvent e;
+            XNextEvent(watcher, &e);
+            if (e.type == MapNotify) {
+                char* name = nullptr;
+                if (XFetchName(watcher, e.xmap.window, &name) && name) {
+                    if (std::string(name) == NoticeTitle) {
+                        ++noticesShown;
+                        shownNotices.insert(e.xmap.window);
+                    }
+                    XFree(name);
+                }
+            } else if (e.type == UnmapNotify) {
+                shownNotices.erase(e.xunmap.window);
+            } else if (e.type == DestroyNotify) {
+                shownNotices.erase(e.xdestroywindow.window);
+            }
+        }
+    }
+    void hotkey() {
+        user->press(XK_Control_L);
+        user->press(XK_Alt_L);
+        user->tap(XK_k);
+        user->release(XK_Alt_L);
+        user->release(XK_Control_L);
+    }
+
+    XvfbServer server;
+    TempProgramFolder folder;
+    _XDisplay* watcher = nullptr;
+    std::unique_ptr<XUser> user;
+    std::unique_ptr<XTextClient> client;
+    std::unique_ptr<ChildProcess> program;
+    int noticesShown = 0;
+    std::set<Window> shownNotices;
+};
+
+// Another program took every key code the keyboard left spare before this one started: nothing the
+// program types can reach the application. Typing switched on, the keys typed reach the application
+// unchanged, every one of them, and no window of the program takes the focus (a box that said why
+// took the keys typed after the first).
+TEST_F(TypingMainOnX, WithNoSpareKeyCodeEveryKeyArrivesAndTheFocusStays) {
+    ASSERT_GT(fillSpareKeycodes(server.display()), 0);
+    start(1);
+    const int before = noticesShown;
+    hotkey();
+    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
+    const std::string keys = "vaNakkam ulagam ";
+    for (char c : keys) {
+        user->typeText(std::string(1, c));
+        pumpUntil([] { return false; }, 20ms);
+        EXPECT_EQ(user->focus(), client->window()) << "after " << c;
+    }
+    EXPECT_TRUE(pumpUntil([&] { return client->text == fromUtf8(keys); }, 5s))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
+    // The notice that says why comes, and leaves the focus where it was.
+    EXPECT_TRUE(pumpUntil([&] { return !shownNotices.empty(); }, 5s));
+    pumpUntil([] { return false; }, 300ms);
+    EXPECT_EQ(user->focus(), client->window());
+    EXPECT_EQ(client->text, fromUtf8(keys));
+}
+
+// Print Screen held by another program (a desktop's screenshot shortcut): its notice comes at the
+// press, the typing-on notice of the LFK that Print Screen and a digit chose takes its place at
+// once, and the held key's notice comes back when that one closes.
+TEST_F(TypingMainOnX, TheHeldSelectKeysNoticeComesBackAfterTheTypingNotice) {
+    XUser screenshotTool(server.display());
+    screenshotTool.grabKey(XK_Print, 0);
+    start(1);
+    const int before = noticesShown;
+    user->tap(XK_Print);
+    ASSERT_TRUE(pumpUntil([&] { return noticesShown == before + 1; }, 5s));
+    user->tap(XK_1);
+    EXPECT_TRUE(pumpUntil([&] { return noticesShown == before + 2; }, 10s));
+    EXPECT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    EXPECT_EQ(noticesShown, before + 2);
+    EXPECT_EQ(client->text, u"");
+}
+
+} // namespace
+} // namespace kv::test::x11
