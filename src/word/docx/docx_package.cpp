@@ -68,48 +68,155 @@ std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::s
     return data;
 }
 
-// A written part as the zip library reads an entry's data: the part is written on a thread of its
-// own into a few chunks, which the library takes as it compresses them, so that no more than those
-// chunks is held. The library sees it as it sees a buffer of the part's bytes.
-class StreamedPart {
+// A part deflated as it is written: raw deflate data that the zip library copies into the package
+// as it is, with the part's size and checksum. The writer runs once; its bytes are cut into chunks
+// that a few threads deflate side by side (a converted document's main part is several times the
+// size of the one read, and deflating it is most of saving it). Each chunk ends on a byte boundary
+// (a sync flush), so their data joined, and an empty last block after them, is one deflate stream;
+// only the chunks in flight and the deflated data are held, never the part whole.
+class DeflatedPart {
   public:
-    StreamedPart(const ZipLibrary& z, const WrittenPart& part, std::uint64_t size)
-        : z_(z), part_(part), size_(size), mtime_(std::time(nullptr)) {}
-    ~StreamedPart() { stop(); }
-    StreamedPart(const StreamedPart&) = delete;
-    StreamedPart& operator=(const StreamedPart&) = delete;
+    DeflatedPart(const PartWriter& write, int level) : level_(level) {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        const unsigned helpers = std::clamp(cores - 1, 1u, MaxHelpers);
+        for (unsigned i = 0; i < helpers; ++i)
+            helpers_.emplace_back([this] { work(); });
+        std::string chunk;
+        try {
+            write([&](const char* p, std::size_t n) {
+                while (n > 0) {
+                    if (chunk.capacity() < ChunkBytes) chunk.reserve(ChunkBytes);
+                    const std::size_t k = std::min(n, ChunkBytes - chunk.size());
+                    chunk.append(p, k);
+                    p += k, n -= k;
+                    if (chunk.size() == ChunkBytes) hand(std::move(chunk)), chunk = std::string();
+                }
+            });
+            if (!chunk.empty()) hand(std::move(chunk));
+        } catch (...) {
+            finish();
+            throw;
+        }
+        finish();
+        if (failed_) throw std::bad_alloc();
+        for (const Chunk& c : done_) {
+            data_ += c.deflated;
+            crc_ = crc32_combine(crc_, c.crc, static_cast<z_off_t>(c.size));
+            size_ += c.size;
+        }
+        done_.clear();
+        data_ += deflateChunk({}, Z_FINISH); // the last block, empty
+    }
+    DeflatedPart(const DeflatedPart&) = delete;
+    DeflatedPart& operator=(const DeflatedPart&) = delete;
 
     static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
-        return static_cast<StreamedPart*>(self)->command(data, len, cmd);
+        return static_cast<DeflatedPart*>(self)->command(data, len, cmd);
     }
-    // What made the part fail to be written, if anything.
-    std::exception_ptr failure() const { return failure_; }
 
   private:
-    static constexpr std::size_t ChunkBytes = 256 << 10, MaxChunks = 4;
+    static constexpr std::size_t ChunkBytes = 1 << 20;
+    static constexpr unsigned MaxHelpers = 3;
+
+    struct Chunk {
+        std::string text, deflated;
+        uLong crc = 0;
+        std::size_t size = 0;
+    };
+
+    void hand(std::string text) {
+        std::unique_lock lock(mutex_);
+        // A few chunks wait at most: the writer waits for the helpers, not the memory for both.
+        changed_.wait(lock, [&] { return waiting_.size() < 2 * helpers_.size(); });
+        waiting_.push_back(done_.size());
+        done_.push_back({std::move(text), {}, 0, 0});
+        changed_.notify_all();
+    }
+
+    void finish() {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+            changed_.notify_all();
+        }
+        for (std::thread& t : helpers_)
+            t.join();
+    }
+
+    void work() {
+        for (;;) {
+            std::size_t index = 0;
+            std::string text;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return ended_ || !waiting_.empty(); });
+                if (waiting_.empty()) return;
+                index = waiting_.front();
+                waiting_.pop_front();
+                text = std::move(done_[index].text);
+                changed_.notify_all();
+            }
+            Chunk c;
+            try {
+                c.deflated = deflateChunk(text, Z_SYNC_FLUSH);
+            } catch (const std::bad_alloc&) {
+                std::lock_guard lock(mutex_);
+                failed_ = true;
+                continue;
+            }
+            c.crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(text.data()), text.size());
+            c.size = text.size();
+            std::lock_guard lock(mutex_);
+            done_[index] = std::move(c);
+        }
+    }
+
+    // Raw deflate data (no zlib header or checksum, as a zip entry holds it) of text, ended by flush.
+    std::string deflateChunk(std::string_view text, int flush) const {
+        z_stream z{};
+        if (deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+        std::string out;
+        char buffer[64 << 10];
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+        z.avail_in = static_cast<uInt>(text.size());
+        int status = Z_OK;
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            status = deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0 && status != Z_STREAM_ERROR);
+        deflateEnd(&z);
+        if (status == Z_STREAM_ERROR || z.avail_in != 0) throw std::bad_alloc();
+        return out;
+    }
 
     zip_int64_t command(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
-            stop();
-            start();
+            readAt_ = 0;
             return 0;
-        case ZIP_SOURCE_READ:
-            return read(static_cast<char*>(data), static_cast<std::size_t>(len));
+        case ZIP_SOURCE_READ: {
+            const std::size_t k = std::min<std::size_t>(len, data_.size() - readAt_);
+            std::memcpy(data, data_.data() + readAt_, k);
+            readAt_ += k;
+            return static_cast<zip_int64_t>(k);
+        }
         case ZIP_SOURCE_CLOSE:
-            stop();
+        case ZIP_SOURCE_FREE:
             return 0;
         case ZIP_SOURCE_STAT: {
             if (len < sizeof(zip_stat_t)) return -1;
             auto* st = static_cast<zip_stat_t*>(data);
-            z_.zip_stat_init(st);
-            st->mtime = mtime_;
+            zipLibrary()->zip_stat_init(st);
+            st->mtime = std::time(nullptr);
             st->size = size_;
-            st->comp_size = size_;
-            st->comp_method = ZIP_CM_STORE;
+            st->comp_size = data_.size();
+            st->comp_method = ZIP_CM_DEFLATE;
+            st->crc = static_cast<zip_uint32_t>(crc_);
             st->encryption_method = ZIP_EM_NONE;
             st->valid = ZIP_STAT_MTIME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD |
-                        ZIP_STAT_ENCRYPTION_METHOD;
+                        ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
             return sizeof(zip_stat_t);
         }
         case ZIP_SOURCE_ERROR: {
@@ -118,9 +225,6 @@ class StreamedPart {
             std::memcpy(data, codes, sizeof codes);
             return sizeof codes;
         }
-        case ZIP_SOURCE_FREE:
-            stop();
-            return 0;
         case ZIP_SOURCE_SUPPORTS:
             return ZIP_SOURCE_SUPPORTS_READABLE;
         default:
@@ -128,77 +232,16 @@ class StreamedPart {
         }
     }
 
-    void start() {
-        chunks_.clear();
-        readAt_ = 0;
-        finished_ = cancelled_ = false;
-        failure_ = nullptr;
-        writer_ = std::thread([this] {
-            std::string chunk;
-            const auto hand = [&] {
-                std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return cancelled_ || chunks_.size() < MaxChunks; });
-                if (!cancelled_) chunks_.push_back(std::move(chunk));
-                changed_.notify_all();
-                chunk = std::string();
-            };
-            try {
-                part_.write([&](const char* p, std::size_t n) {
-                    while (n > 0) {
-                        if (chunk.capacity() < ChunkBytes) chunk.reserve(ChunkBytes);
-                        const std::size_t k = std::min(n, ChunkBytes - chunk.size());
-                        chunk.append(p, k);
-                        p += k, n -= k;
-                        if (chunk.size() == ChunkBytes) hand();
-                    }
-                });
-                if (!chunk.empty()) hand();
-            } catch (...) {
-                failure_ = std::current_exception();
-            }
-            std::lock_guard lock(mutex_);
-            finished_ = true;
-            changed_.notify_all();
-        });
-    }
-
-    void stop() {
-        if (!writer_.joinable()) return;
-        {
-            std::lock_guard lock(mutex_);
-            cancelled_ = true;
-            changed_.notify_all();
-        }
-        writer_.join();
-    }
-
-    zip_int64_t read(char* data, std::size_t len) {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return !chunks_.empty() || finished_; });
-        if (chunks_.empty()) return failure_ ? -1 : 0;
-        std::string& front = chunks_.front();
-        const std::size_t k = std::min(len, front.size() - readAt_);
-        std::memcpy(data, front.data() + readAt_, k);
-        readAt_ += k;
-        if (readAt_ == front.size()) {
-            chunks_.pop_front();
-            readAt_ = 0;
-            changed_.notify_all();
-        }
-        return static_cast<zip_int64_t>(k);
-    }
-
-    const ZipLibrary& z_;
-    const WrittenPart& part_;
-    const std::uint64_t size_;
-    const std::time_t mtime_;
-    std::thread writer_;
+    const int level_;
+    std::vector<std::thread> helpers_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::string> chunks_; // written and not yet read, the first read up to readAt_
-    std::size_t readAt_ = 0;
-    bool finished_ = false, cancelled_ = false;
-    std::exception_ptr failure_;
+    std::vector<Chunk> done_;         // every chunk in order: its text until a helper takes it
+    std::deque<std::size_t> waiting_; // the chunks no helper has taken yet
+    bool ended_ = false, failed_ = false;
+    std::string data_;
+    uLong crc_ = 0;
+    std::size_t size_ = 0, readAt_ = 0;
 };
 
 } // namespace
@@ -289,13 +332,15 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         throwWordError(word_error::FileNotSaved, u"The document could not be packed: " + fromUtf8(why));
     };
     const ZipLibrary& z = zl(word_error::FileNotSaved);
-    // Measured first: the library is told its size, as for the bytes of a part held.
-    std::unique_ptr<StreamedPart> streamed;
-    if (written) {
-        std::uint64_t size = 0;
-        written->write([&](const char*, std::size_t n) { size += n; });
-        streamed = std::make_unique<StreamedPart>(z, *written, size);
-    }
+    // Deflated first, then copied into the package as it is; a part the package stores uncompressed
+    // (rare in a document) is written whole first.
+    std::unique_ptr<DeflatedPart> deflatedPart;
+    std::string storedPart;
+    const PackageEntry* writtenEntry = written ? find(written->name) : nullptr;
+    if (written && !(writtenEntry && writtenEntry->stored))
+        deflatedPart = std::make_unique<DeflatedPart>(written->write, level);
+    else if (written)
+        written->write([&](const char* p, std::size_t n) { storedPart.append(p, n); });
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
@@ -308,9 +353,12 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     z.zip_source_keep(target);
     std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keep(target, z.zip_source_free);
     for (const auto& e : entries_) {
-        zip_source_t* s = streamed && e.name == written->name
-                              ? z.zip_source_function(za, &StreamedPart::callback, streamed.get())
-                              : z.zip_source_buffer(za, e.data.data(), e.data.size(), 0);
+        const bool writtenThere = written && e.name == written->name;
+        const bool deflatedThere = writtenThere && deflatedPart;
+        const std::string& bytes = writtenThere ? storedPart : e.data;
+        zip_source_t* s = deflatedThere
+                              ? z.zip_source_function(za, &DeflatedPart::callback, deflatedPart.get())
+                              : z.zip_source_buffer(za, bytes.data(), bytes.size(), 0);
         const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
             if (s) z.zip_source_free(s);
@@ -319,14 +367,15 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
             fail(why);
         }
         const auto u = static_cast<zip_uint64_t>(idx);
-        z.zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                   static_cast<zip_uint32_t>(level));
+        // A part deflated already keeps the library's default, which takes the source's data as it is.
+        if (!deflatedThere)
+            z.zip_set_file_compression(za, u, e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                       static_cast<zip_uint32_t>(level));
         if (e.mtime > 0) z.zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
     if (z.zip_close(za) != 0) {
         const std::string why = z.zip_strerror(za);
         z.zip_discard(za);
-        if (streamed && streamed->failure()) std::rethrow_exception(streamed->failure());
         fail(why);
     }
     if (z.zip_source_open(target) != 0) fail("the packed bytes cannot be read back");

@@ -32,9 +32,9 @@ struct PackageEntry {
 // Writes a part's bytes, in pieces, to the function it is handed: the same bytes each time.
 using PartWriter = std::function<void(const std::function<void(const char*, std::size_t)>& put)>;
 
-// A part written while the package is packed, instead of from bytes held. Its writer runs twice,
-// once to measure the part and once into the compressor (on a thread of its own while the
-// package's thread waits), so that the part is never held whole.
+// A part written while the package is packed, instead of from bytes held. Its writer runs once,
+// into the compressor (a few threads deflate its chunks side by side), so that the part is never
+// held whole, only deflated; unless the package stores it uncompressed.
 struct WrittenPart {
     std::string name;
     PartWriter write;

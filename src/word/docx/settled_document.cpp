@@ -356,14 +356,25 @@ StretchFormat SettledDocument::formatOf(std::size_t start, std::size_t end) cons
 
 PartWriter SettledDocument::mainWriter() {
     return [this](const std::function<void(const char*, std::size_t)>& put) {
+        // The writer hands over small pieces (a tag, an attribute): they go on gathered.
         struct Forward : pugi::xml_writer {
             explicit Forward(const std::function<void(const char*, std::size_t)>& f) : put(f) {}
             void write(const void* data, std::size_t size) override {
-                put(static_cast<const char*>(data), size);
+                if (size > sizeof buffer - used) flush();
+                if (size >= sizeof buffer) return put(static_cast<const char*>(data), size);
+                std::memcpy(buffer + used, data, size);
+                used += size;
+            }
+            void flush() {
+                if (used) put(buffer, used);
+                used = 0;
             }
             const std::function<void(const char*, std::size_t)>& put;
+            char buffer[64 << 10];
+            std::size_t used = 0;
         } forward(put);
         story_.print(main_, forward);
+        forward.flush();
     };
 }
 

@@ -69,6 +69,7 @@ void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_vi
 }
 
 void StoryWriter::print(pugi::xml_node document, pugi::xml_writer& out) {
+    printedProps_.clear();
     next_ = 0;
     findNext();
     if (!current_.run) {
@@ -155,6 +156,23 @@ void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
     }
 }
 
+void StoryWriter::printProps(std::uint32_t props, pugi::xml_writer& out) {
+    auto [at, isNew] = printedProps_.try_emplace(props);
+    if (isNew) {
+        if (pugi::xml_node node = formats_.props(props)) {
+            struct Into : pugi::xml_writer {
+                explicit Into(std::string& s) : text(s) {}
+                void write(const void* data, std::size_t size) override {
+                    text.append(static_cast<const char*>(data), size);
+                }
+                std::string& text;
+            } into(at->second);
+            printNode(node, into);
+        }
+    }
+    write(out, at->second);
+}
+
 void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     const pugi::xml_node run = r.run;
     const std::uint32_t own = formats_.runProps(run);
@@ -164,15 +182,14 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     const pugi::xml_node ownProps =
         firstProps != own ? run.child(formats_.propsName().c_str()) : pugi::xml_node();
     writeStartTag(out, run);
-    if (firstProps != own)
-        if (pugi::xml_node props = formats_.props(firstProps)) printNode(props, out);
+    if (firstProps != own) printProps(firstProps, out);
     // A piece whose format differs from the one before it starts a run of its own, which takes it
     // and what follows it.
     const auto cutBefore = [&](std::size_t k) {
         if (k == r.first || propsAt(k) == propsAt(k - 1)) return;
         writeEndTag(out, run);
         writeStartTag(out, run);
-        if (pugi::xml_node props = formats_.props(propsAt(k))) printNode(props, out);
+        printProps(propsAt(k), out);
     };
     std::size_t k = r.first;
     for (pugi::xml_node c : run.children()) {

@@ -13,8 +13,10 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace kv::word {
@@ -40,6 +42,8 @@ class StoryWriter {
     void printRun(const RunPieces& r, pugi::xml_writer& out);
     // A text piece's w:t (node, or a new one when it has none) holding the piece's text.
     void printText(const Piece& p, pugi::xml_writer& out);
+    // The properties numbered props as printed, written once for the many runs cut with them.
+    void printProps(std::uint32_t props, pugi::xml_writer& out);
 
     const PieceList& pieces_;
     const RunFormats& formats_;
@@ -48,6 +52,7 @@ class StoryWriter {
     RunPieces current_;                // the next run to write from its pieces
     std::vector<const void*> holders_; // the elements that hold it, innermost first
     std::string utf8_;                 // a piece's text, the buffer kept from piece to piece
+    std::unordered_map<std::uint32_t, std::string> printedProps_; // this print's, by number
 };
 
 // Writes text as the XML library writes it in text (attribute false) or in an attribute value

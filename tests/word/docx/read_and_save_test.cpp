@@ -185,12 +185,12 @@ TEST(ReadAndSave, SavingWritesThePiecesAndLeavesTheModelAsItWas) {
 }
 
 // A part written while the package is packed goes in as its bytes would, deflated or stored,
-// whatever pieces it comes in and however many chunks it fills; a failure while it is written is
-// the packing's failure.
+// whatever pieces it comes in and however many chunks it fills, written once; a failure while it
+// is written is the packing's failure.
 TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
     std::string bytes;
     std::uint32_t seed = 7;
-    while (bytes.size() < (3u << 19)) {
+    while (bytes.size() < (7u << 19)) {
         seed = seed * 1103515245 + 12345;
         bytes += "<w:t>" + std::to_string(seed >> 20) + "</w:t>";
     }
@@ -200,28 +200,31 @@ TEST(ReadAndSave, APartWrittenWhilePackedIsPackedAsItsBytesWould) {
         "word/document.xml", [&](const std::function<void(const char*, std::size_t)>& put) {
             ++calls;
             for (std::size_t at = 0, n = 1; at < bytes.size(); at += n, n = n % 5000 + 977) {
-                if (failing && calls == 2 && at > (1u << 19))
-                    throwWordError(word_error::FileNotSaved, u"written in part");
+                if (failing && at > (1u << 19)) throwWordError(word_error::FileNotSaved, u"written in part");
                 put(bytes.data() + at, std::min(n, bytes.size() - at));
             }
         }};
     DocxPackage package = test::fixturePackage({bytes, {}, {}, "word/after.xml", "<after/>"});
-    // Parts without a time of their own are stamped with the time of packing: two packings a
-    // second apart would differ in that alone.
-    for (const PackageEntry& e : package.entries())
-        package.find(e.name)->mtime = 1700000000;
     for (const bool stored : {false, true}) {
         SCOPED_TRACE(stored);
         package.find("word/document.xml")->data = bytes;
         package.find("word/document.xml")->stored = stored;
-        const std::string expected = package.toBytes();
+        const DocxPackage expected = DocxPackage::fromBytes(package.toBytes());
         std::string().swap(package.find("word/document.xml")->data);
         calls = 0;
-        EXPECT_EQ(package.toBytes(1, &part), expected);
-        EXPECT_EQ(calls, 2); // measured, then written
+        const DocxPackage packed = DocxPackage::fromBytes(package.toBytes(1, &part));
+        EXPECT_EQ(calls, 1);
+        ASSERT_EQ(packed.entries().size(), expected.entries().size());
+        for (std::size_t i = 0; i < packed.entries().size(); ++i) {
+            const PackageEntry &a = packed.entries()[i], &b = expected.entries()[i];
+            EXPECT_EQ(a.name, b.name);
+            EXPECT_TRUE(a.data == b.data) << a.name;
+            EXPECT_EQ(a.stored, b.stored) << a.name;
+        }
+        EXPECT_TRUE(packed.find("word/document.xml")->data == bytes);
     }
     failing = true;
-    calls = 0;
+    package.find("word/document.xml")->stored = false;
     EXPECT_EQ(failureOf([&] { package.toBytes(1, &part); }), word_error::FileNotSaved);
 }
 
