@@ -356,7 +356,8 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
     const long n = long(t.Finds.size()) - 1;
     const Text findFont = unicodeFont(c);
     const Text target = targetFont(c);
-    // The placeholder block finds what earlier rules put in, in the target font: it skips no font.
+    // Every rule skips text in the To encoding's fonts but the placeholder block's, which finds
+    // what earlier rules put in, in the target font.
     const Text skipped = toEncodingFonts(c, target);
 
     const Scope scope = askScope(word);

@@ -205,6 +205,45 @@ TEST(FindReplace, ComplexScriptCriterionAndReplacementFormat) {
     EXPECT_EQ(f.Font().NameBi(), u"");
 }
 
+// The converter's own criteria: fonts skipped by the beginning of their names (ASCII case ignored),
+// each character by the font of its script; and criteria on a match's last character alone.
+TEST(FindReplace, SkippedFontsAndCriteriaOnTheLastCharacter) {
+    const std::string body = "<w:p>" + run("a;", "<w:rFonts w:ascii=\"Bamini\" w:hAnsi=\"Bamini\"/>") +
+                             run("b;", "<w:rFonts w:ascii=\"BAAMINI 2\" w:hAnsi=\"BAAMINI 2\"/>") +
+                             run("க;", "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\" w:cs=\"Bamini\"/>") +
+                             "</w:p>";
+    {
+        Doc d(body);
+        auto r = d.content();
+        WordFind& f = r->Find();
+        f.SetWrap(wdFindContinue);
+        f.SetSkippedFonts(u"Bamini, baamini");
+        EXPECT_TRUE(f.Format());
+        f.SetText(u";");
+        f.Replacement().SetText(u"@");
+        f.Execute(wdReplaceAll);
+        // The Tamil letter is in a skipped font, its semicolon (Latin) in Arial.
+        EXPECT_EQ(d.text(), u"a;b;க@\r");
+        f.SetText(u"க");
+        f.Replacement().SetText(u"x");
+        EXPECT_FALSE(f.Execute(wdReplaceAll));
+        f.ClearFormatting(); // lifts them
+        EXPECT_TRUE(f.Execute(wdReplaceAll));
+    }
+    Doc d(body);
+    auto r = d.content();
+    WordFind& f = r->Find();
+    f.SetWrap(wdFindContinue);
+    f.Font().SetName(u"Arial");
+    f.SetCriteriaOnLastCharacter(true);
+    f.SetText(u"b;க;");
+    f.Replacement().SetText(u"X");
+    EXPECT_TRUE(f.Execute(wdReplaceAll)); // the last semicolon is Arial's
+    EXPECT_EQ(d.text(), u"a;X\r");
+    f.SetText(u"a;");
+    EXPECT_FALSE(f.Execute(wdReplaceAll));
+}
+
 // Replacements formatted alike that end up side by side in one run share one run when the
 // document is written; the rest of the run keeps its own properties and attributes.
 TEST(FindReplace, FormattedReplacementsSideBySideShareARunWhenWritten) {

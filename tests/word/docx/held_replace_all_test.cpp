@@ -3,7 +3,8 @@
 // undo, and no more runs in the saved file. Random documents (runs in the legacy font, the new font
 // and another, bold and italic set for one script or both, tabs, objects, tables) take random rule
 // tables run as the fonts converter runs them: overlapping find texts and prefixes of each other, a
-// block of rules without font criteria, wildcard rules and rules that delete.
+// block of rules without font criteria, wildcard rules, rules that delete, and passes that skip the
+// new font's text in any font, as the converter runs from Unicode with "Any Font".
 #include "word/docx/document_search.h"
 #include "word/docx/docx_fixture.h"
 #include "word/docx/held_replace_alls.h"
@@ -31,6 +32,9 @@ struct RuleTable {
     // The table runs once for each pair of fonts (find, replace), as the converter runs it for
     // each legacy font in turn; the two may be the same.
     std::vector<std::pair<Text, Text>> passes;
+    // Font-name prefixes every rule but the block's skips, as the converter skips the To
+    // encoding's fonts from Unicode; may be empty.
+    Text skipped;
 };
 
 class Random {
@@ -104,6 +108,11 @@ RuleTable randomTable(Random& r) {
     t.passes.push_back({Fonts[0], Fonts[1]});
     for (int i = r.pick(3); i > 0; --i)
         t.passes.push_back({Fonts[r.pick(3)], Fonts[r.pick(3)]});
+    if (r.pick(2)) {
+        // From Unicode with "Any Font": no find font, and text in the new font's is skipped.
+        t.skipped = u"uniy, Oth";
+        t.passes.push_back({u"", Fonts[1]});
+    }
     return t;
 }
 
@@ -151,6 +160,7 @@ Outcome convert(const std::string& bytes, const RuleTable& t, bool hold, Span se
         if (i % t.rules.size() == 0) {
             f.Font().SetName(findFont);
             f.Replacement().Font().SetName(newFont);
+            f.SetSkippedFonts(t.skipped);
         }
         f.SetText(t.rules[j].find);
         f.Replacement().SetText(t.rules[j].replacement);
@@ -158,10 +168,12 @@ Outcome convert(const std::string& bytes, const RuleTable& t, bool hold, Span se
         if (j == t.blockStart) {
             f.SetFormat(false);
             f.Font().SetName(u"");
+            f.SetSkippedFonts(u"");
         }
         if (j == t.blockEnd) {
             f.SetFormat(true);
             f.Font().SetName(findFont);
+            f.SetSkippedFonts(t.skipped);
         }
         out.answers.push_back(!t.rules[j].searchFirst || f.Execute());
         if (out.answers.back()) out.answers.push_back(f.Execute(wdReplaceAll));
