@@ -110,6 +110,8 @@ class DeflatedPart {
     DeflatedPart(const DeflatedPart&) = delete;
     DeflatedPart& operator=(const DeflatedPart&) = delete;
 
+    std::string takeData() { return std::move(data_); }
+
     static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
         return static_cast<DeflatedPart*>(self)->command(data, len, cmd);
     }
@@ -390,39 +392,14 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
 }
 
 std::string deflated(const PartWriter& write) {
-    z_stream z{};
-    if (deflateInit(&z, Z_BEST_SPEED) != Z_OK) throw std::bad_alloc();
-    std::string out;
-    char buffer[64 << 10];
-    const auto pump = [&](const char* data, std::size_t size, int flush) {
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        z.avail_in = static_cast<uInt>(size);
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            deflate(&z, flush);
-            out.append(buffer, sizeof buffer - z.avail_out);
-        } while (z.avail_out == 0);
-    };
-    try {
-        write([&](const char* data, std::size_t size) {
-            // Slices the zlib counters can hold.
-            for (std::size_t at = 0; at < size; at += 1u << 30)
-                pump(data + at, std::min<std::size_t>(size - at, 1u << 30), Z_NO_FLUSH);
-        });
-        pump(nullptr, 0, Z_FINISH);
-    } catch (...) {
-        deflateEnd(&z);
-        throw;
-    }
-    deflateEnd(&z);
+    std::string out = DeflatedPart(write, Z_BEST_SPEED).takeData();
     out.shrink_to_fit();
     return out;
 }
 
 std::string inflated(const std::string& deflatedBytes) {
     z_stream z{};
-    if (inflateInit(&z) != Z_OK) throw std::bad_alloc();
+    if (inflateInit2(&z, -15) != Z_OK) throw std::bad_alloc(); // raw, as DeflatedPart writes it
     std::string out;
     char buffer[64 << 10];
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(deflatedBytes.data()));

@@ -41,7 +41,7 @@ struct WrittenPart {
 };
 
 // What write writes, deflated as it comes (a copy kept in memory, as the undo list keeps the main
-// part), and the bytes back from such a copy.
+// part; raw deflate data, its chunks deflated side by side), and the bytes back from such a copy.
 std::string deflated(const PartWriter& write);
 std::string inflated(const std::string& deflatedBytes);
 
