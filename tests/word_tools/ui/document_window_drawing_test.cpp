@@ -1,5 +1,6 @@
 // The document window after the Word tools have run on a document written by python-docx: bold
-// Tamil words still drawn bold after a conversion, and the colorizer's bold syllables drawn bold in
+// Tamil words still drawn bold after a conversion, each glyph of a bold italic word drawn bold and
+// italic after a conversion to TSCII, and the colorizer's bold syllables drawn bold in
 // a font that has them, though the document names a font this machine lacks.
 // The document model names a member "emit": it comes before Qt's headers.
 #include "word/ui/word_document_window.h"
@@ -42,10 +43,11 @@ std::string writeWithPythonDocx(const std::string& dir, const std::string& runs,
     return docx;
 }
 
-// How the window draws the character at pos: bold, and in a font that has Tamil.
+// How the window draws the character at pos: bold, in a font that has Tamil, italic.
 struct Drawn {
     bool bold;
     bool tamilFont;
+    bool italic;
 };
 Drawn drawnAt(word::WordDocumentWindow& w, int pos) {
     QTextCursor c(w.textView()->document());
@@ -53,7 +55,7 @@ Drawn drawnAt(word::WordDocumentWindow& w, int pos) {
     const QTextCharFormat f = c.charFormat();
     const QString family = QFontInfo(f.font()).family();
     return {f.fontWeight() >= QFont::Bold,
-            QFontDatabase::writingSystems(family).contains(QFontDatabase::Tamil)};
+            QFontDatabase::writingSystems(family).contains(QFontDatabase::Tamil), f.fontItalic()};
 }
 
 class SilentView : public ConverterView {
@@ -61,6 +63,21 @@ class SilentView : public ConverterView {
     void setProgress(TextView) override {}
     void yield() override {}
 };
+
+// The converter's choices between TSCII in TSCu_Paranar and Unicode: Tamil of any font goes to
+// TSCII, TSCII comes to the default Unicode font.
+ConverterChoices tsciiChoices(bool toUnicode) {
+    ConverterChoices c;
+    c.fromIndex = toUnicode ? test::TsciiIndex : 0;
+    c.toIndex = toUnicode ? 0 : test::TsciiIndex;
+    c.toEntry = toUnicode ? u"Unicode" : u"TSCII 1.7";
+    c.defaultFonts = {u"Lohit Tamil", u"TSCu_Paranar"};
+    c.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
+    c.nonUniIndex = 2;
+    c.uniFonts = {u"Any Font", u"Default Font"};
+    c.uniIndex = toUnicode ? 1 : 0;
+    return c;
+}
 
 struct DocumentWindowDrawing : ::testing::Test {
     word::test::TempDir dir;
@@ -82,16 +99,8 @@ TEST_F(DocumentWindowDrawing, BoldTamilWordsStayBoldAfterAConversionFromTscii) {
     ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
     EXPECT_TRUE(drawnAt(w, 6).bold);
 
-    ConverterChoices c;
-    c.fromIndex = test::TsciiIndex;
-    c.toEntry = u"Unicode";
-    c.defaultFonts = {u"Lohit Tamil", u"TSCu_Paranar"};
-    c.nonUniFonts = {u"Any Font", u"Default Font", u"TSCu_Paranar"};
-    c.nonUniIndex = 2;
-    c.uniFonts = {u"Any Font", u"Default Font"};
-    c.uniIndex = 1;
     SilentView view;
-    NonUni2Uni(test::shippedTable(towardUnicodeTableId(test::TsciiIndex, false)), c, view);
+    NonUni2Uni(test::shippedTable(towardUnicodeTableId(test::TsciiIndex, false)), tsciiChoices(true), view);
     QApplication::processEvents();
     ASSERT_EQ(w.textView()->toPlainText().trimmed(), QStringLiteral("தமிழ் கௌரவம்"));
     for (int pos : {6, 8, 11}) {
@@ -100,6 +109,33 @@ TEST_F(DocumentWindowDrawing, BoldTamilWordsStayBoldAfterAConversionFromTscii) {
         EXPECT_TRUE(d.tamilFont) << pos;
     }
     EXPECT_FALSE(drawnAt(w, 1).bold);
+}
+
+TEST_F(DocumentWindowDrawing, EveryGlyphOfAWordStaysBoldAndItalicAfterAConversionToTscii) {
+    if (!havePythonDocx()) GTEST_SKIP() << "python3-docx is not installed";
+    // தமிழ், bold and italic for the complex script alone (w:bCs, w:iCs): its TSCII glyphs include
+    // ¾ and ¢, signs of U+007B to U+00BF.
+    const std::string json = dir.path() + "/runs.json", path = dir.path() + "/unicode.docx";
+    {
+        std::ofstream(json) << "[[{\"text\":\"\\u0ba4\\u0bae\\u0bbf\\u0bb4\\u0bcd\",\"font\":\"Lohit Tamil\","
+                               "\"cs\":\"Lohit Tamil\",\"bCs\":true,\"iCs\":true}]]";
+    }
+    kv::test::commandOutput(std::string("/usr/bin/python3 '") +
+                            (kv::test::sourceDir() / "tests/word_tools/docx_runs.py").string() + "' write '" +
+                            path + "' < '" + json + "'");
+    word::WordDocumentWindow& w = word::WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(QString::fromStdString(path)));
+
+    SilentView view;
+    Text table = test::shippedTable(fromUnicodeTableId(test::TsciiIndex, true));
+    Uni2NonUni(table, tsciiChoices(false), view);
+    QApplication::processEvents();
+    ASSERT_EQ(w.textView()->toPlainText().trimmed(), QStringLiteral("\u00be\u00c1\u00a2\u00fa"));
+    for (int pos = 0; pos < 4; ++pos) {
+        const Drawn d = drawnAt(w, pos);
+        EXPECT_TRUE(d.bold) << pos;
+        EXPECT_TRUE(d.italic) << pos;
+    }
 }
 
 TEST_F(DocumentWindowDrawing, TheColorizersBoldSyllablesAreDrawnBoldInAFontThatHasThem) {
