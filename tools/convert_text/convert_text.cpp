@@ -12,13 +12,13 @@
 //
 // The input is UTF-8, or UTF-16 that begins with its byte-order mark (read whole and turned into
 // UTF-8 first); one without a mark is refused. It is read whole (its line breaks decide those of
-// the output). The start window's
-// conversions and the legacy runs go in parts of whole lines, each decoded, converted and written
-// before the next: no whole-text copy in UTF-16. The start window's conversions cut a line too
-// long to hold whole where the conversion allows (a space, mostly), the legacy runs after any
-// character no rule of the table uses. Bytes that are no valid UTF-8
-// are read as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
-// as the window does: its dictionary words and backquoted parts may cross any line.
+// the output). The start window's conversions and the legacy runs go in parts of whole lines, each
+// decoded, converted and written before the next: no whole-text copy in UTF-16. The start window's
+// conversions cut a line too long to hold whole where the conversion allows (a space, mostly), the
+// legacy runs after any character no rule of the table uses. Bytes that are no valid UTF-8 are read
+// as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
+// as the window does: its dictionary words and backquoted parts may cross any line. An output that
+// cannot be written is said on the standard error, and the exit status is 1.
 #include "base/text.h"
 #include "core/app_paths.h"
 #include "core/embedded_table.h"
