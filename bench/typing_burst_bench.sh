@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
 # Real Tamil words typed fast through build/tools/typing-main into other programs: 1,000 words of
 # the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration, typed by
-# xdotool at DELAY ms a key, each word ended by Return, into Tk's text box (wish) and into an xterm
-# (running cat in raw mode) on a private Xvfb, with the built-in Tamil LFK chosen by Print Screen
-# then 1. Prints how many words arrived right against what type-keys gives for the same keys
-# (goal: every one).
+# xdotool at DELAY ms a key, PER_LINE words a line (a space between two, Return after the last; 0:
+# one line), into Tk's text box (wish) and into an xterm (running cat in raw mode) on a private
+# Xvfb, with the built-in Tamil LFK chosen by Print Screen then 1, while BUSY processes keep the
+# cores busy. Prints how many words and lines arrived right against what type-keys gives for the
+# same keys (goal: every one).
 #
-# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--apps "tk xterm"]
+# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N] [--apps "tk xterm"]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 words=1000
 delay=5
+per_line=10
+busy=0
 apps="tk xterm"
 while (($#)); do
   case $1 in
     --words) words=$2; shift 2 ;;
     --delay) delay=$2; shift 2 ;;
+    --per-line) per_line=$2; shift 2 ;;
+    --busy) busy=$2; shift 2 ;;
     --apps) apps=$2; shift 2 ;;
-    *) echo "usage: $0 [--words N] [--delay MS] [--apps \"tk xterm\"]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--words N] [--delay MS] [--per-line N] [--busy N] [--apps \"tk xterm\"]" >&2; exit 2 ;;
   esac
 done
 for t in typing-main convert-text type-keys; do
@@ -46,7 +51,16 @@ print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
 build/tools/convert-text reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
   grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
 build/tools/type-keys <"$work/keys.txt" >"$work/expected.txt"
-tr '\n' '\r' <"$work/keys.txt" >"$work/keys.cr"
+# The keys and the text they should give: a space between two words of a line, Return after its last.
+python3 - "$per_line" "$work/keys.txt" "$work/expected.txt" "$work/keys.cr" "$work/expected.lines" <<'EOF'
+import sys
+per_line, keys, expected, keys_out, expected_out = int(sys.argv[1]), *sys.argv[2:]
+k = open(keys).read().split()
+e = open(expected, encoding='utf-8').read().split('\n')[:len(k)]
+ends = [('\r' if per_line and (i + 1) % per_line == 0 else ' ') for i in range(len(k))]
+open(keys_out, 'w').write(''.join(w + s for w, s in zip(k, ends)))
+open(expected_out, 'w', encoding='utf-8').write(''.join(w + ('\n' if s == '\r' else s) for w, s in zip(e, ends)))
+EOF
 
 # The program reads the data folder one up from its own folder: a copy for each run.
 run() {
@@ -88,9 +102,16 @@ EOF
   sleep 0.3
   xdotool key 1
   sleep 0.5
+  local busy_pids=()
+  for ((i = 0; i < busy; i++)); do
+    (while :; do :; done) &
+    busy_pids+=($!)
+  done
   local start=$SECONDS
   xdotool type --delay "$delay" --file "$work/keys.cr"
   local took=$((SECONDS - start))
+  sleep 3
+  if ((${#busy_pids[@]})); then kill "${busy_pids[@]}" 2>/dev/null || true; fi
   sleep 3
   if ! kill "$main" 2>/dev/null; then
     local status=0
@@ -110,8 +131,8 @@ EOF
   wait "$target" 2>/dev/null || true
   kill "$xvfb"
   wait "$xvfb" 2>/dev/null || true
-  python3 - "$app" "$dir" "$work/expected.txt" "$took" <<'EOF'
-import sys
+  python3 - "$app" "$dir" "$work/expected.lines" "$took" <<'EOF'
+import re, sys
 app, folder, expected, took = sys.argv[1:]
 if app == 'xterm':
     text = []
@@ -121,12 +142,15 @@ if app == 'xterm':
                 text.pop()
         elif ch != '\x04':
             text.append('\n' if ch == '\r' else ch)
-    got = ''.join(text).split('\n')
+    got_text = ''.join(text)
 else:
-    got = open(folder + '/out.txt', encoding='utf-8').read().split('\n')
-want = open(expected, encoding='utf-8').read().split('\n')[:-1]
+    got_text = open(folder + '/out.txt', encoding='utf-8').read()
+want_text = open(expected, encoding='utf-8').read()
+got, want = re.split('[ \n]', got_text), re.split('[ \n]', want_text)[:-1]
 right = sum(1 for g, w in zip(got, want) if g == w)
-print(f'{app}: {right} of {len(want)} words right ({took} s of typing)')
+lines = sum(1 for a, b in zip(got_text.split('\n'), want_text.split('\n')[:-1]) if a == b)
+print(f'{app}: {right} of {len(want)} words right, {lines} of {want_text.count(chr(10))} lines whole '
+      f'({took} s of typing)')
 wrong = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w]
 for i, g, w in wrong[:5]:
     print(f'  word {i + 1}: wanted {w!r}, got {g!r}')

@@ -39,7 +39,8 @@ endif()
 
 # One test executable per area. Usage: kavirel_test(NAME SOURCES ... LIBS ... [LABELS ...] [QT] [TIMEOUT SECONDS])
 function(kavirel_test name)
-  cmake_parse_arguments(T "QT" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  # SERIAL: the tests run alone (they load the whole machine, or time what another test would disturb).
+  cmake_parse_arguments(T "QT;SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT ${KAVIREL_TEST_TIMEOUT})
   endif()
@@ -52,8 +53,12 @@ function(kavirel_test name)
   else()
     target_link_libraries(${name} PRIVATE kavirel_test_support ${T_LIBS} GTest::gtest)
   endif()
+  set(serial)
+  if(T_SERIAL)
+    set(serial RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-                       LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT})
+                       LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ${serial})
 endfunction()
 
 # Gives every test discovered in TARGET the LABELS (several labels: gtest_discover_tests passes its

@@ -153,6 +153,46 @@ void ScriptTables::setLanguageCodes() {
     });
 }
 
+namespace {
+
+// The assigned characters of the nine Indic blocks (U+0900 to U+0D7F) as the Unicode 14 charts
+// give them: one bit a code point, the block's first 64 in the first word.
+constexpr std::uint64_t AssignedIndic[9][2] = {
+    {0xFFFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF}, {0xF3C5FDFFFFF99FEF, 0x7FFFFFCFB080799F},
+    {0xD36DFDFFFFF987EE, 0x007FFFC05E023987}, {0xF3EDFDFFFFFBBFEE, 0xFE03FFCF00013BBF},
+    {0xF3EDFDFFFFF99FEE, 0x00FFFFCFB0E0399F}, {0xC3FFC718D63DC7EC, 0x07FFFFC000813DC7},
+    {0xF3FFFDFFFFFDDFFF, 0xFF80FFCF27603DDF}, {0xF3EFFDFFFFFDDFFF, 0x0006FFCF60603DDF},
+    {0xFFFFFFFFFFFDDFFF, 0xFFFFFFCFFFF0FDDF}};
+
+// A letter or sign of an Indic block, by its place in the block (which the blocks share): the
+// tables' digits and number signs are typed seldom, and the places a script leaves empty never.
+bool isIndicLetter(char16_t unit) {
+    if (unit < 0x0900 || unit >= 0x0D80) return false;
+    const int place = unit & 0x7F;
+    const std::uint64_t word = AssignedIndic[(unit - 0x0900) >> 7][place >> 6];
+    return ((word >> (place & 63)) & 1) != 0 &&
+           ((place >= 0x01 && place <= 0x39) || (place >= 0x3C && place <= 0x63));
+}
+
+} // namespace
+
+std::u32string ScriptTables::typedCharacters() const {
+    std::u32string characters;
+    const auto add = [&](const Text& text) {
+        for (char16_t unit : text)
+            if (isIndicLetter(unit) && characters.find(char32_t(unit)) == std::u32string::npos)
+                characters += char32_t(unit);
+    };
+    add(Text(1, ViramaCode));
+    for (const Text& sign : SignOutTable)
+        add(sign);
+    for (const Text& consonant : ConsonantOutTable)
+        add(consonant);
+    for (const Text& vowel : VowelOutTable)
+        add(vowel);
+    return characters;
+}
+
 void TransliterationEngine::SetTypingLanguage(std::int16_t language) {
     script.TypingLanguage = language;
     skipOnFailure([&] { script.BuildScriptTables(); });

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace kv::engine {
 
@@ -55,6 +56,10 @@ struct ScriptTables {
     void BuildScriptTables();
     // The codes and texts that follow the language (the virama, the consonant ranges, Sri).
     void setLanguageCodes();
+    // The characters the language's letters are typed with, each once, the most often typed first
+    // (the virama, the vowel signs, the consonants, the vowels): what a desktop that types
+    // characters through key codes of its own may give codes to ahead of the typing.
+    std::u32string typedCharacters() const;
 };
 
 // The offset for an engine language index (any index outside the known languages gets Hindi's).

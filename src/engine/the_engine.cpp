@@ -70,6 +70,9 @@ void SetPhoneticBuffer(const Text& text) {
 void SetTypingLanguage(std::int16_t language) {
     theEngine().SetTypingLanguage(language);
 }
+std::u32string typedCharacters() {
+    return theEngine().script.typedCharacters();
+}
 void SetTypingLanguageNU(std::int16_t language) {
     theEngine().SetTypingLanguageNU(language);
 }

@@ -33,6 +33,8 @@ void SetTypingLanguage(std::int16_t language);
 void SetTypingLanguageNU(std::int16_t language);
 void InitTransliterator();
 std::int16_t GetTypingLanguage();
+// The characters the current language types, the most often typed first.
+std::u32string typedCharacters();
 void LoadLfkMapXml(TextView lfk);
 void LoadNuDataFile(TextView path);
 void LoadXmodsFile();

@@ -15,6 +15,10 @@ std::size_t injectKeys(std::span<const KeyRecord> records) {
     return g_injector ? g_injector->inject(records) : 0;
 }
 
+void prepareCharacters(std::u32string_view characters) {
+    if (g_injector) g_injector->prepareCharacters(characters);
+}
+
 std::size_t tapKey(std::uint16_t virtualKey) {
     const KeyRecord tap[2] = {{virtualKey, 0, 0}, {virtualKey, 0, inject_flag::KeyUp}};
     return injectKeys(tap);

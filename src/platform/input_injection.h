@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace kv::platform {
@@ -33,12 +34,17 @@ class InputInjector {
     virtual ~InputInjector() = default;
     // One batch, delivered in order as one piece. Returns the number of records the desktop took.
     virtual std::size_t inject(std::span<const KeyRecord> records) = 0;
+    // The characters about to be typed, the most often typed first: a desktop that types a
+    // character through a key code it gives the character may give them codes now, before the
+    // typing, rather than between keys.
+    virtual void prepareCharacters(std::u32string_view characters) { (void)characters; }
 };
 
 // Installs the injector (nullptr: none; injected keys are dropped). Returns the previous one.
 InputInjector* setInputInjector(InputInjector* injector);
 // Returns the number of records taken (0 without an injector).
 std::size_t injectKeys(std::span<const KeyRecord> records);
+void prepareCharacters(std::u32string_view characters);
 // A single virtual-key tap: its key-down and key-up in one batch.
 std::size_t tapKey(std::uint16_t virtualKey);
 

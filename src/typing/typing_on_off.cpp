@@ -9,6 +9,7 @@
 #include "platform/desktop.h"
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
+#include "platform/input_injection.h"
 #include "platform/message_box.h"
 #include "settings/general_settings.h"
 #include "typing/hook_procedures.h"
@@ -109,6 +110,8 @@ void engineForLfk(long row, bool mapAtOnce) {
             });
         }
     }
+    // The language's letters get their key codes now, not between the keys of a burst.
+    platform::prepareCharacters(engine::typedCharacters());
 }
 
 void startHooks() {

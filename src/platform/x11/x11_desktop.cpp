@@ -69,8 +69,8 @@ bool grabbedInEveryState(HookGrab grab) {
 }
 
 // Deferred presses are decided without waiting for the program's keys before them while this many
-// ring codes have no press in flight.
-constexpr std::size_t MinFreeRingCodes = 8;
+// slots have no press in flight.
+constexpr std::size_t MinFreeSlots = 8;
 
 constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
 
@@ -257,7 +257,7 @@ KeyCode X11Desktop::Connection::keycodeOf(std::uint16_t virtualKey) const {
 }
 
 bool X11Desktop::Connection::isRingKey(KeyCode keycode) const {
-    return std::any_of(ring.begin(), ring.end(), [&](const RingKey& r) { return r.keycode == keycode; });
+    return std::any_of(ring.begin(), ring.end(), [&](const RingCode& r) { return r.keycode == keycode; });
 }
 
 namespace {
@@ -265,17 +265,19 @@ namespace {
 void grabKeyFor(X11Desktop::Connection& c, int kc) {
     const HookGrab grab = c.hookGrab[std::size_t(kc)];
     if (grab == HookGrab::Never) return;
-    for (unsigned shift : {0u, unsigned(ShiftMask)})
-        for (unsigned v : lockVariants(c.numLockMask))
-            if (grabbedInEveryState(grab) || (v & c.numLockMask) != 0)
-                XGrabKey(c.display, kc, shift | v, c.root, False, GrabModeAsync, GrabModeSync);
+    for (unsigned three : {0u, c.levelThreeMask})
+        for (unsigned shift : {0u, unsigned(ShiftMask)})
+            for (unsigned v : lockVariants(c.numLockMask))
+                if (grabbedInEveryState(grab) || (v & c.numLockMask) != 0)
+                    XGrabKey(c.display, kc, three | shift | v, c.root, False, GrabModeAsync, GrabModeSync);
 }
 
 void ungrabKeyFor(X11Desktop::Connection& c, int kc) {
     if (c.hookGrab[std::size_t(kc)] == HookGrab::Never) return;
-    for (unsigned shift : {0u, unsigned(ShiftMask)})
-        for (unsigned v : lockVariants(c.numLockMask))
-            XUngrabKey(c.display, kc, shift | v, c.root);
+    for (unsigned three : {0u, c.levelThreeMask})
+        for (unsigned shift : {0u, unsigned(ShiftMask)})
+            for (unsigned v : lockVariants(c.numLockMask))
+                XUngrabKey(c.display, kc, three | shift | v, c.root);
 }
 
 } // namespace
@@ -347,16 +349,18 @@ long runMouseChain(X11Desktop::Connection& c, std::size_t from, int message, con
     return 0;
 }
 
-// What a key event looks like to the hooks; the program's own characters arrive as Unicode packets.
-KeyEvent keyEventOf(const X11Desktop::Connection& c, KeyCode keycode, bool up, bool injected) {
+// What a key event looks like to the hooks; the program's own characters arrive as Unicode packets
+// (`own`: the key of ours it is).
+KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
+                    const std::optional<X11Desktop::Connection::OwnKey>& own) {
     KeyEvent e;
     e.time = c.eventTime;
-    e.flags = (up ? hook_flag::Up : 0u) | (injected ? hook_flag::Injected : 0u);
-    const auto ring =
-        std::find_if(c.ring.begin(), c.ring.end(), [&](const auto& r) { return r.keycode == keycode; });
-    if (ring != c.ring.end()) {
+    e.flags = (up ? hook_flag::Up : 0u) | (own ? hook_flag::Injected : 0u);
+    if (c.isRingKey(keycode)) {
         e.vk = vk::Packet;
-        const char32_t cp = ring->codePoint;
+        char32_t cp = own && own->level >= 0 ? own->codePoint : 0;
+        if (!own || own->level < 0)
+            if (const KeySlot* slot = c.slots.at(keycode, 0)) cp = slot->codePoint;
         e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
     } else {
         e.vk = c.virtualKeyOf(keycode);
@@ -380,15 +384,16 @@ void X11Desktop::processEvents() {
     };
     // A key nobody can swallow any more: the hooks see it, whatever they answer.
     const auto watchedKey = [&](KeyCode kc, bool up) {
-        const bool injected = c.takeOwnKey(kc, up);
+        const std::optional<Connection::OwnKey> own = c.takeOwnKey(kc, up);
+        const bool injected = own.has_value();
         if (up && !injected)
             for (auto& p : c.deferred)
-                if (p.keycode == kc && !p.released) {
+                if (p.keycode == kc && !p.released && !p.watched) {
                     p.released = true;
                     break;
                 }
         const HookGrab grab = c.hookGrab[kc];
-        const unsigned beyond = c.grabMods & ~(GrabIgnored | c.numLockMask);
+        const unsigned beyond = c.grabMods & ~(GrabIgnored | c.numLockMask | c.levelThreeMask);
         const bool grabbed = c.keysGrabbed && !up && grab != HookGrab::Never && !c.grabRefused[kc] &&
                              beyond == 0 && (grabbedInEveryState(grab) || (c.grabMods & c.numLockMask) != 0);
         if (grabbed) {
@@ -397,16 +402,23 @@ void X11Desktop::processEvents() {
             c.held[kc] = true;
             return;
         }
-        const KeyEvent e = keyEventOf(c, kc, up, injected);
+        const KeyEvent e = keyEventOf(c, kc, up, own);
         const int message = keyMessage(up);
-        if (!c.hooks.empty()) {
+        // The level-three key around a slot's key is ours alone: the hooks never see it.
+        const bool hidden = injected && kc == c.levelThreeKeycode;
+        if (!injected && !c.hooks.empty() && !c.deferred.empty()) {
+            c.deferred.push_back({kc, c.baseMods | c.lockedMods, c.keyOrder, true, false,
+                                  std::chrono::steady_clock::now(), std::pair{e, message}});
+        } else if (!c.hooks.empty() && !hidden) {
             // A hook's failure leaves the key to the application, as a hook that lets it pass.
             try {
                 runKeyboardChain(c, c.hooks.size(), message, e);
             } catch (const std::exception&) {
             }
         }
-        c.held[kc] = !up;
+        // A modifier of ours (the level-three key around a slot's key, those a deferred press was
+        // typed with) is no key the user holds.
+        if (!(injected && c.modifierOfKeycode[kc] != 0)) c.held[kc] = !up;
         // A key another client held may be free now that it is up.
         if (up && c.keysGrabbed && c.grabRefused[kc] && c.grabHookKey(kc)) c.grabRefused[kc] = false;
     };
@@ -416,7 +428,9 @@ void X11Desktop::processEvents() {
         long answer = 0;
         c.hookOrder = injected ? 0 : order;
         if (!c.hooks.empty() && c.hookGrab[kc] != HookGrab::Never) {
-            const KeyEvent e = keyEventOf(c, kc, false, injected);
+            const KeyEvent e = keyEventOf(c, kc, false,
+                                          injected ? std::optional<Connection::OwnKey>(Connection::OwnKey{kc})
+                                                   : std::nullopt);
             try {
                 answer = runKeyboardChain(c, c.hooks.size(), keyMessage(false), e);
             } catch (const std::exception&) {
@@ -461,11 +475,20 @@ void X11Desktop::processEvents() {
     const auto runDeferred = [&] {
         while (!c.deferred.empty()) {
             Connection::DeferredPress& p = c.deferred.front();
-            const bool stale = std::chrono::steady_clock::now() - p.at > OwnKeyLostAfter;
+            if (p.watched) {
+                c.deferredState = p.state;
+                try {
+                    runKeyboardChain(c, c.hooks.size(), p.watched->second, p.watched->first);
+                } catch (const std::exception&) {
+                }
+                c.deferredState.reset();
+                c.deferred.pop_front();
+                continue;
+            }
             if (!p.passing) {
-                // The keys of ours still queued keep their ring codes: the next press waits only
-                // when few codes are left to remap (its output goes behind them in any case).
-                if (c.ownKeysPendingBefore(p.order) && c.freeRingCodes() < MinFreeRingCodes && !stale) return;
+                // The keys of ours still queued keep their slots: the next press waits only when
+                // few slots are free (its output goes behind them in any case).
+                if (c.ownKeysPendingBefore(p.order) && c.freeSlots() < MinFreeSlots) return;
                 // The keyboard is held while the hooks type, as for a grabbed press: the keys are
                 // delivered once the X server has told the applications of the key codes remapped
                 // for them (it does so as it handles the next key, after that key when nothing
@@ -482,7 +505,8 @@ void X11Desktop::processEvents() {
                 }
                 p.passing = true;
             }
-            if (c.ring.empty() && !p.released && !stale) return;
+            if (c.slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter)
+                return;
             c.hookOrder = p.order;
             // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
             const std::vector<KeyCode> modifiers = c.pressModifiers(p.state);
@@ -514,6 +538,7 @@ void X11Desktop::processEvents() {
     };
 
     const std::uint64_t changesBefore = c.desktopChanges;
+    c.expireOwnKeys();
     c.pumpMapReaders();
     while (XPending(d) > 0) {
         XEvent ev;

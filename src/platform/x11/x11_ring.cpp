@@ -6,12 +6,15 @@
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_key_names.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 namespace kv::platform::x11 {
 
@@ -75,15 +78,60 @@ bool ownerAlive(Connection& c, Window owner) {
     return marked && c.lastError == 0;
 }
 
-// The keysyms of a ring key code: one keysym, repeated, or none at all.
+// The keysyms of a ring key code: its slots' one or two keysyms, repeated, or none at all.
 bool holdsOnlyRingKeysyms(const KeySym* syms, int perKeycode) {
-    KeySym one = NoSymbol;
+    KeySym kinds[2] = {NoSymbol, NoSymbol};
     for (int i = 0; i < perKeycode; ++i) {
-        if (syms[i] == NoSymbol) continue;
-        if (one != NoSymbol && syms[i] != one) return false;
-        one = syms[i];
+        if (syms[i] == NoSymbol || syms[i] == kinds[0] || syms[i] == kinds[1]) continue;
+        if (kinds[1] != NoSymbol) return false;
+        (kinds[0] == NoSymbol ? kinds[0] : kinds[1]) = syms[i];
     }
     return true;
+}
+
+// The keysym a slot holds until it is first given one: a character of the private use area (an
+// application's Xlib fetches the change of a key code that had no keysym at all as no keysym).
+std::uint32_t placeholderOf(std::uint8_t keycode, std::uint8_t level) {
+    return keysymOfCodePoint(0xE000 + 0x100 * level + keycode);
+}
+
+// The keyboard's level-three key (one with ISO_Level3_Shift and a modifier), its modifier bit and
+// the index of the keyboard type whose levels Shift and that modifier choose; none: 0.
+struct LevelThree {
+    KeyCode keycode = 0;
+    unsigned mask = 0;
+    int fourLevelType = -1;
+};
+
+LevelThree levelThree(Connection& c) {
+    XModifierKeymap* mods = XGetModifierMapping(c.display);
+    if (!mods) return {};
+    LevelThree found;
+    for (int m = 0; m < 8 && found.keycode == 0; ++m)
+        for (int k = 0; k < mods->max_keypermod; ++k) {
+            const KeyCode kc = mods->modifiermap[m * mods->max_keypermod + k];
+            if (kc != 0 && XkbKeycodeToKeysym(c.display, kc, 0, 0) == XK_ISO_Level3_Shift) {
+                found.keycode = kc;
+                found.mask = 1u << m;
+                break;
+            }
+        }
+    XFreeModifiermap(mods);
+    if (found.keycode == 0) return {};
+    XkbDescPtr xkb = XkbGetMap(c.display, XkbKeyTypesMask, XkbUseCoreKbd);
+    if (!xkb) return {};
+    if (XkbGetNames(c.display, XkbKeyTypeNamesMask, xkb) == Success && xkb->map) {
+        for (int t = 0; t < xkb->map->num_types; ++t) {
+            const XkbKeyTypeRec& type = xkb->map->types[t];
+            char* name = type.name != None ? XGetAtomName(c.display, type.name) : nullptr;
+            const bool four = name && std::string_view(name) == "FOUR_LEVEL";
+            if (name) XFree(name);
+            if (four && type.num_levels == 4 && type.mods.mask == (ShiftMask | found.mask))
+                found.fourLevelType = t;
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+    return found.fourLevelType < 0 ? LevelThree{} : found;
 }
 
 } // namespace
@@ -132,24 +180,64 @@ void X11Desktop::Connection::claimRing() {
         }
         XFree(syms);
     }
-    // From the top: the codes a keyboard is least likely to have. Each holds a character of the
-    // private use area until it is first typed: an application's Xlib fetches the change of a key
-    // code that had no keysym at all as no keysym.
+    // From the top: the codes a keyboard is least likely to have.
+    std::vector<std::uint8_t> keycodes;
     for (auto it = spare.rbegin(); it != spare.rend() && ring.size() < RingSize; ++it) {
-        ring.push_back({*it, 0, KeySym(keysymOfCodePoint(0xE000 + *it))});
+        ring.push_back({*it});
+        keycodes.push_back(*it);
         kept.emplace_back(ringOwner, *it);
-        KeySym placeholder[2];
-        placeholder[0] = placeholder[1] = ring.back().keysym;
-        XChangeKeyboardMapping(display, *it, 2, placeholder, 1);
     }
+    const LevelThree three = levelThree(*this);
+    levelThreeKeycode = three.keycode;
+    levelThreeMask = three.mask;
+    fourLevelType = three.fourLevelType;
+    slots.assign(keycodes, fourLevelType >= 0, placeholderOf);
+    writeSlots(std::vector<KeyCode>(keycodes.begin(), keycodes.end()));
+    for (RingCode& r : ring)
+        r.unread = false;
     writeRingList(*this, kept);
     XUngrabServer(display);
     XSync(display, False);
 }
 
+void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
+    if (keycodes.empty()) return;
+    XkbDescPtr xkb =
+        fourLevelType >= 0 ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
+    for (KeyCode kc : keycodes) {
+        const std::vector<std::uint32_t> keysyms = slots.keysymsOf(kc);
+        if (keysyms.empty()) continue;
+        if (xkb && keysyms.size() == 2 && fourLevelType < xkb->map->num_types) {
+            // One group of four levels: Shift changes nothing, the level-three key the character.
+            int types[1] = {fourLevelType};
+            XkbMapChangesRec changes{};
+            if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &changes) == Success) {
+                if (KeySym* syms = XkbResizeKeySyms(xkb, kc, 4)) {
+                    syms[0] = syms[1] = keysyms[0];
+                    syms[2] = syms[3] = keysyms[1];
+                    changes.changed |= XkbKeySymsMask;
+                    changes.first_key_sym = kc;
+                    changes.num_key_syms = 1;
+                    XkbChangeMap(display, xkb, &changes);
+                }
+            }
+        } else {
+            KeySym syms[2] = {keysyms[0], keysyms[0]};
+            XChangeKeyboardMapping(display, kc, 2, syms, 1);
+        }
+        if (RingCode* code = ringCode(kc)) {
+            code->unread = true;
+            code->remappedAt = std::chrono::steady_clock::now();
+            ++code->remapsSent;
+            code->readBy.clear();
+        }
+    }
+    if (xkb) XkbFreeKeyboard(xkb, 0, True);
+}
+
 void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
-    for (const RingKey& r : ring) {
+    for (const RingCode& r : ring) {
         KeySym none[2] = {NoSymbol, NoSymbol};
         XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
     }

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -100,21 +102,23 @@ class TypingProcessesTest : public ::testing::Test {
         }
     }
 
-    // The words typed, each followed by `separator`, against the words the application holds.
-    void expectWordsWhole(const std::vector<TypedWord>& words, char separator,
+    // The words typed in lines of `perLine` words (a space between two, a Return after the last;
+    // 0: one line), against the words and line ends the application holds.
+    void expectLinesWhole(const std::vector<TypedWord>& words, std::size_t perLine,
                           std::chrono::microseconds perKey) {
         std::string keys;
         std::u16string expected;
-        for (const TypedWord& w : words) {
-            keys += w.keys + separator;
-            expected += w.tamil + char16_t(separator);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const char separator = perLine != 0 && (i + 1) % perLine == 0 ? '\n' : ' ';
+            keys += words[i].keys + separator;
+            expected += words[i].tamil + char16_t(separator);
         }
         typeAtSpeed(keys, perKey);
         const std::u16string text = applicationText();
         std::vector<std::u16string> got;
         std::u16string word;
         for (char16_t c : text) {
-            if (c == char16_t(separator)) {
+            if (c == u' ' || c == u'\n') {
                 got.push_back(word);
                 word.clear();
             } else {
@@ -131,7 +135,9 @@ class TypingProcessesTest : public ::testing::Test {
                 wrong += words[i].keys + ": " + toUtf8(words[i].tamil) + " typed " +
                          (i < got.size() ? toUtf8(got[i]) : std::string("nothing")) + "\n";
         }
-        std::printf("%zu of %zu words right\n", right, words.size());
+        const auto lineEnds = [](const std::u16string& t) { return std::count(t.begin(), t.end(), u'\n'); };
+        std::printf("%zu of %zu words right, %ld of %ld line ends\n", right, words.size(),
+                    long(lineEnds(text)), long(lineEnds(expected)));
         EXPECT_EQ(right, words.size()) << wrong;
         EXPECT_EQ(toUtf8(text), toUtf8(expected));
     }
@@ -269,7 +275,7 @@ TEST_F(TypingProcessesTest, RealWordsTypedAtFiveMillisecondsAKeyArriveWhole) {
     ASSERT_EQ(words.size(), 200u);
     if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();
-    expectWordsWhole(words, ' ', 5ms);
+    expectLinesWhole(words, 0, 5ms);
 }
 
 // Return typed right after a word's last letter arrives after the word's letters.
@@ -278,7 +284,43 @@ TEST_F(TypingProcessesTest, AReturnRightAfterAWordComesAfterIt) {
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();
-    expectWordsWhole(words, '\n', 5ms);
+    expectLinesWhole(words, 1, 5ms);
+}
+
+// Processes that keep every core busy, as a parallel build does, for as long as they live.
+class BusyMachine {
+  public:
+    explicit BusyMachine(unsigned loops) {
+        for (unsigned i = 0; i < loops; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;)
+                    n = n + 1;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~BusyMachine() {
+        for (pid_t pid : pids_)
+            kill(pid, SIGKILL);
+        for (pid_t pid : pids_)
+            waitpid(pid, nullptr, 0);
+    }
+
+  private:
+    std::vector<pid_t> pids_;
+};
+
+// The shape a user meets: real words at 5 ms a key, ten to a line, on a machine with twice as
+// many busy processes as cores; every word and every line end arrives where it was typed.
+TEST_F(TypingProcessesTest, TenWordsALineOnABusyMachineArriveWhole) {
+    const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 400);
+    if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
+    if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
+    auto typist = startTypist();
+    BusyMachine busy(2 * std::max(1u, std::thread::hardware_concurrency()));
+    expectLinesWhole(words, 10, 5ms);
 }
 
 } // namespace

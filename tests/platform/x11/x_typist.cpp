@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kavirel-x11-typist: %s\n", why.c_str());
         return 1;
     }
+    desktop->prepareCharacters(tamil.engine.script.typedCharacters());
     state.hooks.TypingHookHandle = desktop->installKeyboardHook(typing::KeyboardHookProc);
     state.hooks.MouseHookHandle = desktop->installMouseHook(typing::MouseHookProc);
     desktop->processEvents();
