@@ -4,10 +4,13 @@
 # xdotool at DELAY ms a key, PER_LINE words a line (a space between two, Return after the last; 0:
 # one line), into Tk's text box (wish) and into an xterm (running cat in raw mode) on a private
 # Xvfb, with the built-in Tamil LFK chosen by Print Screen then 1, while BUSY processes keep the
-# cores busy. Prints how many words and lines arrived right against what type-keys gives for the
-# same keys (goal: every one).
+# cores busy (--busy-per-core: that many a core). Prints how many words and lines arrived right
+# against what type-keys gives for the same keys (goal: every one); with --check it ends with
+# status 1 unless every word and line of every application is right (a test runs it so). --build
+# names the build folder (build/).
 #
-# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N] [--apps "tk xterm"]
+# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
+#                                    [--apps "tk xterm"] [--build DIR] [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,18 +19,25 @@ delay=5
 per_line=10
 busy=0
 apps="tk xterm"
+build=build
+check=false
 while (($#)); do
   case $1 in
     --words) words=$2; shift 2 ;;
     --delay) delay=$2; shift 2 ;;
     --per-line) per_line=$2; shift 2 ;;
     --busy) busy=$2; shift 2 ;;
+    --busy-per-core) busy=$(($2 * $(nproc))); shift 2 ;;
     --apps) apps=$2; shift 2 ;;
-    *) echo "usage: $0 [--words N] [--delay MS] [--per-line N] [--busy N] [--apps \"tk xterm\"]" >&2; exit 2 ;;
+    --build) build=$2; shift 2 ;;
+    --check) check=true; shift ;;
+    *)
+      echo "usage: $0 [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N] [--apps \"tk xterm\"] [--build DIR] [--check]" >&2
+      exit 2 ;;
   esac
 done
 for t in typing-main convert-text type-keys; do
-  [[ -x build/tools/$t ]] || { echo "no build/tools/$t: build it first" >&2; exit 1; }
+  [[ -x $build/tools/$t ]] || { echo "no $build/tools/$t: build it first" >&2; exit 1; }
 done
 for c in Xvfb xdotool wish xterm precat python3; do
   command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
@@ -48,9 +58,9 @@ import sys
 w = sys.stdin.read().split()
 n = $words * 2
 print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
-build/tools/convert-text reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
+"$build/tools/convert-text" reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
   grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
-build/tools/type-keys <"$work/keys.txt" >"$work/expected.txt"
+"$build/tools/type-keys" <"$work/keys.txt" >"$work/expected.txt"
 # The keys and the text they should give: a space between two words of a line, Return after its last.
 python3 - "$per_line" "$work/keys.txt" "$work/expected.txt" "$work/keys.cr" "$work/expected.lines" <<'EOF'
 import sys
@@ -67,14 +77,14 @@ run() {
   local app=$1 dir=$work/$1
   mkdir -p "$dir/prog/tools" "$dir/home" "$dir/run"
   chmod 700 "$dir/run"
-  cp build/tools/typing-main "$dir/prog/tools/"
+  cp "$build/tools/typing-main" "$dir/prog/tools/"
   cp -r data/Rizu "$dir/prog/Rizu"
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
   local xvfb=$!
   pids+=("$xvfb")
   local display
-  read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
+  read -r -t 60 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
   export DISPLAY=:$display
   if [[ $app == xterm ]]; then
     LC_ALL=C.UTF-8 xterm -T burst-target -u8 -e sh -c "stty raw -echo; exec cat >'$dir/out.raw'" \
@@ -151,6 +161,8 @@ right = sum(1 for g, w in zip(got, want) if g == w)
 lines = sum(1 for a, b in zip(got_text.split('\n'), want_text.split('\n')[:-1]) if a == b)
 print(f'{app}: {right} of {len(want)} words right, {lines} of {want_text.count(chr(10))} lines whole '
       f'({took} s of typing)')
+if got_text != want_text:
+    open(folder + '/../wrong', 'a').write(app + '\n')
 wrong = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w]
 for i, g, w in wrong[:5]:
     print(f'  word {i + 1}: wanted {w!r}, got {g!r}')
@@ -160,3 +172,7 @@ EOF
 for app in $apps; do
   run "$app"
 done
+if $check && [[ -s $work/wrong ]]; then
+  echo "not every word and line arrived right in: $(tr '\n' ' ' <"$work/wrong")" >&2
+  exit 1
+fi
