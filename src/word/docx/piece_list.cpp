@@ -77,7 +77,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     // Positions are kept modulo the word size: a piece given a position before its block's start
     // (one set aside, or an empty one in front) gets it back unchanged.
     block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - starts_[b]);
-    block.items.insert(block.items.begin() + static_cast<std::ptrdiff_t>(j), std::move(piece));
+    block.items.insert(j, std::move(piece));
     ++total_;
     if (i <= visible_) ++visible_;
     changedAt(b, j);
@@ -87,7 +87,7 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
 void PieceList::erase(std::size_t i) {
     settled_ = false;
     const auto [b, j] = locate(i);
-    blocks_[b]->items.erase(blocks_[b]->items.begin() + static_cast<std::ptrdiff_t>(j));
+    blocks_[b]->items.erase(j);
     blocks_[b]->offsets.erase(blocks_[b]->offsets.begin() + static_cast<std::ptrdiff_t>(j));
     --total_;
     if (i < visible_) --visible_;
@@ -110,10 +110,8 @@ void PieceList::splitBlock(std::size_t b) {
     auto& items = blocks_[b]->items;
     auto& offsets = blocks_[b]->offsets;
     const std::size_t half = items.size() / 2;
-    right->items.assign(std::make_move_iterator(items.begin() + static_cast<std::ptrdiff_t>(half)),
-                        std::make_move_iterator(items.end()));
     right->offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
-    items.resize(half);
+    items.handOver(half, items.size(), right->items);
     offsets.resize(half);
     changedAt(b, half);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(right));
@@ -258,14 +256,11 @@ void PieceList::settle() {
             }
             for (std::size_t from = 0; from < block->items.size(); from += BlockPieces) {
                 auto part = std::make_unique<Block>();
-                const auto firstItem = block->items.begin() + static_cast<std::ptrdiff_t>(from);
-                const auto lastItem =
-                    block->items.begin() +
-                    static_cast<std::ptrdiff_t>(std::min(block->items.size(), from + BlockPieces));
-                part->items.assign(std::make_move_iterator(firstItem), std::make_move_iterator(lastItem));
+                block->items.handOver(from, std::min(block->items.size(), from + BlockPieces), part->items);
                 part->offsets.resize(part->items.size());
                 shaped.push_back(std::move(part));
             }
+            block->items.forget(); // the parts own its pieces now
         }
         const auto at = static_cast<std::ptrdiff_t>(first);
         const auto oldEnd = static_cast<std::ptrdiff_t>(end);

@@ -84,8 +84,42 @@ class PieceList {
     const_iterator end() const { return {this, visible_}; }
 
   private:
+    // The pieces of a block, owned through plain pointers: a piece put in among them moves the
+    // ones after it as bytes (a conversion puts a piece in among hundreds for each word).
+    class OwnedPieces {
+      public:
+        OwnedPieces() = default;
+        OwnedPieces(const OwnedPieces&) = delete;
+        OwnedPieces& operator=(const OwnedPieces&) = delete;
+        ~OwnedPieces() {
+            for (Piece* p : items_)
+                delete p;
+        }
+        std::size_t size() const { return items_.size(); }
+        bool empty() const { return items_.empty(); }
+        Piece* operator[](std::size_t j) const { return items_[j]; }
+        void insert(std::size_t j, std::unique_ptr<Piece> piece) {
+            items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(j), piece.get());
+            piece.release();
+        }
+        void erase(std::size_t j) {
+            delete items_[j];
+            items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(j));
+        }
+        // Hands the pieces [from, to) over to the end of `into`, which then owns them.
+        void handOver(std::size_t from, std::size_t to, OwnedPieces& into) {
+            into.items_.insert(into.items_.end(), items_.begin() + static_cast<std::ptrdiff_t>(from),
+                               items_.begin() + static_cast<std::ptrdiff_t>(to));
+            if (to == items_.size()) items_.resize(from);
+        }
+        // Forgets every piece (all handed over).
+        void forget() { items_.clear(); }
+
+      private:
+        std::vector<Piece*> items_;
+    };
     struct Block {
-        std::vector<std::unique_ptr<Piece>> items;
+        OwnedPieces items;
         std::vector<std::size_t> offsets; // each piece's position less the block's start
         std::size_t length = 0;           // the length of its pieces, as of the last settle()
         // The first piece that may have changed since the last settle() (Untouched: none); the
@@ -96,13 +130,13 @@ class PieceList {
     std::pair<std::size_t, std::size_t> locate(std::size_t i) const;
     Piece* at(std::size_t i) const {
         const auto [b, j] = locate(i);
-        return blocks_[b]->items[j].get();
+        return blocks_[b]->items[j];
     }
     Piece* touch(std::size_t i) {
         const auto [b, j] = locate(i);
         blocks_[b]->changedFrom = std::min(blocks_[b]->changedFrom, j);
         markChanged(b);
-        return blocks_[b]->items[j].get();
+        return blocks_[b]->items[j];
     }
     void markChanged(std::size_t block) {
         changedFirst_ = std::min(changedFirst_, block);
