@@ -7,18 +7,30 @@ import json
 import sys
 
 import docx
+from docx.oxml import OxmlElement
+from docx.text.paragraph import Paragraph
 
 
 def main():
     out, font = sys.argv[1], sys.argv[2]
     document = docx.Document()
+    # A paragraph goes in right before the section properties that end the body, instead of
+    # being searched a place for, which takes time in the square of the paragraphs (a benchmark's
+    # document has a hundred thousand).
+    body = document.element.body
+    section = body.sectPr
     for block in json.load(sys.stdin):
         if isinstance(block, dict):
             table = document.add_table(rows=1, cols=len(block['cells']))
             for cell, text in zip(table.rows[0].cells, block['cells']):
                 cell.paragraphs[0].add_run(text).font.name = font
             continue
-        paragraph = document.add_paragraph()
+        p = OxmlElement('w:p')
+        if section is not None:
+            section.addprevious(p)
+        else:
+            body.append(p)
+        paragraph = Paragraph(p, document._body)
         for text, marks in block:
             run = paragraph.add_run(text)
             run.font.name = font

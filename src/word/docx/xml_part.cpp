@@ -124,6 +124,26 @@ std::optional<std::string> characterFault(std::string_view bytes, pugi::xml_enco
     std::size_t pos = 0;
     char buffer[96];
     while (pos < bytes.size()) {
+        // Text and tag content that changes no state is passed over without the state machine: most
+        // of a document is that. (A fault there is left to the full step below.)
+        if (encoding == pugi::encoding_utf8 && (state == State::Content || state == State::Tag)) {
+            while (pos < bytes.size()) {
+                const unsigned char b = static_cast<unsigned char>(bytes[pos]);
+                char32_t c = b;
+                std::size_t next = pos + 1;
+                if (b >= 0x80) {
+                    next = pos;
+                    if (!decodeNext(bytes, encoding, next, c) || !isXmlChar(c)) break;
+                } else if ((b < 0x20 && b != '\t' && b != '\n' && b != '\r') || b == '<' || b == '&' ||
+                           (state == State::Tag && (b == '"' || b == '\'' || b == '>'))) {
+                    break;
+                }
+                pos = next;
+                last2 = last;
+                last = c;
+            }
+            if (pos == bytes.size()) break;
+        }
         const std::size_t at = pos;
         char32_t c;
         if (!decodeNext(bytes, encoding, pos, c)) {
