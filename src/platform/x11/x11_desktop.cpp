@@ -171,6 +171,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
     c->claimRing();
     c->watchMapReaders();
     c->loadKeymap();
+    c->loadRepeatControls();
     char keys[32] = {};
     XQueryKeymap(display, keys);
     for (int k = 0; k < 256; ++k)
@@ -254,6 +255,26 @@ KeyCode X11Desktop::Connection::keycodeOf(std::uint16_t virtualKey) const {
     for (int kc = minKeycode; kc <= maxKeycode; ++kc)
         if (vkOfKeycodeNumLock[std::size_t(kc)] == k) return KeyCode(kc);
     return 0;
+}
+
+void X11Desktop::Connection::loadRepeatControls() {
+    XkbDescPtr xkb = XkbAllocKeyboard();
+    if (!xkb) return;
+    if (XkbGetControls(display, XkbRepeatKeysMask | XkbPerKeyRepeatMask | XkbControlsEnabledMask, xkb) ==
+            Success &&
+        xkb->ctrls) {
+        repeatOn = (xkb->ctrls->enabled_ctrls & XkbRepeatKeysMask) != 0;
+        repeatDelay = std::chrono::milliseconds(xkb->ctrls->repeat_delay);
+        repeatInterval = std::chrono::milliseconds(std::max<int>(1, xkb->ctrls->repeat_interval));
+        for (int kc = 0; kc < 256; ++kc)
+            keyRepeats[std::size_t(kc)] = (xkb->ctrls->per_key_repeat[kc / 8] >> (kc % 8)) & 1;
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+}
+
+void X11Desktop::Connection::armRepeat(KeyCode keycode, unsigned state) {
+    if (repeatOn && keyRepeats[keycode] && held[keycode])
+        repeat = HeldRepeat{keycode, state, std::chrono::steady_clock::now() + repeatDelay};
 }
 
 bool X11Desktop::Connection::isRingKey(KeyCode keycode) const {
@@ -386,6 +407,9 @@ void X11Desktop::processEvents() {
     const auto watchedKey = [&](KeyCode kc, bool up) {
         const std::optional<Connection::OwnKey> own = c.takeOwnKey(kc, up);
         const bool injected = own.has_value();
+        // Only the key pressed last repeats, and only while it is held.
+        if (!injected && c.repeat && (up ? kc == c.repeat->keycode : c.modifierOfKeycode[kc] == 0))
+            c.repeat.reset();
         if (up && !injected)
             for (auto& p : c.deferred)
                 if (p.keycode == kc && !p.released && !p.watched) {
@@ -458,15 +482,18 @@ void X11Desktop::processEvents() {
             XFlush(d);
             // (Its release may have been watched already.)
             c.deferred.push_back({kc, k.state, order, !c.held[kc], false, std::chrono::steady_clock::now()});
+            c.armRepeat(kc, k.state);
             return;
         }
         const long answer = decide(kc, injected, order);
         // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
         // application as if nothing had grabbed it.
-        if (answer != 0)
+        if (answer != 0) {
             XUngrabKeyboard(d, CurrentTime);
-        else
+            if (!injected) c.armRepeat(kc, k.state);
+        } else {
             XAllowEvents(d, ReplayKeyboard, CurrentTime);
+        }
         XFlush(d);
     };
     // The deferred presses whose turn has come. One the hooks pass is typed again by the program,
@@ -591,12 +618,25 @@ void X11Desktop::processEvents() {
         }
         if (!c.deferred.empty()) runDeferred();
     }
+    // A held key's repeat that is due: a press of its own, in its turn behind those deferred.
+    if (c.repeat && std::chrono::steady_clock::now() >= c.repeat->next) {
+        if (c.held[c.repeat->keycode] && c.keysGrabbed) {
+            const auto now = std::chrono::steady_clock::now();
+            c.deferred.push_back({c.repeat->keycode, c.repeat->state, ++c.keyOrder, true, false, now});
+            c.repeat->next = std::max(c.repeat->next + c.repeatInterval, now);
+        } else {
+            c.repeat.reset();
+        }
+    }
     if (!c.deferred.empty()) runDeferred();
     if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
 }
 
-bool X11Desktop::pressesWaiting() const {
-    return !c_->deferred.empty();
+std::optional<std::chrono::steady_clock::time_point> X11Desktop::wakeAt() const {
+    std::optional<std::chrono::steady_clock::time_point> at;
+    if (!c_->deferred.empty()) at = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    if (c_->repeat && (!at || c_->repeat->next < *at)) at = c_->repeat->next;
+    return at;
 }
 
 bool X11Desktop::isKeyDown(int virtualKey) const {

@@ -170,6 +170,24 @@ TEST_F(X11TypingTest, ATabDeferredBehindOutputKeepsItsShift) {
     EXPECT_FALSE(platform::isKeyDown(platform::vk::Shift));
 }
 
+// A letter held with typing on repeats as the keyboard repeats it (the X server's 660 ms, then one
+// each 40 ms), each repeat typed as a press of it is.
+TEST_F(X11TypingTest, AHeldLetterRepeatsAsItsPressesDo) {
+    typingSwitch.on();
+    pumpFor(*desktop, *client, 100ms);
+    user->press(XK_k);
+    pumpFor(*desktop, *client, 1200ms);
+    user->release(XK_k);
+    pumpFor(*desktop, *client, 300ms);
+    const std::u16string ka = u"\u0B95\u0BCD";
+    std::size_t presses = 0;
+    while ((presses + 1) * ka.size() <= client->text.size() &&
+           client->text.compare(presses * ka.size(), ka.size(), ka) == 0)
+        ++presses;
+    EXPECT_EQ(presses * ka.size(), client->text.size()) << toUtf8(client->text);
+    EXPECT_GE(presses, 8u) << toUtf8(client->text);
+}
+
 TEST_F(X11TypingTest, TypingOffLetsTheKeysThroughUnchanged) {
     typingSwitch.off();
     user->typeText("abc");

@@ -16,7 +16,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -85,7 +87,12 @@ int main(int argc, char** argv) {
         desktop->processEvents();
         pollfd fds[2] = {{desktop->connectionNumber(), POLLIN, 0}, {g_stopPipe[0], POLLIN, 0}};
         if (desktop->eventsWaiting()) continue;
-        if (poll(fds, 2, desktop->pressesWaiting() ? 100 : -1) < 0 && errno != EINTR) break;
+        int timeout = -1;
+        if (const auto at = desktop->wakeAt())
+            timeout = int(std::max<long>(
+                0, long(std::chrono::ceil<std::chrono::milliseconds>(*at - std::chrono::steady_clock::now())
+                            .count())));
+        if (poll(fds, 2, timeout) < 0 && errno != EINTR) break;
         if (fds[1].revents & POLLIN) break;
     }
     desktop.reset();
