@@ -74,6 +74,47 @@ Text sizeKey(TextView sizeText) {
     return fromQ(QString::number(value * 1024, 'g', 15));
 }
 
+// A file name's lines in a column of `widthPx`: broken after a hyphen or an underscore, or at a
+// space, where the line is full; only a part without any of them that is wider than the column
+// itself is broken where the line is full.
+QStringList fileNameLines(const QString& name, const QFontMetrics& fm, int widthPx) {
+    QStringList parts;
+    QString part;
+    for (QChar ch : name) {
+        part += ch;
+        if (ch == u'-' || ch == u'_' || ch == u' ') {
+            parts += part;
+            part.clear();
+        }
+    }
+    if (!part.isEmpty()) parts += part;
+    QStringList lines;
+    QString line;
+    const auto endLine = [&] {
+        if (line.endsWith(u' ')) line.chop(1);
+        lines += line;
+        line.clear();
+    };
+    const auto fits = [&](const QString& text) {
+        QString shown = text;
+        if (shown.endsWith(u' ')) shown.chop(1);
+        return fm.horizontalAdvance(shown) <= widthPx;
+    };
+    for (const QString& p : parts) {
+        if (!line.isEmpty() && !fits(line + p)) endLine();
+        if (fits(p)) {
+            line += p;
+            continue;
+        }
+        for (QChar ch : p) {
+            if (!line.isEmpty() && !fits(line + ch)) endLine();
+            line += ch;
+        }
+    }
+    if (!line.isEmpty()) endLine();
+    return lines;
+}
+
 const QString CheckMark = QStringLiteral("\u2713 ");
 
 } // namespace
@@ -155,7 +196,7 @@ void kostylish::load() {
     const bool done = reportOnFailure(u"styles-Load", [&] {
         SetUpFormIconCaption(this);
         CacheTwipsPerPixel();
-        MinFileNameWidth = 2490;
+        MinFileNameWidth = FileNameWidthLimit;
         flxStylesGroup->setCols(7);
         const char* headers[] = {"", "Font", "Styles", "Type", "File Name", "Size", "Preview"};
         for (int c = 1; c < 7; ++c)
@@ -172,13 +213,9 @@ void kostylish::load() {
         flxStylesGroup->setRedraw(false);
         flxStylesIndiv->setRedraw(false);
         autoSizeColumns(*flxStylesGroup);
-        if (MinFileNameWidth < flxStylesGroup->ColWidth(FileNameCol))
-            flxStylesGroup->setColWidth(FileNameCol, int(MinFileNameWidth));
-        else
-            MinFileNameWidth = flxStylesGroup->ColWidth(FileNameCol);
+        fitFileNameColumn(*flxStylesGroup);
         autoSizeColumns(*flxStylesIndiv);
-        if (MinFileNameWidth < flxStylesIndiv->ColWidth(FileNameCol))
-            flxStylesIndiv->setColWidth(FileNameCol, int(MinFileNameWidth));
+        fitFileNameColumn(*flxStylesIndiv);
         sortAndNumber(*flxStylesGroup, FileNameCol);
         sortAndNumber(*flxStylesIndiv, PreviewCol);
         RightJustifyMenuItem(this, 4);
@@ -206,6 +243,15 @@ void kostylish::autoSizeColumns(widgets::FlexGrid& grid) {
 
 // Sorts by Font, numbers the rows and sets their heights from a column's text; the Individual
 // grid's previews are larger.
+// The File Name column as wide as its widest name, up to the limit, so that each name stands on its
+// style's line; that width is also the narrowest the user may make it.
+void kostylish::fitFileNameColumn(widgets::FlexGrid& grid) {
+    if (MinFileNameWidth < grid.ColWidth(FileNameCol))
+        grid.setColWidth(FileNameCol, int(MinFileNameWidth));
+    else
+        MinFileNameWidth = grid.ColWidth(FileNameCol);
+}
+
 void kostylish::sortAndNumber(widgets::FlexGrid& grid, int heightColumn) {
     GridSortColumn(grid, 1, widgets::flex_sort::TextAscending);
     GridNumberRows(grid, 0, std::nullopt, 1);
@@ -236,14 +282,13 @@ void kostylish::LayOutStyleGrids() {
     const platform::BusyCursor busy;
     reportOnFailure(u"styles-pbuild", [&] {
         flxStylesGroup->setRedraw(false);
+        MinFileNameWidth = FileNameWidthLimit;
         autoSizeColumns(*flxStylesGroup);
-        if (MinFileNameWidth < flxStylesGroup->ColWidth(FileNameCol))
-            flxStylesGroup->setColWidth(FileNameCol, int(MinFileNameWidth));
+        fitFileNameColumn(*flxStylesGroup);
         sortAndNumber(*flxStylesGroup, FileNameCol);
         flxStylesIndiv->setRedraw(false);
         autoSizeColumns(*flxStylesIndiv);
-        if (MinFileNameWidth < flxStylesIndiv->ColWidth(FileNameCol))
-            flxStylesIndiv->setColWidth(FileNameCol, int(MinFileNameWidth));
+        fitFileNameColumn(*flxStylesIndiv);
         sortAndNumber(*flxStylesIndiv, PreviewCol);
         GridFitLastColumn(*flxStylesGroup);
         GridFitLastColumn(*flxStylesIndiv);
@@ -274,7 +319,7 @@ void kostylish::RewrapFileNames(widgets::FlexGrid& grid) {
     });
     const int width = grid.ColWidth(FileNameCol);
     // Measured in the font the grid draws the cell in, inside the cell's text margins, so that the
-    // grid's own wrapping breaks the name at the same places.
+    // grid's own wrapping keeps each line as it is.
     const QFontMetrics fm(grid.font());
     const int margins = 2 * std::max(int(rtbWrap->document()->documentMargin()), 5);
     const int widthPx = std::max(1, width / grid.twipsPerPixel() - margins);
@@ -282,25 +327,13 @@ void kostylish::RewrapFileNames(widgets::FlexGrid& grid) {
         skipOnFailure([&] {
             const Text cell = grid.TextMatrix(r, FileNameCol);
             if (textWidthTwips(grid, cell) + 105 <= width) return;
-            // The box breaks a name without spaces where the line is full, and at each line end.
-            Text broken;
-            for (const QString& piece : toQ(replaceAll(cell, u" ", u"")).split(QChar(u'\r'))) {
-                QString line;
-                for (QChar ch : piece) {
-                    if (!line.isEmpty() && fm.horizontalAdvance(line + ch) > widthPx) {
-                        broken += fromQ(line) + u" ";
-                        line.clear();
-                    }
-                    line += ch;
-                }
-                broken += fromQ(line) + u" ";
-            }
-            const int lines = int(std::count(broken.begin(), broken.end(), u' '));
-            const int tall = (lines * fm.lineSpacing() + 6) * grid.twipsPerPixel();
+            QStringList lines;
+            for (const QString& name : toQ(cell).split(QChar(u'\r'), Qt::SkipEmptyParts))
+                lines += fileNameLines(name, fm, widthPx);
+            const Text broken = fromQ(lines.join(QChar(u'\r')));
+            const int tall = (int(lines.size()) * fm.lineSpacing() + 6) * grid.twipsPerPixel();
             grid.setRowHeight(
-                r,
-                std::max(tall, int(std::lround(
-                                   GetGridCellTextHeight(grid, DropLastChar(broken), float(width)) + 200))));
+                r, std::max(tall, int(std::lround(GetGridCellTextHeight(grid, broken, float(width)) + 200))));
             grid.setTextMatrix(r, FileNameCol, broken);
         });
     }

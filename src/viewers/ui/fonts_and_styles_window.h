@@ -35,7 +35,9 @@ class kostylish : public QMainWindow {
     std::array<QAction*, 4> mnuStylesListingMode{};
     std::array<QAction*, 3> mnuFontSize{};
 
-    long MinFileNameWidth = 2490;
+    // The widest the File Name column grows to fit its names, in twips: only a longer name breaks.
+    static constexpr long FileNameWidthLimit = 4500;
+    long MinFileNameWidth = FileNameWidthLimit;
     long MultiStyleFontCount = 0;
     std::array<long, 6> ListingModeState{}; // 1 to 5
     std::array<long, 2> MinWidthNoticeCount{};
@@ -67,6 +69,7 @@ class kostylish : public QMainWindow {
     int gridIndex(const widgets::FlexGrid& grid) const { return &grid == flxStylesGroup ? 0 : 1; }
     void sortAndNumber(widgets::FlexGrid& grid, int heightColumn);
     void autoSizeColumns(widgets::FlexGrid& grid);
+    void fitFileNameColumn(widgets::FlexGrid& grid);
 };
 
 } // namespace kv::viewers

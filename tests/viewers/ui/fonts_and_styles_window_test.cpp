@@ -73,7 +73,7 @@ TEST_F(KostylishTest, LoadListsBothWaysSortedByFontWithThePanels) {
     EXPECT_EQ(w.panels[3]->text(), QStringLiteral("Total styles = 5"));
     EXPECT_EQ(w.panels[4]->text(), QStringLiteral("REFRESH"));
     EXPECT_EQ(w.checkedMenuItem(), 1);
-    EXPECT_LE(w.MinFileNameWidth, 2490);
+    EXPECT_LE(w.MinFileNameWidth, kostylish::FileNameWidthLimit);
     EXPECT_TRUE(test::reportedTags(boxes).empty());
 }
 
@@ -111,27 +111,60 @@ TEST_F(KostylishTest, TheFileNameColumnSnapsBackWithItsMessageOncePerGrid) {
                                    u"only expand it and not shrink it.");
 }
 
-// A file name too long for its column is broken into lines that each fit the column in the font
-// the grid draws them in, so the grid's own wrapping keeps them as they are.
-TEST_F(KostylishTest, LongFileNamesBreakIntoLinesThatFitTheColumn) {
-    folder.tree.push_back(FakeFontsFolder::font(
-        u"Long", u"Regular", u"TrueType",
-        u"/usr/share/fonts/truetype/a-font-folder/AFontFileNameWithoutAnySpacesThatGoesOnAndOn.ttf",
-        u"1 KB"));
+// The File Name column widens to the names, so each stands whole on its style's line; a name longer
+// than the column may grow breaks after a hyphen or an underscore or at a space, and only a part
+// with none of them is broken where the line is full. Every line fits the column in the font the
+// grid draws it in, so the grid's own wrapping keeps it.
+TEST_F(KostylishTest, FileNamesStayWholeOnTheirStylesLinesAndLongOnesBreakBetweenWords) {
+    platform::FontShellItem family;
+    family.folder = true;
+    for (const char16_t* style : {u"Regular", u"BoldItalic", u"Italic"})
+        family.children.push_back(FakeFontsFolder::font(
+            u"Narrow", style, u"TrueType", u"/f/LiberationSansNarrow-" + Text(style) + u".ttf", u"100 KB"));
+    folder.tree.push_back(family);
+    const Text hyphenated = u"A Font-File_Name-With-Many-Parts-That-Goes-On-And-On-Past-Any-Column.ttf";
+    const Text unbroken = u"AFontFileNameWithoutAnySpacesThatGoesOnAndOnAndOnPastTheWidestColumn.ttf";
+    folder.tree.push_back(
+        FakeFontsFolder::font(u"Long", u"Regular", u"TrueType", u"/f/" + hyphenated, u"1 KB"));
+    folder.tree.push_back(
+        FakeFontsFolder::font(u"Longer", u"Regular", u"TrueType", u"/f/" + unbroken, u"1 KB"));
     kostylish& w = open();
+    const auto rowOf = [](widgets::FlexGrid& g, TextView font) {
+        for (int r = 1; r < g.Rows(); ++r)
+            if (g.TextMatrix(r, 1) == font) return r;
+        return 0;
+    };
+    const auto linesOf = [](widgets::FlexGrid& g, int row, int col) {
+        return QString::fromStdU16String(g.TextMatrix(row, col)).split(QLatin1Char('\r'), Qt::SkipEmptyParts);
+    };
+    widgets::FlexGrid& grouped = *w.flxStylesGroup;
+    const int narrow = rowOf(grouped, u"Narrow");
+    ASSERT_GT(narrow, 0);
+    EXPECT_EQ(linesOf(grouped, narrow, 4), QStringList({QStringLiteral("LiberationSansNarrow-Regular.ttf"),
+                                                        QStringLiteral("LiberationSansNarrow-BoldItalic.ttf"),
+                                                        QStringLiteral("LiberationSansNarrow-Italic.ttf")}));
+    EXPECT_EQ(linesOf(grouped, narrow, 4).size(), linesOf(grouped, narrow, 2).size());
     for (widgets::FlexGrid* g : {w.flxStylesGroup, w.flxStylesIndiv}) {
-        int row = 0;
-        for (int r = 1; r < g->Rows(); ++r)
-            if (g->TextMatrix(r, 1) == u"Long") row = r;
-        ASSERT_GT(row, 0);
-        const QString cell = QString::fromStdU16String(g->TextMatrix(row, 4)).trimmed();
-        const QStringList lines = cell.split(QLatin1Char(' '));
-        ASSERT_GT(lines.size(), 1) << cell.toStdString();
         const QFontMetrics fm(g->font());
         const int columnPx = g->ColWidth(4) / g->twipsPerPixel();
-        for (const QString& line : lines)
-            EXPECT_LE(fm.horizontalAdvance(line) + 8, columnPx) << line.toStdString();
-        EXPECT_GE(g->RowHeight(row) / g->twipsPerPixel(), int(lines.size()) * fm.lineSpacing());
+        for (const Text& name : {hyphenated, unbroken}) {
+            const int row = rowOf(*g, name == hyphenated ? u"Long" : u"Longer");
+            ASSERT_GT(row, 0);
+            const QStringList lines = linesOf(*g, row, 4);
+            ASSERT_GT(lines.size(), 1) << toUtf8(name);
+            for (const QString& line : lines)
+                EXPECT_LE(fm.horizontalAdvance(line) + 8, columnPx) << line.toStdString();
+            EXPECT_GE(g->RowHeight(row) / g->twipsPerPixel(), int(lines.size()) * fm.lineSpacing());
+            if (name == hyphenated) {
+                for (qsizetype i = 0; i + 1 < lines.size(); ++i)
+                    EXPECT_TRUE(lines[i].endsWith(u'-') || lines[i].endsWith(u'_') ||
+                                QString::fromStdU16String(name).contains(lines[i] + u' '))
+                        << lines[i].toStdString();
+                EXPECT_EQ(lines.join(QString()).remove(u' '), QString::fromStdU16String(name).remove(u' '));
+            } else {
+                EXPECT_EQ(lines.join(QString()), QString::fromStdU16String(name));
+            }
+        }
     }
 }
 
