@@ -128,9 +128,13 @@ void appendCodePoint(std::vector<CodeRange>& ranges, char32_t c) {
 
 FontRecord& FakeFontSystem::add(TextView family, TextView fullName, std::vector<CodeRange> ranges,
                                 int reports) {
-    fonts.push_back(Font{
-        FontRecord{Text(family), Text(fullName), u"Regular", u"/fake/" + Text(family) + u".ttf", u"TrueType"},
-        std::move(ranges), reports});
+    // The style is what the full name adds to the family ("Bold"), else the regular one.
+    Text style = startsWith(fullName, family) ? trimSpaces(fullName.substr(family.size())) : Text();
+    if (!style.empty() && style[0] == u'-') style = trimSpaces(TextView(style).substr(1));
+    if (style.empty()) style = u"Regular";
+    fonts.push_back(
+        Font{FontRecord{Text(family), Text(fullName), style, u"/fake/" + Text(family) + u".ttf", u"TrueType"},
+             std::move(ranges), reports});
     return fonts.back().record;
 }
 

@@ -95,6 +95,7 @@ class FakeFontSystem : public FontSystem {
         std::vector<CodeRange> ranges;
         int reports = 1;
     };
+    // A font whose style is what its full name adds to the family ("Bold"), else "Regular".
     FontRecord& add(TextView family, TextView fullName, std::vector<CodeRange> ranges = {}, int reports = 1);
 
     std::vector<FontRecord> enumerateFonts(TextView faceName) override;

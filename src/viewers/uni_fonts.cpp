@@ -100,11 +100,9 @@ std::vector<FontStyleEntry> StyleList::addFamily(platform::FontSystem& fonts, Te
     std::vector<FontStyleEntry> added;
     for (const platform::FontRecord& font : fonts.enumerateFonts(platform::cutToFaceName(familyName))) {
         if (platform::isVerticalFont(font)) continue;
-        // One face in two files may carry its full name in two spellings ("C059-Roman" in one,
-        // "C059 Roman" in the other): a hyphen counts as a space.
-        Text key = folded(font.fullName);
-        std::replace(key.begin(), key.end(), u'-', u' ');
-        if (folded_.insert(std::move(key)).second)
+        // One face in two files (an OpenType and a Type 1 one) carries its full name in two spellings
+        // ("C059 Bold Italic" and "C059-BdIta"), but one family and style.
+        if (folded_.insert(folded(font.family) + u'\n' + folded(font.style)).second)
             added.push_back(FontStyleEntry{font.fullName, familyIndex});
     }
     return added;

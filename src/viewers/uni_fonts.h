@@ -38,8 +38,8 @@ std::vector<Text> uniFontFamilies(platform::FontSystem& fonts);
 // Sorts names as a sorted list box keeps them: alphabetically, ignoring case.
 void sortIgnoringCase(std::vector<Text>& names);
 
-// The style list: every style's full name once in the whole list, ignoring case and whether a
-// hyphen or a space parts its words, with the index of the family whose enumeration first brought it.
+// The style list: every face once in the whole list, as its family and style name it ignoring case,
+// under the full name first met, with the index of the family whose enumeration first brought it.
 struct FontStyleEntry {
     Text name;
     int familyIndex = 0;

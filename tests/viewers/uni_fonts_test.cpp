@@ -60,19 +60,31 @@ TEST_F(FamilyScanTest, FamiliesOnceSortedWithoutVerticalOrCaseDuplicates) {
                                                          u"alpha", u"Lohit Tamil", u"Zeta Sans"}));
 }
 
-TEST_F(FamilyScanTest, EachStyleOnceWithTheIndexOfTheFamilyThatFirstBroughtIt) {
-    fonts.add(u"Sans", u"Sans", {}, 2);
-    fonts.add(u"Sans", u"Sans Bold", {}, 2);
-    fonts.add(u"Sans", u"@Sans Vertical");
-    fonts.add(u"SANS", u"SANS BOLD"); // same face ignoring case: both families' scans bring it
-    fonts.add(u"Serif", u"Serif");
-    // One face in two files under two full names: listed once, under the first name met.
-    fonts.add(u"C059", u"C059 Roman");
-    fonts.add(u"C059", u"C059-Roman");
-    fonts.add(u"C059", u"C059 Italic");
+// Each face once, as its family and style name it, under the first full name met: one face in two
+// files (OpenType and Type 1) under two full names is one entry.
+TEST_F(FamilyScanTest, EachFaceOnceByFamilyAndStyleWithTheIndexOfTheFamilyThatFirstBroughtIt) {
+    const auto add = [&](TextView family, TextView fullName, TextView style, int reports = 1) {
+        fonts.add(family, fullName, {}, reports).style = Text(style);
+    };
+    add(u"Sans", u"Sans", u"Regular", 2);
+    add(u"Sans", u"Sans Bold", u"Bold", 2);
+    add(u"Sans", u"@Sans Vertical", u"Regular");
+    add(u"SANS", u"SANS BOLD", u"BOLD"); // the same face ignoring case: both families' scans bring it
+    add(u"Serif", u"Serif", u"");
+    add(u"C059", u"C059 Bold Italic", u"Bold Italic");
+    add(u"C059", u"C059-BdIta", u"Bold Italic");
+    add(u"C059", u"C059 Roman", u"Roman");
+    add(u"C059", u"C059-Roman", u"Roman");
+    add(u"D050000L", u"D050000L", u"Regular");
+    add(u"D050000L", u"D050000L Regular", u"Regular");
+    add(u"Nimbus Mono PS", u"Nimbus Mono PS Regular", u"Regular");
+    add(u"Nimbus Mono PS", u"NimbusMonoPS-Regular", u"Regular");
     StyleList styles;
     EXPECT_EQ(styles.addFamily(fonts, u"C059", 4),
-              (std::vector<FontStyleEntry>{{u"C059 Roman", 4}, {u"C059 Italic", 4}}));
+              (std::vector<FontStyleEntry>{{u"C059 Bold Italic", 4}, {u"C059 Roman", 4}}));
+    EXPECT_EQ(styles.addFamily(fonts, u"D050000L", 5), (std::vector<FontStyleEntry>{{u"D050000L", 5}}));
+    EXPECT_EQ(styles.addFamily(fonts, u"Nimbus Mono PS", 6),
+              (std::vector<FontStyleEntry>{{u"Nimbus Mono PS Regular", 6}}));
     EXPECT_EQ(styles.addFamily(fonts, u"Sans", 0),
               (std::vector<FontStyleEntry>{{u"Sans", 0}, {u"Sans Bold", 0}}));
     EXPECT_TRUE(styles.addFamily(fonts, u"SANS", 1).empty());
