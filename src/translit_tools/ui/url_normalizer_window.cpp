@@ -222,7 +222,8 @@ void koUrlNormal::layoutControls() {
         picKorvel->move(innerW / 2 - 2 * cmdNormalize->x() - picKorvel->width() / 2, picKorvel->y());
         txt1->move(picKorvel->x(), cmdNormalize->y() - top);
         picKorvel->move(picKorvel->x(), txt1->y() + (txt1->height() - picKorvel->height()) / 2);
-        fra1->move(fra1->x(), picKorvel->y() - top);
+        // The options beside the button, clear of both boxes.
+        fra1->move(fra1->x(), cmdNormalize->y() + (cmdNormalize->height() - fra1->height()) / 2);
         chbOptions[0]->move(chbOptions[0]->x(),
                             cmdNormalize->y() + (cmdNormalize->height() - chbOptions[0]->height()) / 2);
         rtbUni->setGeometry(rtbUni->x(), top + cmdNormalize->y() + cmdNormalize->height(), rtbPerc->width(),

@@ -143,4 +143,21 @@ TEST_F(KoUrlNormalTest, NeverSmallerThanItsMinimum) {
     EXPECT_EQ(w.fra1->x() + w.fra1->width() + 3, w.centralWidget()->width());
 }
 
+// The option boxes stand between the two address boxes, overlapping neither, at any size.
+TEST_F(KoUrlNormalTest, TheOptionsStandBetweenTheBoxes) {
+    settings(u"`````Auto Normalize\r\n1\r\n`````Auto Copy\r\n0\r\n`````Auto Open\r\n0\r\n");
+    koUrlNormal& w = window();
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    for (const QSize size : {QSize(900, 600), QSize(1024, 740), QSize(1280, 990)}) {
+        w.resize(size);
+        QApplication::processEvents();
+        for (QCheckBox* option : w.chbOptions) {
+            const QRect at(option->mapTo(w.centralWidget(), QPoint(0, 0)), option->size());
+            EXPECT_FALSE(at.intersects(w.rtbPerc->geometry())) << qPrintable(option->text());
+            EXPECT_FALSE(at.intersects(w.rtbUni->geometry())) << qPrintable(option->text());
+        }
+    }
+}
+
 } // namespace
