@@ -17,6 +17,12 @@ void SetTypingDataFolders() {
     LfkMapFolder = TypingDataFolder + u"koLFKs-txts-xmls/";
 }
 
+Text shownDataFolder(TextView folder) {
+    const Text rizu = rizuFolder();
+    if (!startsWith(folder, rizu)) return Text(folder);
+    return Text(u"Rizu/") + Text(folder.substr(rizu.size()));
+}
+
 Text dodirerFolder() {
     return DodirerFolder.empty() ? GetBaseFolder(DodirerFolderName) : DodirerFolder;
 }

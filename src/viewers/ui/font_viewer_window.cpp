@@ -214,7 +214,7 @@ void kopviewer::load() {
             cmbFonts->setCurrentIndex(-1);
         }
         cmbFonts->setCurrentIndex(0);
-        Text1->setPlainText(toQ(fontViewerExplanation(LfkMapFolder)));
+        Text1->setPlainText(toQ(fontViewerExplanation(shownDataFolder(LfkMapFolder))));
     });
 }
 

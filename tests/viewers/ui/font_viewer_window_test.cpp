@@ -1,11 +1,13 @@
 // The Font Viewer window over a fake font system.
 #include "core/app_info.h"
+#include "core/app_paths.h"
 #include "core/data_folders.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "support/captions_shown.h"
 #include "support/reported_tags.h"
+#include "support/temp_program_folder.h"
 #include "viewers/ui/font_viewer_window.h"
 #include "winkit/font_list_window.h"
 #include "winkit/forms.h"
@@ -65,7 +67,8 @@ class KopviewerTest : public ::testing::Test {
 };
 
 TEST_F(KopviewerTest, OpeningLoadsTheFirstFontOfTheSortedList) {
-    LfkMapFolder = u"/rizu/koLFKs-txts-xmls/";
+    const test::TempProgramFolder folder;
+    LfkMapFolder = rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/";
     kopviewer& w = open();
     EXPECT_TRUE(w.windowTitle().startsWith(QStringLiteral("Font Viewer | ")));
     EXPECT_TRUE(w.isVisible());
@@ -79,7 +82,9 @@ TEST_F(KopviewerTest, OpeningLoadsTheFirstFontOfTheSortedList) {
     EXPECT_FALSE(w.tInfo->isVisible());
     EXPECT_EQ(w.tChars->font().family(), QStringLiteral("Arial Like"));
     EXPECT_EQ(w.tsize->text(), QStringLiteral("20"));
-    EXPECT_TRUE(w.Text1->toPlainText().contains(QStringLiteral("the folder '/rizu/koLFKs-txts-xmls/'. ")));
+    // The folder by its place in the data folder, not where the program is installed.
+    EXPECT_TRUE(w.Text1->toPlainText().contains(
+        QStringLiteral("the folder 'Rizu/Dored Edivuv Edori/koLFKs-txts-xmls/'. ")));
     EXPECT_TRUE(w.mnuOptionsNoVertical->isChecked());
     EXPECT_FALSE(w.mnuOptionsAscForAnsiPage->isVisible());
     EXPECT_TRUE(boxes.shown.empty());
