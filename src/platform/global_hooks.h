@@ -25,6 +25,12 @@ inline constexpr int SysKeyUp = 0x105;
 inline constexpr int MouseMove = 0x200;
 inline constexpr int LeftButtonDown = 0x201;
 inline constexpr int LeftButtonUp = 0x202;
+inline constexpr int RightButtonDown = 0x204;
+inline constexpr int RightButtonUp = 0x205;
+inline constexpr int MiddleButtonDown = 0x207;
+inline constexpr int MiddleButtonUp = 0x208;
+inline constexpr int Wheel = 0x20A;
+inline constexpr int HorizontalWheel = 0x20E;
 } // namespace hook_message
 
 struct KeyEvent {

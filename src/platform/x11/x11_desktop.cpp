@@ -74,21 +74,21 @@ constexpr std::size_t MinFreeSlots = 8;
 
 constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
 
-// Messages of mouse buttons 1 to 3 going down (up is one more) and of the wheel.
+// Messages of mouse buttons 1 to 3 going down and up, and of the wheels.
 int mouseMessage(int button, bool up) {
     switch (button) {
     case 1:
         return up ? hook_message::LeftButtonUp : hook_message::LeftButtonDown;
     case 3:
-        return up ? 0x205 : 0x204;
+        return up ? hook_message::RightButtonUp : hook_message::RightButtonDown;
     case 2:
-        return up ? 0x208 : 0x207;
+        return up ? hook_message::MiddleButtonUp : hook_message::MiddleButtonDown;
     case 4:
     case 5:
-        return up ? 0 : 0x20A;
+        return up ? 0 : hook_message::Wheel;
     case 6:
     case 7:
-        return up ? 0 : 0x20E;
+        return up ? 0 : hook_message::HorizontalWheel;
     default:
         return 0;
     }

@@ -6,6 +6,7 @@
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
+#include "platform/global_hooks.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/rich_text_document.h"
 #include "settings/general_settings.h"
@@ -78,7 +79,7 @@ class ClickFilter : public QObject {
             --start;
         while (end < last && hrefAt(end) == href)
             ++end;
-        rtbEditorHelpEtc_LinkEvent(514, box, start, end);
+        rtbEditorHelpEtc_LinkEvent(platform::hook_message::LeftButtonUp, box, start, end);
         return false;
     }
 };
@@ -202,7 +203,7 @@ void ShowTabPage(const MainWindowControls& w) {
 }
 
 void rtbEditorHelpEtc_LinkEvent(long message, QTextEdit* box, long start, long end) {
-    if (message != 514 || !box) return;
+    if (message != platform::hook_message::LeftButtonUp || !box) return;
     skipOnFailure([&] {
         const Text address = richTextLinkAddress(fromQ(box->toPlainText()), start, end);
         platform::openRichTextLink(address);

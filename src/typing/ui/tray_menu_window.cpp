@@ -4,6 +4,7 @@
 #include "core/app_info.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "platform/tray.h"
 #include "settings/general_settings.h"
 #include "typing/tool_launcher.h"
 #include "typing/tray_icons.h"
@@ -74,19 +75,19 @@ void frmTm::trayMessage(long message) {
         TrayMainWindow* m = g_main.getOrReport();
         if (m && m->closePromptVisible()) return;
         switch (message) {
-        case 514:
+        case platform::TrayLeftButtonUp:
             if (settingNineFirst() == u"1")
                 startStop();
             else
                 mniTrayHide_Click();
             break;
-        case 519:
+        case platform::TrayMiddleButtonDown:
             if (settingNineFirst() == u"0")
                 startStop();
             else
                 mniTrayHide_Click();
             break;
-        case 515: {
+        case platform::TrayLeftDoubleClick: {
             const long choice = GetGeneralSetting(GeneralSetting::TrayDoubleClick);
             if (!m) break;
             if (choice == 1) {
@@ -97,7 +98,7 @@ void frmTm::trayMessage(long message) {
             }
             break;
         }
-        case 517:
+        case platform::TrayRightButtonUp:
             mnuTools->popup(QCursor::pos());
             break;
         default:

@@ -49,7 +49,7 @@ class frmTm : public QWidget {
     QAction* mniStartStopGlobalTyping;
     QAction* mniExit;
 
-    // The application icon's mouse message (514, 515, 517, 519; others do nothing).
+    // The application icon's mouse message (platform/tray.h's; others do nothing).
     void trayMessage(long message);
     void mniTrayHide_Click();
     void mniExit_Click();
