@@ -1,6 +1,7 @@
 #include "app/program_style.h"
 
 #include <QAbstractSpinBox>
+#include <QActionEvent>
 #include <QApplication>
 #include <QComboBox>
 #include <QIconEngine>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QStyleOptionMenuItem>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 namespace kv {
@@ -97,11 +99,24 @@ bool isTextBox(const QObject* o) {
 //   every Alt opens the bar of the active window.
 // - Alt with a letter that no caption marks as its access key (those act before any control sees
 //   the key) types nothing into a text box.
+// A bar lays out its items again when one of them changes (a caption that takes turns on a timer),
+// and that forgets which item the keyboard or an open menu had chosen: the next Down would open
+// nothing. While an item is chosen, such a change waits until the bar is left.
 class AltKeys : public QObject {
   public:
-    using QObject::QObject;
+    explicit AltKeys(QObject* parent) : QObject(parent) {
+        heldChanges_.setInterval(100);
+        connect(&heldChanges_, &QTimer::timeout, this, [this] { passHeldChanges(); });
+    }
 
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::ActionChanged) {
+            auto* bar = qobject_cast<QMenuBar*>(watched);
+            if (!bar || (!bar->hasFocus() && !bar->activeAction())) return false;
+            if (!changedBars_.contains(bar)) changedBars_.append(bar);
+            heldChanges_.start();
+            return true;
+        }
         if (e->type() == QEvent::KeyPress) {
             const auto* key = static_cast<const QKeyEvent*>(e);
             return (key->modifiers() & Qt::AltModifier) &&
@@ -127,6 +142,23 @@ class AltKeys : public QObject {
         QCoreApplication::sendEvent(bar, &cancel);
         return false;
     }
+
+  private:
+    // Each bar whose change waited, once no item of it is chosen, lays its items out again.
+    void passHeldChanges() {
+        for (qsizetype i = changedBars_.size() - 1; i >= 0; --i) {
+            QMenuBar* bar = changedBars_[i];
+            if (bar && (bar->hasFocus() || bar->activeAction())) continue;
+            changedBars_.removeAt(i);
+            if (!bar || bar->actions().isEmpty()) continue;
+            QActionEvent changed(QEvent::ActionChanged, bar->actions().constFirst());
+            QCoreApplication::sendEvent(bar, &changed);
+        }
+        if (changedBars_.isEmpty()) heldChanges_.stop();
+    }
+
+    QList<QPointer<QMenuBar>> changedBars_;
+    QTimer heldChanges_;
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 // - The control with the focus, whatever its kind, wears a ring around it, so the focus can always
 //   be seen and is never mistaken for a default button's outline.
 // - The menu bar entry the keyboard selects (after Alt) is drawn selected, and every Alt takes the
-//   keyboard to the bar; Alt with a letter that is no access key types nothing into a text box.
+//   keyboard to the bar, where a caption changing meanwhile keeps the entry chosen; Alt with a
+//   letter that is no access key types nothing into a text box.
 #pragma once
 
 #include <QFocusFrame>

@@ -247,6 +247,37 @@ TEST_F(DesktopWindows, EveryAltOpensTheMenuBarAfterEscape) {
     user.tap(Escape);
 }
 
+// The main window's last bar item takes turns between the motto and the version every ten seconds:
+// a turn while the keyboard is on the bar, or while one of its menus is open, leaves the keyboard's
+// choice where it was, so Down opens Tools and Right moves on to Settings.
+TEST_F(DesktopWindows, ABarCaptionChangingUnderTheKeyboardKeepsItsChoice) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
+    w.chbHotkey[1]->setFocus();
+    QMenuBar* bar = w.menuBar();
+    const unsigned long Alt = 0xFFE9, Down = 0xFF54, Right = 0xFF53, Escape = 0xFF1B;
+    for (int turn = 0; turn < 2; ++turn) {
+        user.tap(Alt);
+        ASSERT_TRUE(
+            waitFor([&] { return bar->hasFocus() && bar->activeAction() == w.mnuTools->menuAction(); }));
+        w.Timer2_Timer();
+        QTest::qWait(50);
+        user.tap(Down);
+        EXPECT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); })) << "turn " << turn;
+        w.Timer2_Timer();
+        QTest::qWait(50);
+        user.tap(Right);
+        EXPECT_TRUE(waitFor([&] {
+            return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("Settings");
+        })) << "turn "
+            << turn;
+        user.tap(Escape);
+        user.tap(Escape);
+        ASSERT_TRUE(waitFor([&] { return w.chbHotkey[1]->hasFocus(); }));
+    }
+}
+
 // Ticking "Always on Top" by Space leaves the floater with the keys.
 TEST_F(DesktopWindows, AlwaysOnTopTickedBySpaceKeepsTheFloaterActive) {
     BelovedMirel& w = shownMainWindow();
