@@ -42,12 +42,17 @@ Text readSettingsText(TextView path, long& encoding) {
 namespace {
 
 // A file to look values up in. One that is there but holds not a single key line (empty, or not a
-// settings file at all) gives every key its default, and is noted as unreadable.
+// settings file at all), or characters no text holds (damaged, whatever key lines it may still
+// show), gives every key its default, and is noted as unreadable.
 Text readToLookUp(TextView path) {
     long encoding = 0;
     Text content = readSettingsText(path, encoding);
-    if ((encoding != 0 || isEmptyFile(path)) && content.find(KeyMarker) == Text::npos)
+    if (encoding == 0 && !isEmptyFile(path)) return content;
+    if (!isTextContent(content)) {
         noteUnreadableFile(path);
+        return Text();
+    }
+    if (content.find(KeyMarker) == Text::npos) noteUnreadableFile(path);
     return content;
 }
 

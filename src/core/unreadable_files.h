@@ -20,4 +20,9 @@ void sayUnreadableFiles();
 // Whether a file is there and holds no byte.
 bool isEmptyFile(TextView path);
 
+// Whether every character is one a text file holds: no control character but TAB, LF, FF and CR,
+// no half of a surrogate pair alone, no U+FFFE, U+FFFF or U+FFFD (what a decoder puts for bytes it
+// could not read). Random bytes, read in any encoding, hold such characters.
+bool isTextContent(TextView text);
+
 } // namespace kv

@@ -26,20 +26,7 @@ constexpr TextView CrLf = u"\r\n";
 // text file of names holds (control characters, the replacement for bytes that were no text,
 // halves of surrogate pairs standing alone).
 bool isListOfNames(TextView text) {
-    bool someName = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n' || c == u'\t' || c == u' ') continue;
-        if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0xFFFD || c == 0xFFFE || c == 0xFFFF) return false;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return false;
-        }
-        someName = true;
-    }
-    return someName;
+    return isTextContent(text) && text.find_first_not_of(u"\r\n\t ") != TextView::npos;
 }
 constexpr TextView MapFilePrefix = u"KorvelPlus-";
 

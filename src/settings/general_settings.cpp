@@ -6,6 +6,7 @@
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 
 #include <filesystem>
@@ -80,7 +81,17 @@ long GetSettingValueAt(const GeneralSettingsCells& cells, long n) {
 }
 
 std::vector<Text> GeneralSettingsStore::headerLines() const {
-    return fileLines(pathOf(SettingsHeadersFileName));
+    const Text path = pathOf(SettingsHeadersFileName);
+    long encoding = 0;
+    const Text content = readTextFile(path, false, false, &encoding);
+    // Empty or damaged (whatever header lines it may still show): no setting is found, so every
+    // one reads as its default.
+    if ((encoding != 0 || isEmptyFile(path)) &&
+        (!isTextContent(content) || content.find_first_not_of(u"\r\n\t ") == Text::npos)) {
+        noteUnreadableFile(path);
+        return {};
+    }
+    return splitLines(content);
 }
 
 Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {

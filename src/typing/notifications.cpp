@@ -10,8 +10,12 @@
 #include "platform/sound.h"
 #include "settings/general_settings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <string_view>
 
 namespace kv::typing {
@@ -155,9 +159,36 @@ Text soundListChoice(const KeyedSettingsFile& list, TextView folder) {
 
 bool isWaveFile(TextView path) {
     std::ifstream in(std::filesystem::path(toUtf8(path)), std::ios::binary);
-    char head[12] = {};
-    return in.read(head, sizeof head) && std::string_view(head, 4) == "RIFF" &&
-           std::string_view(head + 8, 4) == "WAVE";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto number = [&](std::size_t at, int size) {
+        std::uint32_t n = 0;
+        for (int i = size - 1; i >= 0; --i)
+            n = (n << 8) | std::uint8_t(bytes[at + std::size_t(i)]);
+        return n;
+    };
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
+    // The chunks as the header counts them, each whole within the file (one cut short is damage):
+    // a format a player can take, then sound data.
+    const std::size_t end = std::min<std::size_t>(bytes.size(), std::size_t(number(4, 4)) + 8);
+    bool format = false;
+    for (std::size_t at = 12; at + 8 <= end;) {
+        const std::size_t size = number(at + 4, 4);
+        if (size > end - at - 8) return false;
+        const std::string_view id(bytes.data() + at, 4);
+        if (id == "fmt ") {
+            if (size < 16) return false;
+            const std::uint32_t channels = number(at + 10, 2), rate = number(at + 12, 4),
+                                bits = number(at + 22, 2);
+            format =
+                channels >= 1 && channels <= 8 && rate >= 1000 && rate <= 384000 && bits >= 8 && bits <= 64;
+            if (!format) return false;
+        } else if (id == "data") {
+            return format && size > 0;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return false;
 }
 
 Text NotifierSoundPath(long choice, TextView typingDataFolder) {

@@ -5,11 +5,13 @@
 #include "app/program_links.h"
 #include "core/data_folders.h"
 #include "engine/the_engine.h"
+#include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
 #include "program_on_data_copy.h"
 #include "support/build_paths.h"
 #include "support/close_typing_windows.h"
+#include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/typing_on_off.h"
@@ -118,6 +120,54 @@ TEST_F(DamagedDataFiles, EachEmptyOrRandomFileIsNamedOnceWithItsDefaultsUsed) {
         }
 }
 
+// Damage that leaves something a reader takes for its form: random bytes around one line that looks
+// like a key, a file cut short, a sound whose header is whole.
+TEST_F(DamagedDataFiles, DamageThatKeepsALineOfTheFormIsNamedToo) {
+    const auto around = [](const std::string& line, unsigned seed) {
+        return randomBytes(700, seed) + "\r\n" + line + "\r\n" + randomBytes(700, seed + 1);
+    };
+    const auto utf16 = [](const std::u16string& text) { return test::utf16leBytes(text).substr(2); };
+    const auto cut = [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); };
+    const std::string shipped = (kv::test::sourceDir() / "data/Rizu").string() + "/";
+    const auto shippedBytes = [&](const std::string& file) { return test::readFileBytes(shipped + file); };
+    const std::string inis = "dodirer/inis/", sounds = Typing + "Notifier Sounds/! ! NotifierSound.wav";
+    const std::string wave = shippedBytes(sounds);
+    const struct {
+        std::string file; // under Rizu/
+        std::string bytes;
+    } cases[] = {
+        {Typing + "Settings - General.txt", around("`````Tabs Theme\r\n2", 1)},
+        {Typing + "Settings - General.txt",
+         "\xFF\xFE" + randomBytes(700, 3) + utf16(u"\r\n`````Tabs Theme\r\n2\r\n") + randomBytes(700, 4)},
+        {Typing + "Settings - Floater.txt", around("`````Always on Top\r\n1", 5)},
+        {Typing + "Settings-Headers.txt", around("TopTool Fixed", 7)},
+        {Typing + "Settings.txt", around("`````Fast Editing\r\n1", 9)},
+        {Typing + "inps/Settings-Lfks-Screen.txt", around("`````Maximized State\r\n0", 11)},
+        {inis + "ko-setkeys.txt", around("Use the standard Tamil phonetic key rules", 13)},
+        {inis + "ko-settings.ini", ""},
+        {inis + "ko-settings.ini", cut(shippedBytes(inis + "ko-settings.ini"))},
+        {inis + "ko-settings-2.ini", ""},
+        {inis + "ko-settings-2.ini", cut(shippedBytes(inis + "ko-settings-2.ini"))},
+        {Typing + "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt",
+         cut(shippedBytes(Typing + "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt"))},
+        {sounds, cut(wave)},
+        {sounds, wave.substr(0, 12) + randomBytes(wave.size() - 12, 15)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + " (" + std::to_string(c.bytes.size()) + " bytes)");
+        test::TempProgramFolder program;
+        fs::copy(kv::test::sourceDir() / "data/Rizu", program.rizu(), fs::copy_options::recursive);
+        program.writeBytes(c.file, c.bytes);
+        boxes.shown.clear();
+        start();
+        const std::vector<Text> shown = messages();
+        ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? std::string() : toUtf8(shown[0]));
+        EXPECT_NE(shown[0].find(program.rizuPath(c.file)), Text::npos) << toUtf8(shown[0]);
+        EXPECT_TRUE(forms::isLoaded<BelovedMirel>());
+        test::closeTypingWindows();
+    }
+}
+
 TEST_F(DamagedDataFiles, TheDamagedFilesOfTheStartShareOneMessage) {
     // All but the two that choose the map's LFK and the data folder's sound.
     const std::string files[] = {"Settings - Floater.txt",
@@ -137,6 +187,46 @@ TEST_F(DamagedDataFiles, TheDamagedFilesOfTheStartShareOneMessage) {
     for (const std::string& file : files)
         EXPECT_EQ(shown[0].find(folder.rizuPath(Typing + file)) != Text::npos, file != MapFile) << file;
     EXPECT_NE(shown[1].find(folder.rizuPath(Typing + MapFile)), Text::npos);
+}
+
+// An exit that changes nothing writes nothing; one whose data folder cannot be written (a full disk)
+// says so once, naming the folder, not in a box per file.
+TEST_F(DamagedDataFiles, AnExitWritesOnlyWhatChangedAndSaysAFullDiskOnce) {
+    const fs::path files[] = {folder.rizu() / (Typing + "Settings - General.txt"),
+                              folder.rizu() / (Typing + "inps/Settings-Lfks-Screen.txt")};
+    const auto exitProgram = [] {
+        forms::instance<BelovedMirel>().exitCalledFromTray = true;
+        forms::unload<BelovedMirel>();
+        QCoreApplication::processEvents();
+    };
+    start();
+    struct stat before[2]{};
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(::stat(files[i].c_str(), &before[i]), 0);
+    const std::string bytes[] = {test::readFileBytes(files[0]), test::readFileBytes(files[1])};
+    exitProgram();
+    for (int i = 0; i < 2; ++i) {
+        struct stat after {};
+        ASSERT_EQ(::stat(files[i].c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before[i].st_ino) << files[i];
+        EXPECT_EQ(after.st_mtim.tv_nsec, before[i].st_mtim.tv_nsec) << files[i];
+    }
+    EXPECT_TRUE(messages().empty());
+
+    start();
+    forms::instance<BelovedMirel>().cmbThemes->setCurrentIndex(2);
+    auto& finalizer = forms::instance<lfk::koAllXmls>();
+    finalizer.resize(finalizer.size() + QSize(40, 40));
+    {
+        const test::FileSizeLimit full(8);
+        exitProgram();
+    }
+    const std::vector<Text> shown = messages();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find(fromUtf8(folder.rizu().string())), Text::npos) << toUtf8(shown[0]);
+    EXPECT_NE(shown[0].find(u"Disk full"), Text::npos) << toUtf8(shown[0]);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(test::readFileBytes(files[i]), bytes[i]);
 }
 
 TEST_F(DamagedDataFiles, AStartThatChangesNothingLeavesTheLanguageNamesFileAlone) {

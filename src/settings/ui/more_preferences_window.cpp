@@ -5,6 +5,7 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
 #include "core/shell_open.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "settings/legacy_ini.h"
@@ -12,6 +13,8 @@
 #include "winkit/forms.h"
 
 #include <QFont>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -54,13 +57,47 @@ koset2::koset2() {
     connect(bhelp, &QPushButton::clicked, this, [this] { bhelp_Click(); });
 }
 
+namespace {
+
+// The option texts, one a line. A missing file gives no options at all, not one empty entry; so
+// does an empty or damaged one, which is noted (the options then read as unticked, their defaults).
+std::vector<Text> readOptionTexts() {
+    const Text path = dodirerFolder() + u"inis/ko-setkeys.txt";
+    long encoding = 0;
+    const Text content = readTextFile(path, false, false, &encoding);
+    const bool read = encoding != 0 || isEmptyFile(path);
+    if (read && (!isTextContent(content) || content.find_first_not_of(u"\r\n\t ") == Text::npos)) {
+        noteUnreadableFile(path);
+        return {};
+    }
+    std::vector<Text> options = splitLines(content);
+    if (options.size() == 1 && options[0].empty()) options.clear();
+    return options;
+}
+
+// An empty, damaged or cut short preferences file: one of the options has no line in it.
+void noteIncompletePreferences(TextView path) {
+    std::vector<Text> lines;
+    if (!readLegacyLines(path, lines)) return;
+    const Text text = join(lines, u"\r\n");
+    bool complete = isTextContent(text);
+    for (const Text& option : PreferenceOptionTexts) {
+        const Text t = trimSpaces(option);
+        if (!complete || t.empty() || contains(t, u"------")) continue;
+        bool malformed = false;
+        complete = std::any_of(lines.begin(), lines.end(), [&](const Text& line) {
+            return preferenceNameOf(line, malformed) == t && preferenceValueOf(line).has_value();
+        });
+    }
+    if (!complete) noteUnreadableFile(path);
+}
+
+} // namespace
+
 void koset2::load() {
     reportOnFailure(u"koset2 - Load", [&] {
         PreferencesPath = dodirerFolder() + u"inis/ko-settings-2.ini";
-        PreferenceOptionTexts = splitLines(readTextFile(dodirerFolder() + u"inis/ko-setkeys.txt"));
-        // A missing file gives no options at all, not one empty entry.
-        if (PreferenceOptionTexts.size() == 1 && PreferenceOptionTexts[0].empty())
-            PreferenceOptionTexts.clear();
+        PreferenceOptionTexts = readOptionTexts();
         LoadingPreferences = true;
         for (const Text& line : PreferenceOptionTexts) {
             auto* item = new QListWidgetItem(toQ(line));
@@ -69,6 +106,7 @@ void koset2::load() {
             lset2->addItem(item);
         }
         LoadPreferences(PreferencesPath);
+        noteIncompletePreferences(PreferencesPath);
         LoadingPreferences = false;
         if (lset2->count() > 0) lset2->setCurrentRow(0);
     });
@@ -149,7 +187,7 @@ void koset2::OverwriteFile(TextView path, TextView text) {
 void koset2::SetRightSecondInifile() {
     reportOnFailure(u"SRS-Inifile", [&] {
         PreferencesPath = dodirerFolder() + u"inis/ko-settings-2.ini";
-        const std::vector<Text> options = splitLines(readTextFile(dodirerFolder() + u"inis/ko-setkeys.txt"));
+        const std::vector<Text> options = readOptionTexts();
         std::vector<Text> iniLines;
         readLegacyLines(PreferencesPath, iniLines);
         const Text ini = join(iniLines, u"\r\n");
