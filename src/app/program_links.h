@@ -119,6 +119,11 @@ class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConve
         }
     }
     void showWin1252Table() override { show<viewers::zireruWin1252>(); }
+    bool closeWindowsWithUnsavedWork() override {
+        // Its close asks "Save changes to NAME?" and is refused on Cancel.
+        word::WordDocumentWindow* document = word::WordDocumentWindow::current();
+        return !document || document->close();
+    }
     // The font viewer's Tools menu opens the converter as the Tools menu does.
     void showConverter() override { showTool(1); }
 

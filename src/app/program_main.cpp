@@ -6,6 +6,7 @@
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
+#include "platform/message_box.h"
 #include "platform/qt/qt_services.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/single_instance.h"
@@ -81,22 +82,33 @@ int Main(const QString& instanceName, FirstWindow first) {
     const ProgramLinks links;
     // A signal to end (a session's logout) ends the program as its Exit does: the typing main
     // window's unload writes the settings and stops typing, the desktop gives its key codes back
-    // and the single-instance socket goes when Main returns.
-    const platform::TerminationSignals endSignals([first] {
+    // and the single-instance socket goes when Main returns. The ending runs once the event loop
+    // has returned, never inside a box's loop or half-way through the start's load: every loop
+    // ends, every box takes its default button from then on, and a load under way goes to its end.
+    bool endAsked = false;
+    const platform::TerminationSignals endSignals([&endAsked] {
+        endAsked = true;
+        platform::setBoxesAnsweredAtOnce(true);
+        QCoreApplication::exit(0);
+    });
+    const auto runUntilEnd = [&endAsked, first] {
+        const int result = endAsked ? 0 : QApplication::exec();
+        if (!endAsked) return result;
         if (first == FirstWindow::TypingMainWindow && forms::isLoaded<typing::BelovedMirel>()) {
             forms::instance<typing::BelovedMirel>().exitCalledFromTray = true;
             forms::unload<typing::BelovedMirel>();
-        } else {
-            QApplication::closeAllWindows();
         }
-        QCoreApplication::quit();
-    });
+        QApplication::closeAllWindows();
+        return 0;
+    };
 
     if (first == FirstWindow::TypingMainWindow) {
         // The typing application lives while its main window does, hidden in the tray or not.
         QApplication::setQuitOnLastWindowClosed(false);
         auto& main = forms::instance<typing::BelovedMirel>();
-        QObject::connect(&main, &QObject::destroyed, [] { QCoreApplication::quit(); });
+        // Ended outright: the windows were asked about their work before the main window went, and a
+        // quit that asked them again could be refused, leaving a process with no window and no icon.
+        QObject::connect(&main, &QObject::destroyed, [] { QCoreApplication::exit(0); });
         QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {
             if (!forms::isLoaded<typing::BelovedMirel>()) return;
             auto& w = forms::instance<typing::BelovedMirel>();
@@ -104,8 +116,8 @@ int Main(const QString& instanceName, FirstWindow first) {
             w.raise();
             w.activateWindow();
         });
-        main.show();
-        return QApplication::exec();
+        if (!endAsked) main.show();
+        return runUntilEnd();
     }
     auto& window = forms::instance<BelovedMirelCosmic>();
     QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {
@@ -117,7 +129,7 @@ int Main(const QString& instanceName, FirstWindow first) {
     // window is on the screen.
     const AfterFirstFrame openDesktop(window,
                                       [&desktop] { desktop = platform::x11::openProgramX11Desktop(); });
-    return QApplication::exec();
+    return runUntilEnd();
 }
 
 } // namespace kv

@@ -130,6 +130,16 @@ std::vector<std::uint8_t> encodeText(TextView text, long encoding) {
     }
 }
 
+// Whether the regular file at path holds exactly `bytes`.
+bool holdsBytes(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) != bytes.size() || ec) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    return in.read(held.data(), std::streamsize(held.size())) &&
+           in.gcount() == std::streamsize(held.size()) && held == bytes;
+}
+
 } // namespace
 
 void WriteTextFileInEncoding(TextView path, TextView text, long encoding) {
@@ -146,8 +156,11 @@ bool writeTextFile(TextView path, TextView text, long encoding) {
     }
     return reportOnFailure(u"WT-File", [&] {
         const std::vector<std::uint8_t> bytes = encodeText(text, encoding);
-        writeFileAtomically(toPath(path),
-                            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        const std::string_view content(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        // A file that already holds these bytes is left alone: a start and an exit that change
+        // nothing write nothing (a read-only data folder refuses no such write either).
+        if (holdsBytes(toPath(path), content)) return;
+        writeFileAtomically(toPath(path), content);
     });
 }
 

@@ -27,7 +27,8 @@ Text readTextFile(TextView path, bool detectUtf8 = false, bool fixNewlines = fal
 // Writes the whole file atomically: a temporary file beside it, flushed to disk, then renamed over
 // it. A symbolic link is written through to the file it names. A file that a direct write could
 // not change (read-only, or no regular file) is refused. Every failure, an unknown code included,
-// reports "WT-File" and leaves the old file as it was and no temporary file behind.
+// reports "WT-File" and leaves the old file as it was and no temporary file behind. A file that
+// already holds the same bytes is not written at all.
 void WriteTextFileInEncoding(TextView path, TextView text, long encoding);
 // Same, returning false on failure (already reported).
 bool writeTextFile(TextView path, TextView text, long encoding);

@@ -9,7 +9,23 @@ namespace kv::platform {
 namespace {
 // Optional: the command-line tools answer on standard error.
 ServiceSlot<MessageBoxService> g_service{u"message box", SlotUse::Optional};
+bool g_answeredAtOnce = false;
+
+MsgResult writeToStandardError(const MessageBoxRequest& request) {
+    Text text = replaceAll(replaceAll(request.text, u"\r\n", u"\n"), u"\r", u"\n");
+    std::fprintf(stderr, "%s: %s\n", toUtf8(request.title).c_str(), toUtf8(text).c_str());
+    return defaultAnswer(request);
+}
 } // namespace
+
+void setBoxesAnsweredAtOnce(bool on) {
+    g_answeredAtOnce = on;
+    if (on && g_service) g_service->answerOpenBoxes();
+}
+
+bool boxesAnsweredAtOnce() {
+    return g_answeredAtOnce;
+}
 
 MessageBoxService* setMessageBoxService(MessageBoxService* service) {
     return g_service.install(service);
@@ -32,11 +48,9 @@ MsgResult defaultAnswer(const MessageBoxRequest& r) {
 }
 
 MsgResult showMessageBox(const MessageBoxRequest& request) {
-    if (g_service) return g_service->show(request);
-    // No window system (command-line tools): the message goes to standard error.
-    Text text = replaceAll(replaceAll(request.text, u"\r\n", u"\n"), u"\r", u"\n");
-    std::fprintf(stderr, "%s: %s\n", toUtf8(request.title).c_str(), toUtf8(text).c_str());
-    return defaultAnswer(request);
+    // No window system (command-line tools), or nobody to answer: the message goes to standard error.
+    if (g_service && !g_answeredAtOnce) return g_service->show(request);
+    return writeToStandardError(request);
 }
 
 MsgResult showMessageBox(TextView text, TextView title, MsgButtons buttons, MsgIcon icon, int defaultButton) {

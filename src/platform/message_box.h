@@ -27,6 +27,8 @@ class MessageBoxService {
   public:
     virtual ~MessageBoxService() = default;
     virtual MsgResult show(const MessageBoxRequest& request) = 0;
+    // Takes the default button of every box open now.
+    virtual void answerOpenBoxes() {}
 };
 
 // Installs the service (nullptr restores the fallback, which writes to standard error and answers
@@ -35,6 +37,12 @@ MessageBoxService* setMessageBoxService(MessageBoxService* service);
 MsgResult showMessageBox(const MessageBoxRequest& request);
 MsgResult showMessageBox(TextView text, TextView title, MsgButtons buttons = MsgButtons::Ok,
                          MsgIcon icon = MsgIcon::None, int defaultButton = 1);
+
+// Once the program is ending by a signal (a logout) nobody is there to answer: from then on every
+// box is written to standard error and takes its default button at once, and the boxes open now
+// take theirs. Off again restores the boxes (tests).
+void setBoxesAnsweredAtOnce(bool on);
+bool boxesAnsweredAtOnce();
 
 // The answer a box gives when its default button is taken.
 MsgResult defaultAnswer(const MessageBoxRequest& request);

@@ -56,6 +56,9 @@ class ToolWindows {
     virtual bool showTool(long toolNumber) = 0;
     // The Windows-1252 table window of the Help menu's Technical item.
     virtual void showWin1252Table() = 0;
+    // Before the program ends and anything else closes: each window holding work not saved asks
+    // about it and closes. False when the user cancelled: every window is then as it was.
+    virtual bool closeWindowsWithUnsavedWork() { return true; }
 };
 
 ToolWindows* setToolWindows(ToolWindows* windows);

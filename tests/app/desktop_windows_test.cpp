@@ -18,10 +18,13 @@
 #include "support/utf16le_bytes.h"
 #include "typing/typing_state.h"
 #include "typing/ui/notification_window.h"
+#include "typing/ui/tray_menu_window.h"
 #include "typing/ui/typing_main_window.h"
 #include "widgets/flex_grid_delegate.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
+#include "word/docx/docx_fixture.h"
+#include "word/hosted_word.h"
 #include "word/ui/word_document_window.h"
 #include "word_tools/ui/colorizer_window.h"
 #include "x_window_state.h"
@@ -321,6 +324,46 @@ TEST_F(DesktopWindows, WindowsOpenWholeInsideTheScreen) {
     EXPECT_TRUE(notice.rect().contains(notice.cmdOptions->geometry()));
     EXPECT_TRUE(area.contains(notice.cmdOptions->geometry().translated(notice.mapToGlobal(QPoint(0, 0)))));
     forms::unload<BelovedMirelSays>();
+}
+
+// The tray's Exit with a document changed and not saved: "Save changes to NAME?" comes before any
+// window closes; Cancel leaves every window as it was, and Don't Save then ends them all.
+TEST_F(DesktopWindows, ExitAsksAboutAChangedDocumentBeforeAnythingCloses) {
+    BelovedMirel& w = shownMainWindow();
+    const std::filesystem::path file = folder.root() / "tamil.docx";
+    test::writeFileBytes(file, word::test::docxWithBody("<w:p>" + word::test::run("அம்மா text") + "</w:p>"));
+    word::WordDocumentWindow& document = word::WordDocumentWindow::showHost();
+    ASSERT_TRUE(document.openFile(QString::fromStdString(file.string())));
+    auto content = word::GetRunningWordApplication()->ActiveDocument()->Content();
+    content->SetEnd(5);
+    content->SetText(u"அப்பா");
+    ASSERT_TRUE(document.hasUnsavedChanges());
+    lfk::BelovedMirelGrace& floater = forms::instance<lfk::BelovedMirelGrace>();
+    floater.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&floater));
+    const std::vector<QWidget*> before = forms::loadedWindows();
+
+    boxes.answer(platform::MsgResult::Yes); // "Exit?"
+    boxes.answer(platform::MsgResult::Cancel);
+    forms::instance<frmTm>().mniExit_Click();
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(toUtf8(boxes.shown[1].text), "Save changes to tamil.docx?");
+    QTest::qWait(100);
+    EXPECT_EQ(forms::loadedWindows(), before);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(floater.isVisible());
+    ASSERT_EQ(word::WordDocumentWindow::current(), &document);
+    EXPECT_TRUE(document.isVisible());
+    EXPECT_FALSE(w.closingProcessStarted);
+
+    boxes.answer(platform::MsgResult::Yes);
+    boxes.answer(platform::MsgResult::No);
+    forms::instance<frmTm>().mniExit_Click();
+    EXPECT_EQ(boxes.shown.size(), 4u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(forms::isLoaded<BelovedMirel>());
+    EXPECT_FALSE(forms::isLoaded<lfk::BelovedMirelGrace>());
+    EXPECT_EQ(word::WordDocumentWindow::current(), nullptr);
 }
 
 } // namespace

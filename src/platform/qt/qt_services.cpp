@@ -16,7 +16,11 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <vector>
 
 namespace kv::platform {
 
@@ -81,7 +85,9 @@ class QtMessageBoxes : public MessageBoxService {
                             : 0;
         box.setDefaultButton(buttons[d]);
         if (buttons.back() == QMessageBox::Cancel || buttons.size() == 1) box.setEscapeButton(buttons.back());
-        int res = box.exec();
+        open_.push_back(&box);
+        const int res = box.exec();
+        open_.erase(std::find(open_.begin(), open_.end(), &box));
         switch (res) {
         case QMessageBox::Yes:
         case QMessageBox::Save:
@@ -95,6 +101,19 @@ class QtMessageBoxes : public MessageBoxService {
             return r.buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
         }
     }
+
+    void answerOpenBoxes() override {
+        // The innermost first: each one's loop ends as the code that opened it goes on.
+        const std::vector<QMessageBox*> open = open_;
+        for (auto it = open.rbegin(); it != open.rend(); ++it)
+            if (QAbstractButton* b = (*it)->defaultButton())
+                b->click();
+            else
+                (*it)->reject();
+    }
+
+  private:
+    std::vector<QMessageBox*> open_;
 };
 
 class QtCursor : public CursorService {

@@ -5,6 +5,7 @@
 #include "lfk/ui/floater_window.h"
 #include "platform/desktop.h"
 #include "settings/ui/general_settings_window.h"
+#include "typing/tool_launcher.h"
 #include "typing/tray_icons.h"
 #include "typing/typing_state.h"
 #include "typing/ui/exit_prompt_window.h"
@@ -32,9 +33,12 @@ long MainWindowTray::topToolIndex() {
     return forms::instance<BelovedMirel>().cmbTopTools->currentIndex();
 }
 
-void MainWindowTray::exitFromTray() {
+bool MainWindowTray::exitFromTray() {
+    // Work not saved is asked about before any window closes.
+    if (ToolWindows* tools = toolWindows(); tools && !tools->closeWindowsWithUnsavedWork()) return false;
     forms::instance<BelovedMirel>().exitCalledFromTray = true;
     forms::unload<BelovedMirel>();
+    return true;
 }
 
 void MainWindowTray::showAbout() {

@@ -11,7 +11,7 @@ class MainWindowTray : public TrayMainWindow {
     bool closePromptVisible() override;
     void openTool(long toolNumber) override;
     long topToolIndex() override;
-    void exitFromTray() override;
+    bool exitFromTray() override;
     void showAbout() override;
     void showSettings() override;
 };

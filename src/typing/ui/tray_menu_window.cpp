@@ -131,7 +131,9 @@ void frmTm::mniExit_Click() {
             platform::MsgResult::Yes)
         return;
     // The main window's unload runs the real shutdown, which removes the tray icons.
-    skipOnFailure([m] { m->exitFromTray(); });
+    bool exited = false;
+    skipOnFailure([m, &exited] { exited = m->exitFromTray(); });
+    if (!exited) return;
     // This window may be inside its own menu's handler: it goes once the handler has returned.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { forms::unload<frmTm>(); }, Qt::QueuedConnection);

@@ -25,8 +25,9 @@ class TrayMainWindow {
     virtual void openTool(long toolNumber) = 0;
     // The list index of the main window's top-tool choice.
     virtual long topToolIndex() = 0;
-    // Marks the exit as coming from the tray and unloads the main window (its real shutdown).
-    virtual void exitFromTray() = 0;
+    // Marks the exit as coming from the tray and unloads the main window (its real shutdown); false
+    // when the user cancelled (work not saved), and every window stays.
+    virtual bool exitFromTray() = 0;
     virtual void showAbout() = 0;
     virtual void showSettings() = 0;
 };

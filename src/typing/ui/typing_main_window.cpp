@@ -9,6 +9,7 @@
 #include "core/shell_open.h"
 #include "core/unreadable_files.h"
 #include "core/word_processes.h"
+#include "core/write_failures_notice.h"
 #include "engine/the_engine.h"
 #include "lfk/floater_access.h"
 #include "lfk/floater_options.h"
@@ -346,14 +347,17 @@ void BelovedMirel::load() {
         typingState().hooks.TypingHookHandle = 0;
         // Without global hooks on this desktop there is nothing to watch the LFK-select keys with.
         if (platform::globalHooks()) InstallFocalHook();
-        const MainGridState state = ReadMainGridState();
+        MainGridState state = ReadMainGridState();
         SetTheStartingRowForLFKs(state.lastLfkRow, -1);
         for (const QString& name : tabThemeNames())
             cmbThemes->addItem(name);
+        // A theme this window does not have shows the first rather than an empty box.
+        if (state.theme < 0 || state.theme >= cmbThemes->count()) state.theme = 0;
         cmbThemes->setCurrentIndex(int(state.theme));
         Rovash1->setCurrentIndex(int(state.tab));
         // No stored height (no file) leaves the rows as they are rather than folding them away.
         if (state.rowHeight > 0) flx1->setRowHeight(-1, int(state.rowHeight));
+        gridStateApplied_ = state;
         if (GetGeneralSetting(GeneralSetting::GridColumnsLikeFloater) == 1)
             // Passed over until the floater is there.
             skipOnFailure([&] {
@@ -847,12 +851,13 @@ MainGridState BelovedMirel::ReadMainGridState() {
 }
 
 void BelovedMirel::WriteMainGridState() {
+    if (!gridStateApplied_) return;
     skipOnFailure([&] {
-        MainGridState state;
+        MainGridState state = *gridStateApplied_;
         state.lastLfkRow = flx1->Row();
-        state.tab = Rovash1->currentIndex();
-        state.theme = cmbThemes->currentIndex();
-        state.rowHeight = flx1->Rows() > 1 ? flx1->RowHeight(1) : 0;
+        if (Rovash1->currentIndex() >= 0) state.tab = Rovash1->currentIndex();
+        if (cmbThemes->currentIndex() >= 0) state.theme = cmbThemes->currentIndex();
+        if (flx1->Rows() > 1) state.rowHeight = flx1->RowHeight(1);
         typing::WriteMainGridState(mainGridStatePath(), state);
     });
 }
@@ -914,6 +919,8 @@ void BelovedMirel::closeEvent(QCloseEvent* e) {
 }
 
 void BelovedMirel::Form_Unload(bool& cancel) {
+    // What the exit writes: a data folder that cannot be written is said once.
+    const OneNoticeForWriteFailures writes;
     const bool done = reportOnFailure(u"dt-unld", [&] {
         if (!exitCalledFromTray) {
             const long closeButton = GetGeneralSetting(GeneralSetting::CloseButtonClick);
@@ -939,6 +946,12 @@ void BelovedMirel::Form_Unload(bool& cancel) {
                 }
             }
         }
+        // Work not saved is asked about before any window closes (an exit by a signal asks no one).
+        if (!platform::boxesAnsweredAtOnce())
+            if (ToolWindows* tools = toolWindows(); tools && !tools->closeWindowsWithUnsavedWork()) {
+                cancel = true;
+                return;
+            }
         closingProcessStarted = true;
         Timer1->stop();
         if (std::exchange(timer1Running_, false))

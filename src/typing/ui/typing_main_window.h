@@ -186,6 +186,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     void SetMeThatVVG_FrmBelovedMirel(long number, bool value);
     long builtInTamilRow = -1;
     MainGridState ReadMainGridState();
+    // Writes the grid's state back; nothing before the load has applied the state read (an exit
+    // while the start is still loading keeps the values of the file).
     void WriteMainGridState();
     // Paints a row's data cells (0xRRGGBB).
     void paintGridRow(long row, std::uint32_t rgb);
@@ -257,6 +259,8 @@ class BelovedMirel : public QMainWindow, private HotkeyControls, private Startin
     std::unique_ptr<lfk::FlexLfkGrid> gridCells_;
     int gridSetUpCount_ = 0;
     bool activatedOnce_ = false;
+    // The grid's state as the load applied it; none until then.
+    std::optional<MainGridState> gridStateApplied_;
     // Between the typing initialisation and the shutdown.
     bool timer1Running_ = false;
     void wakeTimer1();

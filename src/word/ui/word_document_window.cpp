@@ -204,6 +204,12 @@ void WordDocumentWindow::chooseAndOpen() {
 
 bool WordDocumentWindow::chooseAndSave() {
     if (!host_.document()) return false;
+    // Nobody to answer a dialog (the program is ending by a signal): the name the dialog proposes,
+    // where that replaces no file.
+    if (platform::boxesAnsweredAtOnce()) {
+        const QString proposed = proposedSaveName();
+        return !proposed.isEmpty() && saveAs(proposed, false);
+    }
     // The dialog asks before it names an existing file, so a name it returns may be replaced.
     const QString path = fileNameChooser
                              ? fileNameChooser(true, proposedSaveName())

@@ -23,7 +23,10 @@ class MainStandIn : public TrayMainWindow {
     bool closePromptVisible() override { return promptOpen; }
     void openTool(long n) override { calls.push_back(u"tool " + numberText(n)); }
     long topToolIndex() override { return topIndex; }
-    void exitFromTray() override { calls.push_back(u"exit"); }
+    bool exitFromTray() override {
+        calls.push_back(u"exit");
+        return true;
+    }
     void showAbout() override { calls.push_back(u"about"); }
     void showSettings() override { calls.push_back(u"settings"); }
 
