@@ -77,7 +77,23 @@ file(RENAME "${RECORD}.new" "${RECORD}")
 if(copied GREATER 0)
   message("Data folder ${DEST}: ${copied} shipped file(s) copied")
 endif()
+# The messages are also kept in RECORD.kept until the next update, for scripts/build to say them
+# again once the build's own output has scrolled past them.
+set(said "")
 foreach(rel IN LISTS kept)
-  message("Data folder: kept your ${DEST}/${rel}, which differs from the shipped ${SOURCE}/${rel}, "
-          "changed since; compare the two to take what the update brings")
+  string(CONCAT text "Data folder: kept your ${DEST}/${rel}, which differs from the shipped ${SOURCE}/${rel}, "
+                "changed since; compare the two to take what the update brings")
+  # The settings files are UTF-16, which diff calls binary.
+  file(READ "${SOURCE}/${rel}" mark LIMIT 2 HEX)
+  if(mark STREQUAL "fffe" OR mark STREQUAL "feff")
+    string(APPEND text " (UTF-16 text: diff <(iconv -f UTF-16 -t UTF-8 '${DEST}/${rel}') "
+                       "<(iconv -f UTF-16 -t UTF-8 '${SOURCE}/${rel}'))")
+  endif()
+  message("${text}")
+  string(APPEND said "${text}\n")
 endforeach()
+if(said STREQUAL "")
+  file(REMOVE "${RECORD}.kept")
+else()
+  file(WRITE "${RECORD}.kept" "${said}")
+endif()

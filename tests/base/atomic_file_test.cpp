@@ -2,6 +2,7 @@
 #include "base/atomic_file.h"
 #include "base/failure.h"
 
+#include "support/reachable_folder.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
@@ -125,10 +126,11 @@ TEST_F(AtomicFileTest, AReplacedFileKeepsItsOwnerAndGroupOrIsRefused) {
         EXPECT_EQ(st.st_mode & 07777, 02640u);
         EXPECT_EQ(folder.readBytes("theirs.docx"), "new");
     }
-    // As a user of its own, in a folder anyone may write, a file of a third user that anyone may
-    // write.
-    const fs::path open = fs::temp_directory_path() / ("kavirel-shared-" + std::to_string(::getpid()));
-    fs::create_directory(open);
+    // As a user of its own, in a folder anyone may write (and reach: TMPDIR may be a private one), a
+    // file of a third user that anyone may write.
+    const test::FolderOthersReach reach("kavirel-shared");
+    ASSERT_FALSE(reach.path().empty()) << "no folder another user can reach: TMPDIR and /tmp are private";
+    const fs::path& open = reach.path();
     ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
     const fs::path shared = open / "shared.docx";
     writeFileAtomically(shared, "old");
@@ -148,7 +150,6 @@ TEST_F(AtomicFileTest, AReplacedFileKeepsItsOwnerAndGroupOrIsRefused) {
     EXPECT_EQ(st.st_uid, stranger);
     EXPECT_EQ(fs::file_size(shared), 3u);
     EXPECT_EQ(std::distance(fs::directory_iterator(open), fs::directory_iterator()), 1);
-    fs::remove_all(open);
     EXPECT_EQ(names(), (std::set<std::string>{"theirs.docx"}));
 }
 

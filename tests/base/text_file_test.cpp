@@ -1,6 +1,7 @@
 #include "base/text_file.h"
 #include "platform/message_box.h"
 #include "support/file_size_limit.h"
+#include "support/reachable_folder.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
 
@@ -174,20 +175,29 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
     EXPECT_NE(boxes.shown[0].text.find(u"'WT-File'"), Text::npos);
 
     // A file that cannot be replaced (read-only folder) keeps its content. The superuser may write
-    // anywhere, so as root the write runs in a child that owns the folder as an ordinary user.
-    fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::remove);
+    // anywhere, so as root the write runs in a child that owns the folder as an ordinary user, in a
+    // folder that user can reach (TMPDIR may be a private one).
     if (::geteuid() != 0) {
+        fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::remove);
         EXPECT_FALSE(writeTextFile(folder.rizuPath("keep.txt"), u"new", 3));
+        fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::add);
+        EXPECT_EQ(folder.readBytes("keep.txt"), "old");
     } else {
+        const test::FolderOthersReach reach("kavirel-read-only");
+        ASSERT_FALSE(reach.path().empty()) << "no folder another user can reach: TMPDIR and /tmp are private";
+        const fs::path theirs = reach.path() / "Rizu";
+        fs::create_directory(theirs);
+        test::writeFileBytes(theirs / "keep.txt", "old");
+        fs::permissions(theirs, fs::perms::owner_write, fs::perm_options::remove);
         const uid_t nobody = 65534;
-        for (const auto& p : {folder.root(), folder.rizu(), folder.rizu() / "keep.txt"})
+        for (const auto& p : {reach.path(), theirs, theirs / "keep.txt"})
             ASSERT_EQ(::chown(p.c_str(), nobody, nobody), 0) << p;
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) ::_exit(2);
             boxes.shown.clear();
-            const bool written = writeTextFile(folder.rizuPath("keep.txt"), u"new", 3);
+            const bool written = writeTextFile(fromUtf8((theirs / "keep.txt").string()), u"new", 3);
             const bool reported =
                 boxes.shown.size() == 1 && boxes.shown[0].text.find(u"'WT-File'") != Text::npos;
             ::_exit(written ? 1 : reported ? 0 : 3);
@@ -197,9 +207,8 @@ TEST_F(TextFileTest, FailedWritesLeaveTheOldFile) {
         const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         EXPECT_EQ(code, 0)
             << "1: written, 2: could not become an ordinary user, 3: not reported, -1: crashed";
+        EXPECT_EQ(test::readFileBytes(theirs / "keep.txt"), "old");
     }
-    fs::permissions(folder.rizu(), fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_EQ(folder.readBytes("keep.txt"), "old");
 
     // A missing folder is reported by the truncation step and by the write.
     boxes.shown.clear();

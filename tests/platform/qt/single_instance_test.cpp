@@ -2,6 +2,7 @@
 // of one display finds the instance running there, a temporary folder that another user made
 // first leaves the check on, and the running instance answers only its own user's processes.
 #include "platform/qt/single_instance.h"
+#include "support/reachable_folder.h"
 #include "support/scoped_environment.h"
 
 #include <QDir>
@@ -123,9 +124,12 @@ TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) 
 // is not answered.
 TEST(SingleInstanceDisplayTest, TheRunningInstanceAnswersOnlyItsOwnUser) {
     if (::getuid() != 0) GTEST_SKIP() << "only the superuser can connect as another user";
-    QTemporaryDir folder;
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    const QString path = folder.path() + QStringLiteral("/open");
+    // Where "nobody" can reach it, also when TMPDIR is a private folder.
+    const test::FolderOthersReach reach("kavirel-instance");
+    ASSERT_FALSE(reach.path().empty()) << "no folder another user can reach: TMPDIR and /tmp are private";
+    const QString folder = QString::fromStdString(reach.path().string());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QString path = folder + QStringLiteral("/open");
     const QString abstract = QStringLiteral("@kavirel-test-%1").arg(::getpid());
     for (const QString& name : {path, abstract}) {
         SCOPED_TRACE(name.toStdString());

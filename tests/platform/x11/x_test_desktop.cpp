@@ -52,7 +52,9 @@ XvfbServer::XvfbServer() {
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     char ch = 0;
-    while (poll(&p, 1, 10000) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
+    // As long as it takes (a loaded machine can take tens of seconds): a server that fails closes
+    // the descriptor, and the test's own time limit ends a server that never answers.
+    while (poll(&p, 1, -1) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
         number += ch;
     close(fds[0]);
     if (!number.empty()) display_ = ":" + number;

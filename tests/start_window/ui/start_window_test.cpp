@@ -7,6 +7,7 @@
 #include "platform/resources.h"
 #include "platform/shell.h"
 #include "start_window/ui/start_window.h"
+#include "support/reachable_folder.h"
 #include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
@@ -387,9 +388,12 @@ TEST(SingleInstanceTest, TheSocketIsTheUsersAndTheDisplays) {
 // A server that another user started under the name is not handed over to.
 TEST(SingleInstanceTest, NoHandOverToAnotherUsersServer) {
     if (::getuid() != 0) GTEST_SKIP() << "only the superuser can start a server as another user";
-    QTemporaryDir folder;
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    const QByteArray path = QFile::encodeName(folder.path() + QStringLiteral("/other"));
+    // Where "nobody" can reach it, also when TMPDIR is a private folder.
+    const kv::test::FolderOthersReach reach("kavirel-instance");
+    ASSERT_FALSE(reach.path().empty()) << "no folder another user can reach: TMPDIR and /tmp are private";
+    const QString folder = QString::fromStdString(reach.path().string());
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(folder + QStringLiteral("/other"));
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t child = ::fork();
