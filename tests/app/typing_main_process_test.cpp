@@ -118,9 +118,15 @@ class TypingMainProcess : public ::testing::Test {
             before[f] = folder.readBytes(f);
         setenv("DISPLAY", server.display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        // Under the sanitizers: what the whole program leaves unfreed at its end is not what these
+        // tests look at, and would change its exit status.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string asanBefore = asan ? asan : "";
+        if (asan) setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
         auto program = std::make_unique<x11::ChildProcess>(
             std::vector<std::string>{(folder.root() / "tools/typing-main").string()});
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
         return program;
     }
 
