@@ -113,14 +113,12 @@ void loadXmods(TransliterationEngine& e, TextView path) {
             replaceAllInPlace(content, u"\r\n" + Text(commented), u"\r\n" + Text(commented.substr(1)));
     }
     const std::vector<Text> lines = CompactLines(splitLines(replaceAll(content, u"\t", u" ")));
-    // Read, but not whole: empty, damaged, cut short before its last part's switch line, or no
-    // xmods file at all.
-    if (encoding != 0 || isEmptyFile(path)) {
-        const std::size_t extend = find(lines, u"<ExtendMods>", 0);
-        if (!isTextContent(content) || find(lines, u"<Maps>", 0) == lines.size() ||
-            find(lines, u"<Mods>", 0) == lines.size() || extend + 1 >= lines.size())
-            noteUnreadableFile(path);
-    }
+    // Read, but not whole: empty, damaged, cut short before one of its two parts, or no xmods file
+    // at all.
+    if ((encoding != 0 || isEmptyFile(path)) &&
+        (!isTextContent(content) || find(lines, u"<Maps>", 0) == lines.size() ||
+         find(lines, u"<Mods>", 0) == lines.size()))
+        noteUnreadableFile(path);
 
     for (ExtendedColumn& col : x.ExtendedMappings)
         col.count = 0;

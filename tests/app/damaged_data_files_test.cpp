@@ -144,8 +144,6 @@ TEST_F(DamagedDataFiles, DamageThatKeepsALineOfTheFormIsNamedToo) {
         {Typing + "Settings.txt", around("`````Fast Editing\r\n1", 9)},
         {Typing + "inps/Settings-Lfks-Screen.txt", around("`````Maximized State\r\n0", 11)},
         {inis + "ko-setkeys.txt", around("Use the standard Tamil phonetic key rules", 13)},
-        {inis + "ko-settings.ini", ""},
-        {inis + "ko-settings.ini", cut(shippedBytes(inis + "ko-settings.ini"))},
         {inis + "ko-settings-2.ini", ""},
         {inis + "ko-settings-2.ini", cut(shippedBytes(inis + "ko-settings-2.ini"))},
         {Typing + "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt",

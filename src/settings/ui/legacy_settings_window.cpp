@@ -4,7 +4,6 @@
 #include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
-#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "settings/legacy_ini.h"
@@ -14,9 +13,6 @@
 #include <QEvent>
 #include <QFont>
 #include <QSignalBlocker>
-
-#include <algorithm>
-#include <iterator>
 
 namespace kv {
 
@@ -201,27 +197,10 @@ koset::koset() {
     connect(lcat, &QListWidget::currentRowChanged, this, [this](int) { lcat_Click(); });
 }
 
-namespace {
-// An empty, damaged or cut short settings file: one of the keys has no line in it (its box keeps
-// its default). True when it was noted.
-bool noteIncompleteIni(TextView path) {
-    std::vector<Text> lines;
-    if (!readLegacyLines(path, lines)) return false;
-    const TextView missing = u"\x01";
-    const bool complete = isTextContent(join(lines, u"\r\n")) &&
-                          std::all_of(std::begin(IniKeys), std::end(IniKeys), [&](const IniKey& k) {
-                              return iniValueOf(lines, k.key, missing) != missing;
-                          });
-    if (!complete) noteUnreadableFile(path);
-    return !complete;
-}
-} // namespace
-
 void koset::load() {
     reportOnFailure(u"koset - Load", [&] {
         lcat->setFrameShape(QFrame::NoFrame);
         IniPath = dodirerFolder() + u"inis/ko-settings.ini";
-        IniNamedDamaged = noteIncompleteIni(IniPath);
         LoadingIni = true;
         for (std::size_t i = 0; i < std::size(IniKeys); ++i)
             if (i == 0 || IniKeys[i].group != IniKeys[i - 1].group) LoadIniSection(IniPath, IniKeys[i].group);
@@ -290,7 +269,7 @@ void koset::LoadIniSection(TextView path, TextView group) {
             }
         }
     });
-    if (ok && !found && !IniNamedDamaged) reportWithoutFailure(u"L2-Settings");
+    if (ok && !found) reportWithoutFailure(u"L2-Settings");
 }
 
 void koset::writeBoxSetting(QCheckBox* box) {

@@ -42,8 +42,6 @@ class koset : public QDialog {
 
     Text IniPath;
     bool LoadingIni = false;
-    // The file was named as damaged at the load: a group without a value is not reported again.
-    bool IniNamedDamaged = false;
     bool IgnoreNextGeneralClick = false;
     int LastCategoryIndex = 0;
 

@@ -14,8 +14,6 @@
 
 #include <QFont>
 
-#include <algorithm>
-
 namespace kv {
 
 using platform::fromQ;
@@ -75,21 +73,22 @@ std::vector<Text> readOptionTexts() {
     return options;
 }
 
-// An empty, damaged or cut short preferences file: one of the options has no line in it.
+// An empty, damaged or cut short preferences file: no option line at all, or a line that is no
+// option line ("text = 0|1"), as the last line of a file cut inside it is.
 void noteIncompletePreferences(TextView path) {
     std::vector<Text> lines;
-    if (!readLegacyLines(path, lines)) return;
-    const Text text = join(lines, u"\r\n");
-    bool complete = isTextContent(text);
-    for (const Text& option : PreferenceOptionTexts) {
-        const Text t = trimSpaces(option);
-        if (!complete || t.empty() || contains(t, u"------")) continue;
+    // A missing or unreadable file is reported by the load already.
+    if (!fileExists(path) || !readLegacyLines(path, lines)) return;
+    bool someOption = false, cut = !isTextContent(join(lines, u"\r\n"));
+    for (const Text& line : lines) {
+        if (trimSpaces(line).empty()) continue;
         bool malformed = false;
-        complete = std::any_of(lines.begin(), lines.end(), [&](const Text& line) {
-            return preferenceNameOf(line, malformed) == t && preferenceValueOf(line).has_value();
-        });
+        const auto name = preferenceNameOf(line, malformed);
+        const bool option = !malformed && name && !name->empty() && preferenceValueOf(line).has_value();
+        someOption = someOption || option;
+        cut = cut || !option;
     }
-    if (!complete) noteUnreadableFile(path);
+    if (cut || !someOption) noteUnreadableFile(path);
 }
 
 } // namespace

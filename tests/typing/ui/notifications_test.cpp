@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -95,8 +96,20 @@ class NotifierSounds : public ::testing::Test {
         return fromUtf8((folder.root() / "share/sounds/freedesktop/stereo/message.oga").string());
     }
     Text data() const { return folder.rizuPath("") + u"typing/"; }
+    // A sound of four samples: PCM, one channel, 8000 Hz, 8 bits.
+    static std::string wave() {
+        const auto le = [](std::uint32_t n, int size) {
+            std::string b;
+            for (int i = 0; i < size; ++i)
+                b.push_back(char((n >> (8 * i)) & 0xFF));
+            return b;
+        };
+        const std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) +
+                                 le(1, 2) + le(8, 2) + "data" + le(4, 4) + "\x80\x80\x80\x80";
+        return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
+    }
     void writeSound(const std::string& name) const {
-        folder.writeBytes("typing/Notifier Sounds/" + name, std::string("RIFF\x04\0\0\0WAVE", 12));
+        folder.writeBytes("typing/Notifier Sounds/" + name, wave());
     }
     void writeList(const std::string& text) const {
         folder.writeBytes("typing/Notifier Sounds/! ! NotifierSounds - FilePaths.txt", text);
@@ -142,14 +155,23 @@ TEST_F(NotifierSounds, EachChoiceResolvesToAFileOrTheDesktopSound) {
     }
 }
 
-// A .wav file of the data folder that is no sound (empty, cut short, other bytes) counts as missing
+// A .wav file of the data folder that is no sound (empty, cut short, other bytes, a header without
+// its format) counts as missing
 // and is noted for the start's message; the desktop's own sound and other kinds are not judged.
 TEST_F(NotifierSounds, ADamagedWaveFileGivesTheDesktopSoundAndIsNoted) {
     installTheme();
     const Text sounds = data() + u"Notifier Sounds/";
     takeUnreadableFiles();
-    const std::string damaged[] = {"", "RIFF", std::string("RIFF\x04\0\0\0AVI ", 12),
-                                   "\x89PNG\r\n\x1a\nabcd"};
+    const std::string whole = wave();
+    const std::string damaged[] = {"",
+                                   "RIFF",
+                                   std::string("RIFF\x04\0\0\0AVI ", 12),
+                                   "\x89PNG\r\n\x1a\nabcd",
+                                   whole.substr(0, 12),
+                                   whole.substr(0, whole.size() - 2),
+                                   whole.substr(0, 12) + "junk\x10\0\0\0" + whole.substr(20)};
+    folder.writeBytes("whole.wav", whole);
+    ASSERT_TRUE(isWaveFile(folder.rizuPath("whole.wav")));
     for (const std::string& bytes : damaged) {
         folder.writeBytes("typing/Notifier Sounds/! ! NotifierSound.wav", bytes);
         EXPECT_EQ(NotifierSoundPath(2, data()), theme()) << bytes;
