@@ -1,9 +1,9 @@
-// The convert-docx tool on a .docx of TSCII text (1 MB and 4 MB of characters), as whole
-// processes: wall time and peak memory, beside python-docx opening and saving the same file and,
-// where it is installed, LibreOffice converting it to .docx. The document is written by
-// python-docx, as another program would: real Tamil words (Debian's aspell list) joined into
-// compounds so that hardly any word repeats, in paragraphs of runs of about 50 characters in the
-// TSCII font, plain, bold or italic in turn.
+// The convert-docx tool on a .docx of ordinary Tamil words (4 MB and 16 MB of characters), both
+// ways (TSCII to Unicode, Unicode to TSCII), as whole processes: wall time and peak memory, beside
+// python-docx opening and saving the same file and, where it is installed, LibreOffice converting
+// it to .docx. The document is written by python-docx, as another program would: real Tamil words
+// (Debian's aspell list) picked at random and spaced, in paragraphs of 8 to 40 words in three runs
+// (plain, bold, italic), in the TSCII font or, for the way from Unicode, in a Unicode font.
 //
 // Each program runs under /usr/bin/time, whose own wait reports the peak of the program alone
 // (a child started straight from this process would count this process's memory as its own).
@@ -19,8 +19,6 @@
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 
-#include "new_text.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -29,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,62 +60,86 @@ struct Fixture {
     std::size_t characters = 0;
 };
 
-// The document of `chars` TSCII characters, written once per size.
-const Fixture& fixture(std::size_t chars) {
-    static std::map<std::size_t, Fixture> made;
-    if (auto it = made.find(chars); it != made.end()) return it->second;
-    Fixture& f = made[chars];
+// Which way a benchmark converts: its document is in that way's From encoding.
+enum Way { FromTscii = 0, FromUnicode = 1 };
+
+// Paragraphs of `chars` characters of ordinary words, each paragraph three runs.
+std::vector<std::vector<Text>> ordinaryParagraphs(const std::vector<Text>& words, std::size_t chars) {
+    std::mt19937 rnd(17);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1), length(8, 40);
+    std::vector<std::vector<Text>> paragraphs;
+    for (std::size_t taken = 0; taken < chars;) {
+        const std::size_t n = length(rnd);
+        std::uniform_int_distribution<std::size_t> cut(1, n - 2);
+        std::size_t a = cut(rnd), b = cut(rnd);
+        if (a > b) std::swap(a, b);
+        ++b;
+        std::vector<Text> runs(3);
+        for (std::size_t w = 0; w < n; ++w) {
+            Text& run = runs[w < a ? 0 : w < b ? 1 : 2];
+            run += words[pick(rnd)];
+            run += w + 1 < n ? u" " : u".";
+        }
+        for (const Text& r : runs)
+            taken += r.size();
+        paragraphs.push_back(std::move(runs));
+    }
+    return paragraphs;
+}
+
+// The document of `chars` characters in the From encoding of `way`, written once per size and way.
+const Fixture& fixture(std::size_t chars, Way way) {
+    static std::map<std::pair<std::size_t, Way>, Fixture> made;
+    if (auto it = made.find({chars, way}); it != made.end()) return it->second;
+    Fixture& f = made[{chars, way}];
     const std::vector<Text> words = kv::test::aspellTamilWords();
     if (words.empty()) return f;
-    Text table;
-    kv::wordtools::LoadConversionTable(kv::wordtools::fromUnicodeTableId(TsciiIndex, true),
-                                       kv::wordtools::ConversionTableType, table);
-    // TSCII writes Tamil in about 0.85 characters for each Unicode one: half as much again leaves
-    // enough after the conversion.
-    Text legacy = kv::bench::joinedWords(words, chars + chars / 2, 17);
-    kv::wordtools::PlainRuleRun(kv::wordtools::ParseRuleTable(table, kv::wordtools::RuleSide::FromUnicode,
-                                                              kv::wordtools::RuleMode::Plain, true))
-        .apply(legacy);
+    std::vector<std::vector<Text>> paragraphs = ordinaryParagraphs(words, chars);
+    std::size_t taken = 0;
+    if (way == FromTscii) {
+        Text table;
+        kv::wordtools::LoadConversionTable(kv::wordtools::fromUnicodeTableId(TsciiIndex, true),
+                                           kv::wordtools::ConversionTableType, table);
+        kv::wordtools::PlainRuleRun toTscii(kv::wordtools::ParseRuleTable(
+            table, kv::wordtools::RuleSide::FromUnicode, kv::wordtools::RuleMode::Plain, true));
+        for (auto& runs : paragraphs)
+            for (Text& r : runs)
+                toTscii.apply(r);
+    }
     std::string blocks = "[";
-    std::size_t taken = 0, run = 0;
-    const char* const marks[] = {"\"\"", "\"b\"", "\"\"", "\"i\""};
-    for (const Text& line : kv::split(legacy, u"\r\n")) {
-        if (taken >= chars) break;
-        Text paragraph = line.substr(0, chars - taken);
-        taken += paragraph.size();
+    const char* const marks[] = {"\"\"", "\"b\"", "\"i\""};
+    for (const auto& runs : paragraphs) {
         blocks += blocks.size() > 1 ? ",[" : "[";
-        for (std::size_t at = 0; at < paragraph.size();) {
-            // About 50 characters a run, cut after a space.
-            std::size_t end = paragraph.find(u' ', at + 45);
-            end = end == Text::npos ? paragraph.size() : end + 1;
-            blocks += (at ? ",[" : "[") + kv::test::jsonString(paragraph.substr(at, end - at)) + "," +
-                      marks[run++ % 4] + "]";
-            at = end;
+        for (std::size_t k = 0; k < runs.size(); ++k) {
+            blocks += (k ? ",[" : "[") + kv::test::jsonString(runs[k]) + "," + marks[k] + "]";
+            taken += runs[k].size();
         }
         blocks += "]";
     }
     blocks += "]";
-    const fs::path json = workFolder() / ("fixture-" + std::to_string(chars) + ".json");
+    const std::string name = "fixture-" + std::to_string(chars) + (way == FromTscii ? "-tscii" : "-unicode");
+    const fs::path json = workFolder() / (name + ".json");
     std::ofstream(json, std::ios::binary) << blocks;
-    const fs::path docx = workFolder() / ("fixture-" + std::to_string(chars) + ".docx");
+    const fs::path docx = workFolder() / (name + ".docx");
     const std::string writer =
         (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
-    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() +
-                                "' TSCu_Paranar < '" + json.string() + "'";
+    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() + "' " +
+                                (way == FromTscii ? "TSCu_Paranar" : "'Lohit Tamil'") + " < '" +
+                                json.string() + "'";
     if (std::system(command.c_str()) == 0 && fs::exists(docx)) f = {docx, taken};
     return f;
 }
 
 struct Measured {
     bool ran = false;
-    double seconds = 0, peakMB = 0;
+    double seconds = 0, cpuSeconds = 0, peakMB = 0;
 };
 
-// Runs a program under /usr/bin/time: its wall time from here and the peak time reports. With
-// tunables, the C library's settings for it (GLIBC_TUNABLES, unless the environment names them).
-Measured measure(const std::vector<std::string>& command, const char* tunables = nullptr) {
+// Runs a program under /usr/bin/time: its wall time from here, and the processor time (user and
+// system) and peak that time reports.
+Measured measure(const std::vector<std::string>& command) {
     const fs::path report = workFolder() / "time.txt";
-    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M", "-o", report.string()};
+    std::vector<std::string> args = {"/usr/bin/time", "-f", "%M %U %S", "-o", report.string()};
     args.insert(args.end(), command.begin(), command.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -129,25 +152,17 @@ Measured measure(const std::vector<std::string>& command, const char* tunables =
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
     Measured m;
-    std::vector<char*> env(
-        environ, environ + [] {
-            std::size_t n = 0;
-            while (environ[n])
-                ++n;
-            return n;
-        }());
-    std::string setting = std::string("GLIBC_TUNABLES=") + (tunables ? tunables : "");
-    if (tunables && !std::getenv("GLIBC_TUNABLES")) env.push_back(setting.data());
-    env.push_back(nullptr);
-    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()) == 0;
+    const bool spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
     if (!spawned || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return m;
     m.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     long kb = 0;
-    std::ifstream(report) >> kb;
+    double user = 0, system = 0;
+    std::ifstream(report) >> kb >> user >> system;
     m.peakMB = double(kb) / 1024;
+    m.cpuSeconds = user + system;
     m.ran = true;
     return m;
 }
@@ -169,7 +184,11 @@ struct MainPart {
     double runs = 0, texts = 0, bytes = 0;
 };
 MainPart mainPart(const fs::path& docx) {
-    const auto package = kv::word::DocxPackage::fromFile(docx.string());
+    // A converted document of 16 MB of characters holds a main part past what the program opens.
+    kv::word::PackageLimits limits;
+    limits.maxFileBytes = limits.maxEntryBytes = limits.maxTotalBytes = std::size_t(1) << 40;
+    limits.maxRatio = 1000;
+    const auto package = kv::word::DocxPackage::fromFile(docx.string(), limits);
     const kv::word::PackageEntry* part = package.find("word/document.xml");
     if (!part) return {};
     const std::string& x = part->data;
@@ -191,17 +210,18 @@ void setCounters(benchmark::State& state, const Fixture& f, double peakMB) {
     state.counters["bytes/char"] = peakMB * 1024 * 1024 / double(f.characters);
 }
 
-// The second argument 1: the C library backs convert-docx's heap with large pages (on a virtual
-// machine each fresh page costs more than most of the work done in it); 0: as a user runs it.
+// The first argument: the document's size in MB of characters; the second its Way.
 void ConvertDocx(benchmark::State& state) {
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
+    const Way way = Way(state.range(1));
+    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, way);
     if (!ready(state, f)) return;
     const fs::path out = workFolder() / "converted.docx", copy = workFolder() / "python-docx.docx";
-    double peak = 0, ours = 0, theirs = 0;
+    double peak = 0, ours = 0, theirs = 0, ourCpu = 0, theirCpu = 0;
     for (auto _ : state) {
-        const Measured m = measure({kv::test::builtProgram("convert-docx").string(), "--from", "TSCII 1.7",
-                                    "--to", "Unicode", f.path.string(), out.string()},
-                                   state.range(1) ? "glibc.malloc.hugetlb=1" : nullptr);
+        const Measured m =
+            measure({kv::test::builtProgram("convert-docx").string(), "--from",
+                     way == FromTscii ? "TSCII 1.7" : "Unicode", "--to",
+                     way == FromTscii ? "Unicode" : "TSCII 1.7", f.path.string(), out.string()});
         const Measured p = measure(pythonDocxOpenSave(f.path, copy));
         if (!m.ran || !p.ran) {
             state.SkipWithError("convert-docx or python-docx failed");
@@ -211,9 +231,13 @@ void ConvertDocx(benchmark::State& state) {
         peak = std::max(peak, m.peakMB);
         ours += m.seconds;
         theirs += p.seconds;
+        ourCpu += m.cpuSeconds;
+        theirCpu += p.cpuSeconds;
     }
     setCounters(state, f, peak);
+    state.counters["CPU s"] = ourCpu / double(state.iterations());
     state.counters["/ python-docx time"] = ours / theirs;
+    state.counters["/ python-docx CPU"] = ourCpu / theirCpu;
     const MainPart before = mainPart(f.path), after = mainPart(out);
     state.counters["runs before"] = before.runs;
     state.counters["runs after"] = after.runs;
@@ -224,7 +248,7 @@ void ConvertDocx(benchmark::State& state) {
 // Runs a peer's command each iteration: its time, and its peak as the counters.
 void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<std::string>& command,
                  const char* failed) {
-    double peak = 0;
+    double peak = 0, cpu = 0;
     for (auto _ : state) {
         const Measured m = measure(command);
         if (!m.ran) {
@@ -233,12 +257,14 @@ void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<st
         }
         state.SetIterationTime(m.seconds);
         peak = std::max(peak, m.peakMB);
+        cpu += m.cpuSeconds;
     }
     setCounters(state, f, peak);
+    state.counters["CPU s"] = cpu / double(state.iterations());
 }
 
 void PythonDocxOpenSave(benchmark::State& state) {
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
+    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)));
     if (!ready(state, f)) return;
     measurePeer(state, f, pythonDocxOpenSave(f.path, workFolder() / "python-docx.docx"),
                 "python-docx failed");
@@ -253,7 +279,7 @@ void LibreOfficeOpenSave(benchmark::State& state) {
         state.SkipWithError("LibreOffice is not installed");
         return;
     }
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars);
+    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)));
     if (!ready(state, f)) return;
     const fs::path outDir = workFolder() / "libreoffice";
     fs::create_directories(outDir);
@@ -264,16 +290,16 @@ void LibreOfficeOpenSave(benchmark::State& state) {
                 "LibreOffice failed");
 }
 
-BENCHMARK(ConvertDocx)
-    ->Args({1, 1})
-    ->Args({4, 1})
-    ->Args({1, 0})
-    ->Args({4, 0})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(PythonDocxOpenSave)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(LibreOfficeOpenSave)->Arg(1)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+// 4 and 16 MB of characters, each way.
+void sizesAndWays(benchmark::internal::Benchmark* b) {
+    for (long mb : {4, 16})
+        for (long way : {FromTscii, FromUnicode})
+            b->Args({mb, way});
+    b->ArgNames({"MB", "from Unicode"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+BENCHMARK(ConvertDocx)->Apply(sizesAndWays);
+BENCHMARK(PythonDocxOpenSave)->Apply(sizesAndWays);
+BENCHMARK(LibreOfficeOpenSave)->Apply(sizesAndWays);
 
 } // namespace
 
