@@ -7,10 +7,11 @@
 # cores busy (--busy-per-core: that many a core). Prints how many words and lines arrived right
 # against what type-keys gives for the same keys (goal: every one); with --check it ends with
 # status 1 unless every word and line of every application is right (a test runs it so). --build
-# names the build folder (build/).
+# names the build folder (build/). --language LANG types the same keys through the shipped map LFK of
+# another language (Hindi, Telugu, ...: its row in the floater chosen after Print).
 #
 # usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
-#                                    [--apps "tk xterm"] [--build DIR] [--check]
+#                                    [--apps "tk xterm"] [--build DIR] [--language LANG] [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,7 @@ busy=0
 apps="tk xterm"
 build=build
 check=false
+language=
 while (($#)); do
   case $1 in
     --words) words=$2; shift 2 ;;
@@ -30,6 +32,7 @@ while (($#)); do
     --busy-per-core) busy=$(($2 * $(nproc))); shift 2 ;;
     --apps) apps=$2; shift 2 ;;
     --build) build=$2; shift 2 ;;
+    --language) language=$2; shift 2 ;;
     --check) check=true; shift ;;
     *)
       echo "usage: $0 [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N] [--apps \"tk xterm\"] [--build DIR] [--check]" >&2
@@ -60,7 +63,18 @@ n = $words * 2
 print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
 "$build/tools/convert-text" reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
   grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
-"$build/tools/type-keys" <"$work/keys.txt" >"$work/expected.txt"
+# The floater's rows after Print: the built-in Tamil LFK first, then the shipped LFKs.
+maps="data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls"
+case $language in
+  "") row=1; type_keys=() ;;
+  Hindi) row=4 ;;
+  Telugu) row=6 ;;
+  Kannada) row=7 ;;
+  Malayalam) row=8 ;;
+  *) echo "no floater row known for $language" >&2; exit 2 ;;
+esac
+[[ -n $language ]] && type_keys=(--map "$maps/KorvelPlus-$language-Unicode-KavirelPhonetic.xml")
+"$build/tools/type-keys" "${type_keys[@]}" <"$work/keys.txt" >"$work/expected.txt"
 # The keys and the text they should give: a space between two words of a line, Return after its last.
 python3 - "$per_line" "$work/keys.txt" "$work/expected.txt" "$work/keys.cr" "$work/expected.lines" <<'EOF'
 import sys
@@ -110,7 +124,7 @@ EOF
   xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
   xdotool key Print
   sleep 0.3
-  xdotool key 1
+  xdotool key "$row"
   sleep 0.5
   local busy_pids=()
   for ((i = 0; i < busy; i++)); do
