@@ -114,7 +114,8 @@ X11Desktop::Connection::~Connection() {
     XCloseDisplay(display);
 }
 
-std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std::string* why) {
+std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std::string* why,
+                                             bool watchMapReads) {
     const auto fail = [&](const char* reason) {
         if (why) *why = reason;
         return std::unique_ptr<X11Desktop>();
@@ -169,7 +170,7 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         c->baseMods = state.base_mods;
     }
     c->claimRing();
-    c->watchMapReaders();
+    if (watchMapReads) c->watchMapReaders();
     c->loadKeymap();
     c->loadRepeatControls();
     char keys[32] = {};

@@ -188,6 +188,30 @@ TEST_F(X11TypingTest, AHeldLetterRepeatsAsItsPressesDo) {
     EXPECT_GE(presses, 8u) << toUtf8(client->text);
 }
 
+// Typing that cannot tell when an application has read the keyboard map (a display without the
+// RECORD extension) goes on without waiting for it. (Xvfb cannot leave RECORD out alone: its
+// "-extension RECORD" takes XTest away as well.)
+class X11TypingWithoutRecordTest : public X11TypingTest {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+        std::string why;
+        desktop = X11Desktop::open(server.display(), &why, false);
+        ASSERT_TRUE(desktop) << why;
+        client = std::make_unique<XTextClient>(server.display(), "Editor", "Editor");
+        user = std::make_unique<XUser>(server.display());
+    }
+};
+
+TEST_F(X11TypingWithoutRecordTest, WordsArriveWhole) {
+    typingSwitch.on();
+    // Letters enough to give the slots new characters while typing.
+    user->typeText("vaNakkam ulagam thamizh ezhuththu nanRi ");
+    EXPECT_TRUE(arrives(u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD \u0B89\u0BB2\u0B95\u0BAE\u0BCD "
+                        u"\u0BA4\u0BAE\u0BBF\u0BB4\u0BCD \u0B8E\u0BB4\u0BC1\u0BA4\u0BCD\u0BA4\u0BC1 "
+                        u"\u0BA8\u0BA9\u0BCD\u0BB1\u0BBF "));
+}
+
 TEST_F(X11TypingTest, TypingOffLetsTheKeysThroughUnchanged) {
     typingSwitch.off();
     user->typeText("abc");
