@@ -64,36 +64,6 @@ bool keepsOrder(std::uint16_t k) {
     return isTabOrEnterKey(k) || (isEditingKey(k) && !isKeypadDigitKey(k));
 }
 
-bool grabbedInEveryState(HookGrab grab) {
-    return grab == HookGrab::AnyLock || grab == HookGrab::InOrder;
-}
-
-// Deferred presses are decided without waiting for the program's keys before them while this many
-// slots have no press in flight.
-constexpr std::size_t MinFreeSlots = 8;
-
-constexpr unsigned GrabIgnored = ShiftMask | LockMask; // with Num Lock's bit: the states grabs cover
-
-// Messages of mouse buttons 1 to 3 going down and up, and of the wheels.
-int mouseMessage(int button, bool up) {
-    switch (button) {
-    case 1:
-        return up ? hook_message::LeftButtonUp : hook_message::LeftButtonDown;
-    case 3:
-        return up ? hook_message::RightButtonUp : hook_message::RightButtonDown;
-    case 2:
-        return up ? hook_message::MiddleButtonUp : hook_message::MiddleButtonDown;
-    case 4:
-    case 5:
-        return up ? 0 : hook_message::Wheel;
-    case 6:
-    case 7:
-        return up ? 0 : hook_message::HorizontalWheel;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 std::array<unsigned, 4> lockVariants(unsigned numLockMask) {
@@ -347,224 +317,9 @@ void X11Desktop::Connection::updateHookGrabs() {
         ungrabHookKeys();
 }
 
-namespace {
-
-long runKeyboardChain(X11Desktop::Connection& c, std::size_t from, int message, const KeyEvent& event) {
-    while (from > 0) {
-        const X11Desktop::Connection::Hook& hook = c.hooks[--from];
-        if (hook.keyboard) {
-            const KeyboardHookProc procedure = hook.keyboard; // may unhook itself
-            return procedure(0, message, event);
-        }
-    }
-    return 0;
-}
-
-long runMouseChain(X11Desktop::Connection& c, std::size_t from, int message, const MouseEvent& event) {
-    while (from > 0) {
-        const X11Desktop::Connection::Hook& hook = c.hooks[--from];
-        if (hook.mouse) {
-            const MouseHookProc procedure = hook.mouse;
-            return procedure(0, message, event);
-        }
-    }
-    return 0;
-}
-
-// What a key event looks like to the hooks; the program's own characters arrive as Unicode packets
-// (`own`: the key of ours it is).
-KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
-                    const std::optional<X11Desktop::Connection::OwnKey>& own) {
-    KeyEvent e;
-    e.time = c.eventTime;
-    e.flags = (up ? hook_flag::Up : 0u) | (own ? hook_flag::Injected : 0u);
-    if (c.isRingKey(keycode)) {
-        e.vk = vk::Packet;
-        char32_t cp = own && own->level >= 0 ? own->codePoint : 0;
-        if (!own || own->level < 0)
-            if (const KeySlot* slot = c.slots.at(keycode, 0)) cp = slot->codePoint;
-        e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
-    } else {
-        e.vk = c.virtualKeyOf(keycode);
-    }
-    return e;
-}
-
-} // namespace
-
 void X11Desktop::processEvents() {
     Connection& c = *c_;
     Display* d = c.display;
-    const auto noteTime = [&](Time t) {
-        c.eventTime = std::uint32_t(t);
-        c.eventReadAt = std::chrono::steady_clock::now();
-    };
-    const auto keyMessage = [&](bool up) {
-        const bool alt = isKeyDown(vk::Alt);
-        return up ? (alt ? hook_message::SysKeyUp : hook_message::KeyUp)
-                  : (alt ? hook_message::SysKeyDown : hook_message::KeyDown);
-    };
-    // A key nobody can swallow any more: the hooks see it, whatever they answer.
-    const auto watchedKey = [&](KeyCode kc, bool up) {
-        const std::optional<Connection::OwnKey> own = c.takeOwnKey(kc, up);
-        const bool injected = own.has_value();
-        // Only the key pressed last repeats, and only while it is held.
-        if (!injected && c.repeat && (up ? kc == c.repeat->keycode : c.modifierOfKeycode[kc] == 0))
-            c.repeat.reset();
-        if (up && !injected)
-            for (auto& p : c.deferred)
-                if (p.keycode == kc && !p.released && !p.watched) {
-                    p.released = true;
-                    break;
-                }
-        const HookGrab grab = c.hookGrab[kc];
-        const unsigned beyond = c.grabMods & ~(GrabIgnored | c.numLockMask | c.levelThreeMask);
-        const bool grabbed = c.keysGrabbed && !up && grab != HookGrab::Never && !c.grabRefused[kc] &&
-                             beyond == 0 && (grabbedInEveryState(grab) || (c.grabMods & c.numLockMask) != 0);
-        if (grabbed) {
-            // The grabbed press follows and is what the hooks decide on.
-            c.grabbedPressInjected[kc] = injected;
-            c.held[kc] = true;
-            return;
-        }
-        const KeyEvent e = keyEventOf(c, kc, up, own);
-        const int message = keyMessage(up);
-        // The level-three key around a slot's key is ours alone: the hooks never see it.
-        const bool hidden = injected && kc == c.levelThreeKeycode;
-        if (!injected && !c.hooks.empty() && !c.deferred.empty()) {
-            c.deferred.push_back({kc, c.baseMods | c.lockedMods, c.keyOrder, true, false,
-                                  std::chrono::steady_clock::now(), std::pair{e, message}});
-        } else if (!c.hooks.empty() && !hidden) {
-            // A hook's failure leaves the key to the application, as a hook that lets it pass.
-            try {
-                runKeyboardChain(c, c.hooks.size(), message, e);
-            } catch (const std::exception&) {
-            }
-        }
-        // A modifier of ours (the level-three key around a slot's key, those a deferred press was
-        // typed with) is no key the user holds.
-        if (!(injected && c.modifierOfKeycode[kc] != 0)) c.held[kc] = !up;
-        // A key another client held may be free now that it is up.
-        if (up && c.keysGrabbed && c.grabRefused[kc] && c.grabHookKey(kc)) c.grabRefused[kc] = false;
-    };
-    // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
-    // order always passes.
-    const auto decide = [&](KeyCode kc, bool injected, std::uint64_t order) {
-        long answer = 0;
-        c.hookOrder = injected ? 0 : order;
-        if (!c.hooks.empty() && c.hookGrab[kc] != HookGrab::Never) {
-            const KeyEvent e = keyEventOf(c, kc, false,
-                                          injected ? std::optional<Connection::OwnKey>(Connection::OwnKey{kc})
-                                                   : std::nullopt);
-            try {
-                answer = runKeyboardChain(c, c.hooks.size(), keyMessage(false), e);
-            } catch (const std::exception&) {
-                answer = 0;
-            }
-        }
-        c.hookOrder = 0;
-        return c.hookGrab[kc] == HookGrab::InOrder ? 0 : answer;
-    };
-    const auto grabbedPress = [&](const XKeyEvent& k) {
-        const KeyCode kc = KeyCode(k.keycode);
-        for (const auto& [id, hotkey] : c.hotkeys) {
-            if (hotkey.keycode == kc &&
-                (k.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) == hotkey.modifiers) {
-                postTask([pressed = hotkey.pressed, number = id] { pressed(number); });
-                return;
-            }
-        }
-        const bool injected = std::exchange(c.grabbedPressInjected[kc], false);
-        const std::uint64_t order = injected ? 0 : ++c.keyOrder;
-        // Keys of ours for earlier presses that have not come back wait behind this press in the
-        // server's queue: it is swallowed now and decided on in its turn.
-        if (!injected && (!c.deferred.empty() || c.ownKeysPendingBefore(order))) {
-            XUngrabKeyboard(d, CurrentTime);
-            XFlush(d);
-            // (Its release may have been watched already.)
-            c.deferred.push_back({kc, k.state, order, !c.held[kc], false, std::chrono::steady_clock::now()});
-            c.armRepeat(kc, k.state);
-            return;
-        }
-        const long answer = decide(kc, injected, order);
-        // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
-        // application as if nothing had grabbed it.
-        if (answer != 0) {
-            XUngrabKeyboard(d, CurrentTime);
-            if (!injected) c.armRepeat(kc, k.state);
-        } else {
-            XAllowEvents(d, ReplayKeyboard, CurrentTime);
-        }
-        XFlush(d);
-    };
-    // The deferred presses whose turn has come. One the hooks pass is typed again by the program,
-    // on a ring key code with its keysym; a press that waited for OwnKeyLostAfter goes on
-    // regardless.
-    const auto runDeferred = [&] {
-        while (!c.deferred.empty()) {
-            Connection::DeferredPress& p = c.deferred.front();
-            if (p.watched) {
-                c.deferredState = p.state;
-                try {
-                    runKeyboardChain(c, c.hooks.size(), p.watched->second, p.watched->first);
-                } catch (const std::exception&) {
-                }
-                c.deferredState.reset();
-                c.deferred.pop_front();
-                continue;
-            }
-            if (!p.passing) {
-                // The keys of ours still queued keep their slots: the next press waits only when
-                // few slots are free (its output goes behind them in any case).
-                if (c.ownKeysPendingBefore(p.order) && c.freeSlots() < MinFreeSlots) return;
-                // The keyboard is held while the hooks type, as for a grabbed press: the keys are
-                // delivered once the X server has told the applications of the key codes remapped
-                // for them (it does so as it handles the next key, after that key when nothing
-                // holds it back).
-                const bool held =
-                    XGrabKeyboard(d, c.root, False, GrabModeAsync, GrabModeSync, CurrentTime) == GrabSuccess;
-                c.deferredState = p.state;
-                const long answer = decide(p.keycode, false, p.order);
-                c.deferredState.reset();
-                if (held) XUngrabKeyboard(d, CurrentTime);
-                if (answer != 0) {
-                    c.deferred.pop_front();
-                    continue;
-                }
-                p.passing = true;
-            }
-            if (c.slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter)
-                return;
-            c.hookOrder = p.order;
-            // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
-            const std::vector<KeyCode> modifiers = c.pressModifiers(p.state);
-            const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
-            c.fakeGrabbedKey(p.keycode, level, false);
-            c.fakeGrabbedKey(p.keycode, level, true);
-            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
-                c.fakeKey(*m, true);
-            c.hookOrder = 0;
-            XFlush(d);
-            c.deferred.pop_front();
-        }
-    };
-    const auto button = [&](int number, bool up) {
-        const int message = mouseMessage(number, up);
-        if (message == 0 ||
-            std::none_of(c.hooks.begin(), c.hooks.end(), [](const auto& h) { return bool(h.mouse); }))
-            return;
-        MouseEvent e;
-        e.time = c.eventTime;
-        Window rootReturn = 0, child = 0;
-        int wx = 0, wy = 0;
-        unsigned state = 0;
-        XQueryPointer(d, c.root, &rootReturn, &child, &e.x, &e.y, &wx, &wy, &state);
-        try {
-            runMouseChain(c, c.hooks.size(), message, e);
-        } catch (const std::exception&) {
-        }
-    };
-
     const std::uint64_t changesBefore = c.desktopChanges;
     c.expireOwnKeys();
     c.pumpMapReaders();
@@ -574,31 +329,31 @@ void X11Desktop::processEvents() {
         c.noteDesktopEvent(ev);
         if (ev.type == GenericEvent && ev.xcookie.extension == c.xiOpcode && XGetEventData(d, &ev.xcookie)) {
             const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
-            noteTime(raw->time);
+            c.noteTime(raw->time);
             switch (ev.xcookie.evtype) {
             case XI_RawKeyPress:
-                watchedKey(KeyCode(raw->detail), false);
+                c.watchedKey(KeyCode(raw->detail), false);
                 break;
             case XI_RawKeyRelease:
-                watchedKey(KeyCode(raw->detail), true);
+                c.watchedKey(KeyCode(raw->detail), true);
                 break;
             case XI_RawButtonPress:
-                button(raw->detail, false);
+                c.button(raw->detail, false);
                 break;
             case XI_RawButtonRelease:
-                button(raw->detail, true);
+                c.button(raw->detail, true);
                 break;
             default:
                 break;
             }
             XFreeEventData(d, &ev.xcookie);
         } else if (ev.type == KeyPress) {
-            noteTime(ev.xkey.time);
-            grabbedPress(ev.xkey);
+            c.noteTime(ev.xkey.time);
+            c.grabbedPress(ev.xkey);
         } else if (ev.type == KeyRelease) {
             // Comes only while a grab of ours holds the keyboard, which keeps its raw twin from us.
-            noteTime(ev.xkey.time);
-            watchedKey(KeyCode(ev.xkey.keycode), true);
+            c.noteTime(ev.xkey.time);
+            c.watchedKey(KeyCode(ev.xkey.keycode), true);
         } else if (ev.type == c.xkbEventBase) {
             const auto& xkb = reinterpret_cast<const XkbEvent&>(ev);
             if (xkb.any.xkb_type == XkbStateNotify) {
@@ -617,19 +372,10 @@ void X11Desktop::processEvents() {
                 if (grabbed) c.grabHookKeys();
             }
         }
-        if (!c.deferred.empty()) runDeferred();
+        if (!c.deferred.empty()) c.runDeferred();
     }
-    // A held key's repeat that is due: a press of its own, in its turn behind those deferred.
-    if (c.repeat && std::chrono::steady_clock::now() >= c.repeat->next) {
-        if (c.held[c.repeat->keycode] && c.keysGrabbed) {
-            const auto now = std::chrono::steady_clock::now();
-            c.deferred.push_back({c.repeat->keycode, c.repeat->state, ++c.keyOrder, true, false, now});
-            c.repeat->next = std::max(c.repeat->next + c.repeatInterval, now);
-        } else {
-            c.repeat.reset();
-        }
-    }
-    if (!c.deferred.empty()) runDeferred();
+    c.repeatIfDue();
+    if (!c.deferred.empty()) c.runDeferred();
     if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
 }
 
@@ -640,11 +386,10 @@ std::optional<std::chrono::steady_clock::time_point> X11Desktop::wakeAt() const 
     return at;
 }
 
-bool X11Desktop::isKeyDown(int virtualKey) const {
-    const Connection& c = *c_;
+bool X11Desktop::Connection::isKeyDown(int virtualKey) const {
     // A deferred press is decided on with the modifiers it was typed with.
-    if (c.deferredState) {
-        const unsigned state = *c.deferredState;
+    if (deferredState) {
+        const unsigned state = *deferredState;
         switch (virtualKey) {
         case vk::Shift:
         case vk::LeftShift:
@@ -667,25 +412,29 @@ bool X11Desktop::isKeyDown(int virtualKey) const {
     }
     // A modifier key's release can pass unseen (one that comes while a grab of our own holds the
     // keyboard is not watched): the server's modifier state has the last word.
-    const auto held = [&](std::uint16_t k) {
-        for (int kc = c.minKeycode; kc <= c.maxKeycode; ++kc) {
+    const auto down = [&](std::uint16_t k) {
+        for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
             const auto i = std::size_t(kc);
-            if (c.held[i] && c.vkOfKeycode[i] == k &&
-                (c.modifierOfKeycode[i] == 0 || (c.modifierOfKeycode[i] & c.baseMods) != 0))
+            if (held[i] && vkOfKeycode[i] == k &&
+                (modifierOfKeycode[i] == 0 || (modifierOfKeycode[i] & baseMods) != 0))
                 return true;
         }
         return false;
     };
     switch (virtualKey) {
     case vk::Shift:
-        return held(vk::LeftShift) || held(vk::RightShift);
+        return down(vk::LeftShift) || down(vk::RightShift);
     case vk::Control:
-        return held(vk::LeftControl) || held(vk::RightControl);
+        return down(vk::LeftControl) || down(vk::RightControl);
     case vk::Alt:
-        return held(vk::LeftAlt) || held(vk::RightAlt);
+        return down(vk::LeftAlt) || down(vk::RightAlt);
     default:
-        return virtualKey > 0 && virtualKey < 256 && held(std::uint16_t(virtualKey));
+        return virtualKey > 0 && virtualKey < 256 && down(std::uint16_t(virtualKey));
     }
+}
+
+bool X11Desktop::isKeyDown(int virtualKey) const {
+    return c_->isKeyDown(virtualKey);
 }
 
 std::uint32_t X11Desktop::tickCount() const {

@@ -1,0 +1,270 @@
+// The user's keys as the X server hands them over, and what the hooks are told of them: the
+// watched raw events, the grabbed presses, the presses deferred behind keys of ours and the held
+// key's repeat (README.md, the life of one key).
+#include "platform/event_loop.h"
+#include "platform/key_kinds.h"
+#include "platform/x11/x11_connection.h"
+
+#include <X11/XKBlib.h>
+#include <X11/extensions/XInput2.h>
+
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+namespace kv::platform::x11 {
+
+namespace {
+
+// Deferred presses are decided without waiting for the program's keys before them while this many
+// slots have no press in flight.
+constexpr std::size_t MinFreeSlots = 8;
+
+// Messages of mouse buttons 1 to 3 going down and up, and of the wheels.
+int mouseMessage(int button, bool up) {
+    switch (button) {
+    case 1:
+        return up ? hook_message::LeftButtonUp : hook_message::LeftButtonDown;
+    case 3:
+        return up ? hook_message::RightButtonUp : hook_message::RightButtonDown;
+    case 2:
+        return up ? hook_message::MiddleButtonUp : hook_message::MiddleButtonDown;
+    case 4:
+    case 5:
+        return up ? 0 : hook_message::Wheel;
+    case 6:
+    case 7:
+        return up ? 0 : hook_message::HorizontalWheel;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+long runKeyboardChain(X11Desktop::Connection& c, std::size_t from, int message, const KeyEvent& event) {
+    while (from > 0) {
+        const X11Desktop::Connection::Hook& hook = c.hooks[--from];
+        if (hook.keyboard) {
+            const KeyboardHookProc procedure = hook.keyboard; // may unhook itself
+            return procedure(0, message, event);
+        }
+    }
+    return 0;
+}
+
+long runMouseChain(X11Desktop::Connection& c, std::size_t from, int message, const MouseEvent& event) {
+    while (from > 0) {
+        const X11Desktop::Connection::Hook& hook = c.hooks[--from];
+        if (hook.mouse) {
+            const MouseHookProc procedure = hook.mouse;
+            return procedure(0, message, event);
+        }
+    }
+    return 0;
+}
+
+// What a key event looks like to the hooks; the program's own characters arrive as Unicode packets
+// (`own`: the key of ours it is).
+KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
+                    const std::optional<X11Desktop::Connection::OwnKey>& own) {
+    KeyEvent e;
+    e.time = c.eventTime;
+    e.flags = (up ? hook_flag::Up : 0u) | (own ? hook_flag::Injected : 0u);
+    if (c.isRingKey(keycode)) {
+        e.vk = vk::Packet;
+        char32_t cp = own && own->level >= 0 ? own->codePoint : 0;
+        if (!own || own->level < 0)
+            if (const KeySlot* slot = c.slots.at(keycode, 0)) cp = slot->codePoint;
+        e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
+    } else {
+        e.vk = c.virtualKeyOf(keycode);
+    }
+    return e;
+}
+
+void X11Desktop::Connection::noteTime(Time t) {
+    eventTime = std::uint32_t(t);
+    eventReadAt = std::chrono::steady_clock::now();
+}
+
+int X11Desktop::Connection::keyMessage(bool up) const {
+    const bool alt = isKeyDown(vk::Alt);
+    return up ? (alt ? hook_message::SysKeyUp : hook_message::KeyUp)
+              : (alt ? hook_message::SysKeyDown : hook_message::KeyDown);
+}
+
+// A key nobody can swallow any more: the hooks see it, whatever they answer.
+void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
+    const std::optional<OwnKey> own = takeOwnKey(kc, up);
+    const bool injected = own.has_value();
+    // Only the key pressed last repeats, and only while it is held.
+    if (!injected && repeat && (up ? kc == repeat->keycode : modifierOfKeycode[kc] == 0)) repeat.reset();
+    if (up && !injected)
+        for (auto& p : deferred)
+            if (p.keycode == kc && !p.released && !p.watched) {
+                p.released = true;
+                break;
+            }
+    const HookGrab grab = hookGrab[kc];
+    const unsigned beyond = grabMods & ~(GrabIgnored | numLockMask | levelThreeMask);
+    const bool grabbed = keysGrabbed && !up && grab != HookGrab::Never && !grabRefused[kc] && beyond == 0 &&
+                         (grabbedInEveryState(grab) || (grabMods & numLockMask) != 0);
+    if (grabbed) {
+        // The grabbed press follows and is what the hooks decide on.
+        grabbedPressInjected[kc] = injected;
+        held[kc] = true;
+        return;
+    }
+    const KeyEvent e = keyEventOf(*this, kc, up, own);
+    const int message = keyMessage(up);
+    // The level-three key around a slot's key is ours alone: the hooks never see it.
+    const bool hidden = injected && kc == levelThreeKeycode;
+    if (!injected && !hooks.empty() && !deferred.empty()) {
+        deferred.push_back({kc, baseMods | lockedMods, keyOrder, true, false,
+                            std::chrono::steady_clock::now(), std::pair{e, message}});
+    } else if (!hooks.empty() && !hidden) {
+        // A hook's failure leaves the key to the application, as a hook that lets it pass.
+        try {
+            runKeyboardChain(*this, hooks.size(), message, e);
+        } catch (const std::exception&) {
+        }
+    }
+    // A modifier of ours (the level-three key around a slot's key, those a deferred press was
+    // typed with) is no key the user holds.
+    if (!(injected && modifierOfKeycode[kc] != 0)) held[kc] = !up;
+    // A key another client held may be free now that it is up.
+    if (up && keysGrabbed && grabRefused[kc] && grabHookKey(kc)) grabRefused[kc] = false;
+}
+
+// What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
+// order always passes.
+long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
+    long answer = 0;
+    hookOrder = injected ? 0 : order;
+    if (!hooks.empty() && hookGrab[kc] != HookGrab::Never) {
+        const KeyEvent e =
+            keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
+        try {
+            answer = runKeyboardChain(*this, hooks.size(), keyMessage(false), e);
+        } catch (const std::exception&) {
+            answer = 0;
+        }
+    }
+    hookOrder = 0;
+    return hookGrab[kc] == HookGrab::InOrder ? 0 : answer;
+}
+
+void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
+    const KeyCode kc = KeyCode(k.keycode);
+    for (const auto& [id, hotkey] : hotkeys) {
+        if (hotkey.keycode == kc &&
+            (k.state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) == hotkey.modifiers) {
+            postTask([pressed = hotkey.pressed, number = id] { pressed(number); });
+            return;
+        }
+    }
+    const bool injected = std::exchange(grabbedPressInjected[kc], false);
+    const std::uint64_t order = injected ? 0 : ++keyOrder;
+    // Keys of ours for earlier presses that have not come back wait behind this press in the
+    // server's queue: it is swallowed now and decided on in its turn.
+    if (!injected && (!deferred.empty() || ownKeysPendingBefore(order))) {
+        XUngrabKeyboard(display, CurrentTime);
+        XFlush(display);
+        // (Its release may have been watched already.)
+        deferred.push_back({kc, k.state, order, !held[kc], false, std::chrono::steady_clock::now()});
+        armRepeat(kc, k.state);
+        return;
+    }
+    const long answer = decide(kc, injected, order);
+    // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
+    // application as if nothing had grabbed it.
+    if (answer != 0) {
+        XUngrabKeyboard(display, CurrentTime);
+        if (!injected) armRepeat(kc, k.state);
+    } else {
+        XAllowEvents(display, ReplayKeyboard, CurrentTime);
+    }
+    XFlush(display);
+}
+
+// The deferred presses whose turn has come. One the hooks pass is typed again by the program,
+// on a ring key code with its keysym; a press that waited for OwnKeyLostAfter goes on
+// regardless.
+void X11Desktop::Connection::runDeferred() {
+    while (!deferred.empty()) {
+        DeferredPress& p = deferred.front();
+        if (p.watched) {
+            deferredState = p.state;
+            try {
+                runKeyboardChain(*this, hooks.size(), p.watched->second, p.watched->first);
+            } catch (const std::exception&) {
+            }
+            deferredState.reset();
+            deferred.pop_front();
+            continue;
+        }
+        if (!p.passing) {
+            // The keys of ours still queued keep their slots: the next press waits only when
+            // few slots are free (its output goes behind them in any case).
+            if (ownKeysPendingBefore(p.order) && freeSlots() < MinFreeSlots) return;
+            // The keyboard is held while the hooks type, as for a grabbed press: the keys are
+            // delivered once the X server has told the applications of the key codes remapped
+            // for them (it does so as it handles the next key, after that key when nothing
+            // holds it back).
+            const bool holding =
+                XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeSync, CurrentTime) == GrabSuccess;
+            deferredState = p.state;
+            const long answer = decide(p.keycode, false, p.order);
+            deferredState.reset();
+            if (holding) XUngrabKeyboard(display, CurrentTime);
+            if (answer != 0) {
+                deferred.pop_front();
+                continue;
+            }
+            p.passing = true;
+        }
+        if (slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter) return;
+        hookOrder = p.order;
+        // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
+        const std::vector<KeyCode> modifiers = pressModifiers(p.state);
+        const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
+        fakeGrabbedKey(p.keycode, level, false);
+        fakeGrabbedKey(p.keycode, level, true);
+        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+            fakeKey(*m, true);
+        hookOrder = 0;
+        XFlush(display);
+        deferred.pop_front();
+    }
+}
+
+void X11Desktop::Connection::button(int number, bool up) {
+    const int message = mouseMessage(number, up);
+    if (message == 0 || std::none_of(hooks.begin(), hooks.end(), [](const auto& h) { return bool(h.mouse); }))
+        return;
+    MouseEvent e;
+    e.time = eventTime;
+    Window rootReturn = 0, child = 0;
+    int wx = 0, wy = 0;
+    unsigned state = 0;
+    XQueryPointer(display, root, &rootReturn, &child, &e.x, &e.y, &wx, &wy, &state);
+    try {
+        runMouseChain(*this, hooks.size(), message, e);
+    } catch (const std::exception&) {
+    }
+}
+
+// A held key's repeat that is due: a press of its own, in its turn behind those deferred.
+void X11Desktop::Connection::repeatIfDue() {
+    const auto now = std::chrono::steady_clock::now();
+    if (!repeat || now < repeat->next) return;
+    if (!held[repeat->keycode] || !keysGrabbed) {
+        repeat.reset();
+        return;
+    }
+    deferred.push_back({repeat->keycode, repeat->state, ++keyOrder, true, false, now});
+    repeat->next = std::max(repeat->next + repeatInterval, now);
+}
+
+} // namespace kv::platform::x11
