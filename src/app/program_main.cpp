@@ -15,6 +15,7 @@
 #include "start_window/ui/start_window.h"
 #include "winkit/forms.h"
 #include "winkit/screen_metrics.h"
+#include "winkit/text_box_paste.h"
 
 #include <QApplication>
 #include <QWindow>
@@ -51,6 +52,7 @@ class AfterFirstFrame : public QObject {
 void setUpApplication() {
     QApplication::setStyle(new ProgramStyle);
     keepWindowsInsideTheScreen();
+    guardTextBoxPastes();
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
     QApplication::setApplicationVersion(QStringLiteral(KAVIREL_VERSION_TEXT));
     // The start window's font as the default: a text box lays out its empty text in the default font

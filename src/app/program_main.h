@@ -15,7 +15,8 @@ enum class FirstWindow { StartWindow, TypingMainWindow };
 int Main(const QString& instanceName, FirstWindow first = FirstWindow::StartWindow);
 
 // The program's style (the focus ring, the menu bar's keyboard choice), its names and its default
-// font, on the application; and every window shown inside the available screen. ProgramApplication sets them;
+// font, on the application; every window shown inside the available screen, and no paste of an
+// empty clipboard into a text box. ProgramApplication sets them;
 // the tests call it on theirs.
 void setUpApplication();
 

@@ -1,14 +1,13 @@
 // The windows on a real X desktop: a private Xvfb with no window manager, the Qt X11 platform, the
 // program's style and window placing, and a user whose keys reach the X server through XTest. Listing the
 // tests starts no server.
-#include "app/program_style.h"
+#include "app/program_main.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
 #include "platform/x11/x_test_desktop.h"
 #include "support/missing_services.h"
 #include "support/test_environment.h"
-#include "winkit/screen_metrics.h"
 
 #include <QApplication>
 
@@ -41,9 +40,8 @@ int main(int argc, char** argv) {
     int code = 0;
     {
         QApplication app(argc, argv);
-        // The program's style: the windows take the keys and show the focus as in the program.
-        QApplication::setStyle(new kv::ProgramStyle);
-        kv::keepWindowsInsideTheScreen();
+        // The program's set-up: the windows take the keys, show the focus and paste as in the program.
+        kv::setUpApplication();
         ::testing::InitGoogleTest(&argc, argv);
         kv::test::failTestsThatMeetMissingServices();
         kv::platform::ScriptedMessageBoxes unscripted;

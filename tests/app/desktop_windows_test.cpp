@@ -12,6 +12,7 @@
 #include "platform/tray.h"
 #include "platform/x11/x_test_desktop.h"
 #include "settings/ui/general_settings_window.h"
+#include "start_window/ui/start_window.h"
 #include "support/build_paths.h"
 #include "support/close_typing_windows.h"
 #include "support/temp_program_folder.h"
@@ -31,9 +32,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 
@@ -41,6 +45,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace kv::typing {
 namespace {
@@ -305,6 +310,61 @@ TEST_F(DesktopWindows, AlwaysOnTopTickedBySpaceKeepsTheFloaterActive) {
     const int row = options->currentRow();
     user.tap(0xFF54); // Down
     EXPECT_TRUE(waitFor([&] { return options->currentRow() == row + 1; }));
+}
+
+// Ctrl+V in the start window's box pastes what a Tk program copied. Once that program has ended the
+// clipboard and the selection have no owner and offer nothing: Ctrl+V, Shift+Insert and the middle
+// button then paste nothing, and the program goes on with the box as it was.
+TEST_F(DesktopWindows, PastesFromATkClipboardAndNothingOnceItsOwnerHasEnded) {
+    const std::filesystem::path script = folder.root() / "copy.tcl";
+    {
+        std::ofstream out(script);
+        out << "wm withdraw .\n"
+               "clipboard clear\n"
+               "clipboard append enakku\n"
+               "proc copied {offset most} { return [string range enakku $offset [expr {$offset + $most - "
+               "1}]] }\n"
+               "selection handle . copied\n"
+               "selection own .\n"
+               "puts ready\n"
+               "flush stdout\n"
+               "fileevent stdin readable exit\n"
+               "vwait forever\n";
+    }
+    QProcess tk;
+    tk.start(QStringLiteral("wish"), {QString::fromStdString(script.string())});
+    if (!tk.waitForStarted(5000)) GTEST_SKIP() << "Tk (wish) is not installed";
+    ASSERT_TRUE(tk.waitForReadyRead(10000));
+    ASSERT_EQ(tk.readLine().trimmed(), QByteArray("ready"));
+
+    BelovedMirelCosmic& w = forms::instance<BelovedMirelCosmic>();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    xwindows.focus(w.winId());
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
+    w.rtb1->setFocus();
+    w.rtb1->setText(u"amma ");
+    w.rtb1->moveCursor(QTextCursor::End);
+    const unsigned long Control = 0xFFE3, Shift = 0xFFE1, Insert = 0xFF63, V = 0x76;
+    const auto chord = [&](unsigned long modifier, unsigned long key) {
+        user.press(modifier);
+        user.tap(key);
+        user.release(modifier);
+    };
+    chord(Control, V);
+    ASSERT_TRUE(waitFor([&] { return w.rtb1->text() == u"amma enakku"; })) << toUtf8(w.rtb1->text());
+
+    tk.write("\n");
+    ASSERT_TRUE(tk.waitForFinished(10000));
+    ASSERT_TRUE(waitFor([] { return QGuiApplication::clipboard()->mimeData()->formats().isEmpty(); }));
+    chord(Control, V);
+    chord(Shift, Insert);
+    const QPoint inside = w.rtb1->viewport()->mapToGlobal(w.rtb1->viewport()->rect().center());
+    xwindows.pointTo(inside.x(), inside.y());
+    xwindows.middleClick();
+    QTest::qWait(500);
+    EXPECT_EQ(w.rtb1->text(), u"amma enakku");
+    forms::unload<BelovedMirelCosmic>();
 }
 
 // Every window shows whole inside the screen: the document window placed past the screen's corner,

@@ -23,6 +23,12 @@ void XWindowState::pointTo(int x, int y) {
     XSync(display_, False);
 }
 
+void XWindowState::middleClick() {
+    XTestFakeButtonEvent(display_, 2, True, CurrentTime);
+    XTestFakeButtonEvent(display_, 2, False, CurrentTime);
+    XSync(display_, False);
+}
+
 std::uintptr_t XWindowState::focused() {
     Window w = 0;
     int revert = 0;

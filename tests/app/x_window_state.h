@@ -21,6 +21,8 @@ class XWindowState {
     void focus(std::uintptr_t window);
     // Moves the pointer to a point of the screen, as the user's mouse does.
     void pointTo(int x, int y);
+    // Presses and lets go the middle button where the pointer is (the selection's paste).
+    void middleClick();
     std::uintptr_t focused();
     // Resizes a window as another client may (no window manager stands between).
     void resize(std::uintptr_t window, int width, int height);
