@@ -79,9 +79,9 @@ class MainWindowTypingBoxes : public translit::TypingBoxes {
 // The tools the typing main window and the tray open by number, each shown modeless.
 class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConverterOpener {
     // The Word tools work on the document open in Word; here that is the program's own document
-    // window, opened with them when it is not open yet.
+    // window, opened with them when it is not open yet, behind the tool.
     static void showDocumentWindow() {
-        if (!word::runningWord()) word::WordDocumentWindow::showHost();
+        if (!word::runningWord()) word::WordDocumentWindow::showHostBehind();
     }
 
   public:
@@ -128,8 +128,12 @@ class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConve
     void showConverter() override { showTool(1); }
 
   private:
+    // The window opened last comes in front with the keys, with or without a window manager.
     template <class T> static bool show() {
-        forms::instance<T>().show();
+        T& window = forms::instance<T>();
+        window.show();
+        window.raise();
+        window.activateWindow();
         return true;
     }
 };

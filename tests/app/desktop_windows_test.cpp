@@ -28,6 +28,7 @@
 #include "word/hosted_word.h"
 #include "word/ui/word_document_window.h"
 #include "word_tools/ui/colorizer_window.h"
+#include "word_tools/ui/fonts_converter_window.h"
 #include "x_window_state.h"
 
 #include <QAbstractItemView>
@@ -54,6 +55,26 @@ bool waitFor(const std::function<bool()>& done) {
     return QTest::qWaitFor(done, 5000);
 }
 
+// openbox on the test's server for the test's length: the window manager the desktop tests meet.
+class WindowManager {
+  public:
+    WindowManager() {
+        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!process_.waitForStarted(5000)) return;
+        test::x11::XWindowState state;
+        running_ = QTest::qWaitFor([&] { return state.windowManagerRuns(); }, 10000);
+    }
+    ~WindowManager() {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    bool running() const { return running_; }
+
+  private:
+    QProcess process_;
+    bool running_ = false;
+};
+
 class DesktopWindows : public ::testing::Test {
   protected:
     DesktopWindows() {
@@ -72,6 +93,57 @@ class DesktopWindows : public ::testing::Test {
                 if (lines[i] == u"`````" + key) lines[i + 1] = value;
         test::writeFileBytes(path, test::utf16leBytes(join(lines, u"\r\n")));
     }
+    // Activates a window as the user does and waits until the server gives it the keys (Qt may
+    // still count it active from before while a window manager moves the keys elsewhere).
+    bool activate(QWidget& window) {
+        window.activateWindow();
+        return waitFor(
+            [&] { return window.isActiveWindow() && xwindows.focused() == std::uintptr_t(window.winId()); });
+    }
+    // Tools > Tamil Fonts Converter by the keys, as the user opens it.
+    wordtools::frmConverter* openConverterByKeys(BelovedMirel& w) {
+        const unsigned long Alt = 0xFFE9, Down = 0xFF54, Return = 0xFF0D;
+        user.tap(Alt);
+        QTest::qWait(100);
+        user.tap(Down);
+        if (!waitFor([&] { return w.mnuTools->isVisible(); })) {
+            ADD_FAILURE() << "Alt and Down opened no Tools menu; active window "
+                          << (QApplication::activeWindow()
+                                  ? qPrintable(QApplication::activeWindow()->windowTitle())
+                                  : "none")
+                          << ", bar focus " << w.menuBar()->hasFocus();
+            return nullptr;
+        }
+        user.tap(Return);
+        if (!waitFor([&] {
+                return forms::isLoaded<wordtools::frmConverter>() &&
+                       forms::instance<wordtools::frmConverter>().isVisible() &&
+                       word::WordDocumentWindow::current();
+            }))
+            return nullptr;
+        return &forms::instance<wordtools::frmConverter>();
+    }
+    // The converter is the window in front, and the one with the keys.
+    ::testing::AssertionResult converterInFrontWithTheKeys(wordtools::frmConverter& converter) {
+        const std::uintptr_t tool = converter.winId();
+        const std::uintptr_t document = word::WordDocumentWindow::current()->winId();
+        const bool managed = xwindows.windowManagerRuns();
+        if (!waitFor([&] {
+                return converter.isActiveWindow() &&
+                       (managed ? xwindows.activeWindow() : xwindows.focused()) == tool &&
+                       xwindows.above(tool, document);
+            }))
+            return ::testing::AssertionFailure()
+                   << "active " << converter.isActiveWindow() << ", the keys' window " << xwindows.focused()
+                   << " (converter " << tool << ", document " << document << "), in front "
+                   << xwindows.above(tool, document);
+        return ::testing::AssertionSuccess();
+    }
+    static void closeDocumentWindow() {
+        if (word::WordDocumentWindow* document = word::WordDocumentWindow::current()) document->close();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !word::WordDocumentWindow::current(); }, 5000));
+    }
+
     BelovedMirel& shownMainWindow() {
         BelovedMirel& w = forms::instance<BelovedMirel>();
         w.show();
@@ -283,6 +355,43 @@ TEST_F(DesktopWindows, ABarCaptionChangingUnderTheKeyboardKeepsItsChoice) {
         user.tap(Escape);
         user.tap(Escape);
         ASSERT_TRUE(waitFor([&] { return w.chbHotkey[1]->hasFocus(); }));
+    }
+}
+
+// A Word tool opened from the Tools menu opens the document window with it; with no window manager
+// to place and focus them, the tool is in front of the document window with the keys: Tab moves
+// within it and Escape closes it.
+TEST_F(DesktopWindows, AWordToolOpensInFrontOfTheDocumentWindowWithTheKeys) {
+    BelovedMirel& w = shownMainWindow();
+    xwindows.focus(w.winId());
+    ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
+    wordtools::frmConverter* converter = openConverterByKeys(w);
+    ASSERT_TRUE(converter);
+    EXPECT_TRUE(converterInFrontWithTheKeys(*converter));
+    QWidget* first = QApplication::focusWidget();
+    user.tap(0xFF09); // Tab
+    EXPECT_TRUE(waitFor([&] {
+        QWidget* now = QApplication::focusWidget();
+        return now && now != first && now->window() == converter;
+    }));
+    user.tap(0xFF1B); // Escape
+    EXPECT_TRUE(waitFor([] { return !forms::isLoaded<wordtools::frmConverter>(); }));
+    closeDocumentWindow();
+}
+
+// Under a window manager too, every time: the document window's own activation never comes after
+// the tool's.
+TEST_F(DesktopWindows, UnderAWindowManagerTheWordToolOpenedLastIsInFrontWithTheKeys) {
+    WindowManager openbox;
+    if (!openbox.running()) GTEST_SKIP() << "openbox is not installed";
+    BelovedMirel& w = shownMainWindow();
+    for (int round = 0; round < 10; ++round) {
+        ASSERT_TRUE(activate(w)) << "round " << round;
+        wordtools::frmConverter* converter = openConverterByKeys(w);
+        ASSERT_TRUE(converter) << "round " << round;
+        EXPECT_TRUE(converterInFrontWithTheKeys(*converter)) << "round " << round;
+        forms::unload<wordtools::frmConverter>();
+        closeDocumentWindow();
     }
 }
 

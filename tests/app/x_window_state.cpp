@@ -4,6 +4,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace kv::test::x11 {
 
@@ -50,17 +51,51 @@ std::pair<int, int> XWindowState::sizeOf(std::uintptr_t window) {
     return {int(width), int(height)};
 }
 
+namespace {
+
+// A window list property of the root window (32-bit window ids), empty when it is not set.
+std::vector<Window> rootWindowList(Display* display, const char* property) {
+    std::vector<Window> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XInternAtom(display, property, False), 0,
+                           4096, False, AnyPropertyType, &type, &format, &count, &left, &data) == Success &&
+        data) {
+        if (format == 32) {
+            const auto* ids = reinterpret_cast<const unsigned long*>(data);
+            out.assign(ids, ids + count);
+        }
+        XFree(data);
+    }
+    return out;
+}
+
+} // namespace
+
 bool XWindowState::above(std::uintptr_t upper, std::uintptr_t lower) {
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    std::vector<Window> order; // bottom to top
-    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
-        order.assign(children, children + count);
-        XFree(children);
+    std::vector<Window> order = rootWindowList(display_, "_NET_CLIENT_LIST_STACKING"); // bottom to top
+    if (order.empty()) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+            order.assign(children, children + count);
+            XFree(children);
+        }
     }
     const auto u = std::find(order.begin(), order.end(), Window(upper));
     const auto l = std::find(order.begin(), order.end(), Window(lower));
     return u != order.end() && l != order.end() && u > l;
+}
+
+std::uintptr_t XWindowState::activeWindow() {
+    const std::vector<Window> active = rootWindowList(display_, "_NET_ACTIVE_WINDOW");
+    return active.empty() ? 0 : active.front();
+}
+
+bool XWindowState::windowManagerRuns() {
+    return !rootWindowList(display_, "_NET_SUPPORTING_WM_CHECK").empty();
 }
 
 } // namespace kv::test::x11

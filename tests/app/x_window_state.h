@@ -28,8 +28,13 @@ class XWindowState {
     void resize(std::uintptr_t window, int width, int height);
     // The window's size as the server has it.
     std::pair<int, int> sizeOf(std::uintptr_t window);
-    // Whether `upper` stands above `lower` among the root window's children.
+    // Whether `upper` stands above `lower`: in the window manager's stacking list where one runs,
+    // else among the root window's children.
     bool above(std::uintptr_t upper, std::uintptr_t lower);
+    // The window the window manager calls active (0 without one).
+    std::uintptr_t activeWindow();
+    // Whether a window manager runs (it names itself on the root window).
+    bool windowManagerRuns();
 
   private:
     _XDisplay* display_;

@@ -103,10 +103,15 @@ WordDocumentWindow::~WordDocumentWindow() {
 }
 
 WordDocumentWindow& WordDocumentWindow::showHost() {
-    if (!theWindow) new WordDocumentWindow();
-    theWindow->show();
+    showHostBehind();
     theWindow->raise();
     theWindow->activateWindow();
+    return *theWindow;
+}
+
+WordDocumentWindow& WordDocumentWindow::showHostBehind() {
+    if (!theWindow) new WordDocumentWindow();
+    theWindow->show();
     return *theWindow;
 }
 

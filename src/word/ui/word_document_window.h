@@ -24,8 +24,12 @@ class WordDocumentWindow : public QMainWindow, public WordHostView {
     explicit WordDocumentWindow(QWidget* parent = nullptr);
     ~WordDocumentWindow() override;
 
-    // The one document window, made on first use and shown.
+    // The one document window, made on first use and shown in front with the keys.
     static WordDocumentWindow& showHost();
+    // The same, shown without taking the keys: for a tool window that opens with it and comes in
+    // front of it (an activation of its own, arriving once the desktop has shown it, could come
+    // after the tool's and leave the document window in front).
+    static WordDocumentWindow& showHostBehind();
     // The open document window, or nullptr.
     static WordDocumentWindow* current();
 
