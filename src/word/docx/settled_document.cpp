@@ -360,6 +360,7 @@ PartWriter SettledDocument::mainWriter() {
         struct Forward : pugi::xml_writer {
             explicit Forward(const std::function<void(const char*, std::size_t)>& f) : put(f) {}
             void write(const void* data, std::size_t size) override {
+                if (size == 0) return; // (the writer may hand over no bytes, and no pointer with them)
                 if (size > sizeof buffer - used) flush();
                 if (size >= sizeof buffer) return put(static_cast<const char*>(data), size);
                 std::memcpy(buffer + used, data, size);
