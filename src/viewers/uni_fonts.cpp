@@ -102,8 +102,8 @@ std::vector<FontStyleEntry> StyleList::addFamily(platform::FontSystem& fonts, Te
         if (platform::isVerticalFont(font)) continue;
         // One face in two files (an OpenType and a Type 1 one) carries its full name in two spellings
         // ("C059 Bold Italic" and "C059-BdIta"), but one family and style.
-        if (folded_.insert(folded(font.family) + u'\n' + folded(font.style)).second)
-            added.push_back(FontStyleEntry{font.fullName, familyIndex});
+        const Text name = font.style.empty() ? font.family : font.family + u" " + font.style;
+        if (folded_.insert(folded(name)).second) added.push_back(FontStyleEntry{name, familyIndex});
     }
     return added;
 }

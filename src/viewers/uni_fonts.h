@@ -38,8 +38,9 @@ std::vector<Text> uniFontFamilies(platform::FontSystem& fonts);
 // Sorts names as a sorted list box keeps them: alphabetically, ignoring case.
 void sortIgnoringCase(std::vector<Text>& names);
 
-// The style list: every face once in the whole list, as its family and style name it ignoring case,
-// under the full name first met, with the index of the family whose enumeration first brought it.
+// The style list: every face once in the whole list, named by its family and style as the font
+// system gives them ("C059 Bold Italic"; the family alone without a style) and compared ignoring
+// case, with the index of the family whose enumeration first brought it.
 struct FontStyleEntry {
     Text name;
     int familyIndex = 0;

@@ -146,6 +146,18 @@ TEST_F(FontconfigTest, LohitTamilIsATamilFontAndDejaVuSansIsNot) {
     EXPECT_LE(dejavu[viewers::Tamil], 10);
 }
 
+// The URW fonts (brought by the window manager the desktop tests use) install each face as an
+// OpenType and a Type 1 file under two full names: the style list names each face once.
+TEST_F(FontconfigTest, TheStyleListNamesAFaceInTwoFilesOnce) {
+    if (fonts.enumerateFonts(u"C059").size() < 5) GTEST_SKIP() << "the URW fonts are not installed";
+    viewers::StyleList list;
+    std::vector<Text> names;
+    for (const viewers::FontStyleEntry& e : list.addFamily(fonts, u"C059", 0))
+        names.push_back(e.name);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<Text>{u"C059 Bold", u"C059 Bold Italic", u"C059 Italic", u"C059 Roman"}));
+}
+
 // The program's own load of the configuration matches fonts exactly as fontconfig's usual one.
 TEST(FontconfigConfigurationTest, MatchesAsTheUsualLoadDoes) {
     platform::loadFontconfigConfiguration();

@@ -60,8 +60,8 @@ TEST_F(FamilyScanTest, FamiliesOnceSortedWithoutVerticalOrCaseDuplicates) {
                                                          u"alpha", u"Lohit Tamil", u"Zeta Sans"}));
 }
 
-// Each face once, as its family and style name it, under the first full name met: one face in two
-// files (OpenType and Type 1) under two full names is one entry.
+// Each face once, named by its family and style: one face in two files (OpenType and Type 1) under
+// two full names is one entry.
 TEST_F(FamilyScanTest, EachFaceOnceByFamilyAndStyleWithTheIndexOfTheFamilyThatFirstBroughtIt) {
     const auto add = [&](TextView family, TextView fullName, TextView style, int reports = 1) {
         fonts.add(family, fullName, {}, reports).style = Text(style);
@@ -82,11 +82,12 @@ TEST_F(FamilyScanTest, EachFaceOnceByFamilyAndStyleWithTheIndexOfTheFamilyThatFi
     StyleList styles;
     EXPECT_EQ(styles.addFamily(fonts, u"C059", 4),
               (std::vector<FontStyleEntry>{{u"C059 Bold Italic", 4}, {u"C059 Roman", 4}}));
-    EXPECT_EQ(styles.addFamily(fonts, u"D050000L", 5), (std::vector<FontStyleEntry>{{u"D050000L", 5}}));
+    EXPECT_EQ(styles.addFamily(fonts, u"D050000L", 5),
+              (std::vector<FontStyleEntry>{{u"D050000L Regular", 5}}));
     EXPECT_EQ(styles.addFamily(fonts, u"Nimbus Mono PS", 6),
               (std::vector<FontStyleEntry>{{u"Nimbus Mono PS Regular", 6}}));
     EXPECT_EQ(styles.addFamily(fonts, u"Sans", 0),
-              (std::vector<FontStyleEntry>{{u"Sans", 0}, {u"Sans Bold", 0}}));
+              (std::vector<FontStyleEntry>{{u"Sans Regular", 0}, {u"Sans Bold", 0}}));
     EXPECT_TRUE(styles.addFamily(fonts, u"SANS", 1).empty());
     EXPECT_EQ(styles.addFamily(fonts, u"Serif", 2), (std::vector<FontStyleEntry>{{u"Serif", 2}}));
     EXPECT_TRUE(styles.addFamily(fonts, u"Unknown", 3).empty());

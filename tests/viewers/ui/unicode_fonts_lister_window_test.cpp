@@ -118,10 +118,11 @@ TEST_F(KouflTest, LoadScansEverythingAndShowsTheTamilFonts) {
     EXPECT_EQ(w.flxFonts->CellFontSize(), 9);
     EXPECT_GT(w.flxFonts->RowHeight(2), 150);
 
-    EXPECT_EQ(items(w.lwFonts2),
-              (QStringList{"A Font Family Name Longer Than Thirty One Letters", "Bengali Serif",
-                           "Both Scripts Regular", "Both Scripts Italic", "Hindi Sans", "Latin Only",
-                           "Lohit Tamil", "Lohit Tamil Bold", "Tamil Ten"}));
+    EXPECT_EQ(
+        items(w.lwFonts2),
+        (QStringList{"A Font Family Name Longer Than Thirty One Letters Regular", "Bengali Serif Regular",
+                     "Both Scripts Regular", "Both Scripts Italic", "Hindi Sans Regular",
+                     "Latin Only Regular", "Lohit Tamil Regular", "Lohit Tamil Bold", "Tamil Ten Regular"}));
     EXPECT_EQ(listItemData(w.lwFonts2, 3), 2);
     EXPECT_EQ(listItemData(w.lwFonts2, 7), 5);
     EXPECT_EQ(w.lwFonts2->currentRow(), 0);
@@ -196,10 +197,10 @@ TEST_F(KouflTest, ClickingAFontScrollsItsRowAndSelectsItsFirstStyle) {
 
     const int lohit = int(items(w.lFonts).indexOf("Lohit Tamil"));
     choose(w.lFonts, lohit);
-    EXPECT_EQ(w.lwFonts2->currentItem()->text(), QStringLiteral("Lohit Tamil"));
+    EXPECT_EQ(w.lwFonts2->currentItem()->text(), QStringLiteral("Lohit Tamil Regular"));
     // The long family's entry is cut to 31 characters and matches no family: the style stays.
     choose(w.lFonts, int(items(w.lFonts).indexOf("A Font Family Name Longer Than ")));
-    EXPECT_EQ(w.lwFonts2->currentItem()->text(), QStringLiteral("Lohit Tamil"));
+    EXPECT_EQ(w.lwFonts2->currentItem()->text(), QStringLiteral("Lohit Tamil Regular"));
 }
 
 TEST_F(KouflTest, ClosingHidesUntilTheMainWindowShutsDown) {
