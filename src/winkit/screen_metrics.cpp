@@ -198,11 +198,19 @@ namespace {
 // Moves a shown window inside its screen's available area: its frame where the desktop has drawn
 // one, its top left corner first where the window is larger than the area.
 void moveInsideTheScreen(QWidget* window) {
-    if (!window || !window->isVisible() || window->isMaximized() || window->isFullScreen()) return;
+    if (!window || !window->isVisible() || window->isFullScreen()) return;
     const QScreen* screen = window->screen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    const QRect frame = window->frameGeometry();
+    QRect frame = window->frameGeometry();
+    // A window larger than the screen (made for a larger one, or maximised where no window manager
+    // does it) shrinks to it, down to its smallest size.
+    const QSize inside = area.size() - (frame.size() - window->size());
+    if (window->width() > inside.width() || window->height() > inside.height()) {
+        window->resize(window->size().boundedTo(inside).expandedTo(window->minimumSize()));
+        frame = window->frameGeometry();
+    }
+    if (window->isMaximized()) return;
     int dx = 0, dy = 0;
     if (frame.right() > area.right()) dx = area.right() - frame.right();
     if (frame.left() + dx < area.left()) dx = area.left() - frame.left();

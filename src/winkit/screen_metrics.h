@@ -61,7 +61,8 @@ Text GetWindowTextPart(QWidget* window, long start, long count);
 
 // From now on, every window the program shows is moved, if need be, to lie whole inside the
 // available screen (a window sized or placed past its edge, or given a frame by the desktop after
-// it placed itself against the edge). A window the user moves later stays where the user put it.
+// it placed itself against the edge), shrunk first to the screen where it is larger. A window the
+// user moves later stays where the user put it.
 void keepWindowsInsideTheScreen();
 
 // Called by the windows at the end of their load step; does nothing.

@@ -22,6 +22,7 @@
 #include "typing/ui/tray_menu_window.h"
 #include "typing/ui/typing_main_window.h"
 #include "widgets/flex_grid_delegate.h"
+#include "window_manager.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
 #include "word/docx/docx_fixture.h"
@@ -54,26 +55,6 @@ namespace {
 bool waitFor(const std::function<bool()>& done) {
     return QTest::qWaitFor(done, 5000);
 }
-
-// openbox on the test's server for the test's length: the window manager the desktop tests meet.
-class WindowManager {
-  public:
-    WindowManager() {
-        process_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!process_.waitForStarted(5000)) return;
-        test::x11::XWindowState state;
-        running_ = QTest::qWaitFor([&] { return state.windowManagerRuns(); }, 10000);
-    }
-    ~WindowManager() {
-        process_.terminate();
-        process_.waitForFinished(5000);
-    }
-    bool running() const { return running_; }
-
-  private:
-    QProcess process_;
-    bool running_ = false;
-};
 
 class DesktopWindows : public ::testing::Test {
   protected:
@@ -382,7 +363,7 @@ TEST_F(DesktopWindows, AWordToolOpensInFrontOfTheDocumentWindowWithTheKeys) {
 // Under a window manager too, every time: the document window's own activation never comes after
 // the tool's.
 TEST_F(DesktopWindows, UnderAWindowManagerTheWordToolOpenedLastIsInFrontWithTheKeys) {
-    WindowManager openbox;
+    test::x11::WindowManager openbox;
     if (!openbox.running()) GTEST_SKIP() << "openbox is not installed";
     BelovedMirel& w = shownMainWindow();
     for (int round = 0; round < 10; ++round) {

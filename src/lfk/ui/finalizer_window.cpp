@@ -66,20 +66,22 @@ koAllXmls::koAllXmls() {
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
+    // The filter row's frame starts at the top of the window, its controls where they were designed.
+    constexpr int Fra1Top = 120;
     fra1 = new QFrame(central);
-    place(fra1, 0, -120, 10560, 675);
+    place(fra1, 0, -120 + Fra1Top, 10560, 675 - Fra1Top);
     fra2 = new QFrame(central);
     place(fra2, 0, 360, 10575, 855);
-    labFilterSearch[1] = labelAt(fra1, "Filter By", 120, 300);
+    labFilterSearch[1] = labelAt(fra1, "Filter By", 120, 300 - Fra1Top);
     labFilterSearch[2] = labelAt(fra2, "Find Lfk", 120, 300);
     const int comboLefts[] = {840, 3120, 5400};
     for (std::size_t i = 1; i <= 3; ++i) {
-        cbxFilters[i] = comboAt(fra1, comboLefts[i - 1], 240, 2175, "cbxFilters");
+        cbxFilters[i] = comboAt(fra1, comboLefts[i - 1], 240 - Fra1Top, 2175, "cbxFilters");
         cbxFinders[i] = comboAt(fra2, comboLefts[i - 1], 240, 2175, "cbxFinders");
     }
-    labUpTo = labelAt(fra1, "Show Upto", 8130, 300);
+    labUpTo = labelAt(fra1, "Show Upto", 8130, 300 - Fra1Top);
     labUpTo->setToolTip(QStringLiteral("Hide LFKs After"));
-    cbxUpto = comboAt(fra1, 9240, 240, 855, "cbxUpto");
+    cbxUpto = comboAt(fra1, 9240, 240 - Fra1Top, 855, "cbxUpto");
     labGoTo = labelAt(fra2, "Go To LFK", 8160, 300);
     cbxGoTo = comboAt(fra2, 9240, 240, 855, "cbxGoTo");
 

@@ -133,6 +133,8 @@ koprt::koprt() {
                 QStringLiteral("Use backquote(`) character to mark out texts which need not be processed"),
                 13890, 2535, true);
 
+    optionLefts_ = {chkNumerals->x(), chkSigns->x(), chkLr->x(), chkBQ->x()};
+
     mnuTools = menuBar()->addMenu(QStringLiteral("Tools"));
     mnuToolsSample = mnuTools->addAction(QStringLiteral("Show Sample "));
     mnuToolsSmallCase = mnuTools->addAction(QStringLiteral("Make All Output Small Case"));
@@ -311,17 +313,26 @@ void koprt::layoutControls() {
         if (width >= 0 && height >= 0) w->resize(width, height);
     };
     const int rowTop = innerH - H - T;
-    for (QWidget* w : std::initializer_list<QWidget*>{bRT, bSearch[1], bSearch[2], bReplace, chkNumerals,
-                                                      chkSigns, chkLr, txtPerc, tChars, chkBQ})
+    for (QWidget* w : std::initializer_list<QWidget*>{bRT, bSearch[1], bSearch[2], bReplace, txtPerc, tChars})
         setTop(w, rowTop);
+    // Where the window is narrower than the row, the option boxes stand in a row of their own above
+    // the buttons.
+    const std::array<QWidget*, 4> options{chkNumerals, chkSigns, chkLr, chkBQ};
+    const bool ownRow = optionLefts_[3] + chkBQ->width() > innerW - M;
+    const int shift = ownRow ? optionLefts_[0] - M : 0;
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        options[i]->move(optionLefts_[i] - shift, options[i]->y());
+        setTop(options[i], ownRow ? rowTop - H : rowTop);
+    }
+    const int rows = ownRow ? 2 * H : H;
     if (checkValue(chkLr) == 1) {
         const int width = innerW / 2 - 2 * M;
-        const int height = innerH - H - 3 * T;
+        const int height = innerH - rows - 3 * T;
         setSize(ttam, width, height);
         if (width >= 0 && height >= 0) teng->setGeometry(2 * M + width, T, M + width, height);
     } else {
         const int tamHeight = innerH / 2 - 2 * T;
-        const int engHeight = innerH / 2 - H - 2 * T;
+        const int engHeight = innerH / 2 - rows - 2 * T;
         setSize(ttam, innerW - 2 * M, tamHeight);
         if (tamHeight >= 0 && engHeight >= 0 && innerW - 2 * M >= 0)
             teng->setGeometry(M, 2 * T + tamHeight, innerW - 2 * M, engHeight);

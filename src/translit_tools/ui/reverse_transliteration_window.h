@@ -79,6 +79,7 @@ class koprt : public QMainWindow {
 
     bool running_ = false;
     bool closeAfterRun_ = false;
+    std::array<int, 4> optionLefts_{}; // the option boxes' places in the row, in pixels
 };
 
 } // namespace kv::translit

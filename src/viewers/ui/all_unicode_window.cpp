@@ -143,6 +143,10 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
         place(cmdWh[i], 375);
         cmdWh[i]->installEventFilter(this);
     }
+    fontListWidth_ = lFont->width();
+    for (QWidget* w : std::initializer_list<QWidget*>{labSrchByVal[3], lSize, labSrchByVal[4],
+                                                      labSrchByVal[5], cmdWh[0], cmdWh[1]})
+        afterFontList_.emplace_back(w, w->x());
     Timer1 = new QTimer(this);
     flx1 = new widgets::FlexGrid(central);
     flx1->setFont(namedFont("Arial", 15.75));
@@ -225,6 +229,7 @@ void allUnicode::Form_Resize() {
         skipOnFailure([&] { resize(width(), MinSidePx); });
         return;
     }
+    skipOnFailure([&] { fitTopRow(); });
     skipOnFailure([&] { flx1->setRedraw(false); });
     QWidget* inner = centralWidget();
     skipOnFailure([&] {
@@ -243,6 +248,16 @@ void allUnicode::Form_Resize() {
         });
     }
     skipOnFailure([&] { flx1->setRedraw(true); });
+}
+
+void allUnicode::fitTopRow() {
+    if (afterFontList_.empty()) return;
+    const auto& [last, lastLeft] = afterFontList_.back();
+    const int over = lastLeft + last->width() - (centralWidget()->width() - twips(120));
+    const int given = std::clamp(over, 0, fontListWidth_ - fontListWidth_ / 3);
+    lFont->resize(fontListWidth_ - given, lFont->height());
+    for (const auto& [w, left] : afterFontList_)
+        w->move(left - given, w->y());
 }
 
 void allUnicode::lFont_Click() {

@@ -18,6 +18,8 @@
 
 #include <array>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace kv::viewers {
 
@@ -73,10 +75,15 @@ class allUnicode : public QMainWindow {
   private:
     class CellSource;
     void sizeCells();
+    // The top row within the window: the font list gives up width, down to a third of its own,
+    // where the controls after it would pass the right edge.
+    void fitTopRow();
     // Writes the value of every setting, or of one key, that the controls hold.
     void storeSettings(TextView onlyKey = {}) const;
     void bringCurrentRowIntoView();
     std::unique_ptr<CellSource> source_;
+    int fontListWidth_ = 0;                               // as placed, in pixels
+    std::vector<std::pair<QWidget*, int>> afterFontList_; // each with its left as placed
 };
 
 } // namespace kv::viewers

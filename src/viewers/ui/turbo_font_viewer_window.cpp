@@ -189,7 +189,9 @@ kotv::kotv()
     setTabOrder(bwSrch[4], bwSrch[2]);
     setTabOrder(bwSrch[2], bwSrch[3]);
     const char* searches[] = {"Search By Number", "Search By Character", "Constituent Characters"};
-    const int searchPlaces[3][4] = {{1680, 240, 1000, 435}, {2760, 0, 1700, 435}, {4560, 0, 1900, 435}};
+    // Narrower than first designed, as are the controls after them, so that the row fits a screen 1024
+    // pixels wide.
+    const int searchPlaces[3][4] = {{1680, 240, 1000, 435}, {2760, 0, 1400, 435}, {4260, 0, 1600, 435}};
     for (std::size_t i = 0; i < lblSrch.size(); ++i) {
         lblSrch[i] = new QLabel(QString::fromLatin1(searches[i]), fraSuperb);
         lblSrch[i]->setWordWrap(true);
@@ -206,18 +208,18 @@ kotv::kotv()
     rtbUniChar->setAcceptRichText(false);
     // A search box for a character: Tab goes on to the next control rather than being searched for.
     rtbUniChar->setTabChangesFocus(true);
-    placeTwips(rtbUniChar, 2760, 480, 1700, 615);
+    placeTwips(rtbUniChar, 2760, 480, 1400, 615);
     rtbUniChar->installEventFilter(this);
     rtbUniCharHas = new QTextEdit(fraSuperb);
     rtbUniCharHas->setReadOnly(true);
-    placeTwips(rtbUniCharHas, 4560, 480, 1900, 615);
+    placeTwips(rtbUniCharHas, 4260, 480, 1600, 615);
 
     lblDisplay = new QLabel(QStringLiteral("Display Layout"), fraSuperb);
-    placeTwips(lblDisplay, 6600, 120, 3200, 255);
+    placeTwips(lblDisplay, 6000, 120, 3200, 255);
     auto* fraDisplay = new QWidget(fraSuperb);
-    placeTwips(fraDisplay, 6600, 420, 1600, 675);
+    placeTwips(fraDisplay, 6000, 420, 1600, 675);
     auto* fraEncoding = new QWidget(fraSuperb);
-    placeTwips(fraEncoding, 8280, 420, 1600, 675);
+    placeTwips(fraEncoding, 7680, 420, 1600, 675);
     const char* options[] = {"", "Consolidated ", "Positional", "Unicode", "Win1252+U"};
     for (int i = 1; i <= 4; ++i) {
         QWidget* frame = i <= 2 ? fraDisplay : fraEncoding;
@@ -232,7 +234,7 @@ kotv::kotv()
     tHex = new QPlainTextEdit(fraSuperb);
     tHex->setReadOnly(true);
     tHex->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placeTwips(tHex, 9960, 240, 855, 855);
+    placeTwips(tHex, 9360, 240, 855, 855);
     rtbChar = new QTextEdit(fraSuperb);
     rtbChar->setReadOnly(true);
     // Its note is sized to fit: no scroll bar takes its width, and no word is broken.
@@ -240,14 +242,12 @@ kotv::kotv()
     rtbChar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rtbChar->setWordWrapMode(QTextOption::WordWrap);
     rtbChar->setFont(namedFont("Arial", 20.25));
-    placeTwips(rtbChar, 10920, 240, 1095, 855);
-    bCopy = new QPushButton(QStringLiteral("Copy The Selected Characters"), fraSuperb);
+    placeTwips(rtbChar, 10320, 240, 1095, 855);
+    // The caption wraps onto two lines in the button's width.
+    bCopy = new widgets::CommandButton(QStringLiteral("Copy The Selected Characters"), fraSuperb);
     bCopy->setAutoDefault(true);
-    placeTwips(bCopy, 12120, 240, 2040, 855);
-    // The caption is wider here than as designed: the size controls move right to make room.
-    const int copyWidth = std::max(bCopy->width(), bCopy->sizeHint().width());
-    bCopy->resize(copyWidth, bCopy->height());
-    const int sizeLeft = bCopy->x() + copyWidth + twips(120);
+    placeTwips(bCopy, 11520, 240, 2040, 855);
+    const int sizeLeft = bCopy->x() + bCopy->width() + twips(120);
     lblChangeFontSize = new QLabel(QStringLiteral("Change Table Font Size"), fraSuperb);
     lblChangeFontSize->setWordWrap(true);
     lblChangeFontSize->setGeometry(sizeLeft, 0, twips(1400), twips(435));
@@ -719,7 +719,7 @@ void kotv::Form_Resize() {
         flxFonts->resize(flxFonts->width(),
                          fraFontsArea->height() - flxFonts->y() - gap - lblFonts->height());
     });
-    skipOnFailure([&] { lblFonts->move(lblFonts->x(), flxFonts->y() + flxFonts->height() + twips(150)); });
+    skipOnFailure([&] { lblFonts->move(lblFonts->x(), flxFonts->y() + flxFonts->height() + twips(60)); });
     skipOnFailure([&] { flx1->resize(fraFontsArea->x() - 2 * gap, flx1->height()); });
     skipOnFailure([&] { GridSpreadColumns(*flx1); });
 }

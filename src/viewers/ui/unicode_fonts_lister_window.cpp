@@ -111,7 +111,12 @@ void koufl::resizeEvent(QResizeEvent* e) {
     lFonts->resize(lFonts->width(), listsHeight);
     const int rightWidth = lwFonts2->width();
     lwFonts2->setGeometry(inner->width() - margin - rightWidth, lwFonts2->y(), rightWidth, listsHeight);
-    Label1[2]->move(lwFonts2->x(), Label1[2]->y());
+    // The count above the list ends where the list ends, wide enough for its longest text.
+    const int labelWidth = std::max(rightWidth, Label1[2]->fontMetrics().horizontalAdvance(QStringLiteral(
+                                                    " Total fonts (incl. all styles) = 99999")) +
+                                                    2 * Label1[2]->margin() + 4);
+    Label1[2]->setGeometry(lwFonts2->x() + rightWidth - labelWidth, Label1[2]->y(), labelWidth,
+                           Label1[2]->height());
     flxFonts->setGeometry(flxFonts->x(), flxFonts->y(),
                           std::max(twips(1500), lwFonts2->x() - twips(150) - flxFonts->x()), listsHeight);
     prbLoadUniFonts->setGeometry(margin, barTop, inner->width() - 2 * margin, prbLoadUniFonts->height());

@@ -116,7 +116,7 @@ TEST_F(KoprtTest, TheFirstSearchAfterARunShowsTheFirstDualSoundingLetters) {
 TEST_F(KoprtTest, LeftRightPlacesThePanesSideBySide) {
     koprt& w = window();
     w.setWindowState(Qt::WindowNoState);
-    w.resize(1000, 700);
+    w.resize(1200, 700);
     w.show();
     QApplication::processEvents();
     const int innerW = w.centralWidget()->width();
@@ -129,6 +129,25 @@ TEST_F(KoprtTest, LeftRightPlacesThePanesSideBySide) {
     EXPECT_EQ(w.teng->geometry(), QRect(16 + w.ttam->width(), 8, 8 + w.ttam->width(), w.ttam->height()));
     w.chkLr->setChecked(false);
     EXPECT_EQ(w.ttam->geometry(), QRect(8, 8, innerW - 16, innerH / 2 - 16));
+}
+
+// Narrower than the row of buttons and options, the options stand in a row of their own above the
+// buttons, whole, and the panes leave room for both rows.
+TEST_F(KoprtTest, ANarrowWindowGivesTheOptionsARowOfTheirOwn) {
+    koprt& w = window();
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(1000, 700);
+    w.show();
+    QApplication::processEvents();
+    const int innerW = w.centralWidget()->width();
+    const int innerH = w.centralWidget()->height();
+    for (QWidget* option : std::initializer_list<QWidget*>{w.chkNumerals, w.chkSigns, w.chkLr, w.chkBQ}) {
+        EXPECT_EQ(option->y(), w.bRT->y() - 41);
+        EXPECT_LE(option->geometry().right(), innerW);
+    }
+    EXPECT_EQ(w.chkNumerals->x(), w.bRT->x());
+    EXPECT_EQ(w.teng->geometry(), QRect(8, 16 + w.ttam->height(), innerW - 16, innerH / 2 - 82 - 16));
+    EXPECT_LE(w.teng->geometry().bottom(), w.chkBQ->y());
 }
 
 TEST_F(KoprtTest, KeyboardAloneReachesAndPressesTheButtons) {
