@@ -81,8 +81,13 @@ class DeflatedPart {
         const unsigned helpers = std::clamp(cores - 1, 1u, MaxHelpers);
         for (unsigned i = 0; i < helpers; ++i)
             helpers_.emplace_back([this] { work(); });
-        std::string chunk;
-        try {
+        {
+            // The helpers end with this block, also when the writer throws.
+            struct Finishing {
+                DeflatedPart& part;
+                ~Finishing() { part.finish(); }
+            } finishing{*this};
+            std::string chunk;
             write([&](const char* p, std::size_t n) {
                 while (n > 0) {
                     if (chunk.capacity() < ChunkBytes) chunk.reserve(ChunkBytes);
@@ -93,11 +98,7 @@ class DeflatedPart {
                 }
             });
             if (!chunk.empty()) hand(std::move(chunk));
-        } catch (...) {
-            finish();
-            throw;
         }
-        finish();
         if (failed_) throw std::bad_alloc();
         for (const Chunk& c : done_) {
             data_ += c.deflated;
