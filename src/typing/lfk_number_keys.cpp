@@ -5,8 +5,9 @@
 #include "platform/event_loop.h"
 #include "platform/global_hooks.h"
 #include "settings/general_settings.h"
-#include "typing/typing_on_off.h"
+#include "typing/notifications.h"
 #include "typing/typing_state.h"
+#include "typing/typing_switch.h"
 
 #include <algorithm>
 
@@ -75,7 +76,11 @@ void NoticeSelectKeyHeldElsewhere(long key) {
         return;
     entry.HeldElsewhereKey = key;
     // Never a window from inside a hook procedure.
-    platform::postTask([] { skipOnFailure([] { ShowSelectKeyHeldNotice(); }); });
+    platform::postTask([] {
+        skipOnFailure([] {
+            if (TypingSwitch* s = typingSwitch()) s->showNotice(NoticeSelectKeyHeld);
+        });
+    });
 }
 
 } // namespace kv::typing

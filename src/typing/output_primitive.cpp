@@ -5,7 +5,7 @@
 #include "platform/event_loop.h"
 #include "platform/key_kinds.h"
 #include "platform/message_box.h"
-#include "typing/typing_on_off.h"
+#include "typing/notifications.h"
 #include "typing/typing_state.h"
 #include "typing/typing_switch.h"
 
@@ -35,8 +35,10 @@ void switchOffForRefusal() {
     platform::postTask([] {
         g_refusalNoticePending = false;
         if (!typingState().hooks.typingOn()) return;
-        if (TypingSwitch* s = typingSwitch()) s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
-        ShowOutputRefusedNotice();
+        if (TypingSwitch* s = typingSwitch()) {
+            s->ToggleTypingForRow(s->currentlySelectedRow(), -1);
+            s->showNotice(NoticeOutputRefused);
+        }
     });
 }
 

@@ -179,14 +179,6 @@ void ShowTypingIndicators() {
     skipOnFailure([] { mayNotify(1, 1); });
 }
 
-void ShowSelectKeyHeldNotice() {
-    if (TypingWindows* w = windows()) w->showNotification(int(NoticeSelectKeyHeld));
-}
-
-void ShowOutputRefusedNotice() {
-    if (TypingWindows* w = windows()) w->showNotification(int(NoticeOutputRefused));
-}
-
 void InstallMouseHook() {
     reportOnFailure(u"DT-HMI-Global", [] {
         HookSession& session = typingState().hooks;
@@ -307,6 +299,10 @@ long TypingOnOffSwitch::currentlySelectedRow() {
 bool TypingOnOffSwitch::isFloaterRowHidden(long row) {
     lfk::FloaterWindow* f = floater();
     return f && f->isRowHidden(row);
+}
+
+void TypingOnOffSwitch::showNotice(long kind) {
+    if (TypingWindows* w = windows()) w->showNotification(int(kind));
 }
 
 } // namespace kv::typing

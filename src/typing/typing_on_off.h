@@ -41,10 +41,6 @@ inline constexpr char16_t SingleApplicationToggleMessage[] =
 inline constexpr long FromOutsideFloater = -1;
 inline constexpr long FromFloater = 0;
 
-// The notice that a select key is held by another program (typingState().lfkNumbers.HeldElsewhereKey).
-void ShowSelectKeyHeldNotice();
-// The notice that typing was switched off because the desktop refused its characters.
-void ShowOutputRefusedNotice();
 void StartTypingGlobal();
 void StartTypingGlobalSimple();
 void StopTypingGlobal();
@@ -71,6 +67,7 @@ class TypingOnOffSwitch : public TypingSwitch {
     void ToggleTypingForRow(long row, long fromFloater) override;
     long currentlySelectedRow() override;
     bool isFloaterRowHidden(long row) override;
+    void showNotice(long kind) override;
 };
 
 } // namespace kv::typing

@@ -51,6 +51,7 @@ class HotkeySwitch : public typing::TypingSwitch {
     }
     long currentlySelectedRow() override { return 1; }
     bool isFloaterRowHidden(long) override { return false; }
+    void showNotice(long kind) override { notices.push_back(int(kind)); }
 
     void on() {
         auto& st = typingState();
@@ -68,6 +69,7 @@ class HotkeySwitch : public typing::TypingSwitch {
     }
 
     std::vector<std::pair<long, long>> rows;
+    std::vector<int> notices;
 
   private:
     ScopedService<typing::TypingSwitch> installed_{typing::setTypingSwitch, this};
@@ -361,27 +363,9 @@ TEST_F(X11TypingTest, AKeypadDigitAfterASelectSequenceEndedByZeroIsADigit) {
     EXPECT_FALSE(state.hooks.typingOn());
 }
 
-// The notices asked for.
-class NoticeWindows : public typing::TypingWindows {
-  public:
-    long lfkIndexOfRow(long) override { return 0; }
-    bool closingProcessStarted() override { return false; }
-    bool isFinalizerInFront() override { return false; }
-    void setStartStopCaption(TextView) override {}
-    void showIndicator(TextView) override {}
-    void removeIndicator() override {}
-    void showNotification(int kind) override { notices.push_back(kind); }
-
-    std::vector<int> notices;
-
-  private:
-    ScopedService<typing::TypingWindows> installed_{typing::setTypingWindows, this};
-};
-
 // Print Screen held by another program (a desktop's screenshot shortcut): Print Screen and a digit
 // still choose the LFK, a notice says so once, and once that program lets go the key is ours again.
 TEST_F(X11TypingTest, ASelectKeyAnotherProgramHoldsStillSelectsAndIsNoticedOnce) {
-    NoticeWindows windows;
     state.lfkNumbers.setNumbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, 16);
     typing::SetLfkSelectKey(2, 20);
     auto screenshotTool = std::make_unique<XUser>(server.display());
@@ -393,13 +377,13 @@ TEST_F(X11TypingTest, ASelectKeyAnotherProgramHoldsStillSelectsAndIsNoticedOnce)
     ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return !typingSwitch.rows.empty(); }))
         << "the application holds \"" << toUtf8(client->text) << "\"";
     EXPECT_EQ(typingSwitch.rows, (std::vector<std::pair<long, long>>{{2, 0}}));
-    EXPECT_EQ(windows.notices, std::vector<int>{int(typing::NoticeSelectKeyHeld)});
+    EXPECT_EQ(typingSwitch.notices, std::vector<int>{int(typing::NoticeSelectKeyHeld)});
     EXPECT_EQ(state.lfkNumbers.HeldElsewhereKey, platform::vk::PrintScreen);
     typingSwitch.off();
     user->tap(XK_Print);
     user->tap(XK_3);
     ASSERT_TRUE(pumpUntil(*desktop, *client, [&] { return typingSwitch.rows.size() == 2; }));
-    EXPECT_EQ(windows.notices.size(), 1u);
+    EXPECT_EQ(typingSwitch.notices.size(), 1u);
 
     // The other program lets go: after the key's next release it is grabbed again.
     screenshotTool.reset();
@@ -457,20 +441,19 @@ TEST_F(X11TypingTest, AKeyWhoseOutputTheDesktopRefusesGoesThroughAndTypingIsSwit
             return done();
         });
     };
-    NoticeWindows windows;
     typingSwitch.on();
     // Typed before the program reads a key: every one is decided on with typing still on.
     user->typeText("vaNakkam ");
     EXPECT_TRUE(pumpTasks([&] { return client->text == u"vaNakkam " && !state.hooks.typingOn(); }))
         << "the application holds \"" << toUtf8(client->text) << "\"";
     EXPECT_FALSE(state.hooks.typingOn());
-    EXPECT_EQ(windows.notices, std::vector<int>{int(typing::NoticeOutputRefused)});
+    EXPECT_EQ(typingSwitch.notices, std::vector<int>{int(typing::NoticeOutputRefused)});
     EXPECT_GE(typing::refusedInjections(), 1u);
     // With typing off the keys go on reaching the application as they are.
     user->typeText("ulagam ");
     EXPECT_TRUE(pumpTasks([&] { return client->text == u"vaNakkam ulagam "; }))
         << "the application holds \"" << toUtf8(client->text) << "\"";
-    EXPECT_EQ(windows.notices.size(), 1u);
+    EXPECT_EQ(typingSwitch.notices.size(), 1u);
     EXPECT_TRUE(boxes.shown.empty());
 }
 
