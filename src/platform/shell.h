@@ -5,6 +5,7 @@
 #include "base/service_slot.h"
 #include "base/text.h"
 
+#include <functional>
 #include <vector>
 
 namespace kv::platform {
@@ -14,13 +15,17 @@ inline constexpr long ShellFileNotFound = 2;
 inline constexpr long ShellNoAssociation = 31;
 inline constexpr long ShellAccessDenied = 5;
 
+// Told, on the program's thread, the result of an opening that had started well when its opener ends
+// in failure later (it looks for a browser or a handler while the program goes on).
+using OpenedLater = std::function<void(long result)>;
+
 class ShellService {
   public:
     virtual ~ShellService() = default;
     // Opens a web address (already checked to be http or https).
-    virtual long openAddress(TextView url) = 0;
+    virtual long openAddress(TextView url, OpenedLater failedLater) = 0;
     // Opens an existing local file with its handler.
-    virtual long openFile(TextView path) = 0;
+    virtual long openFile(TextView path, OpenedLater failedLater) = 0;
 };
 
 ShellService* setShellService(ShellService* service);
@@ -32,11 +37,11 @@ bool isWebAddress(TextView url);
 // Test double, installed for its lifetime: records what would have been opened.
 class SpyShell : public ShellService {
   public:
-    long openAddress(TextView url) override {
+    long openAddress(TextView url, OpenedLater) override {
         addresses.emplace_back(url);
         return ShellOk;
     }
-    long openFile(TextView path) override {
+    long openFile(TextView path, OpenedLater) override {
         files.emplace_back(path);
         return ShellOk;
     }

@@ -2,12 +2,14 @@
 // window the user asks for comes to the front and takes the keys, the start-up choices run without
 // an activation, and the keys reach what the user opened.
 #include "app/program_links.h"
+#include "core/app_info.h"
 #include "engine/the_engine.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/lfk_screen_settings.h"
 #include "lfk/ui/finalizer_window.h"
 #include "lfk/ui/floater_window.h"
 #include "platform/message_box.h"
+#include "platform/qt/qt_services.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/tray.h"
 #include "platform/x11/x_test_desktop.h"
@@ -15,6 +17,7 @@
 #include "start_window/ui/start_window.h"
 #include "support/build_paths.h"
 #include "support/close_typing_windows.h"
+#include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/typing_state.h"
@@ -36,11 +39,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -514,6 +520,42 @@ TEST_F(DesktopWindows, ExitAsksAboutAChangedDocumentBeforeAnythingCloses) {
     EXPECT_FALSE(forms::isLoaded<BelovedMirel>());
     EXPECT_FALSE(forms::isLoaded<lfk::BelovedMirelGrace>());
     EXPECT_EQ(word::WordDocumentWindow::current(), nullptr);
+}
+
+// The desktop's opener is there but finds no browser (no desktop, no BROWSER, nothing on the path
+// that opens a page): it ends with a failure a while after the menu entry, and the user is told
+// then, with the address. The program goes on meanwhile.
+TEST_F(DesktopWindows, AWebPageEntrySaysSoWhenTheOpenerFindsNoBrowser) {
+    if (QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "xdg-open is not installed";
+    // Folders without a space in their names, as the opener's usual folder is.
+    const QTemporaryDir bin(QDir::tempPath() + QStringLiteral("/opener-XXXXXX"));
+    const QTemporaryDir empty(QDir::tempPath() + QStringLiteral("/settings-XXXXXX"));
+    for (const char* tool : {"xdg-open", "xdg-mime", "grep", "egrep", "sed", "which", "cut", "tr", "head",
+                             "cat", "basename", "dirname", "readlink", "awk"}) {
+        const QString file = QStandardPaths::findExecutable(QString::fromLatin1(tool));
+        if (!file.isEmpty()) {
+            ASSERT_TRUE(QFile::link(file, bin.filePath(QString::fromLatin1(tool))));
+        }
+    }
+    test::ScopedEnvironment environment;
+    environment.set("PATH", bin.path().toLocal8Bit());
+    for (const char* where : {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_DATA_HOME", "XDG_DATA_DIRS"})
+        environment.set(where, empty.path().toLocal8Bit());
+    for (const char* desktop :
+         {"BROWSER", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
+          "MATE_DESKTOP_SESSION_ID", "LXQT_SESSION_CONFIG", "DESKTOP"})
+        environment.unset(desktop);
+    platform::QtShell opener;
+    const ScopedService<platform::ShellService> useOpener(platform::setShellService, &opener);
+    BelovedMirel& w = shownMainWindow();
+    w.mnuMaps->actions().at(0)->trigger();
+    EXPECT_TRUE(boxes.shown.empty()); // the opener is still looking
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
+    EXPECT_EQ(boxes.shown[0].text,
+              u"The page could not be opened: no program on this desktop is set up to open "
+              u"it.\r\n\r\n" +
+                  Text(SiteAddress) + u"xmls/all/index.php");
 }
 
 } // namespace

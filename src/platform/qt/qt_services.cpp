@@ -16,7 +16,9 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -136,15 +138,48 @@ class QtTaskPoster : public TaskPoster {
 
 } // namespace
 
-long QtShell::openAddress(TextView url) {
-    return QDesktopServices::openUrl(QUrl(toQ(url), QUrl::StrictMode)) ? ShellOk : ShellNoAssociation;
+namespace {
+
+// Opens the target with xdg-open, which may take a while to find a browser or handler, and may
+// find none: it runs on while the program goes on, and its failure is told when it ends. Without
+// xdg-open, Qt's own search for a browser opens it or says it cannot.
+long openWithTheDesktop(const QUrl& url, const QString& target, OpenedLater failedLater) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) return QDesktopServices::openUrl(url) ? ShellOk : ShellNoAssociation;
+    auto* process = new QProcess(qApp);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->start(opener, {target});
+    if (!process->waitForStarted()) {
+        delete process;
+        return ShellNoAssociation;
+    }
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failedLater = std::move(failedLater)](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         // An opener ended as the program closes says nothing.
+                         if (QCoreApplication::closingDown() || !failedLater) return;
+                         if (status == QProcess::NormalExit && code == 0) return;
+                         // xdg-open's 2: the file does not exist.
+                         failedLater(status == QProcess::NormalExit && code == 2 ? ShellFileNotFound
+                                                                                 : ShellNoAssociation);
+                     });
+    return ShellOk;
 }
 
-long QtShell::openFile(TextView path) {
+} // namespace
+
+long QtShell::openAddress(TextView url, OpenedLater failedLater) {
+    const QUrl address(toQ(url), QUrl::StrictMode);
+    if (!address.isValid()) return ShellNoAssociation;
+    return openWithTheDesktop(address, QString::fromLatin1(address.toEncoded()), std::move(failedLater));
+}
+
+long QtShell::openFile(TextView path, OpenedLater failedLater) {
     QFileInfo info(toQ(path));
     if (!info.exists()) return ShellFileNotFound;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absoluteFilePath())) ? ShellOk
-                                                                                   : ShellNoAssociation;
+    return openWithTheDesktop(QUrl::fromLocalFile(info.absoluteFilePath()), info.absoluteFilePath(),
+                              std::move(failedLater));
 }
 
 void installQtServices(const QString& moduleFolder) {

@@ -9,12 +9,12 @@
 
 namespace kv::platform {
 
-// The desktop's handler through Qt; where no opener is set up it opens nothing and says so in its
-// result (no association).
+// The desktop's handler (xdg-open, or Qt's search for a browser without it); where no opener is
+// set up it opens nothing and says so in its result (no association), or later, when xdg-open ends.
 class QtShell : public ShellService {
   public:
-    long openAddress(TextView url) override;
-    long openFile(TextView path) override;
+    long openAddress(TextView url, OpenedLater failedLater) override;
+    long openFile(TextView path, OpenedLater failedLater) override;
 };
 
 void installQtServices(const QString& moduleFolder);

@@ -82,7 +82,7 @@ bool loadRichTextFile(QTextEdit& box, TextView path) {
 bool openRichTextLink(TextView target) {
     if (!isWebAddress(target)) return false;
     ShellService* shell = shellService();
-    return shell && shell->openAddress(target) > 32;
+    return shell && shell->openAddress(target, {}) > 32;
 }
 
 void routeLinksToShell(QTextBrowser& browser) {
