@@ -18,12 +18,13 @@
 #include "word_tools/ui/tool_links.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::wordtools {
@@ -34,6 +35,7 @@ using platform::toQ;
 namespace {
 
 constexpr char16_t Title[] = u"Korvel++";
+constexpr int ProgressLabelHeight = 28;
 constexpr char16_t FontsListFile[] = u"KorvelPlus-WinFontsList.txt";
 constexpr char16_t FontsListHeader[] = u"List of all fonts present in the system";
 constexpr char16_t UniQuotesTip[] =
@@ -164,8 +166,8 @@ frmConverter::frmConverter() {
     lblPerc->setAlignment(Qt::AlignCenter);
     lblPerc->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     lblPerc->setWordWrap(true);
-    // As tall as the buttons beside it: room for two lines of a long caption.
-    lblPerc->setGeometry(10, 262, 370, 28);
+    // As tall as the buttons beside it; a longer caption makes it taller.
+    lblPerc->setGeometry(10, 262, 370, ProgressLabelHeight);
     cmdGenFontsList = new widgets::CommandButton(QStringLiteral("Regenerate Fonts List"), this);
     cmdGenFontsList->setObjectName(QStringLiteral("cmdGenFontsList"));
     cmdGenFontsList->setGeometry(390, 262, 160, 28);
@@ -564,19 +566,32 @@ ConverterChoices frmConverter::choices() const {
 }
 
 void frmConverter::setProgress(TextView caption) {
-    const QString text = toQ(caption);
-    // A long caption (characters left unconverted) wraps, in a smaller font where the window's
-    // would not hold it, so that neither end of it is cut.
-    QFont f = font();
-    const QRect inside = lblPerc->contentsRect();
-    const auto fits = [&] {
-        const QRect needed = QFontMetrics(f).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, text);
-        return needed.height() <= inside.height() && needed.width() <= inside.width();
-    };
-    while (f.pointSizeF() > 6 && !fits())
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-    lblPerc->setFont(f);
-    lblPerc->setText(text);
+    lblPerc->setText(toQ(caption));
+    fitProgressLabel();
+}
+
+// A long caption (the characters a conversion left, by name) wraps in the window's font: the label
+// grows to hold its lines, what stands below it moves down and the window grows, as far as the
+// screen allows; a short one gives the room back.
+void frmConverter::fitProgressLabel() {
+    int wanted = std::max(ProgressLabelHeight, lblPerc->heightForWidth(lblPerc->width()));
+    if (const QScreen* s = screen()) {
+        const int frame = frameGeometry().height() - height();
+        const int room = s->availableGeometry().height() - frame - (height() - lblPerc->height());
+        wanted = std::max(ProgressLabelHeight, std::min(wanted, room));
+    }
+    const int grow = wanted - lblPerc->height();
+    if (grow == 0) return;
+    const int below = lblPerc->geometry().bottom();
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->y() > below) child->move(child->x(), child->y() + grow);
+    lblPerc->resize(lblPerc->width(), wanted);
+    setFixedSize(width(), height() + grow);
+    // A window grown past the screen's bottom edge moves up.
+    if (const QScreen* s = screen(); s && isVisible()) {
+        const int past = frameGeometry().bottom() - s->availableGeometry().bottom();
+        if (past > 0) move(x(), std::max(s->availableGeometry().top(), y() - past));
+    }
 }
 
 void frmConverter::yield() {

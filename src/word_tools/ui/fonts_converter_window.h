@@ -127,6 +127,7 @@ class frmConverter : public QWidget {
     void showAbout(const char16_t* tag);
     void selectEncoding(QListWidget* side, QListWidget* other, bool fromSide);
     Text settingsFile() const;
+    void fitProgressLabel();
 
     ConverterData data_;
     bool converting_ = false;

@@ -66,16 +66,16 @@ class FrmConverterTest : public ::testing::Test {
         word::setRunningWord(previous);
     }
 
-    // "தமிழ்" in TSCII, typed in a TSCII font, in the running Word.
-    void openTsciiDocument() {
+    // A document of one run of the text in the font, in the running Word.
+    void openDocument(const std::string& text, const std::string& font) {
         host.emplace();
         word::setRunningWord(&*host);
         host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
-            "<w:p>" +
-            word::test::run("\xC2\xBE\xC3\x81\xC2\xA2\xC3\xBA",
-                            "<w:rFonts w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>") +
+            "<w:p>" + word::test::run(text, "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\"/>") +
             "</w:p>")));
     }
+    // "தமிழ்" in TSCII, typed in a TSCII font, in the running Word.
+    void openTsciiDocument() { openDocument("\xC2\xBE\xC3\x81\xC2\xA2\xC3\xBA", "TSCu_Paranar"); }
     // The converter from the window accessor, set for TSCII to Unicode in TSCu_Paranar.
     frmConverter& tsciiToUnicode() {
         frmConverter& w = forms::instance<frmConverter>();
@@ -207,11 +207,7 @@ TEST_F(FrmConverterTest, ConvertsATsciiDocumentToUnicode) {
 }
 
 TEST_F(FrmConverterTest, NothingInTheChosenFontIsSaidWholeInTheProgressLabel) {
-    host.emplace();
-    word::setRunningWord(&*host);
-    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
-        "<w:p>" + word::test::run("\xC2\xBE\xC3\x81", "<w:rFonts w:ascii=\"Arial\" w:hAnsi=\"Arial\"/>") +
-        "</w:p>")));
+    openDocument("\xC2\xBE\xC3\x81", "Arial");
     frmConverter w;
     w.load();
     w.show();
@@ -225,38 +221,53 @@ TEST_F(FrmConverterTest, NothingInTheChosenFontIsSaidWholeInTheProgressLabel) {
     EXPECT_LE(w.lblPerc->fontMetrics().horizontalAdvance(said), w.lblPerc->contentsRect().width());
 }
 
-// The longest caption, a conversion that left characters as they were, shows whole: its
-// "100% Completed" start and its end.
-TEST_F(FrmConverterTest, ALongCompletionCaptionShowsWhole) {
+// The longest caption, a conversion to TSCII that left characters as they were, named (invisible
+// ones by their code and name), shows whole in the window's font: the label grows to hold its
+// lines, what stood below it moves down, and the window holds it all on a 1024 x 768 screen. A
+// short caption gives the room back.
+TEST_F(FrmConverterTest, ALongCompletionCaptionShowsWholeInTheWindowsFont) {
+    openDocument("\u0B95\u034F\u0B95\u2060\u0B95\u115F\u0B95\u180E\u0B95\u061C\u0B95\u2029\u0BD0",
+                 "Lohit Tamil");
     frmConverter w;
     w.load();
     w.show();
-    const QString said =
-        QStringLiteral("100% Completed. Time taken = 12 seconds. 1234 characters could not be "
-                       "written in TSCII and were left as they were");
-    w.setProgress(said.toStdU16String());
-    EXPECT_EQ(w.lblPerc->text(), said);
+    const QRect before = w.lblPerc->geometry();
+    const QSize size = w.size();
+    const QRect quotesBefore = w.findChild<QWidget*>(QStringLiteral("fraQuotes"))->geometry();
+    w.lbxTo->setCurrentRow(1);
+    w.lbxNonUniFonts->setCurrentRow(2);
+    boxes.answer(MsgResult::Yes);
+    w.cmdConvert_Click();
+    const QString said = w.lblPerc->text();
+    ASSERT_TRUE(said.contains(QStringLiteral("could not be written in TSCII"))) << said.toStdString();
+    ASSERT_TRUE(said.contains(QStringLiteral("U+2060 WORD JOINER"))) << said.toStdString();
+    EXPECT_EQ(w.lblPerc->font().pointSizeF(), w.font().pointSizeF());
     EXPECT_TRUE(w.lblPerc->wordWrap());
     const QRect inside = w.lblPerc->contentsRect();
     const QRect needed =
         QFontMetrics(w.lblPerc->font()).boundingRect(inside, Qt::AlignCenter | Qt::TextWordWrap, said);
-    EXPECT_TRUE(inside.contains(needed)) << needed.width() << "x" << needed.height();
-    EXPECT_GE(w.lblPerc->font().pointSizeF(), 6);
-    // A short one keeps the window's font.
+    EXPECT_TRUE(inside.contains(needed))
+        << needed.width() << "x" << needed.height() << " in " << inside.width() << "x" << inside.height();
+    EXPECT_TRUE(w.rect().contains(w.lblPerc->geometry()));
+    EXPECT_LE(w.frameGeometry().height(), 768 - 40); // room for a title bar and a panel
+    for (QWidget* control : w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (control == w.lblPerc || !control->isVisible()) continue;
+        EXPECT_FALSE(control->geometry().intersects(w.lblPerc->geometry()))
+            << control->objectName().toStdString();
+        EXPECT_TRUE(w.rect().contains(control->geometry())) << control->objectName().toStdString();
+    }
+    EXPECT_GT(w.findChild<QWidget*>(QStringLiteral("fraQuotes"))->y(), quotesBefore.y());
+
     w.setProgress(u"100%");
-    EXPECT_EQ(w.lblPerc->font().pointSizeF(), w.font().pointSizeF());
+    EXPECT_EQ(w.lblPerc->geometry(), before);
+    EXPECT_EQ(w.size(), size);
+    EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("fraQuotes"))->geometry(), quotesBefore);
 }
 
 TEST_F(FrmConverterTest, TheChartedEncodingsListTheirFontsAndQuotesAndConvertBothWays) {
     for (const char16_t* name : {u"VANAVIL-Avvaiyar", u"vanavilavvai", u"Bamini"})
         fonts.add(name, name);
-    host.emplace();
-    word::setRunningWord(&*host);
-    host->adopt(word::DocxDocument::fromBytes(word::test::docxWithBody(
-        "<w:p>" +
-        word::test::run("j\xC3\xA4\xC5\x93",
-                        "<w:rFonts w:ascii=\"vanavilavvai\" w:hAnsi=\"vanavilavvai\"/>") +
-        "</w:p>")));
+    openDocument("j\xC3\xA4\xC5\x93", "vanavilavvai");
     frmConverter w;
     w.load();
     w.lbxTo->setCurrentRow(3); // Bamini: its four quote glyphs
