@@ -20,13 +20,16 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
 #include <malloc.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 namespace wt = kv::wordtools;
@@ -35,11 +38,27 @@ namespace {
 
 // A big document's conversion allocates and frees much memory. The C library keeps what is freed
 // for the next allocation, instead of handing it back and touching fresh pages again, when its
-// thresholds are raised before the first large allocation. (Large pages are the user's to ask for,
-// GLIBC_TUNABLES=glibc.malloc.hugetlb=1, as the benchmark does.)
+// thresholds are raised before the first large allocation.
 void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+}
+
+// On a system that gives large pages to memory that asks for them, the C library asks for them
+// only when its tunable says so, and reads its tunables when the process starts: the tool starts
+// itself once more with it set, unless the environment already sets it (the user's to turn off).
+// A page touched first costs more than most of the work done in it, and large pages are touched
+// 512 times less often; where starting again fails the tool goes on as it is.
+void startWithLargePages(char** argv) {
+    std::string enabled;
+    std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), enabled);
+    if (enabled.find("[never]") != std::string::npos || enabled.empty()) return;
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    std::string set = tunables ? tunables : "";
+    if (set.find("glibc.malloc.hugetlb") != std::string::npos) return;
+    set += set.empty() ? "glibc.malloc.hugetlb=1" : ":glibc.malloc.hugetlb=1";
+    if (::setenv("GLIBC_TUNABLES", set.c_str(), 1) != 0) return;
+    ::execv("/proc/self/exe", argv);
 }
 
 constexpr char Usage[] = "usage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
@@ -79,6 +98,7 @@ class QuietView : public wt::ConverterView {
 } // namespace
 
 int main(int argc, char** argv) {
+    startWithLargePages(argv);
     keepFreedMemory();
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out;
@@ -164,6 +184,10 @@ int main(int argc, char** argv) {
         word.document()->saveAs(*out, true);
         kv::word::setRunningWord(nullptr);
         std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());
+        // The document is saved and on disk: the process ends without taking apart the hundreds of
+        // megabytes of a large one piece by piece.
+        std::fflush(nullptr);
+        std::_Exit(0);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "convert-docx: %s\n", e.what());
         return 1;
