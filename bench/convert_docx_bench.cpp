@@ -184,11 +184,8 @@ struct MainPart {
     double runs = 0, texts = 0, bytes = 0;
 };
 MainPart mainPart(const fs::path& docx) {
-    // A converted document of 16 MB of characters holds a main part past what the program opens.
-    kv::word::PackageLimits limits;
-    limits.maxFileBytes = limits.maxEntryBytes = limits.maxTotalBytes = std::size_t(1) << 40;
-    limits.maxRatio = 1000;
-    const auto package = kv::word::DocxPackage::fromFile(docx.string(), limits);
+    // Read as the program reads a document (a converted one opens again).
+    const auto package = kv::word::DocxPackage::fromFile(docx.string());
     const kv::word::PackageEntry* part = package.find("word/document.xml");
     if (!part) return {};
     const std::string& x = part->data;

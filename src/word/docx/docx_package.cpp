@@ -20,6 +20,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
 #include <zlib.h>
 
 namespace kv::word {
@@ -39,7 +40,15 @@ const ZipLibrary& zl(long error) {
 }
 
 std::string sizeText(std::size_t bytes) {
-    return std::to_string(bytes >> 20) + " MB";
+    return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
+}
+
+// The memory the parts of a package may take in all, past the fixed limits.
+std::size_t memoryBudget(const PackageLimits& limits) {
+    if (limits.memoryBytes) return limits.memoryBytes;
+    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return 0;
+    return std::size_t(pages) / 4 * std::size_t(pageSize);
 }
 
 struct ArchiveCloser {
@@ -270,6 +279,17 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
         refuse("it holds " + std::to_string(count) + " parts, more than " +
                std::to_string(limits.maxEntries));
 
+    // The limits past the fixed ones scale with the file, within the memory allowed.
+    const std::size_t byFile = limits.maxRatio * bytes.size(), memory = memoryBudget(limits);
+    const std::size_t scaled = std::min(byFile, memory);
+    const std::size_t maxEntryBytes = std::max(limits.maxEntryBytes, scaled);
+    const std::size_t maxTotalBytes = std::max(limits.maxTotalBytes, scaled);
+    // Why a limit is what it is, where it is past its fixed one.
+    const auto why = [&](std::size_t fixed) -> std::string {
+        if (scaled <= fixed) return "";
+        return memory < byFile ? " (the memory it may take)"
+                               : " (" + std::to_string(limits.maxRatio) + " times the file's size)";
+    };
     DocxPackage package;
     std::set<std::string> names;
     std::size_t total = 0;
@@ -286,11 +306,13 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
             refuse("the part \"" + name + "\" is encrypted");
         if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)
             refuse("the part \"" + name + "\" uses an unknown compression");
-        if (st.size > limits.maxEntryBytes)
-            refuse("the part \"" + name + "\" would be larger than " + sizeText(limits.maxEntryBytes));
+        if (st.size > maxEntryBytes)
+            refuse("the part \"" + name + "\" would be larger than " + sizeText(maxEntryBytes) +
+                   why(limits.maxEntryBytes));
         total += static_cast<std::size_t>(st.size);
-        if (total > limits.maxTotalBytes)
-            refuse("its parts would be larger than " + sizeText(limits.maxTotalBytes) + " in all");
+        if (total > maxTotalBytes)
+            refuse("its parts would be larger than " + sizeText(maxTotalBytes) + " in all" +
+                   why(limits.maxTotalBytes));
         if (st.size > limits.ratioFloorBytes &&
             st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits.maxRatio)
             refuse("the part \"" + name + "\" expands more than " + std::to_string(limits.maxRatio) +

@@ -15,11 +15,17 @@ namespace kv::word {
 struct PackageLimits {
     std::size_t maxFileBytes = 256u << 20;
     std::size_t maxEntries = 10000;
+    // A part, and the parts in all, may be this large whatever the file's size. Past that they may
+    // hold up to maxRatio times the file's size (a converted document's main part is many times the
+    // one read, and compresses about 20 times), so long as they fit in memoryBytes in all: the
+    // program opens again every document it writes, and a small file still expands no further.
     std::size_t maxEntryBytes = 128u << 20;
     std::size_t maxTotalBytes = 512u << 20;
     // Entries larger than ratioFloorBytes may expand at most maxRatio times their stored size.
     std::size_t ratioFloorBytes = 1u << 20;
     std::size_t maxRatio = 250;
+    // 0: a quarter of the computer's memory (a main part read is held beside its tree).
+    std::size_t memoryBytes = 0;
 };
 
 struct PackageEntry {

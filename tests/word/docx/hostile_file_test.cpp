@@ -76,6 +76,45 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
     }
 }
 
+// A converted document's main part is many times the one read (a run for each converted word and
+// one for the space after it): whatever the program writes opens again under the limits it was
+// opened with. Here the fixed limits are set low so that a small document shows it; the bytes go
+// through the reader as a file's do.
+TEST(HostileFile, ADocumentItWroteOpensAgainPastTheFixedLimits) {
+    std::string words;
+    for (int i = 0; i < 400; ++i)
+        words += "word" + std::to_string(i) + " ";
+    PackageLimits limits;
+    limits.maxEntryBytes = 16u << 10;
+    limits.maxTotalBytes = 32u << 10;
+    const auto doc =
+        DocxDocument::fromBytes(docxWithBody("<w:p><w:r><w:t>" + words + "</w:t></w:r></w:p>"), {}, limits);
+    // Every other word in a font of its own, as a conversion leaves them.
+    for (std::size_t at = doc->length(); at-- > 0;)
+        if (doc->text()[at] == u'w' && at % 2 == 0)
+            doc->applyFormat(at, at + 4, FormatChange{.name = u"Latha"});
+    const std::string saved = doc->toBytes();
+    const std::string mainPart = DocxPackage::fromBytes(saved, {}).find("word/document.xml")->data;
+    ASSERT_GT(mainPart.size(), limits.maxTotalBytes);
+
+    const auto again = DocxDocument::fromBytes(saved, {}, limits);
+    EXPECT_EQ(again->text(), doc->text());
+    EXPECT_EQ(again->formatAt(doc->text().find(u"word0")).name,
+              doc->formatAt(doc->text().find(u"word0")).name);
+
+    // Past the fixed limits the parts must still fit in the memory they may take.
+    limits.memoryBytes = (limits.maxTotalBytes + mainPart.size()) / 2;
+    const std::string says = [&] {
+        try {
+            DocxDocument::fromBytes(saved, {}, limits);
+        } catch (const FailureError& e) {
+            return std::string(e.what());
+        }
+        return std::string();
+    }();
+    EXPECT_NE(says.find("memory"), std::string::npos) << says;
+}
+
 TEST(HostileFile, ARefusedFileLeavesTheOpenDocumentAsItWas) {
     TempDir dir;
     const std::string goodPath = dir.path() + "/good.docx";
