@@ -12,6 +12,7 @@
 #include "platform/qt/single_instance.h"
 #include "platform/qt/termination_signals.h"
 #include "platform/x11/qt/x11_event_source.h"
+#include "platform/x11/qt/x11_keys_on_close.h"
 #include "start_window/ui/start_window.h"
 #include "winkit/forms.h"
 #include "winkit/screen_metrics.h"
@@ -52,6 +53,7 @@ class AfterFirstFrame : public QObject {
 void setUpApplication() {
     QApplication::setStyle(new ProgramStyle);
     keepWindowsInsideTheScreen();
+    platform::x11::giveTheKeysOnWhenAWindowCloses();
     guardTextBoxPastes();
     QApplication::setApplicationName(QStringLiteral("Kavirel Converter"));
     QApplication::setApplicationVersion(QStringLiteral(KAVIREL_VERSION_TEXT));

@@ -42,12 +42,14 @@
 #include <QDir>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -312,6 +314,41 @@ TEST_F(DesktopWindows, EveryAltOpensTheMenuBarAfterEscape) {
     EXPECT_TRUE(openTools());
     user.tap(Escape);
     user.tap(Escape);
+}
+
+// With no window manager, the window that has the keys closing gives them back, as a window manager
+// would: a tool closed by Escape to the window that had them before it, a message box answered by
+// Enter to its owner. The pointer stands over no window, where keys left to no window would go.
+TEST_F(DesktopWindows, AWindowThatHadTheKeysClosingGivesThemBack) {
+    BelovedMirel& w = shownMainWindow();
+    ASSERT_TRUE(activate(w));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    ASSERT_FALSE(w.frameGeometry().contains(screen.bottomRight()));
+    xwindows.pointTo(screen.right(), screen.bottom());
+    const auto mainWindowHasTheKeys = [&] {
+        return waitFor([&] { return w.isActiveWindow() && xwindows.focused() == std::uintptr_t(w.winId()); });
+    };
+    const unsigned long Escape = 0xFF1B, Return = 0xFF0D;
+
+    wordtools::frmColorizer& colorizer = forms::instance<wordtools::frmColorizer>();
+    colorizer.show();
+    colorizer.raise();
+    ASSERT_TRUE(activate(colorizer));
+    user.tap(Escape);
+    ASSERT_TRUE(waitFor([] { return !forms::isLoaded<wordtools::frmColorizer>(); }));
+    EXPECT_TRUE(mainWindowHasTheKeys()) << "after the tool, the keys' window " << xwindows.focused();
+
+    ASSERT_TRUE(activate(w));
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Kavirel Converter"), QStringLiteral("Done."),
+                    QMessageBox::Ok, &w);
+    QTimer::singleShot(0, &box, [&] {
+        if (waitFor([&] { return box.isVisible() && xwindows.focused() == std::uintptr_t(box.winId()); }))
+            user.tap(Return);
+        else
+            box.reject();
+    });
+    EXPECT_EQ(box.exec(), QMessageBox::Ok);
+    EXPECT_TRUE(mainWindowHasTheKeys()) << "after the box, the keys' window " << xwindows.focused();
 }
 
 // The main window's last bar item takes turns between the motto and the version every ten seconds:
