@@ -12,6 +12,7 @@
 #include "start_window/ui/start_window.h"
 #include "typing/tool_launcher.h"
 #include "typing/ui/typing_main_window.h"
+#include "viewers/ui/fonts_and_styles_window.h"
 #include "window_manager.h"
 #include "winkit/forms.h"
 #include "word/ui/word_document_window.h"
@@ -137,6 +138,18 @@ TEST_F(WindowsOnASmallScreen, UnderAWindowManagerEveryControlOfEveryWindowStands
     test::x11::WindowManager openbox;
     if (!openbox.running()) GTEST_SKIP() << "openbox is not installed";
     checkEveryWindow();
+}
+
+// Where no window manager maximises it, Fonts and Styles Info opens at its smallest width with its
+// grids across it.
+TEST_F(WindowsOnASmallScreen, WithNoWindowManagerToMaximiseItFontsAndStylesGridsSpanTheWindow) {
+    typing::toolWindows()->showTool(long(typing::ToolNumber::FontsAndStylesInfo));
+    auto& w = forms::instance<viewers::kostylish>();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTest::qWait(700);
+    const QWidget* inner = w.centralWidget();
+    for (const widgets::FlexGrid* grid : {w.flxStylesGroup, w.flxStylesIndiv})
+        EXPECT_EQ(grid->x() + grid->width() + grid->x(), inner->width()) << "the window " << w.width();
 }
 
 } // namespace

@@ -123,9 +123,13 @@ kostylish::kostylish() {
     setWindowTitle(QStringLiteral("Fonts and Styles Info"));
     setFont(namedFont("Arial", 9));
     setWindowState(Qt::WindowMaximized);
-    resize(twips(11400), twips(7680));
+    // At its smallest width from the start: a desktop with no window manager leaves it unmaximised,
+    // and a width set while it is first shown would come after its grids were laid out.
+    resize(std::max(twips(11400), MinWidthPx), twips(7680));
     auto* central = new QWidget(this);
     setCentralWidget(central);
+    // The grids follow the client area, which the status bar and menu bar also size.
+    central->installEventFilter(this);
     // The Individual grid lies beneath the Grouped one and shows when that one hides.
     for (widgets::FlexGrid** grid : {&flxStylesIndiv, &flxStylesGroup}) {
         auto* g = *grid = new widgets::FlexGrid(central);
@@ -143,10 +147,10 @@ kostylish::kostylish() {
         });
     }
     rtbWrap = new QTextEdit(central);
-    // Only a measuring aid, hidden beneath the grids: the keyboard goes to the grid shown.
+    // Only a measuring aid, never shown (beneath the grids it showed below a short window's grid).
     rtbWrap->setFocusPolicy(Qt::NoFocus);
     placeTwips(rtbWrap, 7800, 6360, 1155, 495);
-    rtbWrap->lower();
+    rtbWrap->hide();
     TimerGroup = new QTimer(this);
     TimerIndiv = new QTimer(this);
     connect(TimerGroup, &QTimer::timeout, this, [this] { Timer_Timer(*flxStylesGroup); });
@@ -476,6 +480,10 @@ void kostylish::Form_Resize() {
         skipOnFailure([&] { resize(MinWidthPx, height()); });
         return;
     }
+    fitGridsToClientArea();
+}
+
+void kostylish::fitGridsToClientArea() {
     skipOnFailure([&] {
         QWidget* inner = centralWidget();
         flxStylesGroup->resize(inner->width() - twips(240), inner->height() - twips(240));
@@ -495,6 +503,7 @@ void kostylish::resizeEvent(QResizeEvent* e) {
 }
 
 bool kostylish::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == centralWidget() && e->type() == QEvent::Resize) fitGridsToClientArea();
     if (e->type() == QEvent::MouseButtonPress)
         for (std::size_t i = 1; i < panels.size(); ++i)
             if (watched == panels[i]) sbrInfo_PanelClick(int(i));

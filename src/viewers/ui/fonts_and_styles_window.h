@@ -65,6 +65,7 @@ class kostylish : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
+    void fitGridsToClientArea();
     widgets::FlexGrid& shownGrid() const;
     int gridIndex(const widgets::FlexGrid& grid) const { return &grid == flxStylesGroup ? 0 : 1; }
     void sortAndNumber(widgets::FlexGrid& grid, int heightColumn);

@@ -257,3 +257,19 @@ TEST_F(KostylishTest, AWindowNarrowerThanAThousandPixelsSpringsBack) {
     w.resize(500, 600);
     EXPECT_EQ(w.width(), 1000);
 }
+
+// Where nothing maximises it (a desktop with no window manager), it opens at its smallest width
+// with the grids across it, and the box that only measures text stays out of sight.
+TEST_F(KostylishTest, OpenedUnmaximisedItsGridsSpanItAndNoMeasuringBoxShows) {
+    kostylish& w = forms::instance<kostylish>();
+    w.setWindowState(Qt::WindowNoState);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_EQ(w.width(), 1000);
+    const QWidget* inner = w.centralWidget();
+    for (const widgets::FlexGrid* grid : {w.flxStylesGroup, w.flxStylesIndiv}) {
+        EXPECT_EQ(grid->x() + grid->width() + grid->x(), inner->width());
+        EXPECT_EQ(grid->y() + grid->height() + grid->y(), inner->height());
+    }
+    EXPECT_FALSE(w.rtbWrap->isVisibleTo(&w));
+}
