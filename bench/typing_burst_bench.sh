@@ -177,6 +177,9 @@ print(f'{app}: {right} of {len(want)} words right, {lines} of {want_text.count(c
       f'({took} s of typing)')
 if got_text != want_text:
     open(folder + '/../wrong', 'a').write(app + '\n')
+    at = next((i for i, (g, w) in enumerate(zip(got_text, want_text)) if g != w), min(len(got_text), len(want_text)))
+    print(f'  the text parts at character {at} of {len(want_text)}: got {got_text[at:at + 40]!r}, '
+          f'wanted {want_text[at:at + 40]!r}')
 wrong = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w]
 for i, g, w in wrong[:5]:
     print(f'  word {i + 1}: wanted {w!r}, got {g!r}')

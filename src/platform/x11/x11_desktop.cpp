@@ -363,8 +363,8 @@ void X11Desktop::processEvents() {
             }
         } else if (ev.type == MappingNotify) {
             XRefreshKeyboardMapping(&ev.xmapping);
-            const bool ours = ev.xmapping.request == MappingKeyboard && ev.xmapping.count == 1 &&
-                              c.isRingKey(KeyCode(ev.xmapping.first_keycode));
+            const bool ours = ev.xmapping.request == MappingKeyboard &&
+                              c.isOwnMapWrite(ev.xmapping.first_keycode, ev.xmapping.count);
             if (!ours && ev.xmapping.request != MappingPointer) {
                 const bool grabbed = c.keysGrabbed;
                 c.ungrabHookKeys();

@@ -204,26 +204,28 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     if (keycodes.empty()) return;
     XkbDescPtr xkb =
         fourLevelType >= 0 ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
+    // Every slot in one change: each change of the map is a notice every client on the desktop
+    // answers by reading the map again (a window manager may take tens of milliseconds a notice).
+    XkbMapChangesRec changes{};
+    int first = 0, last = -1;
     for (KeyCode kc : keycodes) {
         const std::vector<std::uint32_t> keysyms = slots.keysymsOf(kc);
         if (keysyms.empty()) continue;
         if (xkb && keysyms.size() == 2 && fourLevelType < xkb->map->num_types) {
             // One group of four levels: Shift changes nothing, the level-three key the character.
             int types[1] = {fourLevelType};
-            XkbMapChangesRec changes{};
             if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &changes) == Success) {
                 if (KeySym* syms = XkbResizeKeySyms(xkb, kc, 4)) {
                     syms[0] = syms[1] = keysyms[0];
                     syms[2] = syms[3] = keysyms[1];
-                    changes.changed |= XkbKeySymsMask;
-                    changes.first_key_sym = kc;
-                    changes.num_key_syms = 1;
-                    XkbChangeMap(display, xkb, &changes);
+                    first = last < first ? kc : std::min<int>(first, kc);
+                    last = std::max<int>(last, kc);
                 }
             }
         } else {
             KeySym syms[2] = {keysyms[0], keysyms[0]};
             XChangeKeyboardMapping(display, kc, 2, syms, 1);
+            noteOwnMapWrite(kc, 1);
         }
         if (RingCode* code = ringCode(kc)) {
             code->unread = true;
@@ -232,14 +234,44 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
             code->readBy.clear();
         }
     }
-    if (xkb) XkbFreeKeyboard(xkb, 0, True);
+    if (xkb) {
+        if (last >= first) {
+            // The keys between the slots are written back as they were read.
+            changes.changed |= XkbKeySymsMask;
+            changes.first_key_sym = KeyCode(first);
+            changes.num_key_syms = std::uint8_t(last - first + 1);
+            XkbChangeMap(display, xkb, &changes);
+            noteOwnMapWrite(first, last - first + 1);
+        }
+        XkbFreeKeyboard(xkb, 0, True);
+    }
 }
 
 void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
+    // Emptied in one change where the keyboard has a level-three key (see writeSlots).
+    XkbDescPtr xkb =
+        fourLevelType >= 0 ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
+    XkbMapChangesRec changes{};
+    int first = 0, last = -1;
     for (const RingCode& r : ring) {
-        KeySym none[2] = {NoSymbol, NoSymbol};
-        XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
+        int types[1] = {XkbOneLevelIndex};
+        if (xkb && XkbChangeTypesOfKey(xkb, r.keycode, 0, XkbGroup1Mask, types, &changes) == Success) {
+            first = last < first ? r.keycode : std::min<int>(first, r.keycode);
+            last = std::max<int>(last, r.keycode);
+        } else {
+            KeySym none[2] = {NoSymbol, NoSymbol};
+            XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
+        }
+    }
+    if (xkb) {
+        if (last >= first) {
+            changes.changed |= XkbKeySymsMask;
+            changes.first_key_sym = KeyCode(first);
+            changes.num_key_syms = std::uint8_t(last - first + 1);
+            XkbChangeMap(display, xkb, &changes);
+        }
+        XkbFreeKeyboard(xkb, 0, True);
     }
     auto list = readRingList(*this);
     std::erase_if(list, [&](const auto& e) { return e.first == ringOwner; });
@@ -248,6 +280,16 @@ void X11Desktop::Connection::releaseRing() {
     if (ringOwner != 0) XDestroyWindow(display, ringOwner);
     ringOwner = 0;
     XSync(display, False);
+}
+
+void X11Desktop::Connection::noteOwnMapWrite(int first, int count) {
+    constexpr std::size_t Kept = 8;
+    if (ownMapWrites.size() == Kept) ownMapWrites.erase(ownMapWrites.begin());
+    ownMapWrites.emplace_back(first, count);
+}
+
+bool X11Desktop::Connection::isOwnMapWrite(int first, int count) const {
+    return std::find(ownMapWrites.begin(), ownMapWrites.end(), std::pair{first, count}) != ownMapWrites.end();
 }
 
 } // namespace kv::platform::x11

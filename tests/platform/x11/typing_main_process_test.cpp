@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <thread>
 
 // After the test framework, whose names Xlib's macros would replace.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -32,6 +34,11 @@ class TypingMainOnX : public ::testing::Test {
         watcher = XOpenDisplay(server.display().c_str());
         ASSERT_NE(watcher, nullptr);
         XSelectInput(watcher, DefaultRootWindow(watcher), SubstructureNotifyMask);
+        // As a client that looks keys up through the keyboard extension (most do): told of every
+        // change of the map.
+        int event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+        ASSERT_TRUE(XkbQueryExtension(watcher, nullptr, &event, &error, &major, &minor));
+        XkbSelectEvents(watcher, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
         XSync(watcher, False);
         user = std::make_unique<XUser>(server.display());
     }
@@ -96,6 +103,8 @@ class TypingMainOnX : public ::testing::Test {
                 shownNotices.erase(e.xunmap.window);
             } else if (e.type == DestroyNotify) {
                 shownNotices.erase(e.xdestroywindow.window);
+            } else if (e.type == MappingNotify && e.xmapping.request == MappingKeyboard) {
+                ++keyboardMapNotices;
             }
         }
     }
@@ -115,6 +124,8 @@ class TypingMainOnX : public ::testing::Test {
     std::unique_ptr<ChildProcess> program;
     int noticesShown = 0;
     std::set<Window> shownNotices;
+    // The notices of a changed keyboard map every client gets (and answers by reading the map).
+    int keyboardMapNotices = 0;
 };
 
 // Another program took every key code the keyboard left spare before this one started: nothing the
@@ -157,6 +168,32 @@ TEST_F(TypingMainOnX, TheHeldSelectKeysNoticeComesBackAfterTheTypingNotice) {
     EXPECT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
     EXPECT_EQ(noticesShown, before + 2);
     EXPECT_EQ(client->text, u"");
+}
+
+// The program's changes of the keyboard map, at its start, when typing switches on and at its end,
+// are one change each, whatever the number of key codes it writes: each change is a notice every
+// client of the desktop answers by reading the whole map again (a window manager that reloads its
+// key bindings on each took seconds over one for each key code, and the program's windows and the
+// keys typed waited behind it).
+TEST_F(TypingMainOnX, TheProgramChangesTheKeyboardMapInOneChangeAtATime) {
+    start(1);
+    const int atStart = keyboardMapNotices;
+    const int before = noticesShown;
+    hotkey();
+    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
+    pumpUntil([] { return false; }, 300ms);
+    const int typingOn = keyboardMapNotices - atStart;
+    program->signal(SIGTERM);
+    EXPECT_EQ(program->wait(), 0);
+    XSync(watcher, False);
+    watchNotices();
+    const int atEnd = keyboardMapNotices - atStart - typingOn;
+    // One change of the map through its keyboard extension comes to a client as two notices.
+    EXPECT_GT(atStart, 0);
+    EXPECT_LE(atStart, 2);
+    EXPECT_LE(typingOn, 2);
+    EXPECT_GT(atEnd, 0);
+    EXPECT_LE(atEnd, 2);
 }
 
 } // namespace
