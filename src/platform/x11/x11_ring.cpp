@@ -200,29 +200,75 @@ void X11Desktop::Connection::claimRing() {
     XSync(display, False);
 }
 
+namespace {
+
+// Keys changed in a copy of the keyboard map read through its extension, sent as one change: each
+// change of the map is a notice every client of the desktop answers by reading the map again (a
+// window manager may take tens of milliseconds a notice). The keys between the first and the last
+// changed are written back as they were read.
+class OneMapChange {
+  public:
+    explicit OneMapChange(X11Desktop::Connection& c)
+        : c_(c),
+          xkb_(c.fourLevelType >= 0 ? XkbGetMap(c.display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)
+                                    : nullptr) {}
+    ~OneMapChange() {
+        if (!xkb_) return;
+        if (last_ >= first_) {
+            changes_.changed |= XkbKeySymsMask;
+            changes_.first_key_sym = KeyCode(first_);
+            changes_.num_key_syms = std::uint8_t(last_ - first_ + 1);
+            XkbChangeMap(c_.display, xkb_, &changes_);
+            c_.noteOwnMapWrite(first_, last_ - first_ + 1);
+        }
+        XkbFreeKeyboard(xkb_, 0, True);
+    }
+    OneMapChange(const OneMapChange&) = delete;
+    OneMapChange& operator=(const OneMapChange&) = delete;
+
+    // A key's group of four levels: [a, a, b, b].
+    bool setFourLevels(KeyCode kc, std::uint32_t a, std::uint32_t b) {
+        if (!xkb_ || c_.fourLevelType >= xkb_->map->num_types) return false;
+        int types[1] = {c_.fourLevelType};
+        if (XkbChangeTypesOfKey(xkb_, kc, 1, XkbGroup1Mask, types, &changes_) != Success) return false;
+        KeySym* syms = XkbResizeKeySyms(xkb_, kc, 4);
+        if (!syms) return false;
+        syms[0] = syms[1] = a;
+        syms[2] = syms[3] = b;
+        touched(kc);
+        return true;
+    }
+    // A key with no keysym.
+    bool empty(KeyCode kc) {
+        int types[1] = {XkbOneLevelIndex};
+        if (!xkb_ || XkbChangeTypesOfKey(xkb_, kc, 0, XkbGroup1Mask, types, &changes_) != Success)
+            return false;
+        touched(kc);
+        return true;
+    }
+
+  private:
+    void touched(KeyCode kc) {
+        first_ = last_ < first_ ? kc : std::min<int>(first_, kc);
+        last_ = std::max<int>(last_, kc);
+    }
+
+    X11Desktop::Connection& c_;
+    XkbDescPtr xkb_;
+    XkbMapChangesRec changes_{};
+    int first_ = 0, last_ = -1;
+};
+
+} // namespace
+
 void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     if (keycodes.empty()) return;
-    XkbDescPtr xkb =
-        fourLevelType >= 0 ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
-    // Every slot in one change: each change of the map is a notice every client on the desktop
-    // answers by reading the map again (a window manager may take tens of milliseconds a notice).
-    XkbMapChangesRec changes{};
-    int first = 0, last = -1;
+    OneMapChange change(*this);
     for (KeyCode kc : keycodes) {
         const std::vector<std::uint32_t> keysyms = slots.keysymsOf(kc);
         if (keysyms.empty()) continue;
-        if (xkb && keysyms.size() == 2 && fourLevelType < xkb->map->num_types) {
-            // One group of four levels: Shift changes nothing, the level-three key the character.
-            int types[1] = {fourLevelType};
-            if (XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, types, &changes) == Success) {
-                if (KeySym* syms = XkbResizeKeySyms(xkb, kc, 4)) {
-                    syms[0] = syms[1] = keysyms[0];
-                    syms[2] = syms[3] = keysyms[1];
-                    first = last < first ? kc : std::min<int>(first, kc);
-                    last = std::max<int>(last, kc);
-                }
-            }
-        } else {
+        // One group of four levels: Shift changes nothing, the level-three key the character.
+        if (keysyms.size() != 2 || !change.setFourLevels(kc, keysyms[0], keysyms[1])) {
             KeySym syms[2] = {keysyms[0], keysyms[0]};
             XChangeKeyboardMapping(display, kc, 2, syms, 1);
             noteOwnMapWrite(kc, 1);
@@ -234,44 +280,17 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
             code->readBy.clear();
         }
     }
-    if (xkb) {
-        if (last >= first) {
-            // The keys between the slots are written back as they were read.
-            changes.changed |= XkbKeySymsMask;
-            changes.first_key_sym = KeyCode(first);
-            changes.num_key_syms = std::uint8_t(last - first + 1);
-            XkbChangeMap(display, xkb, &changes);
-            noteOwnMapWrite(first, last - first + 1);
-        }
-        XkbFreeKeyboard(xkb, 0, True);
-    }
 }
 
 void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
-    // Emptied in one change where the keyboard has a level-three key (see writeSlots).
-    XkbDescPtr xkb =
-        fourLevelType >= 0 ? XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd) : nullptr;
-    XkbMapChangesRec changes{};
-    int first = 0, last = -1;
-    for (const RingCode& r : ring) {
-        int types[1] = {XkbOneLevelIndex};
-        if (xkb && XkbChangeTypesOfKey(xkb, r.keycode, 0, XkbGroup1Mask, types, &changes) == Success) {
-            first = last < first ? r.keycode : std::min<int>(first, r.keycode);
-            last = std::max<int>(last, r.keycode);
-        } else {
+    {
+        OneMapChange change(*this);
+        for (const RingCode& r : ring) {
+            if (change.empty(r.keycode)) continue;
             KeySym none[2] = {NoSymbol, NoSymbol};
             XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
         }
-    }
-    if (xkb) {
-        if (last >= first) {
-            changes.changed |= XkbKeySymsMask;
-            changes.first_key_sym = KeyCode(first);
-            changes.num_key_syms = std::uint8_t(last - first + 1);
-            XkbChangeMap(display, xkb, &changes);
-        }
-        XkbFreeKeyboard(xkb, 0, True);
     }
     auto list = readRingList(*this);
     std::erase_if(list, [&](const auto& e) { return e.first == ringOwner; });
