@@ -48,6 +48,12 @@ class AfterFirstFrame : public QObject {
     std::function<void()> then_;
 };
 
+// The window the program opens last takes the keys, also on a desktop with no window manager to
+// give them to it; one that its start hid (to the tray) takes nothing.
+void takeTheKeys(QWidget& window) {
+    if (window.isVisible() && !window.isMinimized()) window.activateWindow();
+}
+
 } // namespace
 
 void setUpApplication() {
@@ -120,7 +126,10 @@ int Main(const QString& instanceName, FirstWindow first) {
             w.raise();
             w.activateWindow();
         });
-        if (!endAsked) main.show();
+        if (!endAsked) {
+            main.show();
+            takeTheKeys(main);
+        }
         return runUntilEnd();
     }
     auto& window = forms::instance<BelovedMirelCosmic>();
@@ -129,6 +138,7 @@ int Main(const QString& instanceName, FirstWindow first) {
         if (forms::isLoaded<BelovedMirelCosmic>()) forms::instance<BelovedMirelCosmic>().restoreToFront();
     });
     window.show();
+    takeTheKeys(window);
     // Nothing on the start window uses the desktop: it is opened (round trips to the display) once the
     // window is on the screen.
     const AfterFirstFrame openDesktop(window,

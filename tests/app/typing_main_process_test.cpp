@@ -59,8 +59,7 @@ class XWindows {
         for (unsigned i = 0; i < count; ++i) {
             XWindowAttributes a{};
             if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable) continue;
-            if (property(children[i], "_NET_WM_NAME", XInternAtom(d_, "UTF8_STRING", False)) != title)
-                continue;
+            if (this->title(children[i]) != title) continue;
             const Atom dialog = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
             const std::string types = property(children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
             bool isDialog = false;
@@ -82,7 +81,41 @@ class XWindows {
         return false;
     }
 
+    // Whether a mapped top-level window's title begins with `prefix`.
+    bool anyShownStartingWith(const std::string& prefix) {
+        bool found = false;
+        if (!d_) return found;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count && !found; ++i) {
+            XWindowAttributes a{};
+            found = XGetWindowAttributes(d_, children[i], &a) && a.map_state == IsViewable &&
+                    title(children[i]).starts_with(prefix);
+        }
+        if (children) XFree(children);
+        return found;
+    }
+    // The title of the top-level window that has the keys; empty when none has them (the keys go
+    // wherever the pointer is).
+    std::string focusedTitle() {
+        if (!d_) return {};
+        Window w = 0;
+        int revert = 0;
+        XGetInputFocus(d_, &w, &revert);
+        while (w != None && w != PointerRoot) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(d_, w, &root, &parent, &children, &count)) return {};
+            if (children) XFree(children);
+            if (parent == root) return title(w);
+            w = parent;
+        }
+        return {};
+    }
+
   private:
+    std::string title(Window w) { return property(w, "_NET_WM_NAME", XInternAtom(d_, "UTF8_STRING", False)); }
     std::string property(Window w, const char* name, Atom type) {
         Atom actual = 0;
         int format = 0;
@@ -110,10 +143,12 @@ class TypingMainProcess : public ::testing::Test {
         fs::copy_file(builtProgram("typing-main"), folder.root() / "tools/typing-main");
         const fs::path sound = builtProgram("kavirel_sound_module");
         if (fs::exists(sound)) fs::copy_file(sound, folder.root() / sound.filename());
+        fs::copy_file(builtProgram("korvel"), folder.root() / "Korvel++");
     }
 
-    // Starts the program on the copy, on the test's X server.
-    std::unique_ptr<x11::ChildProcess> start() {
+    // Starts the program (the typing application, or the program file copied beside the data
+    // folder) on the copy, on the test's X server.
+    std::unique_ptr<x11::ChildProcess> start(const std::string& file = "tools/typing-main") {
         for (const std::string& f : ExitFiles)
             before[f] = folder.readBytes(f);
         setenv("DISPLAY", server.display().c_str(), 1);
@@ -123,8 +158,8 @@ class TypingMainProcess : public ::testing::Test {
         const char* asan = std::getenv("ASAN_OPTIONS");
         const std::string asanBefore = asan ? asan : "";
         if (asan) setenv("ASAN_OPTIONS", (asanBefore + ":detect_leaks=0").c_str(), 1);
-        auto program = std::make_unique<x11::ChildProcess>(
-            std::vector<std::string>{(folder.root() / "tools/typing-main").string()});
+        auto program =
+            std::make_unique<x11::ChildProcess>(std::vector<std::string>{(folder.root() / file).string()});
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         if (asan) setenv("ASAN_OPTIONS", asanBefore.c_str(), 1);
         return program;
@@ -231,6 +266,28 @@ TEST_F(TypingMainProcess, ASignalAfterTheStartWritesOnlyWhatChanged) {
     std::this_thread::sleep_for(1s);
     EXPECT_EQ(endBySignal(*program, 30s), 0);
     expectExitFilesAsBefore();
+}
+
+// The window a program opens last takes the keys, also on a desktop with no window manager to give
+// them to it: the typing main window, over the start window it opened, and the converter program's
+// start window.
+TEST_F(TypingMainProcess, TheWindowOpenedLastHasTheKeysWithoutAWindowManager) {
+    const std::pair<const char*, const char*> programs[] = {{"tools/typing-main", MainTitle},
+                                                            {"Korvel++", "Kavirel(\xE0\xAE\x95"}};
+    for (const auto& [file, title] : programs) {
+        SCOPED_TRACE(file);
+        auto program = start(file);
+        const auto waitUntil = [](const std::function<bool()>& done, std::chrono::seconds limit) {
+            const auto end = std::chrono::steady_clock::now() + limit;
+            while (!done() && std::chrono::steady_clock::now() < end)
+                std::this_thread::sleep_for(50ms);
+            return done();
+        };
+        ASSERT_TRUE(waitUntil([&] { return windows.anyShownStartingWith(title); }, StartLimit));
+        EXPECT_TRUE(waitUntil([&] { return windows.focusedTitle().starts_with(title); }, 10s))
+            << "the keys are with '" << windows.focusedTitle() << "'";
+        EXPECT_EQ(endBySignal(*program), 0);
+    }
 }
 
 } // namespace
