@@ -164,6 +164,26 @@ TEST_F(DesktopWindows, TheFloaterOpenedFromItsLabelComesToTheFrontAndTakesTheKey
     EXPECT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(floater.winId()); }));
 }
 
+// The settings grid opened from the menu bar by the keys, and from the tray menu, comes to the front
+// and takes the keys.
+TEST_F(DesktopWindows, TheSettingsGridOpenedFromTheMenuOrTheTrayComesToTheFrontWithTheKeys) {
+    BelovedMirel& w = shownMainWindow();
+    for (const bool fromTheTray : {false, true}) {
+        SCOPED_TRACE(fromTheTray ? "the tray menu" : "the menu bar");
+        if (forms::isLoaded<koppset>()) forms::instance<koppset>().hide();
+        ASSERT_TRUE(activate(w));
+        if (fromTheTray)
+            forms::instance<frmTm>().mniSettings->trigger();
+        else
+            w.mnuSettings->trigger();
+        ASSERT_TRUE(forms::isLoaded<koppset>());
+        koppset& settings = forms::instance<koppset>();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&settings));
+        EXPECT_TRUE(waitFor([&] { return xwindows.above(settings.winId(), w.winId()); }));
+        EXPECT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(settings.winId()); }));
+    }
+}
+
 TEST_F(DesktopWindows, TheAboutWindowTakesTheKeysAndEscapeClosesIt) {
     BelovedMirel& w = shownMainWindow();
     xwindows.focus(w.winId());

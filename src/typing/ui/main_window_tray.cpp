@@ -14,6 +14,7 @@
 #include "typing/ui/typing_main_window.h"
 #include "winkit/about_window.h"
 #include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 
 namespace kv::typing {
 
@@ -46,7 +47,9 @@ void MainWindowTray::showAbout() {
 }
 
 void MainWindowTray::showSettings() {
-    forms::instance<koppset>().show();
+    koppset& w = forms::instance<koppset>();
+    w.show();
+    SetForegroundWindowSafe(&w); // also where no window manager raises it
 }
 
 // The indicator and the notices of typing on and off.

@@ -228,7 +228,7 @@ void BelovedMirel::connectCommands() {
         if (QAction* a = mniTools[std::size_t(i)]; a && !a->isSeparator())
             connect(a, &QAction::triggered, this, [this, i] { mniTools_Click(commandControls(), i); });
     connect(mnuSettings, &QAction::triggered, this,
-            [] { skipOnFailure([] { forms::instance<koppset>().show(); }); });
+            [] { skipOnFailure([] { bringToFront(forms::instance<koppset>()); }); });
     for (QAction* a : mnuMaps->actions())
         connect(a, &QAction::triggered, this,
                 [] { skipOnFailure([] { OpenUrl(Text(SiteAddress) + u"xmls/all/index.php"); }); });
