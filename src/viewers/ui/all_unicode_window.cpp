@@ -21,7 +21,9 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace kv::viewers {
@@ -67,6 +69,21 @@ const UvSettingRow UvSettings[] = {
          if (found >= 0) w.lFont->setCurrentRow(found);
      },
      [](const allUnicode& w) { return currentText(w.lFont); }},
+};
+
+// Rows as tall as a list one row tall: the chosen entry shows whole and no other entry shows cut in
+// half beneath it, as a list of whole rows shows.
+class OneRowTallList : public QStyledItemDelegate {
+  public:
+    explicit OneRowTallList(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(size.height(), list_->maximumViewportSize().height()));
+        return size;
+    }
+
+  private:
+    QListWidget* list_;
 };
 
 } // namespace
@@ -133,6 +150,10 @@ allUnicode::allUnicode() : source_(std::make_unique<CellSource>()) {
     placeLabel(labSrchByVal[3], 400);
     lSize = new QListWidget(central);
     place(lSize, 700);
+    for (QListWidget* list : {lFont, lSize}) {
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setItemDelegate(new OneRowTallList(list));
+    }
     const int wLeft = left;
     labSrchByVal[4]->setGeometry(twips(wLeft), twips(60), twips(200), twips(200));
     labSrchByVal[5]->setGeometry(twips(wLeft), twips(280), twips(200), twips(200));

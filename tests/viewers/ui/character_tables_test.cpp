@@ -19,6 +19,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -86,6 +87,35 @@ TEST_F(AllUnicodeTest, LoadAppliesTheSettingsAndFillsEveryCode) {
     EXPECT_EQ(w.flx1->TextMatrix(1, 1), u"\u0001");
     EXPECT_EQ(w.flx1->TextMatrix(w.flx1->Rows() - 1, (65535 - 1) % n + 1), u"\uFFFF");
     EXPECT_TRUE(test::reportedTags(boxes).empty());
+}
+
+// The font and size lists are one row tall: the chosen entry shows whole, with no other entry cut in
+// half beneath it, before and after the arrows move the choice.
+TEST_F(AllUnicodeTest, TheShortListsShowOnlyWholeRows) {
+    fonts.add(u"Mid Sans", u"Mid Sans", {{0x20, 0x5F}});
+    allUnicode& w = open();
+    for (QListWidget* list : {w.lFont, w.lSize}) {
+        SCOPED_TRACE(list == w.lFont ? "font list" : "size list");
+        ASSERT_GE(list->count(), 3);
+        for (int move = 0; move < 2; ++move) {
+            // Rows by their height alone: a name wider than the list runs on past its edge.
+            const auto whole = [&](const QRect& row) {
+                return row.top() >= 0 && row.bottom() < list->viewport()->height();
+            };
+            const auto unseen = [&](const QRect& row) {
+                return row.bottom() < 0 || row.top() >= list->viewport()->height();
+            };
+            EXPECT_TRUE(whole(list->visualItemRect(list->currentItem())));
+            for (int r = 0; r < list->count(); ++r) {
+                const QRect row = list->visualItemRect(list->item(r));
+                EXPECT_TRUE(whole(row) || unseen(row))
+                    << "row " << r << " at " << row.y() << " height " << row.height() << " in "
+                    << list->viewport()->height();
+            }
+            list->setFocus();
+            QTest::keyClick(list, move == 0 ? Qt::Key_Down : Qt::Key_Up);
+        }
+    }
 }
 
 TEST_F(AllUnicodeTest, ReflowFitsTheColumnsToTheWidthAndEmptiesThePastTheEnd) {
