@@ -184,6 +184,24 @@ TEST_F(DesktopWindows, TheSettingsGridOpenedFromTheMenuOrTheTrayComesToTheFrontW
     }
 }
 
+// The converter opened by the keys from the Tools menu, with the document window it opens beneath
+// it, and closed by Escape: the keys go back to the main window, which comes in front of the
+// document window rather than taking them hidden beneath it.
+TEST_F(DesktopWindows, TheWindowGivenTheKeysBackComesToTheFront) {
+    BelovedMirel& w = shownMainWindow();
+    ASSERT_TRUE(activate(w));
+    wordtools::frmConverter* converter = openConverterByKeys(w);
+    ASSERT_NE(converter, nullptr);
+    ASSERT_TRUE(converterInFrontWithTheKeys(*converter));
+    const std::uintptr_t document = word::WordDocumentWindow::current()->winId();
+    user.tap(0xFF1B); // Escape
+    ASSERT_TRUE(waitFor([] { return !forms::isLoaded<wordtools::frmConverter>(); }));
+    EXPECT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(w.winId()); }))
+        << "the keys' window " << xwindows.focused();
+    EXPECT_TRUE(waitFor([&] { return xwindows.above(w.winId(), document); }));
+    closeDocumentWindow();
+}
+
 TEST_F(DesktopWindows, TheAboutWindowTakesTheKeysAndEscapeClosesIt) {
     BelovedMirel& w = shownMainWindow();
     xwindows.focus(w.winId());

@@ -78,7 +78,10 @@ class KeysOnClose : public QObject {
         QWindow* next = owner && owner->isVisible() ? owner.data() : nullptr;
         for (auto it = history_.rbegin(); !next && it != history_.rend(); ++it)
             if (*it && *it != gone && (*it)->isVisible()) next = *it;
-        if (next) next->requestActivate();
+        if (!next) return;
+        // In front too: keys given to a window beneath another would go where the user cannot see.
+        next->raise();
+        next->requestActivate();
     }
 
     xcb_connection_t* connection_;
