@@ -317,65 +317,82 @@ void X11Desktop::Connection::updateHookGrabs() {
         ungrabHookKeys();
 }
 
+namespace {
+
+// One event of the desktop's connection: the keys and buttons seen, the keyboard's state and map.
+void handleEvent(X11Desktop::Connection& c, XEvent& ev) {
+    Display* d = c.display;
+    c.noteDesktopEvent(ev);
+    if (ev.type == GenericEvent && ev.xcookie.extension == c.xiOpcode && XGetEventData(d, &ev.xcookie)) {
+        const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
+        c.noteTime(raw->time);
+        switch (ev.xcookie.evtype) {
+        case XI_RawKeyPress:
+            c.watchedKey(KeyCode(raw->detail), false);
+            break;
+        case XI_RawKeyRelease:
+            c.watchedKey(KeyCode(raw->detail), true);
+            break;
+        case XI_RawButtonPress:
+            c.button(raw->detail, false);
+            break;
+        case XI_RawButtonRelease:
+            c.button(raw->detail, true);
+            break;
+        default:
+            break;
+        }
+        XFreeEventData(d, &ev.xcookie);
+    } else if (ev.type == KeyPress) {
+        c.noteTime(ev.xkey.time);
+        c.grabbedPress(ev.xkey);
+    } else if (ev.type == KeyRelease) {
+        // Comes only while a grab of ours holds the keyboard, which keeps its raw twin from us.
+        c.noteTime(ev.xkey.time);
+        c.watchedKey(KeyCode(ev.xkey.keycode), true);
+    } else if (ev.type == c.xkbEventBase) {
+        const auto& xkb = reinterpret_cast<const XkbEvent&>(ev);
+        if (xkb.any.xkb_type == XkbStateNotify) {
+            c.grabMods = xkb.state.compat_grab_mods;
+            c.lockedMods = xkb.state.locked_mods;
+            c.baseMods = xkb.state.base_mods;
+        }
+    } else if (ev.type == MappingNotify) {
+        XRefreshKeyboardMapping(&ev.xmapping);
+        const bool ours = ev.xmapping.request == MappingKeyboard &&
+                          c.isOwnMapWrite(ev.xmapping.first_keycode, ev.xmapping.count);
+        if (!ours && ev.xmapping.request != MappingPointer) {
+            const bool grabbed = c.keysGrabbed;
+            c.ungrabHookKeys();
+            c.loadKeymap();
+            if (grabbed) c.grabHookKeys();
+        }
+    }
+}
+
+} // namespace
+
 void X11Desktop::processEvents() {
     Connection& c = *c_;
     Display* d = c.display;
     const std::uint64_t changesBefore = c.desktopChanges;
     c.expireOwnKeys();
     c.pumpMapReaders();
-    while (XPending(d) > 0) {
-        XEvent ev;
-        XNextEvent(d, &ev);
-        c.noteDesktopEvent(ev);
-        if (ev.type == GenericEvent && ev.xcookie.extension == c.xiOpcode && XGetEventData(d, &ev.xcookie)) {
-            const auto* raw = static_cast<const XIRawEvent*>(ev.xcookie.data);
-            c.noteTime(raw->time);
-            switch (ev.xcookie.evtype) {
-            case XI_RawKeyPress:
-                c.watchedKey(KeyCode(raw->detail), false);
-                break;
-            case XI_RawKeyRelease:
-                c.watchedKey(KeyCode(raw->detail), true);
-                break;
-            case XI_RawButtonPress:
-                c.button(raw->detail, false);
-                break;
-            case XI_RawButtonRelease:
-                c.button(raw->detail, true);
-                break;
-            default:
-                break;
-            }
-            XFreeEventData(d, &ev.xcookie);
-        } else if (ev.type == KeyPress) {
-            c.noteTime(ev.xkey.time);
-            c.grabbedPress(ev.xkey);
-        } else if (ev.type == KeyRelease) {
-            // Comes only while a grab of ours holds the keyboard, which keeps its raw twin from us.
-            c.noteTime(ev.xkey.time);
-            c.watchedKey(KeyCode(ev.xkey.keycode), true);
-        } else if (ev.type == c.xkbEventBase) {
-            const auto& xkb = reinterpret_cast<const XkbEvent&>(ev);
-            if (xkb.any.xkb_type == XkbStateNotify) {
-                c.grabMods = xkb.state.compat_grab_mods;
-                c.lockedMods = xkb.state.locked_mods;
-                c.baseMods = xkb.state.base_mods;
-            }
-        } else if (ev.type == MappingNotify) {
-            XRefreshKeyboardMapping(&ev.xmapping);
-            const bool ours = ev.xmapping.request == MappingKeyboard &&
-                              c.isOwnMapWrite(ev.xmapping.first_keycode, ev.xmapping.count);
-            if (!ours && ev.xmapping.request != MappingPointer) {
-                const bool grabbed = c.keysGrabbed;
-                c.ungrabHookKeys();
-                c.loadKeymap();
-                if (grabbed) c.grabHookKeys();
-            }
+    // The deferred presses give way to events come meanwhile (runDeferred returns when one is
+    // queued): a press one of our grabs took holds the whole keyboard until it is read, and the
+    // server's repeat of a key runs on meanwhile, its release queued behind the hold (a key
+    // repeated on past its release, for good).
+    for (;;) {
+        while (XPending(d) > 0) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            handleEvent(c, ev);
+            if (!c.deferred.empty()) c.runDeferred();
         }
+        c.repeatIfDue();
         if (!c.deferred.empty()) c.runDeferred();
+        if (XQLength(d) == 0) break;
     }
-    c.repeatIfDue();
-    if (!c.deferred.empty()) c.runDeferred();
     if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
 }
 

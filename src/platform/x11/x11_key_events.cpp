@@ -205,6 +205,8 @@ void X11Desktop::Connection::runDeferred() {
             continue;
         }
         if (!p.passing) {
+            // Events come meanwhile are handled first (see processEvents).
+            if (XEventsQueued(display, QueuedAfterReading) > 0) return;
             // The keys of ours still queued keep their slots: the next press waits only when
             // few slots are free (its output goes behind them in any case).
             if (ownKeysPendingBefore(p.order) && freeSlots() < MinFreeSlots) return;
