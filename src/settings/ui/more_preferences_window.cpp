@@ -13,6 +13,10 @@
 #include "winkit/forms.h"
 
 #include <QFont>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
 
 namespace kv {
 
@@ -108,8 +112,23 @@ void koset2::load() {
         noteIncompletePreferences(PreferencesPath);
         LoadingPreferences = false;
         if (lset2->count() > 0) lset2->setCurrentRow(0);
+        widenToTheLongestOption();
     });
     LoadingPreferences = false;
+}
+
+// The longest option shows whole: the list, its button and the window widen to it, as far as the
+// screen allows.
+void koset2::widenToTheLongestOption() {
+    const int needed = lset2->sizeHintForColumn(0) + lset2->verticalScrollBar()->sizeHint().width() +
+                       2 * lset2->frameWidth() + 4;
+    int grow = needed - lset2->width();
+    if (const QScreen* s = screen())
+        grow = std::min(grow, s->availableGeometry().width() - (frameGeometry().width() - width()) - width());
+    if (grow <= 0) return;
+    lset2->resize(lset2->width() + grow, lset2->height());
+    bhelp->resize(bhelp->width() + grow, bhelp->height());
+    setFixedSize(width() + grow, height());
 }
 
 long koset2::ParsePreferenceValue(TextView line) {

@@ -48,6 +48,7 @@ class koset2 : public QDialog {
     void SetPreferenceTick(TextView text, long value);
     void WritePreferenceLine(TextView path, TextView line);
     void OverwriteFile(TextView path, TextView text);
+    void widenToTheLongestOption();
 };
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include "platform/shell.h"
 #include "settings/ui/more_preferences_window.h"
 #include "settings/ui/report_count.h"
+#include "support/build_paths.h"
 #include "support/temp_program_folder.h"
 #include "winkit/forms.h"
 
@@ -55,6 +56,20 @@ TEST_F(Koset2Test, TicksComeFromTheIniLines) {
     EXPECT_EQ(IsListEntrySelected(u"Opt D"), 0);
     EXPECT_EQ(IsListEntrySelected(u"opt a"), 0);
     EXPECT_EQ(IsListEntrySelected(u"Nothing"), 0);
+}
+
+// The shipped options each show whole: no entry runs past the list's right edge, and the window
+// stays inside a 1024-pixel-wide screen.
+TEST_F(Koset2Test, EveryShippedOptionShowsWhole) {
+    folder.writeBytes(Keys, test::readFileBytes(kv::test::sourceDir() / "data/Rizu" / Keys));
+    koset2& w = load("");
+    w.show();
+    ASSERT_GT(w.lset2->count(), 10);
+    // The widest entry, its tick box and text, within what the list shows beside its scroll bar.
+    EXPECT_LE(w.lset2->sizeHintForColumn(0), w.lset2->viewport()->width());
+    EXPECT_TRUE(w.rect().contains(w.lset2->geometry()));
+    EXPECT_TRUE(w.rect().contains(w.bhelp->geometry()));
+    EXPECT_LE(w.frameGeometry().width(), 1024);
 }
 
 TEST_F(Koset2Test, BadSchemeValueOrLeadingEqualsEndsTheLoading) {
