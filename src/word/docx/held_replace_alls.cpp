@@ -14,9 +14,18 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
     for (std::size_t u = 1; u < firstOf_.size(); ++u)
         firstOf_[u] += firstOf_[u - 1];
     positions_.reset(new std::uint32_t[firstOf_.back()]);
+    nextUnits_.reset(new char16_t[firstOf_.back()]);
     endOf_.assign(firstOf_.begin(), firstOf_.end() - 1);
     for (std::size_t p = 0; p < work_.size(); ++p)
-        if (work_[p] != Taken) positions_[endOf_[work_[p]]++] = static_cast<std::uint32_t>(p);
+        if (work_[p] != Taken) {
+            const std::uint32_t at = endOf_[work_[p]]++;
+            positions_[at] = static_cast<std::uint32_t>(p);
+            nextUnits_[at] = p + 1 < work_.size() ? work_[p + 1] : Taken;
+        }
+}
+
+bool HeldReplaceAlls::mayStand(std::size_t at, const Text& literal) const {
+    return literal.size() < 2 || nextUnits_[at] == literal[1];
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
@@ -25,7 +34,8 @@ HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) co
     const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
     const std::uint32_t* end = positions_.get() + endOf_[literal[0]];
     for (auto it = std::lower_bound(begin, end, from); it != end && *it + n <= to; ++it)
-        if (work_.compare(*it, n, literal) == 0) return std::pair{std::size_t(*it), *it + n};
+        if (mayStand(std::size_t(it - positions_.get()), literal) && work_.compare(*it, n, literal) == 0)
+            return std::pair{std::size_t(*it), *it + n};
     return std::nullopt;
 }
 
@@ -38,10 +48,20 @@ std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t fr
     std::size_t pos = from;
     // The positions read are kept only while their unit is not taken: later searches for the same
     // first unit read fewer.
+    // A position where the literal cannot stand is kept unread; one found taken is dropped.
     std::uint32_t* it = std::lower_bound(begin, end, from);
     std::uint32_t* kept = it;
+    char16_t* const next = nextUnits_.get();
+    const auto keep = [&](const std::uint32_t* at) {
+        next[kept - positions_.get()] = next[at - positions_.get()];
+        *kept++ = *at;
+    };
     for (; it != end && *it + n <= to; ++it) {
         const std::size_t p = *it;
+        if (!mayStand(std::size_t(it - positions_.get()), literal)) {
+            keep(it);
+            continue;
+        }
         if (work_[p] == Taken) continue;
         if (p >= pos && work_.compare(p, n, literal) == 0) {
             takenAt_[p] = number;
@@ -50,9 +70,14 @@ std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t fr
             ++count;
             continue;
         }
-        *kept++ = *it;
+        keep(it);
     }
-    endOf_[literal[0]] = static_cast<std::uint32_t>(std::copy(it, end, kept) - positions_.get());
+    if (kept == it)
+        kept = end; // nothing dropped: the rest stands where it is
+    else
+        for (; it != end; ++it)
+            keep(it);
+    endOf_[literal[0]] = static_cast<std::uint32_t>(kept - positions_.get());
     if (count) {
         texts_.push_back(std::move(text));
         lengths_.push_back(static_cast<std::uint32_t>(n));

@@ -48,12 +48,19 @@ class HeldReplaceAlls {
     std::size_t takingCount() const { return takings_; }
 
   private:
+    // Whether literal may stand at the position numbered at in positions_.
+    bool mayStand(std::size_t at, const Text& literal) const;
+
     Text work_;
     FormatChange criteria_, change_;
     // The positions of each code unit in the text as first found, in order: unit u's are
     // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
     std::vector<std::uint32_t> firstOf_;
     std::unique_ptr<std::uint32_t[]> positions_; // each written once: not cleared first
+    // Beside each position, the unit after it as first found (Taken at the end): a literal whose
+    // second unit differs cannot stand there, whatever was taken since (a taken unit is Taken,
+    // which no literal holds), and the text itself is read only where it may.
+    std::unique_ptr<char16_t[]> nextUnits_;
     // Where unit u's positions end, once those found taken are dropped (up to firstOf_[u + 1]).
     std::vector<std::uint32_t> endOf_;
     // At the start of each taking, the number of its replace-all's new text and length plus one.
