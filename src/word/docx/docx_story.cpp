@@ -31,11 +31,13 @@ void DocxStory::joinText() {
         text_ += p->text;
 }
 
-void DocxStory::patchText(const std::vector<TextChange>& changes) {
+void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascending) {
     if (changes.size() <= 4) {
-        // A few changes (one replacement): in place, moving only the text after each.
-        for (const auto& c : changes)
+        // A few changes (one replacement): in place, moving only the text after each, the last first.
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const CountedEdit& c = changes[ascending ? changes.size() - 1 - i : i];
             text_.replace(c.start, c.end - c.start, c.text);
+        }
     } else {
         // The text before the patch is kept for the next one: a fresh buffer of the document's
         // size costs the system's page mapping on every replace-all.
@@ -46,10 +48,11 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
             grow += c.text.size();
         patched.reserve(text_.size() + grow);
         std::size_t from = 0;
-        for (auto c = changes.rbegin(); c != changes.rend(); ++c) {
-            patched.append(text_, from, c->start - from);
-            patched += c->text;
-            from = c->end;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const CountedEdit& c = changes[ascending ? i : changes.size() - 1 - i];
+            patched.append(text_, from, c.start - from);
+            patched += c.text;
+            from = c.end;
         }
         patched.append(text_, from);
         spareText_ = std::move(text_);
@@ -61,7 +64,7 @@ void DocxStory::patchText(const std::vector<TextChange>& changes) {
 void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
     // The buffers kept for the next replace-all go: writing takes as much memory again.
     Text().swap(spareText_);
-    std::vector<TextChange>().swap(changes_);
+    std::vector<CountedEdit>().swap(changes_);
     spares_.drop();
     StoryWriter(pieces_, formats_, names_).print(document, out);
 }

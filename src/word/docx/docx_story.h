@@ -19,6 +19,15 @@
 
 namespace kv::word {
 
+// One edit of a change: [start, end) replaced by text, in the story's positions before the change;
+// plain text for plain text, or the new text in the look numbered look of the change's looks.
+struct CountedEdit {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    Text text;
+    std::size_t look = 0;
+};
+
 class DocxStory {
   public:
     // Throws a Word failure when the body nests deeper than the model follows.
@@ -56,16 +65,11 @@ class DocxStory {
 
   private:
     friend class EditBatch;
-    // A replacement of [start, end) by text, in the story's positions before the edits.
-    struct TextChange {
-        std::size_t start, end;
-        Text text;
-    };
     // Settles the positions and makes the text afresh from the pieces.
     void joinText();
-    // Settles the positions and brings the text up to date by the changes, the last first: the
-    // text is patched in long copies instead of rebuilt piece by piece.
-    void patchText(const std::vector<TextChange>& changes);
+    // Settles the positions and brings the text up to date by the changes, the last first (or the
+    // first first, ascending): the text is patched in long copies instead of rebuilt piece by piece.
+    void patchText(const std::vector<CountedEdit>& changes, bool ascending);
 
     PieceList pieces_;
     std::size_t objects_ = 0;
@@ -74,7 +78,7 @@ class DocxStory {
     WordNames names_;
     RunFormats formats_;
     SpareTexts spares_;
-    std::vector<TextChange> changes_; // an edit batch's, the buffer kept for the next one
+    std::vector<CountedEdit> changes_; // an edit batch's, the buffer kept for the next one
 };
 
 } // namespace kv::word

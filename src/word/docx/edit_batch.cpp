@@ -8,11 +8,8 @@ namespace kv::word {
 
 EditBatch::EditBatch(DocxStory& story, std::size_t edits)
     : story_(story), edits_(story.pieces_, story.formats_, story.spares_, story.names_, story.length()),
-      several_(edits > 1) {
-    // The list is kept from one replace-all to the next: a fresh list of this size is fresh memory
-    // each time.
+      several_(edits > 1), expected_(edits) {
     story_.changes_.clear();
-    story_.changes_.reserve(edits);
 }
 
 void EditBatch::takeTurn(std::size_t a, std::size_t b) {
@@ -25,7 +22,24 @@ void EditBatch::replace(std::size_t a, std::size_t b, Text text, const FormatCha
     takeTurn(a, b);
     if (several_) story_.pieces_.setAsideAfter(b);
     edits_.replace(a, b, text, change);
-    story_.changes_.push_back({a, b, std::move(text)});
+    // The list is kept from one replace-all to the next: a fresh list of this size is fresh memory
+    // each time.
+    if (story_.changes_.capacity() < expected_) story_.changes_.reserve(expected_);
+    story_.changes_.push_back({a, b, std::move(text), 0});
+}
+
+void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<FormatChange>& looks) {
+    if (ascending_ || !story_.changes_.empty())
+        throw std::logic_error("A batch makes its edits one way: one by one or all at once.");
+    story_.changes_ = std::move(edits);
+    ascending_ = true;
+    unmade_ = story_.changes_.size();
+    for (; unmade_ > 0; --unmade_) {
+        const CountedEdit& e = story_.changes_[unmade_ - 1];
+        takeTurn(e.start, e.end);
+        if (several_) story_.pieces_.setAsideAfter(e.end);
+        edits_.replace(e.start, e.end, e.text, looks[e.look]);
+    }
 }
 
 void EditBatch::format(std::size_t a, std::size_t b, const FormatChange& change) {
@@ -38,7 +52,9 @@ void EditBatch::format(std::size_t a, std::size_t b, const FormatChange& change)
 void EditBatch::finish() {
     if (finished_) return;
     finished_ = true;
-    story_.patchText(story_.changes_);
+    auto& changes = story_.changes_;
+    if (unmade_ > 0) changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(unmade_));
+    story_.patchText(changes, ascending_);
 }
 
 } // namespace kv::word

@@ -12,6 +12,7 @@
 #include "word/docx/story_edits.h"
 
 #include <cstddef>
+#include <vector>
 
 namespace kv::word {
 
@@ -26,6 +27,9 @@ class EditBatch {
 
     // Replaces [a, b) by text, as StoryEdits::replace does.
     void replace(std::size_t a, std::size_t b, Text text, const FormatChange& change);
+    // Makes edits, in the order of the text, the last first, each new text in its look; the list
+    // is kept as the batch's own (not copied edit by edit).
+    void replaceAll(std::vector<CountedEdit> edits, const std::vector<FormatChange>& looks);
     // Applies change to the run characters of [a, b); nothing when the stretch or the change is
     // empty.
     void format(std::size_t a, std::size_t b, const FormatChange& change);
@@ -38,8 +42,13 @@ class EditBatch {
     DocxStory& story_;
     StoryEdits edits_;
     bool several_;
+    std::size_t expected_;                             // the edits the change makes
     std::size_t limit_ = static_cast<std::size_t>(-1); // the start of the last edit
     bool finished_ = false;
+    // With replaceAll, the story's changes are in the order of the text, and those before this
+    // one are not made (yet, or an edit threw).
+    bool ascending_ = false;
+    std::size_t unmade_ = 0;
 };
 
 } // namespace kv::word

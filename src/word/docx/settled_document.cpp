@@ -277,8 +277,7 @@ void SettledDocument::applyEdits(std::vector<Edit> edits, const FormatChange& ch
 void SettledDocument::makeCountedEdits(std::vector<CountedEdit> edits,
                                        const std::vector<FormatChange>& looks) {
     EditBatch batch(story_, edits.size());
-    for (std::size_t i = edits.size(); i-- > 0;)
-        batch.replace(edits[i].start, edits[i].end, std::move(edits[i].text), looks[edits[i].look]);
+    batch.replaceAll(std::move(edits), looks);
     batch.finish();
 }
 

@@ -41,15 +41,6 @@ struct StretchFormat {
     std::optional<long> color;
 };
 
-// One edit of a change counted before it is made (countChange): plain text for plain text, the new
-// text in the look numbered look of the change's looks.
-struct CountedEdit {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    Text text;
-    std::size_t look = 0;
-};
-
 class SettledDocument {
   public:
     // Throws a Word failure (FileNotOpened) naming what is wrong.
