@@ -53,8 +53,11 @@ std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t fr
     std::uint32_t* kept = it;
     char16_t* const next = nextUnits_.get();
     const auto keep = [&](const std::uint32_t* at) {
-        next[kept - positions_.get()] = next[at - positions_.get()];
-        *kept++ = *at;
+        if (kept != at) { // moved down only once one before it was dropped
+            next[kept - positions_.get()] = next[at - positions_.get()];
+            *kept = *at;
+        }
+        ++kept;
     };
     for (; it != end && *it + n <= to; ++it) {
         const std::size_t p = *it;
