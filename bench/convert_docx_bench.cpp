@@ -9,7 +9,8 @@
 // (a child started straight from this process would count this process's memory as its own).
 // Counters: "peak MB" and "bytes/char" (peak over the document's characters); for convert-docx
 // also the main part's runs and w:t elements before and after, its size after over before, and
-// the time over python-docx's open-and-save of the same file, run in turn with it.
+// the time over python-docx's open-and-save of the same file, run in turn with it (the median of
+// the pairs).
 #include "core/packed_resources.h"
 #include "support/build_paths.h"
 #include "support/json_text.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -207,13 +209,21 @@ void setCounters(benchmark::State& state, const Fixture& f, double peakMB) {
     state.counters["bytes/char"] = peakMB * 1024 * 1024 / double(f.characters);
 }
 
+// The median of the pairs' ratios: on a shared machine one pair may run beside a burst of other work.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 // The first argument: the document's size in MB of characters; the second its Way.
 void ConvertDocx(benchmark::State& state) {
     const Way way = Way(state.range(1));
     const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, way);
     if (!ready(state, f)) return;
     const fs::path out = workFolder() / "converted.docx", copy = workFolder() / "python-docx.docx";
-    double peak = 0, ours = 0, theirs = 0, ourCpu = 0, theirCpu = 0;
+    double peak = 0, ourCpu = 0;
+    std::vector<double> timeRatios, cpuRatios; // of each pair
     for (auto _ : state) {
         const Measured m =
             measure({kv::test::builtProgram("convert-docx").string(), "--from",
@@ -226,15 +236,14 @@ void ConvertDocx(benchmark::State& state) {
         }
         state.SetIterationTime(m.seconds);
         peak = std::max(peak, m.peakMB);
-        ours += m.seconds;
-        theirs += p.seconds;
         ourCpu += m.cpuSeconds;
-        theirCpu += p.cpuSeconds;
+        timeRatios.push_back(m.seconds / p.seconds);
+        cpuRatios.push_back(m.cpuSeconds / p.cpuSeconds);
     }
     setCounters(state, f, peak);
     state.counters["CPU s"] = ourCpu / double(state.iterations());
-    state.counters["/ python-docx time"] = ours / theirs;
-    state.counters["/ python-docx CPU"] = ourCpu / theirCpu;
+    state.counters["/ python-docx time"] = median(timeRatios);
+    state.counters["/ python-docx CPU"] = median(cpuRatios);
     const MainPart before = mainPart(f.path), after = mainPart(out);
     state.counters["runs before"] = before.runs;
     state.counters["runs after"] = after.runs;
@@ -292,7 +301,7 @@ void sizesAndWays(benchmark::internal::Benchmark* b) {
     for (long mb : {4, 16})
         for (long way : {FromTscii, FromUnicode})
             b->Args({mb, way});
-    b->ArgNames({"MB", "from Unicode"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+    b->ArgNames({"MB", "from Unicode"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 }
 BENCHMARK(ConvertDocx)->Apply(sizesAndWays);
 BENCHMARK(PythonDocxOpenSave)->Apply(sizesAndWays);
