@@ -21,6 +21,7 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "typing/typing_state.h"
+#include "typing/ui/main_window_commands.h"
 #include "typing/ui/notification_window.h"
 #include "typing/ui/tray_menu_window.h"
 #include "typing/ui/typing_main_window.h"
@@ -624,13 +625,29 @@ TEST_F(DesktopWindows, AWebPageEntrySaysSoWhenTheOpenerFindsNoBrowser) {
     platform::QtShell opener;
     const ScopedService<platform::ShellService> useOpener(platform::setShellService, &opener);
     BelovedMirel& w = shownMainWindow();
+    const auto said = [&](TextView page) {
+        EXPECT_TRUE(boxes.shown.empty()); // the opener is still looking
+        if (!QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000)) {
+            ADD_FAILURE() << "nothing was said of " << toUtf8(page);
+            return Text();
+        }
+        const Text text = boxes.shown[0].text;
+        boxes.shown.clear();
+        EXPECT_EQ(text, u"The page could not be opened: no program on this desktop is set up to open "
+                        u"it.\r\n\r\n" +
+                            Text(SiteAddress) + Text(page));
+        return text;
+    };
+    // A Mappings menu entry, and a link on the Help page clicked.
     w.mnuMaps->actions().at(0)->trigger();
-    EXPECT_TRUE(boxes.shown.empty()); // the opener is still looking
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.shown.empty(); }, 30000));
-    EXPECT_EQ(boxes.shown[0].text,
-              u"The page could not be opened: no program on this desktop is set up to open "
-              u"it.\r\n\r\n" +
-                  Text(SiteAddress) + u"xmls/all/index.php");
+    said(u"xmls/all/index.php");
+    for (int i = 0; i < w.Rovash1->count(); ++i)
+        if (w.Rovash1->tabText(i) == "Help") w.Rovash1->setCurrentIndex(i);
+    QTextEdit* help = w.rtbEditorHelpEtc[3];
+    const int at = int(help->toPlainText().indexOf(QStringLiteral("https://kavirel.example/kopp.php")));
+    ASSERT_GE(at, 0);
+    rtbEditorHelpEtc_LinkEvent(platform::hook_message::LeftButtonUp, help, at, at + 32);
+    said(u"kopp.php");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/global_hooks.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/rich_text_document.h"
+#include "platform/shell.h"
 #include "settings/general_settings.h"
 #include "typing/help_links.h"
 #include "typing/tool_launcher.h"
@@ -206,7 +207,8 @@ void rtbEditorHelpEtc_LinkEvent(long message, QTextEdit* box, long start, long e
     if (message != platform::hook_message::LeftButtonUp || !box) return;
     skipOnFailure([&] {
         const Text address = richTextLinkAddress(fromQ(box->toPlainText()), start, end);
-        platform::openRichTextLink(address);
+        // A page that cannot be opened is said, as the menus' pages are.
+        if (platform::isWebAddress(address)) OpenUrl(address);
     });
 }
 
