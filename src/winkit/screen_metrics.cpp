@@ -129,6 +129,13 @@ void SetForegroundWindowSafe(QWidget* window) {
     });
 }
 
+void ShowInFront(QWidget* window) {
+    skipOnFailure([&] {
+        if (window) window->show();
+    });
+    SetForegroundWindowSafe(window);
+}
+
 void RightJustifyMenuItem(QWidget* window, int position) {
     skipOnFailure([&] {
         if (!window) return;
@@ -193,10 +200,6 @@ Text GetWindowTextPart(QWidget* window, long start, long count) {
     return result;
 }
 
-namespace {
-
-// Moves a shown window inside its screen's available area: its frame where the desktop has drawn
-// one, its top left corner first where the window is larger than the area.
 void moveInsideTheScreen(QWidget* window) {
     if (!window || !window->isVisible() || window->isFullScreen()) return;
     const QScreen* screen = window->screen();
@@ -218,6 +221,8 @@ void moveInsideTheScreen(QWidget* window) {
     if (frame.top() + dy < area.top()) dy = area.top() - frame.top();
     if (dx != 0 || dy != 0) window->move(window->pos() + QPoint(dx, dy));
 }
+
+namespace {
 
 class WindowsInsideTheScreen : public QObject {
   public:

@@ -46,6 +46,8 @@ void PlaceWindow(QWidget* window, int x, int y, int width, int height, QWidget* 
 QWidget* GetForegroundWindowSafe();
 // Brings the window to the front and activates it; failures are ignored.
 void SetForegroundWindowSafe(QWidget* window);
+// Shows the window in front with the keys, also where no window manager would raise it.
+void ShowInFront(QWidget* window);
 
 // Moves the window's top-level menu item at the 0-based position to the right end of its menu
 // bar. Without a menu bar or an item there nothing changes.
@@ -64,6 +66,9 @@ Text GetWindowTextPart(QWidget* window, long start, long count);
 // it placed itself against the edge), shrunk first to the screen where it is larger. A window the
 // user moves later stays where the user put it.
 void keepWindowsInsideTheScreen();
+// Moves a shown window inside its screen's available area now (its frame where the desktop has
+// drawn one, its top left corner first where the window is larger than the area).
+void moveInsideTheScreen(QWidget* window);
 
 // Called by the windows at the end of their load step; does nothing.
 void AfterFormLoad(QWidget* window);

@@ -47,9 +47,7 @@ void MainWindowTray::showAbout() {
 }
 
 void MainWindowTray::showSettings() {
-    koppset& w = forms::instance<koppset>();
-    w.show();
-    SetForegroundWindowSafe(&w); // also where no window manager raises it
+    ShowInFront(&forms::instance<koppset>());
 }
 
 // The indicator and the notices of typing on and off.

@@ -10,6 +10,7 @@
 #include "typing/tray_icons.h"
 #include "typing/typing_on_off.h"
 #include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -117,9 +118,7 @@ void frmTm::mniTrayHide_Click() {
             return;
         }
         if (!w->isMaximized()) w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
-        w->show();
-        w->raise();
-        w->activateWindow();
+        ShowInFront(w);
     });
 }
 

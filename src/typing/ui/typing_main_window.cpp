@@ -214,21 +214,12 @@ MainWindowControls BelovedMirel::commandControls() {
             .storeTopToolSelected = [this] { WriteMainSetting(u"TopTool Selected"); }};
 }
 
-namespace {
-// A window the user asked for comes to the front, also where no window manager raises it.
-void bringToFront(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
-} // namespace
-
 void BelovedMirel::connectCommands() {
     for (long i = 1; i <= 15; ++i)
         if (QAction* a = mniTools[std::size_t(i)]; a && !a->isSeparator())
             connect(a, &QAction::triggered, this, [this, i] { mniTools_Click(commandControls(), i); });
     connect(mnuSettings, &QAction::triggered, this,
-            [] { skipOnFailure([] { bringToFront(forms::instance<koppset>()); }); });
+            [] { skipOnFailure([] { ShowInFront(&forms::instance<koppset>()); }); });
     for (QAction* a : mnuMaps->actions())
         connect(a, &QAction::triggered, this,
                 [] { skipOnFailure([] { OpenUrl(Text(SiteAddress) + u"xmls/all/index.php"); }); });
@@ -255,9 +246,9 @@ void BelovedMirel::connectCommands() {
     rtbEditorHelpEtc[2]->setReadOnly(true);
     rtbEditorHelpEtc[3]->setReadOnly(true);
     connect(cmdLfkSettings, &QPushButton::clicked, this,
-            [] { skipOnFailure([] { bringToFront(forms::instance<lfk::koAllXmls>()); }); });
+            [] { skipOnFailure([] { ShowInFront(&forms::instance<lfk::koAllXmls>()); }); });
     connect(labwLfksShifter, &widgets::ClickLabel::clicked, this,
-            [] { skipOnFailure([] { bringToFront(forms::instance<lfk::BelovedMirelGrace>()); }); });
+            [] { skipOnFailure([] { ShowInFront(&forms::instance<lfk::BelovedMirelGrace>()); }); });
     auto opensPage = [this](widgets::ClickLabel* control, const char16_t* page) {
         connect(control, &widgets::ClickLabel::clicked, this,
                 [page] { skipOnFailure([page] { OpenUrl(Text(SiteAddress) + page); }); });

@@ -13,6 +13,7 @@
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
+#include "winkit/screen_metrics.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
 #include "word_tools/ui/tool_links.h"
@@ -588,10 +589,7 @@ void frmConverter::fitProgressLabel() {
     lblPerc->resize(lblPerc->width(), wanted);
     setFixedSize(width(), height() + grow);
     // A window grown past the screen's bottom edge moves up.
-    if (const QScreen* s = screen(); s && isVisible()) {
-        const int past = frameGeometry().bottom() - s->availableGeometry().bottom();
-        if (past > 0) move(x(), std::max(s->availableGeometry().top(), y() - past));
-    }
+    moveInsideTheScreen(this);
 }
 
 void frmConverter::yield() {
