@@ -86,6 +86,15 @@ FontShellItem FakeFontsFolder::font(TextView family, TextView styles, TextView t
     return item;
 }
 
+FontShellItem FakeFontsFolder::family(TextView name, std::initializer_list<const char16_t*> styles,
+                                      TextView fileStem, TextView size) {
+    FontShellItem folder;
+    folder.folder = true;
+    for (const char16_t* style : styles)
+        folder.children.push_back(font(name, style, u"TrueType", Text(fileStem) + style + u".ttf", size));
+    return folder;
+}
+
 Guid& DefineGuid(Guid& guid, std::uint32_t data1, std::uint16_t data2, std::uint16_t data3,
                  std::array<std::uint8_t, 8> data4) {
     guid.Data1 = data1;

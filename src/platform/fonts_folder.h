@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 namespace kv::platform {
@@ -47,6 +48,9 @@ class FakeFontsFolder : public FontsFolder {
     std::vector<FontShellItem> items() override { return tree; }
     // A single font's or a style's item.
     static FontShellItem font(TextView family, TextView styles, TextView type, TextView file, TextView size);
+    // A family's folder of TrueType styles, each in the file `fileStem` + style + ".ttf".
+    static FontShellItem family(TextView name, std::initializer_list<const char16_t*> styles,
+                                TextView fileStem, TextView size);
     std::vector<FontShellItem> tree;
 
   private:

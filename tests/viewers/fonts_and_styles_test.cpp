@@ -58,12 +58,8 @@ TEST(FontsFolderWalk, TwoAndAHalfThousandSingleFontsGrowTheGridsInSteps) {
 TEST(FontsFolderWalk, AFamilyOfThreeStylesIsOneGroupedRowAndThreeIndividualOnes) {
     FakeFontsFolder folder;
     folder.tree.push_back(FakeFontsFolder::font(u"Alone", u"Regular", u"OpenType", u"/f/alone.otf", u"5 KB"));
-    platform::FontShellItem family;
-    family.folder = true;
-    for (const char16_t* style : {u"Regular", u"Bold", u"Italic"})
-        family.children.push_back(FakeFontsFolder::font(
-            u"Trio", style, u"TrueType", u"/f/trio-" + Text(style) + u".ttf", u"\u200E900 KB\u202C"));
-    folder.tree.push_back(family);
+    folder.tree.push_back(FakeFontsFolder::family(u"Trio", {u"Regular", u"Bold", u"Italic"}, u"/f/trio-",
+                                                  u"\u200E900 KB\u202C"));
     platform::FontShellItem empty;
     empty.folder = true;
     folder.tree.push_back(empty);

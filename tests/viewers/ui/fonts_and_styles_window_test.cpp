@@ -31,12 +31,8 @@ class KostylishTest : public ::testing::Test {
             FakeFontsFolder::font(u"Mid", u"Regular", u"TrueType", u"/f/mid.ttf", u"900 KB"));
         folder.tree.push_back(
             FakeFontsFolder::font(u"Big", u"Regular", u"OpenType", u"/f/big.otf", u"1.5 MB"));
-        platform::FontShellItem family;
-        family.folder = true;
-        for (const char16_t* style : {u"Regular", u"Bold", u"Italic"})
-            family.children.push_back(FakeFontsFolder::font(u"Trio", style, u"TrueType",
-                                                            u"/f/trio-" + Text(style) + u".ttf", u"100 KB"));
-        folder.tree.push_back(family);
+        folder.tree.push_back(
+            FakeFontsFolder::family(u"Trio", {u"Regular", u"Bold", u"Italic"}, u"/f/trio-", u"100 KB"));
     }
     void TearDown() override { forms::unload<kostylish>(); }
     kostylish& open() {
@@ -116,12 +112,8 @@ TEST_F(KostylishTest, TheFileNameColumnSnapsBackWithItsMessageOncePerGrid) {
 // with none of them is broken where the line is full. Every line fits the column in the font the
 // grid draws it in, so the grid's own wrapping keeps it.
 TEST_F(KostylishTest, FileNamesStayWholeOnTheirStylesLinesAndLongOnesBreakBetweenWords) {
-    platform::FontShellItem family;
-    family.folder = true;
-    for (const char16_t* style : {u"Regular", u"BoldItalic", u"Italic"})
-        family.children.push_back(FakeFontsFolder::font(
-            u"Narrow", style, u"TrueType", u"/f/LiberationSansNarrow-" + Text(style) + u".ttf", u"100 KB"));
-    folder.tree.push_back(family);
+    folder.tree.push_back(FakeFontsFolder::family(u"Narrow", {u"Regular", u"BoldItalic", u"Italic"},
+                                                  u"/f/LiberationSansNarrow-", u"100 KB"));
     const Text hyphenated = u"A Font-File_Name-With-Many-Parts-That-Goes-On-And-On-Past-Any-Column.ttf";
     const Text unbroken = u"AFontFileNameWithoutAnySpacesThatGoesOnAndOnAndOnPastTheWidestColumn.ttf";
     folder.tree.push_back(
