@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Real Tamil words typed fast through build/tools/typing-main into other programs: 1,000 words of
-# the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration, typed by
-# xdotool at DELAY ms a key, PER_LINE words a line (a space between two, Return after the last; 0:
-# one line), into Tk's text box (wish) and into an xterm (running cat in raw mode) on a private
-# Xvfb, with the built-in Tamil LFK chosen by Print Screen then 1, while BUSY processes keep the
-# cores busy (--busy-per-core: that many a core). Prints how many words and lines arrived right
-# against what type-keys gives for the same keys (goal: every one); with --check it ends with
-# status 1 unless every word and line of every application is right (a test runs it so). --build
-# names the build folder (build/). --language LANG types the same keys through the shipped map LFK of
-# another language (Hindi, Telugu, ...: its row in the floater chosen after Print).
+# Real Tamil words typed fast through build/tools/typing-main into other programs, as a user feels
+# it: words of the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration,
+# typed by xdotool at DELAY ms a key, PER_LINE words a line (a space between two, Return after the
+# last; 0: one line), on a private Xvfb (no window manager unless --wm openbox), while BUSY
+# processes keep the cores busy (--busy-per-core: that many a core). Each language's LFK is chosen
+# by Print Screen then its row's number in the floater (Tamil: the built-in LFK; the others: their
+# shipped map LFKs, typing the same keys); after --pause S seconds one letter and a space are typed
+# (the first press), then the burst.
+#
+# The applications (--apps): tk (Tk's text box in wish; --slow-ms N binds each key to N ms of work),
+# xterm (its program reading the terminal in raw mode), gtk (a Gtk 3 TextView), tkfile (a tkinter
+# Text that writes its whole text to a file at every change: a slow client). Each logs the time of
+# every change of its text; a watcher client (kavirel-x11-map-watch) logs every change of the key map.
+#
+# Prints, per language and application: the words and whole lines that arrived as type-keys types
+# the same keys (goal: all), the changes of the key map from the burst's first key to its end, the
+# time from the last key sent to the last change of the text (finish), the time from the first
+# press's key to its letter in the text (first), and a machine-readable line:
+#   RESULT app=tk lang=Hindi words=250/250 lines=25/25 remaps=0 finish_ms=40 first_ms=12 probe=right
+# With --check it ends with status 1 unless every word and line of every run is right, and no run
+# has more map changes, a later finish or a slower first press than --max-remaps, --max-finish-ms
+# and --max-first-ms allow (tests run it so). --build names the build folder (build/); --keep keeps
+# the runs' files (the clients' logs, the watcher's, typing-main's output).
 #
 # usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
-#                                    [--apps "tk xterm"] [--build DIR] [--language LANG] [--check]
+#          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
+#          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,174 +36,302 @@ busy=0
 apps="tk xterm"
 build=build
 check=false
-language=
-while (($#)); do
-  case $1 in
-    --words) words=$2; shift 2 ;;
-    --delay) delay=$2; shift 2 ;;
-    --per-line) per_line=$2; shift 2 ;;
-    --busy) busy=$2; shift 2 ;;
-    --busy-per-core) busy=$(($2 * $(nproc))); shift 2 ;;
-    --apps) apps=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    --language) language=$2; shift 2 ;;
-    --check) check=true; shift ;;
-    *)
-      echo "usage: $0 [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N] [--apps \"tk xterm\"] [--build DIR] [--check]" >&2
-      exit 2 ;;
-  esac
-done
-for t in typing-main convert-text type-keys; do
-  [[ -x $build/tools/$t ]] || { echo "no $build/tools/$t: build it first" >&2; exit 1; }
-done
-for c in Xvfb xdotool wish xterm precat python3; do
-  command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
-done
-[[ -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
+keep=false
+languages=Tamil
+slow_ms=0
+pause=1
+wm=
+max_remaps=
+max_finish_ms=
+max_first_ms=
+helper=bench/typing_burst_helper.py
+# The clients need Debian's python (its gi and tkinter modules), whatever python3 is first on PATH.
+py=/usr/bin/python3
+[[ -x $py ]] || py=python3
+# The floater's rows after Print: the built-in Tamil LFK first, then the shipped LFKs in the master
+# list's order (Tamil TSCII, Tamil Unicode, Hindi, Sanskrit, ...; see its LFKs tab).
+declare -A row_of=([Tamil]=1 [Hindi]=4 [Sanskrit]=5 [Telugu]=6 [Kannada]=7 [Malayalam]=8 [Marathi]=9
+  [Konkani]=10 [Gujarati]=11 [Bengali]=12 [Punjabi]=13)
+maps="data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-  rm -rf "$work"
+usage() {
+  sed -n 's/^# usage: /usage: /p; s/^#          /         /p' "$0" >&2
+  exit 2
 }
-trap cleanup EXIT
+
+parse_options() {
+  while (($#)); do
+    case $1 in
+      --words) words=$2; shift 2 ;;
+      --delay) delay=$2; shift 2 ;;
+      --per-line) per_line=$2; shift 2 ;;
+      --busy) busy=$2; shift 2 ;;
+      --busy-per-core) busy=$(($2 * $(nproc))); shift 2 ;;
+      --apps) apps=$2; shift 2 ;;
+      --build) build=$2; shift 2 ;;
+      --language | --languages) languages=${2//,/ }; shift 2 ;;
+      --slow-ms) slow_ms=$2; shift 2 ;;
+      --pause) pause=$2; shift 2 ;;
+      --wm) wm=$2; shift 2 ;;
+      --check) check=true; shift ;;
+      --keep) keep=true; shift ;;
+      --max-remaps) max_remaps=$2; shift 2 ;;
+      --max-finish-ms) max_finish_ms=$2; shift 2 ;;
+      --max-first-ms) max_first_ms=$2; shift 2 ;;
+      *) usage ;;
+    esac
+  done
+  local app lang
+  for app in $apps; do
+    [[ $app =~ ^(tk|xterm|gtk|tkfile)$ ]] || { echo "no application $app (tk, xterm, gtk, tkfile)" >&2; exit 2; }
+  done
+  for lang in $languages; do
+    [[ -n ${row_of[$lang]:-} ]] || { echo "no floater row known for $lang" >&2; exit 2; }
+  done
+  [[ -z $wm || $wm == openbox ]] || { echo "--wm takes openbox" >&2; exit 2; }
+}
+
+check_tools() {
+  local t c
+  for t in tools/typing-main tools/convert-text tools/type-keys tests/platform/x11/kavirel-x11-map-watch; do
+    [[ -x $build/$t ]] || { echo "no $build/$t: build it first" >&2; exit 1; }
+  done
+  for c in Xvfb xdotool wish xterm precat python3 $wm; do
+    command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
+  done
+  [[ -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
+  if [[ " $apps " == *" gtk "* ]] && ! $py -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
+    echo "needs python3-gi and gir1.2-gtk-3.0 (scripts/setup installs them)" >&2
+    exit 1
+  fi
+  if [[ " $apps " == *" tkfile "* ]] && ! $py -c 'import tkinter' 2>/dev/null; then
+    echo "needs python3-tk (scripts/setup installs it)" >&2
+    exit 1
+  fi
+}
 
 # Words spread over the list; only those spelled with letters alone, as an auto-typer types them.
-gzip -dc /usr/share/aspell/ta.cwl.gz | precat | python3 -c "
+# The first press's word ("a") comes first.
+make_words() {
+  gzip -dc /usr/share/aspell/ta.cwl.gz | precat | python3 -c "
 import sys
 w = sys.stdin.read().split()
 n = $words * 2
 print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
-"$build/tools/convert-text" reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
-  grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
-# The floater's rows after Print: the built-in Tamil LFK first, then the shipped LFKs.
-maps="data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls"
-case $language in
-  "") row=1; type_keys=() ;;
-  Hindi) row=4 ;;
-  Telugu) row=6 ;;
-  Kannada) row=7 ;;
-  Malayalam) row=8 ;;
-  *) echo "no floater row known for $language" >&2; exit 2 ;;
-esac
-[[ -n $language ]] && type_keys=(--map "$maps/KorvelPlus-$language-Unicode-KavirelPhonetic.xml")
-"$build/tools/type-keys" "${type_keys[@]}" <"$work/keys.txt" >"$work/expected.txt"
-# The keys and the text they should give: a space between two words of a line, Return after its last.
-python3 - "$per_line" "$work/keys.txt" "$work/expected.txt" "$work/keys.cr" "$work/expected.lines" <<'EOF'
-import sys
-per_line, keys, expected, keys_out, expected_out = int(sys.argv[1]), *sys.argv[2:]
-k = open(keys).read().split()
-e = open(expected, encoding='utf-8').read().split('\n')[:len(k)]
-ends = [('\r' if per_line and (i + 1) % per_line == 0 else ' ') for i in range(len(k))]
-open(keys_out, 'w').write(''.join(w + s for w, s in zip(k, ends)))
-open(expected_out, 'w', encoding='utf-8').write(''.join(w + ('\n' if s == '\r' else s) for w, s in zip(e, ends)))
-EOF
+  "$build/tools/convert-text" reverse-transliterate "$work/tamil.txt" | tr -d '\r' |
+    grep -E '^[A-Za-z]+$' | head -n "$words" >"$work/keys.txt" || true
+  { echo a; cat "$work/keys.txt"; } >"$work/probe-and-keys.txt"
+}
 
-# The program reads the data folder one up from its own folder: a copy for each run.
-run() {
-  local app=$1 dir=$work/$1
-  mkdir -p "$dir/prog/tools" "$dir/home" "$dir/run"
-  chmod 700 "$dir/run"
-  cp "$build/tools/typing-main" "$dir/prog/tools/"
-  cp -r data/Rizu "$dir/prog/Rizu"
+# The keys of the burst and the text they give in LANG: $work/LANG.{keys,expected,probe}.
+prepare_language() {
+  local lang=$1 type_keys=()
+  [[ $lang != Tamil ]] && type_keys=(--map "$maps/KorvelPlus-$lang-Unicode-KavirelPhonetic.xml")
+  "$build/tools/type-keys" "${type_keys[@]}" <"$work/probe-and-keys.txt" >"$work/$lang.typed"
+  python3 $helper inputs "$per_line" "$work/keys.txt" "$work/$lang.typed" \
+    "$work/$lang.keys" "$work/$lang.expected" "$work/$lang.probe"
+}
+
+now() { $py -c 'import time; print(f"{time.monotonic():.6f}")'; }
+
+start_display() {
   exec {fd}<> <(:)
   Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  local xvfb=$!
-  pids+=("$xvfb")
+  pids+=($!)
   local display
   read -r -t 60 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
+  exec {fd}<&-
   export DISPLAY=:$display
-  if [[ $app == xterm ]]; then
-    LC_ALL=C.UTF-8 xterm -T burst-target -u8 -e sh -c "stty raw -echo; exec cat >'$dir/out.raw'" \
-      >/dev/null 2>&1 &
-  else
-    cat >"$dir/tk.tcl" <<EOF
+  if [[ -n $wm ]]; then
+    HOME=$dir/home $wm >/dev/null 2>&1 &
+    pids+=($!)
+  fi
+  "$build/tests/platform/x11/kavirel-x11-map-watch" "$DISPLAY" >"$dir/map-watch.txt" &
+  pids+=($!)
+}
+
+# Tk's text box: every change's CLOCK_REALTIME (Tcl has no other clock) logged after the Text
+# class binding has made it; with --slow-ms, each key's handling delayed by that much work.
+write_tk_client() {
+  cat <<EOF
 wm title . burst-target
 text .t -width 80 -height 20
 pack .t
 focus -force .t
+set log [open {$dir/times} w]
+bindtags .t {.t Text after-key . all}
+bind after-key <KeyPress> {if {[.t edit modified]} {.t edit modified 0; puts \$log [clock microseconds]; flush \$log}}
 bind .t <Escape> {set f [open {$dir/out.txt} w]; fconfigure \$f -encoding utf-8; puts -nonewline \$f [.t get 1.0 end-1c]; close \$f; exit}
 EOF
-    wish "$dir/tk.tcl" >/dev/null 2>&1 &
-  fi
-  local target=$!
-  pids+=("$target")
-  sleep 1.5
+  ((slow_ms > 0)) && echo "bind .t <KeyPress> {after $slow_ms}"
+  true
+}
+
+start_client() {
+  case $app in
+    tk)
+      write_tk_client >"$dir/tk.tcl"
+      wish "$dir/tk.tcl" >/dev/null 2>&1 & ;;
+    xterm)
+      LC_ALL=C.UTF-8 xterm -T burst-target -u8 -e $py $helper tty "$dir/out.raw" "$dir/times" >/dev/null 2>&1 & ;;
+    gtk)
+      NO_AT_BRIDGE=1 GDK_BACKEND=x11 $py $helper gtk "$dir/out.txt" "$dir/times" >"$dir/client.txt" 2>&1 & ;;
+    tkfile)
+      $py $helper tkfile "$dir/out.txt" "$dir/times" >"$dir/client.txt" 2>&1 & ;;
+  esac
+  client=$!
+  pids+=("$client")
+}
+
+# The program reads the data folder one up from its own folder: a copy for each run.
+start_typing_main() {
+  mkdir -p "$dir/prog/tools"
+  cp "$build/tools/typing-main" "$dir/prog/tools/"
+  cp -r data/Rizu "$dir/prog/Rizu"
   HOME=$dir/home XDG_RUNTIME_DIR=$dir/run QT_QPA_PLATFORM=xcb "$dir/prog/tools/typing-main" \
     >"$dir/typing-main.txt" 2>&1 &
-  local main=$!
+  main=$!
   pids+=("$main")
-  sleep 5
+}
+
+# Print Screen, then the row's number a digit at a time.
+choose_lfk() {
   xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
   xdotool key Print
   sleep 0.3
-  xdotool key "$row"
-  sleep 0.5
-  local busy_pids=()
+  local row=${row_of[$lang]} i
+  for ((i = 0; i < ${#row}; i++)); do xdotool key "${row:i:1}"; done
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+
+# Waits (at least MIN s, at most 300) until the client's text has not changed and typing-main has
+# taken at most two ticks of processor time for 2 s.
+wait_settled() {
+  local min=$1 quarter=0 since=0 size ticks base_size=-1 base_ticks=-1
+  while ((quarter < 1200)); do
+    size=$(stat -c %s "$dir/times" 2>/dev/null || echo 0)
+    ticks=$(cpu_ticks "$main")
+    if ((size != base_size || ticks - base_ticks > 2)); then
+      base_size=$size base_ticks=$ticks since=$quarter
+    fi
+    ((quarter >= min * 4 && quarter - since >= 8)) && return 0
+    sleep 0.25
+    quarter=$((quarter + 1))
+  done
+}
+
+start_busy() {
+  busy_pids=()
+  local i
   for ((i = 0; i < busy; i++)); do
     (while :; do :; done) &
     busy_pids+=($!)
   done
-  local start=$SECONDS
-  xdotool type --delay "$delay" --file "$work/keys.cr"
-  local took=$((SECONDS - start))
-  sleep 3
+}
+
+stop_busy() {
   if ((${#busy_pids[@]})); then kill "${busy_pids[@]}" 2>/dev/null || true; fi
-  sleep 3
+  busy_pids=()
+}
+
+# Waits up to S seconds for process P to end.
+wait_gone() {
+  local p=$1 tenths=$(($2 * 10))
+  while ((tenths-- > 0)) && kill -0 "$p" 2>/dev/null; do sleep 0.1; done
+}
+
+end_client() {
+  if [[ $app == xterm ]]; then xdotool key ctrl+d; else xdotool key Escape; fi
+  wait_gone "$client" 10
+}
+
+stop_run() {
   if ! kill "$main" 2>/dev/null; then
     local status=0
     wait "$main" || status=$?
     echo "$app: typing-main had ended (status $status) before the typing was done:" >&2
     grep -v 'OpenType support missing' "$dir/typing-main.txt" | tail -n 5 >&2 || true
   fi
-  wait "$main" 2>/dev/null || true
-  if [[ $app == xterm ]]; then
-    xdotool key ctrl+d
-    sleep 0.5
-    kill "$target" 2>/dev/null || true
-  else
-    xdotool key Escape
-    sleep 1
-  fi
-  wait "$target" 2>/dev/null || true
-  kill "$xvfb"
-  wait "$xvfb" 2>/dev/null || true
-  python3 - "$app" "$dir" "$work/expected.lines" "$took" <<'EOF'
-import re, sys
-app, folder, expected, took = sys.argv[1:]
-if app == 'xterm':
-    text = []
-    for ch in open(folder + '/out.raw', 'rb').read().decode('utf-8', 'replace'):
-        if ch in '\x7f\x08':
-            if text:
-                text.pop()
-        elif ch != '\x04':
-            text.append('\n' if ch == '\r' else ch)
-    got_text = ''.join(text)
-else:
-    got_text = open(folder + '/out.txt', encoding='utf-8').read()
-want_text = open(expected, encoding='utf-8').read()
-got, want = re.split('[ \n]', got_text), re.split('[ \n]', want_text)[:-1]
-right = sum(1 for g, w in zip(got, want) if g == w)
-lines = sum(1 for a, b in zip(got_text.split('\n'), want_text.split('\n')[:-1]) if a == b)
-print(f'{app}: {right} of {len(want)} words right, {lines} of {want_text.count(chr(10))} lines whole '
-      f'({took} s of typing)')
-if got_text != want_text:
-    open(folder + '/../wrong', 'a').write(app + '\n')
-    at = next((i for i, (g, w) in enumerate(zip(got_text, want_text)) if g != w), min(len(got_text), len(want_text)))
-    print(f'  the text parts at character {at} of {len(want_text)}: got {got_text[at:at + 40]!r}, '
-          f'wanted {want_text[at:at + 40]!r}')
-wrong = [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w]
-for i, g, w in wrong[:5]:
-    print(f'  word {i + 1}: wanted {w!r}, got {g!r}')
-EOF
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  pids=()
 }
 
-for app in $apps; do
-  run "$app"
+# One application, one language: the first press after the pause, then the burst, then the report.
+run_once() {
+  app=$1 lang=$2 dir=$work/$1-$2
+  mkdir -p "$dir/home" "$dir/run"
+  chmod 700 "$dir/run"
+  local offset_before offset_after probe burst
+  offset_before=$($py $helper clock)
+  start_display
+  start_client
+  sleep 1.5
+  start_typing_main
+  sleep 5
+  choose_lfk
+  sleep "$pause"
+  probe=$($py $helper timed xdotool key a space)
+  local tenths=50
+  while ((tenths-- > 0)) && [[ ! -s $dir/times ]]; do sleep 0.1; done
+  sleep 0.5
+  start_busy
+  burst=$($py $helper timed xdotool type --delay "$delay" --file "$work/$lang.keys")
+  wait_settled 3
+  stop_busy
+  wait_settled 1
+  local done_at
+  done_at=$(now)
+  offset_after=$($py $helper clock)
+  end_client
+  stop_run
+  local app_slow=0
+  [[ $app == tk ]] && app_slow=$slow_ms
+  cat >"$dir/run.txt" <<EOF
+dir=$dir
+app=$app
+language=$lang
+slow_ms=$app_slow
+probe=$work/$lang.probe
+expected=$work/$lang.expected
+times_clock=$([[ $app == tk ]] && echo realtime-us || echo monotonic)
+clock_offset=$(python3 -c "print(($offset_before + $offset_after) / 2)")
+probe_at=${probe% *}
+burst_start=${burst% *}
+burst_end=${burst#* }
+done=$done_at
+failures=$work/failures
+max_remaps=$max_remaps
+max_finish_ms=$max_finish_ms
+max_first_ms=$max_first_ms
+EOF
+  python3 $helper report "$dir/run.txt" | tee -a "$work/results"
+}
+
+parse_options "$@"
+check_tools
+work=$(mktemp -d)
+pids=()
+busy_pids=()
+cleanup() {
+  stop_busy
+  local p
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  if $keep; then echo "the runs' files are kept in $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+make_words
+for lang in $languages; do
+  prepare_language "$lang"
+  for app in $apps; do
+    run_once "$app" "$lang"
+  done
 done
-if $check && [[ -s $work/wrong ]]; then
-  echo "not every word and line arrived right in: $(tr '\n' ' ' <"$work/wrong")" >&2
+if $check && [[ -s $work/failures ]]; then
+  echo "not every run was right and within its limits:" >&2
+  sed 's/^/  /' "$work/failures" >&2
   exit 1
 fi

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""The typing burst benchmark's helpers (bench/typing_burst_bench.sh runs them).
+
+Clients, each a window titled burst-target (or a terminal's program) that logs the CLOCK_MONOTONIC
+time of every change of its text to TIMES, one a line, as it happens:
+  gtk OUT TIMES      a Gtk 3 TextView; Escape writes its text to OUT and ends it
+  tkfile OUT TIMES   a tkinter Text that writes its whole text to OUT at every change (a slow client);
+                     Escape ends it
+  tty OUT TIMES      the program of a terminal in raw mode: the bytes read appended to OUT; ends at ^D
+Timing and arithmetic:
+  timed CMD...       runs CMD; prints the monotonic time before it and after it
+  clock              prints CLOCK_REALTIME minus CLOCK_MONOTONIC (Tcl has only the first)
+  inputs ...         the keys to type and the text they should give, from type-keys' answer
+  report ...         one run's words, lines, map changes and times, and its RESULT line
+"""
+import os
+import re
+import subprocess
+import sys
+import time
+
+
+def logger(path):
+    log = open(path, 'w')
+
+    def changed():
+        log.write(f'{time.monotonic():.6f}\n')
+        log.flush()
+    return changed
+
+
+def gtk_client(out, times):
+    import gi
+    gi.require_version('Gtk', '3.0')
+    gi.require_version('Gdk', '3.0')
+    from gi.repository import Gdk, Gtk
+
+    changed = logger(times)
+    window = Gtk.Window(title='burst-target')
+    window.set_default_size(640, 400)
+    view = Gtk.TextView()
+    window.add(view)
+    buffer = view.get_buffer()
+    buffer.connect('changed', lambda _: changed())
+
+    def key(_, event):
+        if event.keyval != Gdk.KEY_Escape:
+            return False
+        text = buffer.get_text(buffer.get_start_iter(), buffer.get_end_iter(), True)
+        with open(out, 'w', encoding='utf-8') as f:
+            f.write(text)
+        Gtk.main_quit()
+        return True
+    window.connect('key-press-event', key)
+    window.connect('destroy', Gtk.main_quit)
+    window.show_all()
+    view.grab_focus()
+    Gtk.main()
+
+
+def tkfile_client(out, times):
+    import tkinter
+
+    changed = logger(times)
+    root = tkinter.Tk()
+    root.title('burst-target')
+    text = tkinter.Text(root, width=80, height=20)
+    text.pack()
+    text.focus_force()
+    # Runs after the Text class binding has handled the key: the change is in the text by then.
+    text.bindtags((str(text), 'Text', 'after-key', '.', 'all'))
+
+    def after_key(_):
+        if not text.edit_modified():
+            return
+        text.edit_modified(False)
+        with open(out, 'w', encoding='utf-8') as f:
+            f.write(text.get('1.0', 'end-1c'))
+        changed()
+    root.bind_class('after-key', '<KeyPress>', after_key)
+    root.bind_class('after-key', '<Escape>', lambda _: root.destroy())
+    with open(out, 'w'):
+        pass
+    root.mainloop()
+
+
+def tty_client(out, times):
+    import termios
+    import tty
+
+    changed = logger(times)
+    tty.setraw(0)
+    termios.tcflush(0, termios.TCIFLUSH)
+    with open(out, 'wb') as f:
+        while True:
+            data = os.read(0, 4096)
+            if not data:
+                break
+            f.write(data)
+            f.flush()
+            changed()
+            if b'\x04' in data:
+                break
+
+
+def timed(command):
+    start = time.monotonic()
+    status = subprocess.run(command).returncode
+    print(f'{start:.6f} {time.monotonic():.6f}')
+    return status
+
+
+def inputs(per_line, keys, typed, keys_out, expected_out, probe_out):
+    """The burst's keys (a space between two words of a line, Return after its last) and the text
+    they should give; type-keys' answer has the probe's word first, the burst's after it."""
+    k = open(keys).read().split()
+    e = open(typed, encoding='utf-8').read().split('\n')[:len(k) + 1]
+    open(probe_out, 'w', encoding='utf-8').write(e[0] + ' ')
+    e = e[1:]
+    ends = [('\r' if per_line and (i + 1) % per_line == 0 else ' ') for i in range(len(k))]
+    open(keys_out, 'w').write(''.join(w + s for w, s in zip(k, ends)))
+    open(expected_out, 'w', encoding='utf-8').write(
+        ''.join(w + ('\n' if s == '\r' else s) for w, s in zip(e, ends)))
+
+
+def terminal_text(raw):
+    text = []
+    for ch in open(raw, 'rb').read().decode('utf-8', 'replace'):
+        if ch in '\x7f\x08':
+            if text:
+                text.pop()
+        elif ch != '\x04':
+            text.append('\n' if ch == '\r' else ch)
+    return ''.join(text)
+
+
+def read_values(path):
+    values = {}
+    for line in open(path):
+        if '=' in line:
+            name, value = line.rstrip('\n').split('=', 1)
+            values[name] = value
+    return values
+
+
+def report(run_file):
+    """Prints one run's figures: v holds the run's names and times (see run_once in the script)."""
+    v = read_values(run_file)
+    folder = v['dir']
+    if v['app'] == 'xterm':
+        got_all = terminal_text(folder + '/out.raw')
+    else:
+        got_all = open(folder + '/out.txt', encoding='utf-8').read() if os.path.exists(folder + '/out.txt') else ''
+    probe = open(v['probe'], encoding='utf-8').read()
+    want_text = open(v['expected'], encoding='utf-8').read()
+    # The probe's letter and its space come first; the burst's text after them.
+    probe_right = got_all.startswith(probe)
+    got_text = got_all[len(probe):] if probe_right else got_all.partition(' ')[2]
+    got, want = re.split('[ \n]', got_text), re.split('[ \n]', want_text)[:-1]
+    right = sum(1 for g, w in zip(got, want) if g == w)
+    lines = sum(1 for a, b in zip(got_text.split('\n'), want_text.split('\n')[:-1]) if a == b)
+    line_count = want_text.count('\n')
+
+    offset = float(v.get('clock_offset', '0'))
+    changes = []
+    if os.path.exists(folder + '/times'):
+        for line in open(folder + '/times'):
+            if line.strip():
+                t = float(line.split()[0])
+                # The Tk client writes CLOCK_REALTIME in microseconds.
+                changes.append(t / 1e6 - offset if v['times_clock'] == 'realtime-us' else t)
+    probe_at, burst_start, burst_end, done = (float(v[n]) for n in ('probe_at', 'burst_start', 'burst_end', 'done'))
+    first = next((t for t in changes if t >= probe_at), None)
+    last = max((t for t in changes if t >= burst_start), default=None)
+    # The server tells each keyboard device of a change (the core keyboard twice, once for itself
+    # and once from its slave), so the changes are the fewest notices any one device got.
+    notices = {}
+    for line in open(folder + '/map-watch.txt'):
+        parts = line.split()
+        if len(parts) >= 5 and parts[1] == 'map' and burst_start <= float(parts[0]) <= done:
+            notices[parts[4]] = notices.get(parts[4], 0) + 1
+    remaps = min(notices.values(), default=0)
+
+    def ms(t):
+        return 'none' if t is None else f'{round(t * 1000)}'
+    first_s = None if first is None else first - probe_at
+    finish_s = None if last is None else last - burst_end
+    name = v['app'] + (f' (a key {v["slow_ms"]} ms)' if v.get('slow_ms', '0') != '0' else '')
+    print(f'{name}, {v["language"]}: {right} of {len(want)} words right, {lines} of {line_count} lines whole; '
+          f'{remaps} changes of the key map in the burst; whole {ms(finish_s)} ms after the last key '
+          f'({float(v["burst_end"]) - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
+          f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}')
+    failures = []
+    if got_text != want_text or not probe_right:
+        failures.append('text')
+        at = next((i for i, (g, w) in enumerate(zip(got_text, want_text)) if g != w),
+                  min(len(got_text), len(want_text)))
+        print(f'  the text parts at character {at} of {len(want_text)}: got {got_text[at:at + 40]!r}, '
+              f'wanted {want_text[at:at + 40]!r}')
+    for i, g, w in [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w][:5]:
+        print(f'  word {i + 1}: wanted {w!r}, got {g!r}')
+    limits = (('remaps', remaps), ('finish-ms', finish_s if finish_s is None else finish_s * 1000),
+              ('first-ms', first_s if first_s is None else first_s * 1000))
+    for limit, value in limits:
+        most = v.get('max_' + limit.replace('-', '_'), '')
+        if most and (value is None or value > float(most)):
+            failures.append(f'{limit} over {most}')
+    slow = f' slow_ms={v["slow_ms"]}' if v.get('slow_ms', '0') != '0' else ''
+    print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
+          f'remaps={remaps} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
+          f'probe={"right" if probe_right else "wrong"}')
+    if failures:
+        with open(v['failures'], 'a') as f:
+            f.write(f'{v["app"]}{slow} {v["language"]}: {", ".join(failures)}\n')
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    if command == 'gtk':
+        gtk_client(*args)
+    elif command == 'tkfile':
+        tkfile_client(*args)
+    elif command == 'tty':
+        tty_client(*args)
+    elif command == 'timed':
+        return timed(args)
+    elif command == 'clock':
+        print(f'{time.clock_gettime(time.CLOCK_REALTIME) - time.monotonic():.6f}')
+    elif command == 'inputs':
+        inputs(int(args[0]), *args[1:])
+    elif command == 'report':
+        report(*args)
+    else:
+        print(__doc__, file=sys.stderr)
+        return 2
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))
