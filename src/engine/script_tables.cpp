@@ -190,6 +190,15 @@ std::u32string ScriptTables::typedCharacters() const {
         add(consonant);
     for (const Text& vowel : VowelOutTable)
         add(vowel);
+    // Then the block's digits and signs, typed seldom.
+    const char16_t block = char16_t(0x0B80 + ScriptOffset);
+    for (char16_t place = 0x64; place < 0x80; ++place) {
+        const char16_t unit = char16_t(block + place);
+        if (unit >= 0x0900 && unit < 0x0D80 &&
+            ((AssignedIndic[(unit - 0x0900) >> 7][place >> 6] >> (place & 63)) & 1) != 0 &&
+            characters.find(char32_t(unit)) == std::u32string::npos)
+            characters += char32_t(unit);
+    }
     return characters;
 }
 

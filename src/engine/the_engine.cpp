@@ -6,6 +6,10 @@
 #include "engine/tamil_scheme.h"
 #include "engine/xmods_scheme.h"
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 namespace kv::engine {
 
 namespace {
@@ -71,7 +75,49 @@ void SetTypingLanguage(std::int16_t language) {
     theEngine().SetTypingLanguage(language);
 }
 std::u32string typedCharacters() {
-    return theEngine().script.typedCharacters();
+    const TransliterationEngine& e = theEngine();
+    std::u32string characters = e.script.typedCharacters();
+    const auto add = [&](char16_t unit) {
+        if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF) ||
+            characters.find(char32_t(unit)) != std::u32string::npos)
+            return;
+        characters += char32_t(unit);
+    };
+    add(u'\u200C');
+    add(u'\u200D');
+    // The loaded map's outputs: the characters in the most outputs first.
+    std::map<char16_t, std::size_t> counts;
+    for (const Text& value : e.lfkMap.MapValues)
+        for (char16_t unit : value)
+            ++counts[unit];
+    std::vector<std::pair<char16_t, std::size_t>> byCount(counts.begin(), counts.end());
+    std::stable_sort(byCount.begin(), byCount.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [unit, count] : byCount)
+        add(unit);
+    // The legacy-font scheme's glyphs.
+    const NuGlyphTables& g = e.legacyFont.glyphs;
+    const auto addText = [&](const Text& text) {
+        for (char16_t unit : text)
+            add(unit);
+    };
+    addText(g.NuAythamGlyph);
+    addText(g.NuSriGlyph);
+    addText(g.NuOmGlyph);
+    for (const Text& text : g.NuVowelGlyphs)
+        addText(text);
+    for (const Text& text : g.NuConsonantGlyphs)
+        addText(text);
+    for (const auto& row : g.NuSyllableGlyphs)
+        for (const Text& text : row)
+            addText(text);
+    for (const Text& text : g.NuDigitGlyphs)
+        addText(text);
+    for (const Text& text : g.NuNumberGlyphs)
+        addText(text);
+    for (const Text& text : g.NuSymbolGlyphs)
+        addText(text);
+    return characters;
 }
 void SetTypingLanguageNU(std::int16_t language) {
     theEngine().SetTypingLanguageNU(language);

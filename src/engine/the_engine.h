@@ -33,7 +33,8 @@ void SetTypingLanguage(std::int16_t language);
 void SetTypingLanguageNU(std::int16_t language);
 void InitTransliterator();
 std::int16_t GetTypingLanguage();
-// The characters the current language types, the most often typed first.
+// The characters the current LFK can type, the most often typed first: the language's letters, the
+// loaded map's outputs, the legacy-font glyphs, the language's digits and signs.
 std::u32string typedCharacters();
 void LoadLfkMapXml(TextView lfk);
 void LoadNuDataFile(TextView path);

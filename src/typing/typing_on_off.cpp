@@ -106,11 +106,13 @@ void engineForLfk(long row, bool mapAtOnce) {
             // Read once the key or click that chose the LFK has been handled.
             platform::postTask([] {
                 skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); });
+                // The map's characters get their key codes too.
+                platform::prepareCharacters(engine::typedCharacters());
                 sayUnreadableFiles();
             });
         }
     }
-    // The language's letters get their key codes now, not between the keys of a burst.
+    // Every character the LFK types gets its key code now, not between the keys of a burst.
     platform::prepareCharacters(engine::typedCharacters());
 }
 

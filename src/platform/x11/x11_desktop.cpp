@@ -139,8 +139,10 @@ std::unique_ptr<X11Desktop> X11Desktop::open(const std::string& displayName, std
         c->lockedMods = state.locked_mods;
         c->baseMods = state.base_mods;
     }
-    c->claimRing();
+    // The map readers are watched before the ring is written, so that its first remaps are seen.
+    c->connectionClient = std::uint32_t(resourceBaseOf(display));
     if (watchMapReads) c->watchMapReaders();
+    c->claimRing();
     c->loadKeymap();
     c->loadRepeatControls();
     char keys[32] = {};
@@ -254,22 +256,33 @@ bool X11Desktop::Connection::isRingKey(KeyCode keycode) const {
 
 namespace {
 
+// The states of the selector keys a user's press may come in (one handled between a selector key of
+// ours and its slot's key carries its modifier).
+std::vector<unsigned> selectorStates(const X11Desktop::Connection& c) {
+    std::vector<unsigned> states{0};
+    for (unsigned mask : {c.selectors.levelThreeMask, c.selectors.levelFiveMask})
+        if (mask != 0)
+            for (std::size_t i = 0, n = states.size(); i < n; ++i)
+                states.push_back(states[i] | mask);
+    return states;
+}
+
 void grabKeyFor(X11Desktop::Connection& c, int kc) {
     const HookGrab grab = c.hookGrab[std::size_t(kc)];
     if (grab == HookGrab::Never) return;
-    for (unsigned three : {0u, c.levelThreeMask})
+    for (unsigned selected : selectorStates(c))
         for (unsigned shift : {0u, unsigned(ShiftMask)})
             for (unsigned v : lockVariants(c.numLockMask))
                 if (grabbedInEveryState(grab) || (v & c.numLockMask) != 0)
-                    XGrabKey(c.display, kc, three | shift | v, c.root, False, GrabModeAsync, GrabModeSync);
+                    XGrabKey(c.display, kc, selected | shift | v, c.root, False, GrabModeAsync, GrabModeSync);
 }
 
 void ungrabKeyFor(X11Desktop::Connection& c, int kc) {
     if (c.hookGrab[std::size_t(kc)] == HookGrab::Never) return;
-    for (unsigned three : {0u, c.levelThreeMask})
+    for (unsigned selected : selectorStates(c))
         for (unsigned shift : {0u, unsigned(ShiftMask)})
             for (unsigned v : lockVariants(c.numLockMask))
-                XUngrabKey(c.display, kc, three | shift | v, c.root);
+                XUngrabKey(c.display, kc, selected | shift | v, c.root);
 }
 
 } // namespace
@@ -393,6 +406,7 @@ void X11Desktop::processEvents() {
         if (!c.deferred.empty()) c.runDeferred();
         if (XQLength(d) == 0) break;
     }
+    c.restIfDue();
     if (c.desktopChanges != changesBefore && c.changeListener) c.changeListener();
 }
 
@@ -400,6 +414,11 @@ std::optional<std::chrono::steady_clock::time_point> X11Desktop::wakeAt() const 
     std::optional<std::chrono::steady_clock::time_point> at;
     if (!c_->deferred.empty()) at = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
     if (c_->repeat && (!at || c_->repeat->next < *at)) at = c_->repeat->next;
+    // Typing comes to rest: what waited for it is placed then.
+    if (!c_->rested) {
+        const auto rest = std::max(c_->lastKeyAt + RestAfter, std::chrono::steady_clock::now());
+        if (!at || rest < *at) at = rest;
+    }
     return at;
 }
 

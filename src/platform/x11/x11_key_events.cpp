@@ -9,16 +9,13 @@
 #include <X11/extensions/XInput2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <utility>
 
 namespace kv::platform::x11 {
 
 namespace {
-
-// Deferred presses are decided without waiting for the program's keys before them while this many
-// slots have no press in flight.
-constexpr std::size_t MinFreeSlots = 8;
 
 // Messages of mouse buttons 1 to 3 going down and up, and of the wheels.
 int mouseMessage(int button, bool up) {
@@ -38,6 +35,11 @@ int mouseMessage(int button, bool up) {
     default:
         return 0;
     }
+}
+
+// A hook that failed leaves its key to the application; what failed is said on the standard error.
+void reportHookFailure(const char* what, const std::exception& failure) {
+    std::fprintf(stderr, "Typing: the keyboard hook failed on %s: %s\n", what, failure.what());
 }
 
 } // namespace
@@ -75,7 +77,7 @@ KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
         e.vk = vk::Packet;
         char32_t cp = own && own->level >= 0 ? own->codePoint : 0;
         if (!own || own->level < 0)
-            if (const KeySlot* slot = c.slots.at(keycode, 0)) cp = slot->codePoint;
+            if (const KeySlot* slot = c.slots.at(keycode, 0, 0)) cp = slot->codePoint;
         e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
     } else {
         e.vk = c.virtualKeyOf(keycode);
@@ -97,6 +99,8 @@ int X11Desktop::Connection::keyMessage(bool up) const {
 // A key nobody can swallow any more: the hooks see it, whatever they answer.
 void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     const std::optional<OwnKey> own = takeOwnKey(kc, up);
+    lastKeyAt = std::chrono::steady_clock::now();
+    rested = false;
     const bool injected = own.has_value();
     // Only the key pressed last repeats, and only while it is held.
     if (!injected && repeat && (up ? kc == repeat->keycode : modifierOfKeycode[kc] == 0)) repeat.reset();
@@ -107,7 +111,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
                 break;
             }
     const HookGrab grab = hookGrab[kc];
-    const unsigned beyond = grabMods & ~(GrabIgnored | numLockMask | levelThreeMask);
+    const unsigned beyond = grabMods & ~(GrabIgnored | numLockMask | selectors.masks());
     const bool grabbed = keysGrabbed && !up && grab != HookGrab::Never && !grabRefused[kc] && beyond == 0 &&
                          (grabbedInEveryState(grab) || (grabMods & numLockMask) != 0);
     if (grabbed) {
@@ -118,8 +122,8 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     }
     const KeyEvent e = keyEventOf(*this, kc, up, own);
     const int message = keyMessage(up);
-    // The level-three key around a slot's key is ours alone: the hooks never see it.
-    const bool hidden = injected && kc == levelThreeKeycode;
+    // The selector keys around a slot's key are ours alone: the hooks never see them.
+    const bool hidden = injected && selectors.has(kc);
     if (!injected && !hooks.empty() && !deferred.empty()) {
         deferred.push_back({kc, baseMods | lockedMods, keyOrder, true, false,
                             std::chrono::steady_clock::now(), std::pair{e, message}});
@@ -127,7 +131,8 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
         // A hook's failure leaves the key to the application, as a hook that lets it pass.
         try {
             runKeyboardChain(*this, hooks.size(), message, e);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
+            reportHookFailure("a watched key", failure);
         }
     }
     // A modifier of ours (the level-three key around a slot's key, those a deferred press was
@@ -147,7 +152,8 @@ long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t ord
             keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
         try {
             answer = runKeyboardChain(*this, hooks.size(), keyMessage(false), e);
-        } catch (const std::exception&) {
+        } catch (const std::exception& failure) {
+            reportHookFailure("a grabbed press", failure);
             answer = 0;
         }
     }
@@ -198,18 +204,18 @@ void X11Desktop::Connection::runDeferred() {
             deferredState = p.state;
             try {
                 runKeyboardChain(*this, hooks.size(), p.watched->second, p.watched->first);
-            } catch (const std::exception&) {
+            } catch (const std::exception& failure) {
+                reportHookFailure("a watched key in its turn", failure);
             }
             deferredState.reset();
             deferred.pop_front();
             continue;
         }
         if (!p.passing) {
-            // Events come meanwhile are handled first (see processEvents).
+            // Events come meanwhile are handled first (see processEvents). No slot changes while
+            // typing, so the press is decided now even while keys of ours before it are in the
+            // server's queue: its output goes in behind them.
             if (XEventsQueued(display, QueuedAfterReading) > 0) return;
-            // The keys of ours still queued keep their slots: the next press waits only when
-            // few slots are free (its output goes behind them in any case).
-            if (ownKeysPendingBefore(p.order) && freeSlots() < MinFreeSlots) return;
             // The keyboard is held while the hooks type, as for a grabbed press: the keys are
             // delivered once the X server has told the applications of the key codes remapped
             // for them (it does so as it handles the next key, after that key when nothing
@@ -253,7 +259,8 @@ void X11Desktop::Connection::button(int number, bool up) {
     XQueryPointer(display, root, &rootReturn, &child, &e.x, &e.y, &wx, &wy, &state);
     try {
         runMouseChain(*this, hooks.size(), message, e);
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        reportHookFailure("a mouse button", failure);
     }
 }
 

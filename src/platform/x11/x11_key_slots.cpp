@@ -1,8 +1,18 @@
 #include "platform/x11/x11_key_slots.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace kv::platform::x11 {
+
+std::vector<std::uint8_t> KeySlots::levelsByCost(std::uint8_t levels) {
+    std::vector<std::uint8_t> order;
+    for (std::uint8_t level = 0; level < levels; ++level)
+        order.push_back(level);
+    std::stable_sort(order.begin(), order.end(),
+                     [](std::uint8_t a, std::uint8_t b) { return std::popcount(a) < std::popcount(b); });
+    return order;
+}
 
 KeySlot* KeySlots::holding(std::uint32_t keysym) {
     const auto it = std::find_if(slots_.begin(), slots_.end(),
@@ -10,80 +20,67 @@ KeySlot* KeySlots::holding(std::uint32_t keysym) {
     return it == slots_.end() ? nullptr : &*it;
 }
 
-KeySlot* KeySlots::at(std::uint8_t keycode, std::uint8_t level) {
-    const auto it = std::find_if(slots_.begin(), slots_.end(),
-                                 [&](const KeySlot& s) { return s.keycode == keycode && s.level == level; });
+KeySlot* KeySlots::at(std::uint8_t keycode, std::uint8_t group, std::uint8_t level) {
+    const auto it = std::find_if(slots_.begin(), slots_.end(), [&](const KeySlot& s) {
+        return s.keycode == keycode && s.group == group && s.level == level;
+    });
     return it == slots_.end() ? nullptr : &*it;
 }
 
 std::vector<std::uint32_t> KeySlots::keysymsOf(std::uint8_t keycode) const {
-    std::vector<std::uint32_t> keysyms;
+    std::vector<std::uint32_t> keysyms(shape_.perKeycode());
+    bool any = false;
     for (const KeySlot& s : slots_)
-        if (s.keycode == keycode) keysyms.push_back(s.keysym);
+        if (s.keycode == keycode) {
+            keysyms[std::size_t(s.group) * shape_.levels + s.level] = s.keysym;
+            any = true;
+        }
+    if (!any) keysyms.clear();
     return keysyms;
 }
 
-KeySlots::Choice KeySlots::choose(std::uint8_t above, Clock::time_point now, Clock::duration keep) {
-    Choice choice;
-    KeySlot* unused = nullptr;
+KeySlot* KeySlots::choose(std::uint8_t above, bool atRest) {
     KeySlot* best = nullptr;
-    KeySlot* oldest = nullptr;
     for (KeySlot& s : slots_) {
-        if (s.keycode <= above) continue;
-        if (!oldest || s.lastUse < oldest->lastUse) oldest = &s;
-        if (!s.given) {
-            choice.slot = &s;
-            return choice;
-        }
-        if (s.lastUse == 0) {
-            // Given ahead and never typed: the last of the list gives way first.
-            if (!unused || s.rank == 0 || (unused->rank != 0 && s.rank > unused->rank)) unused = &s;
-            continue;
-        }
-        if (inFlight(s)) continue;
-        const Clock::time_point free = s.deliveredAt + keep;
-        if (free <= now) {
-            if (!best || s.lastUse < best->lastUse) best = &s;
-        } else if (!choice.waitUntil || free < *choice.waitUntil) {
-            choice.waitUntil = free;
-        }
+        if (s.keycode <= above || s.placed || s.unseen > 0) continue;
+        if (!s.given) return &s;
+        if (!fresh(s) && !atRest) continue;
+        if (!best || (fresh(s) && !fresh(*best)) || (fresh(s) == fresh(*best) && s.lastUse < best->lastUse))
+            best = &s;
     }
-    if (unused) {
-        choice.slot = unused;
-        choice.waitUntil.reset();
-    } else if (best) {
-        choice.slot = best;
-        choice.waitUntil.reset();
-    } else if (!choice.waitUntil) {
-        choice.slot = oldest;
-    }
-    return choice;
+    return best;
 }
 
-void KeySlots::give(KeySlot& slot, std::uint32_t keysym, char32_t codePoint, std::uint32_t rank) {
+KeySlot* KeySlots::oldest(std::uint8_t above) {
+    KeySlot* best = nullptr;
+    for (KeySlot& s : slots_) {
+        if (s.keycode <= above || s.placed) continue;
+        if (!best || (s.unseen == 0 && best->unseen > 0) ||
+            ((s.unseen == 0) == (best->unseen == 0) && s.lastUse < best->lastUse))
+            best = &s;
+    }
+    return best;
+}
+
+void KeySlots::rest() {
+    for (KeySlot& s : slots_)
+        if (s.unseen == 0) s.lastUse = 0;
+}
+
+void KeySlots::give(KeySlot& slot, std::uint32_t keysym, char32_t codePoint) {
     slot.keysym = keysym;
     slot.codePoint = codePoint;
     slot.given = true;
     slot.lastUse = 0;
-    slot.rank = rank;
 }
 
-void KeySlots::press(KeySlot& slot, Clock::time_point now) {
+void KeySlots::press(KeySlot& slot) {
     slot.lastUse = ++uses_;
     ++slot.unseen;
-    slot.injectedAt = now;
 }
 
-void KeySlots::cameBack(std::uint8_t keycode, std::uint8_t level, Clock::time_point now) {
-    if (KeySlot* s = at(keycode, level); s && s->unseen > 0) {
-        --s->unseen;
-        s->deliveredAt = now;
-    }
-}
-
-std::size_t KeySlots::freeCount() const {
-    return std::size_t(
-        std::count_if(slots_.begin(), slots_.end(), [](const KeySlot& s) { return !inFlight(s); }));
+void KeySlots::cameBack(std::uint8_t keycode, std::uint8_t group, std::uint8_t level) {
+    if (KeySlot* s = at(keycode, group, level); s && s->unseen > 0) --s->unseen;
 }
 
 } // namespace kv::platform::x11

@@ -1,50 +1,56 @@
-// Which character each spare key code of ours types. A key code holds one character, or two where
-// the keyboard has a level-three key (the second is typed with that key held); each is a slot.
+// Which character each spare key code of ours types. A key code holds several characters, each a
+// slot: one for each level our own selector keys reach (with the level-three key, the level-five
+// key, both, or none held) in each of its groups (chosen by how many of our group keys are held).
+// Shift changes none of them, so a Shift the user holds never changes our character.
 //
 // An application looks a press up in its own copy of the keyboard map, which it may have read
-// again since the press was made: a slot's character is changed only when no press that used it
-// may still be looked up. So the language's letters are given slots all at once, before the
-// typing, and keep them; the other characters share the slots left, the one used longest ago
-// giving way, and only a while after its last press came back.
+// again since the press was made: a slot's character is changed only when no press of it may still
+// be unread. So the whole alphabet of the language is placed at once, before the typing (when
+// typing starts or an LFK is chosen), and typing itself changes no slot: a slot takes a new
+// character only while it has not been pressed since it was written, or when typing rests.
 //
 // Plain data and choices, no X: the connection writes what is chosen into the keyboard map.
 #pragma once
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <string_view>
 #include <vector>
 
 namespace kv::platform::x11 {
 
 struct KeySlot {
-    using Clock = std::chrono::steady_clock;
     std::uint8_t keycode = 0;
-    std::uint8_t level = 0;    // 0: plain; 1: with the level-three key
+    std::uint8_t group = 0;    // typed with that many group keys held
+    std::uint8_t level = 0;    // bit 0: with the level-three key; bit 1: with the level-five key
     std::uint32_t keysym = 0;  // what it holds
     char32_t codePoint = 0;    // the character it types (0: a key such as Backspace, or nothing yet)
     bool given = false;        // holds a keysym given to it (else a placeholder)
-    std::uint64_t lastUse = 0; // 0: never typed since it was given its keysym
-    std::uint32_t rank = 0;    // given ahead of the typing: its place in the list (1: first)
+    bool placed = false;       // holds a keysym of the alphabet placed ahead
+    std::uint64_t lastUse = 0; // 0: not pressed since it was given its keysym
     unsigned unseen = 0;       // presses injected and not yet come back
-    Clock::time_point injectedAt{};
-    Clock::time_point deliveredAt{};
+};
+
+// What a key code can hold: groups (1 to 4) times levels (1, 2 or 4).
+struct SlotShape {
+    std::uint8_t groups = 1;
+    std::uint8_t levels = 1;
+    std::size_t perKeycode() const { return std::size_t(groups) * levels; }
 };
 
 class KeySlots {
   public:
-    using Clock = KeySlot::Clock;
-
-    // Slots on these key codes (one a code, or two), each holding the keysym placeholder(code,
-    // level) until it is given one.
+    // Slots on these key codes, each holding the keysym placeholder(code, group, level) until it is
+    // given one; the cheapest to type (fewest selector keys) first.
     template <class Placeholder>
-    void assign(const std::vector<std::uint8_t>& keycodes, bool twoLevels, Placeholder placeholder) {
+    void assign(const std::vector<std::uint8_t>& keycodes, SlotShape shape, Placeholder placeholder) {
         slots_.clear();
-        for (std::uint8_t keycode : keycodes)
-            for (std::uint8_t level = 0; level < (twoLevels ? 2 : 1); ++level)
-                slots_.push_back({keycode, level, placeholder(keycode, level)});
+        shape_ = shape;
+        for (std::uint8_t group = 0; group < shape.groups; ++group)
+            for (std::uint8_t level : levelsByCost(shape.levels))
+                for (std::uint8_t keycode : keycodes)
+                    slots_.push_back({keycode, group, level, placeholder(keycode, group, level)});
     }
+    SlotShape shape() const { return shape_; }
     bool empty() const { return slots_.empty(); }
     std::size_t size() const { return slots_.size(); }
     std::vector<KeySlot>& all() { return slots_; }
@@ -52,78 +58,86 @@ class KeySlots {
 
     // The slot given this keysym, if any.
     KeySlot* holding(std::uint32_t keysym);
-    KeySlot* at(std::uint8_t keycode, std::uint8_t level);
-    // The keysyms of a key code's slots, level by level.
+    KeySlot* at(std::uint8_t keycode, std::uint8_t group, std::uint8_t level);
+    // The keysyms of a key code's slots, group by group and level by level within a group.
     std::vector<std::uint32_t> keysymsOf(std::uint8_t keycode) const;
 
-    struct Choice {
-        KeySlot* slot = nullptr;                    // the slot to give the keysym to
-        std::optional<Clock::time_point> waitUntil; // none free yet: ask again then
+    // The alphabet placed ahead of the typing, the most often typed first: keysyms held already stay
+    // where they are; the others take slots that may change now (never given, or not pressed since
+    // given and outside the alphabet; `atRest`: also those typed before, when no press can be
+    // unread), the cheapest to type first, each on a key code above `aboveOf(keysym)` (the
+    // keyboard's own key for it). The slots given, for the map to be written, and the keysyms that
+    // found none now.
+    struct Placement {
+        std::vector<KeySlot*> given;
+        std::vector<std::uint32_t> waiting;
     };
-    // The slot a keysym that holds none may take, on key codes above `above`: one never given a
-    // keysym, else one given but never typed (the last given ahead first), else of those whose
-    // presses have all come back at least `keep` ago the one used longest ago; when every one is
-    // more recent, the time the first is free. Only when every slot still waits for a press to come
-    // back (one key's output wanting more slots than there are) is the one used longest ago taken
-    // all the same. No slot: none above `above`.
-    Choice choose(std::uint8_t above, Clock::time_point now, Clock::duration keep);
+    template <class CodePointOf, class AboveOf>
+    Placement place(const std::vector<std::uint32_t>& keysyms, bool atRest, CodePointOf codePointOf,
+                    AboveOf aboveOf);
+
+    // The slot a keysym outside the alphabet may take, on key codes above `above`: one never given
+    // or not pressed since given, outside the alphabet; `atRest`, else the one outside it used
+    // longest ago whose presses all came back. None: nothing can change now.
+    KeySlot* choose(std::uint8_t above, bool atRest);
+    // The last resort where nothing can change now (more characters outside the alphabet in one
+    // burst than there are slots for them): the slot outside the alphabet used longest ago, one
+    // whose presses all came back first.
+    KeySlot* oldest(std::uint8_t above);
+    // When typing rests, every slot's presses are read: each may change again.
+    void rest();
 
     // Gives the slot a keysym; the slot is typed next with press().
-    void give(KeySlot& slot, std::uint32_t keysym, char32_t codePoint, std::uint32_t rank = 0);
-    void press(KeySlot& slot, Clock::time_point now);
+    void give(KeySlot& slot, std::uint32_t keysym, char32_t codePoint);
+    void press(KeySlot& slot);
     // A press of ours on the slot came back from the server (or was lost).
-    void cameBack(std::uint8_t keycode, std::uint8_t level, Clock::time_point now);
-    // Slots with no press in flight.
-    std::size_t freeCount() const;
-
-    // Characters given slots ahead of the typing, the first in the list first; `keysymOf` gives a
-    // character's keysym. Slots typed within `keep` are left alone, and `reserve` slots are left
-    // for the other characters. The slots given, for the map to be written.
-    template <class KeysymOf>
-    std::vector<KeySlot*> prepare(std::u32string_view characters, std::size_t reserve, Clock::time_point now,
-                                  Clock::duration keep, KeysymOf keysymOf);
+    void cameBack(std::uint8_t keycode, std::uint8_t group, std::uint8_t level);
 
   private:
-    static bool inFlight(const KeySlot& s) { return s.unseen > 0; }
+    static std::vector<std::uint8_t> levelsByCost(std::uint8_t levels);
+    // May take a new keysym now without a press of it left unread.
+    static bool fresh(const KeySlot& s) { return !s.given || s.lastUse == 0; }
 
     std::vector<KeySlot> slots_;
+    SlotShape shape_;
     std::uint64_t uses_ = 0;
 };
 
-template <class KeysymOf>
-std::vector<KeySlot*> KeySlots::prepare(std::u32string_view characters, std::size_t reserve,
-                                        Clock::time_point now, Clock::duration keep, KeysymOf keysymOf) {
-    std::vector<KeySlot*> changed;
-    // The earlier list's ranks no longer hold.
+template <class CodePointOf, class AboveOf>
+KeySlots::Placement KeySlots::place(const std::vector<std::uint32_t>& keysyms, bool atRest,
+                                    CodePointOf codePointOf, AboveOf aboveOf) {
+    Placement placement;
     for (KeySlot& s : slots_)
-        s.rank = 0;
-    const std::size_t room = slots_.size() > reserve ? slots_.size() - reserve : 0;
-    std::size_t placed = 0;
-    std::uint32_t rank = 0;
-    for (char32_t c : characters) {
-        if (placed >= room) break;
-        const std::uint32_t keysym = keysymOf(c);
-        ++rank;
-        if (KeySlot* s = holding(keysym)) {
-            s->rank = rank;
-            ++placed;
-            continue;
-        }
-        // A slot never given, else one given and not typed, else the one used longest ago; never
-        // one of this list, nor one whose press is in flight.
+        s.placed = false;
+    std::vector<std::uint32_t> missing;
+    for (std::uint32_t keysym : keysyms) {
+        if (KeySlot* s = holding(keysym))
+            s->placed = true;
+        else if (std::find(missing.begin(), missing.end(), keysym) == missing.end())
+            missing.push_back(keysym);
+    }
+    for (std::uint32_t keysym : missing) {
         KeySlot* best = nullptr;
-        const auto order = [](const KeySlot& s) { return s.given ? (s.lastUse == 0 ? 1 : 2) : 0; };
+        const auto above = aboveOf(keysym);
         for (KeySlot& s : slots_) {
-            if (s.rank != 0 || inFlight(s) || (s.lastUse != 0 && now - s.deliveredAt < keep)) continue;
-            if (!best || order(s) < order(*best) || (order(s) == order(*best) && s.lastUse < best->lastUse))
+            if (s.keycode <= above || s.placed || s.unseen > 0 || !(fresh(s) || atRest)) continue;
+            if (!s.given) {
+                best = &s;
+                break;
+            }
+            if (!best || (fresh(s) && !fresh(*best)) ||
+                (fresh(s) == fresh(*best) && s.lastUse < best->lastUse))
                 best = &s;
         }
-        if (!best) break;
-        give(*best, keysym, c, rank);
-        changed.push_back(best);
-        ++placed;
+        if (!best) {
+            placement.waiting.push_back(keysym);
+            continue;
+        }
+        give(*best, keysym, codePointOf(keysym));
+        best->placed = true;
+        placement.given.push_back(best);
     }
-    return changed;
+    return placement;
 }
 
 } // namespace kv::platform::x11

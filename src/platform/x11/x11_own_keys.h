@@ -26,6 +26,7 @@ class OwnKeys {
         std::uint64_t order = 0; // the user's press whose hooks injected it
         Clock::time_point at{};
         int level = -1;         // a slot's key: its level
+        std::uint8_t group = 0; // its group
         char32_t codePoint = 0; // and the character it types
     };
 

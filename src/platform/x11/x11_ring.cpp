@@ -22,8 +22,6 @@ namespace {
 
 using Connection = X11Desktop::Connection;
 
-constexpr std::size_t RingSize = 24;
-
 // The root window's list as (owner, key code) pairs.
 std::vector<std::pair<Window, KeyCode>> readRingList(Connection& c) {
     std::vector<std::pair<Window, KeyCode>> pairs;
@@ -78,60 +76,154 @@ bool ownerAlive(Connection& c, Window owner) {
     return marked && c.lastError == 0;
 }
 
-// The keysyms of a ring key code: its slots' one or two keysyms, repeated, or none at all.
+// A key code a dead program of ours left holds only the kinds of keysym we write: characters
+// (Latin-1 and Unicode keysyms, our placeholders among them) and keys such as Backspace or the
+// selector keys (the function keysyms); none at all.
 bool holdsOnlyRingKeysyms(const KeySym* syms, int perKeycode) {
-    KeySym kinds[2] = {NoSymbol, NoSymbol};
-    for (int i = 0; i < perKeycode; ++i) {
-        if (syms[i] == NoSymbol || syms[i] == kinds[0] || syms[i] == kinds[1]) continue;
-        if (kinds[1] != NoSymbol) return false;
-        (kinds[0] == NoSymbol ? kinds[0] : kinds[1]) = syms[i];
-    }
-    return true;
+    return std::all_of(syms, syms + perKeycode,
+                       [](KeySym k) { return k < 0x100 || k >= 0x1000000 || (k >= 0xFE00 && k <= 0xFFFF); });
 }
 
 // The keysym a slot holds until it is first given one: a character of the private use area (an
 // application's Xlib fetches the change of a key code that had no keysym at all as no keysym).
-std::uint32_t placeholderOf(std::uint8_t keycode, std::uint8_t level) {
-    return keysymOfCodePoint(0xE000 + 0x100 * level + keycode);
+std::uint32_t placeholderOf(std::uint8_t keycode, std::uint8_t group, std::uint8_t level) {
+    return keysymOfCodePoint(0xE000 + 0x100 * (group * 4u + level) + keycode);
 }
 
-// The keyboard's level-three key (one with ISO_Level3_Shift and a modifier), its modifier bit and
-// the index of the keyboard type whose levels Shift and that modifier choose; none: 0.
-struct LevelThree {
-    KeyCode keycode = 0;
-    unsigned mask = 0;
-    int fourLevelType = -1;
-};
-
-LevelThree levelThree(Connection& c) {
+// The keyboard's key with this keysym at its first level that is bound to a modifier, and that
+// modifier's bit (0, 0: none).
+std::pair<KeyCode, unsigned> modifierKeyOf(Connection& c, KeySym keysym) {
     XModifierKeymap* mods = XGetModifierMapping(c.display);
-    if (!mods) return {};
-    LevelThree found;
-    for (int m = 0; m < 8 && found.keycode == 0; ++m)
+    if (!mods) return {0, 0};
+    std::pair<KeyCode, unsigned> found{0, 0};
+    for (int m = 0; m < 8 && found.first == 0; ++m)
         for (int k = 0; k < mods->max_keypermod; ++k) {
             const KeyCode kc = mods->modifiermap[m * mods->max_keypermod + k];
-            if (kc != 0 && XkbKeycodeToKeysym(c.display, kc, 0, 0) == XK_ISO_Level3_Shift) {
-                found.keycode = kc;
-                found.mask = 1u << m;
+            if (kc != 0 && XkbKeycodeToKeysym(c.display, kc, 0, 0) == keysym) {
+                found = {kc, 1u << m};
                 break;
             }
         }
     XFreeModifiermap(mods);
-    if (found.keycode == 0) return {};
-    XkbDescPtr xkb = XkbGetMap(c.display, XkbKeyTypesMask, XkbUseCoreKbd);
-    if (!xkb) return {};
-    if (XkbGetNames(c.display, XkbKeyTypeNamesMask, xkb) == Success && xkb->map) {
-        for (int t = 0; t < xkb->map->num_types; ++t) {
-            const XkbKeyTypeRec& type = xkb->map->types[t];
-            char* name = type.name != None ? XGetAtomName(c.display, type.name) : nullptr;
-            const bool four = name && std::string_view(name) == "FOUR_LEVEL";
-            if (name) XFree(name);
-            if (four && type.num_levels == 4 && type.mods.mask == (ShiftMask | found.mask))
-                found.fourLevelType = t;
+    return found;
+}
+
+// The index of the keyboard type of this name whose levels Shift and `mask` choose, in `levels`
+// levels (-1: none).
+int keyTypeIndex(Connection& c, XkbDescPtr xkb, std::string_view wanted, int levels, unsigned mask) {
+    if (!xkb || !xkb->map || XkbGetNames(c.display, XkbKeyTypeNamesMask, xkb) != Success) return -1;
+    for (int t = 0; t < xkb->map->num_types; ++t) {
+        const XkbKeyTypeRec& type = xkb->map->types[t];
+        char* name = type.name != None ? XGetAtomName(c.display, type.name) : nullptr;
+        const bool named = name && std::string_view(name) == wanted;
+        if (name) XFree(name);
+        if (named && type.num_levels == levels && (mask == 0 || type.mods.mask == mask)) return t;
+    }
+    return -1;
+}
+
+// How many group keys to spend of `codes` spare key codes: the most slots, the fewest keys.
+std::size_t groupKeysFor(std::size_t codes, std::size_t levels) {
+    std::size_t best = 0, most = 0;
+    for (std::size_t keys = 0; keys <= 3 && keys < codes; ++keys) {
+        const std::size_t slots = (codes - keys) * levels * (keys + 1);
+        if (slots > most) {
+            most = slots;
+            best = keys;
         }
     }
-    XkbFreeKeyboard(xkb, 0, True);
-    return found.fourLevelType < 0 ? LevelThree{} : found;
+    return best;
+}
+
+// Keys changed in a copy of the keyboard map read through its extension, sent as one change: each
+// change of the map is a notice every client of the desktop answers by reading the map again (a
+// window manager may take tens of milliseconds a notice). The keys between the first and the last
+// changed are written back as they were read.
+class OneMapChange {
+  public:
+    explicit OneMapChange(X11Desktop::Connection& c)
+        : c_(c),
+          xkb_(XkbGetMap(c.display, XkbKeyTypesMask | XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd)) {}
+    ~OneMapChange() {
+        if (!xkb_) return;
+        if (last_ >= first_) {
+            changes_.changed |= XkbKeySymsMask;
+            changes_.first_key_sym = KeyCode(first_);
+            changes_.num_key_syms = std::uint8_t(last_ - first_ + 1);
+            if (modLast_ >= modFirst_) {
+                changes_.changed |= XkbModifierMapMask;
+                changes_.first_modmap_key = KeyCode(modFirst_);
+                changes_.num_modmap_keys = std::uint8_t(modLast_ - modFirst_ + 1);
+            }
+            XkbChangeMap(c_.display, xkb_, &changes_);
+            c_.noteOwnMapWrite(first_, last_ - first_ + 1);
+        }
+        XkbFreeKeyboard(xkb_, 0, True);
+    }
+    OneMapChange(const OneMapChange&) = delete;
+    OneMapChange& operator=(const OneMapChange&) = delete;
+
+    XkbDescPtr desc() const { return xkb_; }
+    // A key of `groups` groups of `type`, its keysyms group by group.
+    bool setKey(KeyCode kc, int type, int groups, const std::vector<KeySym>& syms) {
+        if (!xkb_ || type < 0 || type >= xkb_->map->num_types || groups < 1 || groups > 4) return false;
+        const int width = xkb_->map->types[type].num_levels;
+        if (int(syms.size()) != width * groups) return false;
+        int types[4] = {type, type, type, type};
+        const int groupMask = (1 << groups) - 1;
+        if (XkbChangeTypesOfKey(xkb_, kc, groups, groupMask, types, &changes_) != Success) return false;
+        KeySym* to = XkbResizeKeySyms(xkb_, kc, width * groups);
+        if (!to) return false;
+        std::copy(syms.begin(), syms.end(), to);
+        touched(kc);
+        return true;
+    }
+    // A key with no keysym.
+    bool empty(KeyCode kc) {
+        int types[1] = {XkbOneLevelIndex};
+        if (!xkb_ || XkbChangeTypesOfKey(xkb_, kc, 0, XkbGroup1Mask, types, &changes_) != Success)
+            return false;
+        touched(kc);
+        return true;
+    }
+    // The modifiers a key is bound to.
+    void setModifiers(KeyCode kc, unsigned mask) {
+        if (!xkb_ || !xkb_->map || !xkb_->map->modmap || xkb_->map->modmap[kc] == mask) return;
+        xkb_->map->modmap[kc] = static_cast<unsigned char>(mask);
+        modFirst_ = modLast_ < modFirst_ ? kc : std::min<int>(modFirst_, kc);
+        modLast_ = std::max<int>(modLast_, kc);
+        touched(kc);
+    }
+    unsigned modifiersOf(KeyCode kc) const {
+        return xkb_ && xkb_->map && xkb_->map->modmap ? xkb_->map->modmap[kc] : 0u;
+    }
+
+  private:
+    void touched(KeyCode kc) {
+        first_ = last_ < first_ ? kc : std::min<int>(first_, kc);
+        last_ = std::max<int>(last_, kc);
+    }
+
+    X11Desktop::Connection& c_;
+    XkbDescPtr xkb_;
+    XkbMapChangesRec changes_{};
+    int first_ = 0, last_ = -1;
+    int modFirst_ = 0, modLast_ = -1;
+};
+
+// Writes a slot key code's keysyms, each twice (Shift changes nothing) at the levels its type has.
+bool writeSlotKey(OneMapChange& change, const Connection& c, KeyCode kc,
+                  const std::vector<std::uint32_t>& keysyms) {
+    const SlotShape shape = c.slots.shape();
+    const int type = shape.levels == 4   ? c.selectors.eightLevelType
+                     : shape.levels == 2 ? c.selectors.fourLevelType
+                                         : XkbTwoLevelIndex;
+    std::vector<KeySym> syms;
+    for (std::uint32_t keysym : keysyms) {
+        syms.push_back(keysym);
+        syms.push_back(keysym);
+    }
+    return change.setKey(kc, type, shape.groups, syms);
 }
 
 } // namespace
@@ -160,137 +252,116 @@ void X11Desktop::Connection::claimRing() {
         return std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.second == kc; });
     };
     XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-    int perKeycode = 0;
-    const int count = maxKeycode - minKeycode + 1;
     std::vector<KeyCode> spare;
-    if (KeySym* syms = XGetKeyboardMapping(display, KeyCode(minKeycode), count, &perKeycode)) {
-        for (int i = 0; i < count; ++i) {
-            const KeyCode kc = KeyCode(minKeycode + i);
-            const KeySym* s = syms + i * perKeycode;
-            if (taken(kc)) continue;
-            const bool empty = std::all_of(s, s + perKeycode, [](KeySym k) { return k == NoSymbol; });
-            const bool left = std::find(orphaned.begin(), orphaned.end(), kc) != orphaned.end() &&
-                              holdsOnlyRingKeysyms(s, perKeycode);
-            if (!empty && !left) continue;
-            if (!empty) {
-                KeySym none[2] = {NoSymbol, NoSymbol};
-                XChangeKeyboardMapping(display, kc, 2, none, 1);
+    {
+        OneMapChange change(*this);
+        int perKeycode = 0;
+        const int count = maxKeycode - minKeycode + 1;
+        if (KeySym* syms = XGetKeyboardMapping(display, KeyCode(minKeycode), count, &perKeycode)) {
+            // Key code 8 stays out: some clients take it for no key at all.
+            for (int i = std::max(0, 9 - minKeycode); i < count; ++i) {
+                const KeyCode kc = KeyCode(minKeycode + i);
+                const KeySym* s = syms + i * perKeycode;
+                if (taken(kc)) continue;
+                const bool empty = std::all_of(s, s + perKeycode, [](KeySym k) { return k == NoSymbol; });
+                const bool left = std::find(orphaned.begin(), orphaned.end(), kc) != orphaned.end() &&
+                                  holdsOnlyRingKeysyms(s, perKeycode);
+                if (!empty && !left) continue;
+                // A dead program's key code loses its keysyms and the modifier it was bound to.
+                if (!empty) change.empty(kc);
+                if (left) change.setModifiers(kc, 0);
+                spare.push_back(kc);
             }
-            spare.push_back(kc);
+            XFree(syms);
         }
-        XFree(syms);
     }
-    // From the top: the codes a keyboard is least likely to have.
-    std::vector<std::uint8_t> keycodes;
-    for (auto it = spare.rbegin(); it != spare.rend() && ring.size() < RingSize; ++it) {
-        ring.push_back({*it});
-        keycodes.push_back(*it);
-        kept.emplace_back(ringOwner, *it);
+    // The level-three key and its type; a level-five key, ours where the keyboard has none and a
+    // modifier is free; group keys to make up the number of slots. The selectors take the lowest
+    // spare codes, the slots those from the top (the codes a keyboard is least likely to have).
+    selectors = {};
+    ring.clear();
+    std::size_t next = 0; // the next spare code for a selector
+    const auto [three, threeMask] = modifierKeyOf(*this, XK_ISO_Level3_Shift);
+    {
+        OneMapChange change(*this);
+        if (three != 0) {
+            selectors.fourLevelType =
+                keyTypeIndex(*this, change.desc(), "FOUR_LEVEL", 4, ShiftMask | threeMask);
+            if (selectors.fourLevelType >= 0) {
+                selectors.levelThree = three;
+                selectors.levelThreeMask = threeMask;
+            }
+        }
+        if (selectors.levelThree != 0) {
+            selectors.eightLevelType = keyTypeIndex(*this, change.desc(), "EIGHT_LEVEL", 8, 0);
+            auto [five, fiveMask] = modifierKeyOf(*this, XK_ISO_Level5_Shift);
+            if (five == 0 && selectors.eightLevelType >= 0 && spare.size() > 1) {
+                unsigned used = 0;
+                for (int kc = minKeycode; kc <= maxKeycode; ++kc)
+                    used |= change.modifiersOf(KeyCode(kc));
+                for (unsigned m : {Mod3Mask, Mod1Mask, Mod2Mask, Mod4Mask, Mod5Mask})
+                    if ((used & m) == 0) {
+                        five = spare[next++];
+                        fiveMask = m;
+                        selectors.levelFiveOurs = true;
+                        change.setKey(five, XkbOneLevelIndex, 1, {XK_ISO_Level5_Shift});
+                        change.setModifiers(five, m);
+                        break;
+                    }
+            }
+            if (five != 0 && selectors.eightLevelType >= 0) {
+                selectors.levelFive = five;
+                selectors.levelFiveMask = fiveMask;
+            }
+        }
+        const std::uint8_t levels = selectors.levelFive != 0 ? 4 : selectors.levelThree != 0 ? 2 : 1;
+        const std::size_t groupKeys = groupKeysFor(spare.size() - next, levels);
+        for (std::size_t g = 0; g < groupKeys; ++g) {
+            selectors.groups.push_back(spare[next++]);
+            change.setKey(selectors.groups.back(), XkbOneLevelIndex, 1, {XK_ISO_Group_Shift});
+        }
+        std::vector<std::uint8_t> keycodes;
+        for (std::size_t i = spare.size(); i > next; --i)
+            keycodes.push_back(spare[i - 1]);
+        for (std::size_t i = 0; i < next; ++i)
+            ring.push_back({spare[i]});
+        for (std::uint8_t kc : keycodes)
+            ring.push_back({kc});
+        for (const RingCode& r : ring)
+            kept.emplace_back(ringOwner, r.keycode);
+        slots.assign(keycodes, SlotShape{std::uint8_t(groupKeys + 1), levels}, placeholderOf);
+        for (std::uint8_t kc : keycodes)
+            writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
     }
-    const LevelThree three = levelThree(*this);
-    levelThreeKeycode = three.keycode;
-    levelThreeMask = three.mask;
-    fourLevelType = three.fourLevelType;
-    slots.assign(keycodes, fourLevelType >= 0, placeholderOf);
-    writeSlots(std::vector<KeyCode>(keycodes.begin(), keycodes.end()));
-    for (RingCode& r : ring)
-        r.unread = false;
     writeRingList(*this, kept);
     XUngrabServer(display);
     XSync(display, False);
 }
 
-namespace {
-
-// Keys changed in a copy of the keyboard map read through its extension, sent as one change: each
-// change of the map is a notice every client of the desktop answers by reading the map again (a
-// window manager may take tens of milliseconds a notice). The keys between the first and the last
-// changed are written back as they were read.
-class OneMapChange {
-  public:
-    explicit OneMapChange(X11Desktop::Connection& c)
-        : c_(c),
-          xkb_(c.fourLevelType >= 0 ? XkbGetMap(c.display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd)
-                                    : nullptr) {}
-    ~OneMapChange() {
-        if (!xkb_) return;
-        if (last_ >= first_) {
-            changes_.changed |= XkbKeySymsMask;
-            changes_.first_key_sym = KeyCode(first_);
-            changes_.num_key_syms = std::uint8_t(last_ - first_ + 1);
-            XkbChangeMap(c_.display, xkb_, &changes_);
-            c_.noteOwnMapWrite(first_, last_ - first_ + 1);
-        }
-        XkbFreeKeyboard(xkb_, 0, True);
-    }
-    OneMapChange(const OneMapChange&) = delete;
-    OneMapChange& operator=(const OneMapChange&) = delete;
-
-    // A key's group of four levels: [a, a, b, b].
-    bool setFourLevels(KeyCode kc, std::uint32_t a, std::uint32_t b) {
-        if (!xkb_ || c_.fourLevelType >= xkb_->map->num_types) return false;
-        int types[1] = {c_.fourLevelType};
-        if (XkbChangeTypesOfKey(xkb_, kc, 1, XkbGroup1Mask, types, &changes_) != Success) return false;
-        KeySym* syms = XkbResizeKeySyms(xkb_, kc, 4);
-        if (!syms) return false;
-        syms[0] = syms[1] = a;
-        syms[2] = syms[3] = b;
-        touched(kc);
-        return true;
-    }
-    // A key with no keysym.
-    bool empty(KeyCode kc) {
-        int types[1] = {XkbOneLevelIndex};
-        if (!xkb_ || XkbChangeTypesOfKey(xkb_, kc, 0, XkbGroup1Mask, types, &changes_) != Success)
-            return false;
-        touched(kc);
-        return true;
-    }
-
-  private:
-    void touched(KeyCode kc) {
-        first_ = last_ < first_ ? kc : std::min<int>(first_, kc);
-        last_ = std::max<int>(last_, kc);
-    }
-
-    X11Desktop::Connection& c_;
-    XkbDescPtr xkb_;
-    XkbMapChangesRec changes_{};
-    int first_ = 0, last_ = -1;
-};
-
-} // namespace
-
 void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     if (keycodes.empty()) return;
-    OneMapChange change(*this);
-    for (KeyCode kc : keycodes) {
-        const std::vector<std::uint32_t> keysyms = slots.keysymsOf(kc);
-        if (keysyms.empty()) continue;
-        // One group of four levels: Shift changes nothing, the level-three key the character.
-        if (keysyms.size() != 2 || !change.setFourLevels(kc, keysyms[0], keysyms[1])) {
-            KeySym syms[2] = {keysyms[0], keysyms[0]};
-            XChangeKeyboardMapping(display, kc, 2, syms, 1);
-            noteOwnMapWrite(kc, 1);
-        }
+    {
+        OneMapChange change(*this);
+        for (KeyCode kc : keycodes)
+            writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (KeyCode kc : keycodes)
         if (RingCode* code = ringCode(kc)) {
             code->unread = true;
-            code->remappedAt = std::chrono::steady_clock::now();
+            code->remappedAt = now;
             ++code->remapsSent;
             code->readBy.clear();
         }
-    }
 }
 
 void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
     {
         OneMapChange change(*this);
-        for (const RingCode& r : ring) {
-            if (change.empty(r.keycode)) continue;
-            KeySym none[2] = {NoSymbol, NoSymbol};
-            XChangeKeyboardMapping(display, r.keycode, 2, none, 1);
-        }
+        for (const RingCode& r : ring)
+            change.empty(r.keycode);
+        if (selectors.levelFiveOurs) change.setModifiers(selectors.levelFive, 0);
     }
     auto list = readRingList(*this);
     std::erase_if(list, [&](const auto& e) { return e.first == ringOwner; });

@@ -1,4 +1,4 @@
-// The choices of the typing's key codes, without an X server: which slot a character takes, when a
+// The choices of the typing's key codes, without an X server: where the alphabet is placed, when a
 // slot may change its character, and which keys of ours are in flight or lost.
 #include "platform/x11/x11_key_slots.h"
 #include "platform/x11/x11_own_keys.h"
@@ -11,95 +11,143 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::uint32_t placeholder(std::uint8_t keycode, std::uint8_t level) {
-    return 0x100E000u + 0x100u * level + keycode;
+std::uint32_t placeholder(std::uint8_t keycode, std::uint8_t group, std::uint8_t level) {
+    return 0x100E000u + 0x100u * (group * 4u + level) + keycode;
 }
 
+std::uint32_t letter(char32_t c) {
+    return 0x1000000u + c;
+}
+
+char32_t codePointOf(std::uint32_t keysym) {
+    return char32_t(keysym & 0xFFFF);
+}
+
+// Two key codes of two groups and four levels: sixteen slots.
 class KeySlotsTest : public ::testing::Test {
   protected:
-    void SetUp() override { slots.assign({250, 249}, true, placeholder); }
-    // Gives the keysym a slot as typing does, and presses it at `at`.
-    KeySlot* type(std::uint32_t keysym, Clock::time_point at, Clock::duration keep = 50ms) {
-        KeySlot* slot = slots.holding(keysym);
-        if (!slot) {
-            const KeySlots::Choice choice = slots.choose(0, at, keep);
-            if (!choice.slot) return nullptr;
-            slot = choice.slot;
-            slots.give(*slot, keysym, char32_t(keysym & 0xFFFF));
-        }
-        slots.press(*slot, at);
-        return slot;
+    void SetUp() override { slots.assign({250, 249}, SlotShape{2, 4}, placeholder); }
+    KeySlots::Placement place(const std::vector<std::uint32_t>& keysyms, bool atRest = false) {
+        return slots.place(keysyms, atRest, codePointOf, [](std::uint32_t) { return 0; });
+    }
+    // A press of ours as typing makes it, come back from the server.
+    void typeAndSeeBack(std::uint32_t keysym) {
+        KeySlot* s = slots.holding(keysym);
+        ASSERT_TRUE(s);
+        slots.press(*s);
+        slots.cameBack(s->keycode, s->group, s->level);
     }
     KeySlots slots;
-    const Clock::time_point t0 = Clock::now();
 };
 
-TEST_F(KeySlotsTest, EachKeyCodeHoldsTwoCharactersAndAPlaceholderUntilGivenOne) {
-    ASSERT_EQ(slots.size(), 4u);
-    EXPECT_EQ(slots.keysymsOf(249), (std::vector<std::uint32_t>{placeholder(249, 0), placeholder(249, 1)}));
-    EXPECT_EQ(slots.holding(placeholder(249, 0)), nullptr); // a placeholder is no character
-    KeySlot* a = type(0x1000B85, t0);
-    KeySlot* b = type(0x1000B95, t0);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->keycode, b->keycode);
-    EXPECT_NE(a->level, b->level);
-    EXPECT_EQ(type(0x1000B85, t0 + 1ms), a); // typed again: the same slot, no change
+TEST_F(KeySlotsTest, AKeyCodeHoldsEachGroupsLevelsTheCheapestFirst) {
+    ASSERT_EQ(slots.size(), 16u);
+    // No selector key first (both codes), then one (level three, level five), then both; the
+    // second group after the first.
+    const auto& all = slots.all();
+    EXPECT_EQ(all[0].level, 0);
+    EXPECT_EQ(all[1].level, 0);
+    EXPECT_EQ(all[0].keycode, 250);
+    EXPECT_EQ(all[1].keycode, 249);
+    EXPECT_EQ(all[6].level, 3);
+    EXPECT_EQ(all[7].group, 0);
+    EXPECT_EQ(all[8].group, 1);
+    // The map's keysyms group by group, level by level; a placeholder is no character.
+    const std::vector<std::uint32_t> keysyms = slots.keysymsOf(249);
+    ASSERT_EQ(keysyms.size(), 8u);
+    EXPECT_EQ(keysyms[5], placeholder(249, 1, 1));
+    EXPECT_EQ(slots.holding(placeholder(249, 0, 0)), nullptr);
 }
 
-// A slot whose press has not come back, or came back within the keep time, keeps its character:
-// the next character waits for the first slot to be free, then takes the one used longest ago.
-TEST_F(KeySlotsTest, ASlotChangesOnlyWhenItsPressesCameBackLongEnoughAgo) {
-    for (std::uint32_t k = 1; k <= 4; ++k)
-        type(0x1000B80 + k, t0 + std::chrono::milliseconds(k));
-    // Every press in flight: the only way out is the slot used longest ago (one key's output
-    // wanting more slots than there are).
-    EXPECT_EQ(slots.freeCount(), 0u);
-    KeySlots::Choice choice = slots.choose(0, t0 + 1s, 50ms);
-    ASSERT_TRUE(choice.slot);
-    EXPECT_EQ(choice.slot->keysym, 0x1000B81u);
-    // All back at 100 ms: free at 150 ms, the one used longest ago first.
-    for (const KeySlot& s : slots.all())
-        slots.cameBack(s.keycode, s.level, t0 + 100ms);
-    choice = slots.choose(0, t0 + 120ms, 50ms);
-    EXPECT_EQ(choice.slot, nullptr);
-    ASSERT_TRUE(choice.waitUntil);
-    EXPECT_EQ(*choice.waitUntil, t0 + 150ms);
-    choice = slots.choose(0, t0 + 150ms, 50ms);
-    ASSERT_TRUE(choice.slot);
-    EXPECT_EQ(choice.slot->keysym, 0x1000B81u);
+// The whole alphabet is placed at once, the first of the list on the cheapest slots; placed again
+// (another LFK), what is held stays where it is.
+TEST_F(KeySlotsTest, TheAlphabetIsPlacedAtOnceAndWhatIsHeldStays) {
+    const std::vector<std::uint32_t> tamil = {0xFF08, letter(0x0BCD), letter(0x0BBE), letter(0x0B95)};
+    KeySlots::Placement placed = place(tamil);
+    ASSERT_EQ(placed.given.size(), 4u);
+    EXPECT_TRUE(placed.waiting.empty());
+    EXPECT_EQ(slots.holding(0xFF08)->level, 0);
+    EXPECT_EQ(slots.holding(letter(0x0B95))->level, 1);
+    EXPECT_EQ(slots.holding(letter(0x0B95))->codePoint, U'\u0B95');
+    const KeySlot* ka = slots.holding(letter(0x0B95));
+    placed = place({letter(0x0B95), 0xFF08, letter(0x0B9A)});
+    EXPECT_EQ(placed.given.size(), 1u);
+    EXPECT_EQ(slots.holding(letter(0x0B95)), ka);
 }
 
-// The language's letters are given slots ahead, a reserve left for the other characters; a letter
-// given ahead and never typed gives way first, the last of the list first.
-TEST_F(KeySlotsTest, LettersGivenAheadKeepTheirSlotsAndLeaveAReserve) {
-    const std::u32string letters = U"\u0BCD\u0BBE\u0B95\u0B85";
-    const auto given = slots.prepare(letters, 1, t0, 50ms, [](char32_t c) { return 0x1000000u + c; });
-    ASSERT_EQ(given.size(), 3u);
-    EXPECT_TRUE(slots.holding(0x1000BCD) && slots.holding(0x1000BBE) && slots.holding(0x1000B95));
-    EXPECT_EQ(slots.holding(0x1000B85), nullptr);
-    KeySlot* space = type(0x20, t0); // the reserve
-    ASSERT_TRUE(space);
-    // The next character takes the never-typed letter last in the list.
-    type(0x1000BCD, t0);
-    const KeySlots::Choice choice = slots.choose(0, t0, 50ms);
-    ASSERT_TRUE(choice.slot);
-    EXPECT_EQ(choice.slot->keysym, 0x1000B95u);
+// Choosing another LFK while text may still be unread: the letters typed keep their slots until
+// typing rests; the new ones take only slots not pressed since they were written, and those that
+// find none wait for the rest.
+TEST_F(KeySlotsTest, ALetterTypedKeepsItsSlotUntilTypingRests) {
+    std::vector<std::uint32_t> first;
+    for (char32_t c = 0x0B85; c < 0x0B85 + 12; ++c)
+        first.push_back(letter(c));
+    place(first);
+    for (std::uint32_t k : first)
+        typeAndSeeBack(k);
+    std::vector<std::uint32_t> second;
+    for (char32_t c = 0x0905; c < 0x0905 + 8; ++c)
+        second.push_back(letter(c));
+    KeySlots::Placement placed = place(second);
+    EXPECT_EQ(placed.given.size(), 4u); // the four slots never written
+    EXPECT_EQ(placed.waiting.size(), 4u);
+    for (std::uint32_t k : first)
+        EXPECT_TRUE(slots.holding(k)) << std::hex << k;
+    // At rest the rest of them take the slots of the first alphabet used longest ago.
+    placed = place(second, true);
+    EXPECT_EQ(placed.given.size(), 4u);
+    EXPECT_TRUE(placed.waiting.empty());
+    EXPECT_FALSE(slots.holding(first[0]));
+    EXPECT_TRUE(slots.holding(first[11]));
+}
+
+// A character outside the alphabet takes a slot that was not pressed since it was written; when
+// every slot outside the alphabet was, none until typing rests, and never one of the alphabet.
+TEST_F(KeySlotsTest, ACharacterOutsideTheAlphabetTakesOnlyASlotWithNoPressUnread) {
+    std::vector<std::uint32_t> alphabet;
+    for (char32_t c = 0x0B85; c < 0x0B85 + 14; ++c)
+        alphabet.push_back(letter(c));
+    place(alphabet);
+    for (std::uint32_t k : {letter(0x2018), letter(0x2019)}) {
+        KeySlot* s = slots.choose(0, false);
+        ASSERT_TRUE(s);
+        EXPECT_FALSE(s->placed);
+        slots.give(*s, k, codePointOf(k));
+        typeAndSeeBack(k);
+    }
+    EXPECT_EQ(slots.choose(0, false), nullptr);
+    KeySlot* oldest = slots.choose(0, true);
+    ASSERT_TRUE(oldest);
+    EXPECT_EQ(oldest->keysym, letter(0x2018));
+    // When typing rests every press is read: each slot outside the alphabet may change again.
+    slots.rest();
+    EXPECT_TRUE(slots.choose(0, false));
+    // A press in flight keeps its slot even then.
+    KeySlot* s = slots.holding(letter(0x2019));
+    slots.press(*s);
+    slots.rest();
+    EXPECT_NE(slots.choose(0, true), s);
+    EXPECT_EQ(slots.oldest(0)->keysym, letter(0x2018));
 }
 
 // A slot is taken only above the keyboard's own key for a keysym (an auto-typer presses the lowest).
 TEST_F(KeySlotsTest, OnlySlotsAboveTheKeyboardsOwnKeyAreTaken) {
-    const KeySlots::Choice choice = slots.choose(249, t0, 50ms);
-    ASSERT_TRUE(choice.slot);
-    EXPECT_EQ(choice.slot->keycode, 250);
-    EXPECT_EQ(slots.choose(250, t0, 50ms).slot, nullptr);
+    KeySlot* s = slots.choose(249, false);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->keycode, 250);
+    EXPECT_EQ(slots.choose(250, false), nullptr);
+    const KeySlots::Placement placed =
+        slots.place({0x61, 0x62}, false, codePointOf, [](std::uint32_t k) { return k == 0x61 ? 249 : 0; });
+    EXPECT_EQ(slots.holding(0x61)->keycode, 250);
+    EXPECT_EQ(placed.given.size(), 2u);
 }
 
 TEST(OwnKeysTest, KeysComeBackInOrderAndThoseSkippedOnAKeyCodeOfOursAreLost) {
     OwnKeys keys;
     const Clock::time_point t0 = Clock::now();
     keys.push({92, false, 1, t0});
-    keys.push({250, false, 1, t0, 1, U'\u0B95'});
-    keys.push({250, true, 1, t0, 1, U'\u0B95'});
+    keys.push({250, false, 1, t0, 1, 0, U'\u0B95'});
+    keys.push({250, true, 1, t0, 1, 0, U'\u0B95'});
     keys.push({92, true, 1, t0});
     keys.push({22, false, 2, t0});
     std::vector<OwnKeys::Key> lost;
