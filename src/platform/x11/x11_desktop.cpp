@@ -236,22 +236,22 @@ void X11Desktop::Connection::loadRepeatControls() {
     if (XkbGetControls(display, XkbRepeatKeysMask | XkbPerKeyRepeatMask | XkbControlsEnabledMask, xkb) ==
             Success &&
         xkb->ctrls) {
-        repeatOn = (xkb->ctrls->enabled_ctrls & XkbRepeatKeysMask) != 0;
-        repeatDelay = std::chrono::milliseconds(xkb->ctrls->repeat_delay);
-        repeatInterval = std::chrono::milliseconds(std::max<int>(1, xkb->ctrls->repeat_interval));
+        std::array<bool, 256> keys{};
         for (int kc = 0; kc < 256; ++kc)
-            keyRepeats[std::size_t(kc)] = (xkb->ctrls->per_key_repeat[kc / 8] >> (kc % 8)) & 1;
+            keys[std::size_t(kc)] = (xkb->ctrls->per_key_repeat[kc / 8] >> (kc % 8)) & 1;
+        repeat.setControls((xkb->ctrls->enabled_ctrls & XkbRepeatKeysMask) != 0,
+                           std::chrono::milliseconds(xkb->ctrls->repeat_delay),
+                           std::chrono::milliseconds(std::max<int>(1, xkb->ctrls->repeat_interval)), keys);
     }
     XkbFreeKeyboard(xkb, 0, True);
 }
 
 void X11Desktop::Connection::armRepeat(KeyCode keycode, unsigned state) {
-    if (repeatOn && keyRepeats[keycode] && held[keycode])
-        repeat = HeldRepeat{keycode, state, std::chrono::steady_clock::now() + repeatDelay};
+    if (held[keycode]) repeat.arm(keycode, state, std::chrono::steady_clock::now());
 }
 
 bool X11Desktop::Connection::isRingKey(KeyCode keycode) const {
-    return std::any_of(ring.begin(), ring.end(), [&](const RingCode& r) { return r.keycode == keycode; });
+    return std::find(ring.begin(), ring.end(), keycode) != ring.end();
 }
 
 namespace {
@@ -413,7 +413,7 @@ void X11Desktop::processEvents() {
 std::optional<std::chrono::steady_clock::time_point> X11Desktop::wakeAt() const {
     std::optional<std::chrono::steady_clock::time_point> at;
     if (!c_->deferred.empty()) at = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    if (c_->repeat && (!at || c_->repeat->next < *at)) at = c_->repeat->next;
+    if (const auto& held = c_->repeat.held(); held && (!at || held->next < *at)) at = held->next;
     // Typing comes to rest: what waited for it is placed then.
     if (!c_->rested) {
         const auto rest = std::max(c_->lastKeyAt + RestAfter, std::chrono::steady_clock::now());

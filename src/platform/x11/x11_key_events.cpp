@@ -103,13 +103,9 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     rested = false;
     const bool injected = own.has_value();
     // Only the key pressed last repeats, and only while it is held.
-    if (!injected && repeat && (up ? kc == repeat->keycode : modifierOfKeycode[kc] == 0)) repeat.reset();
-    if (up && !injected)
-        for (auto& p : deferred)
-            if (p.keycode == kc && !p.released && !p.watched) {
-                p.released = true;
-                break;
-            }
+    if (const auto& h = repeat.held(); !injected && h && (up ? kc == h->keycode : modifierOfKeycode[kc] == 0))
+        repeat.stop();
+    if (up && !injected) deferred.release(kc);
     const HookGrab grab = hookGrab[kc];
     const unsigned beyond = grabMods & ~(GrabIgnored | numLockMask | selectors.masks());
     const bool grabbed = keysGrabbed && !up && grab != HookGrab::Never && !grabRefused[kc] && beyond == 0 &&
@@ -125,8 +121,8 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     // The selector keys around a slot's key are ours alone: the hooks never see them.
     const bool hidden = injected && selectors.has(kc);
     if (!injected && !hooks.empty() && !deferred.empty()) {
-        deferred.push_back({kc, baseMods | lockedMods, keyOrder, true, false,
-                            std::chrono::steady_clock::now(), std::pair{e, message}});
+        deferred.pushWatchedKey(kc, baseMods | lockedMods, keyOrder, e, message,
+                                std::chrono::steady_clock::now());
     } else if (!hooks.empty() && !hidden) {
         // A hook's failure leaves the key to the application, as a hook that lets it pass.
         try {
@@ -178,7 +174,7 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         XUngrabKeyboard(display, CurrentTime);
         XFlush(display);
         // (Its release may have been watched already.)
-        deferred.push_back({kc, k.state, order, !held[kc], false, std::chrono::steady_clock::now()});
+        deferred.pushPress(kc, k.state, order, !held[kc], std::chrono::steady_clock::now());
         armRepeat(kc, k.state);
         return;
     }
@@ -199,16 +195,25 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
 // regardless.
 void X11Desktop::Connection::runDeferred() {
     while (!deferred.empty()) {
-        DeferredPress& p = deferred.front();
-        if (p.watched) {
+        DeferredPresses::Entry& p = deferred.front();
+        if (p.kind == DeferredPresses::Kind::WatchedKey) {
             deferredState = p.state;
             try {
-                runKeyboardChain(*this, hooks.size(), p.watched->second, p.watched->first);
+                runKeyboardChain(*this, hooks.size(), p.message, p.key);
             } catch (const std::exception& failure) {
                 reportHookFailure("a watched key in its turn", failure);
             }
             deferredState.reset();
-            deferred.pop_front();
+            deferred.pop();
+            continue;
+        }
+        if (p.kind == DeferredPresses::Kind::Button) {
+            try {
+                runMouseChain(*this, hooks.size(), p.message, p.mouse);
+            } catch (const std::exception& failure) {
+                reportHookFailure("a mouse button in its turn", failure);
+            }
+            deferred.pop();
             continue;
         }
         if (!p.passing) {
@@ -227,7 +232,7 @@ void X11Desktop::Connection::runDeferred() {
             deferredState.reset();
             if (holding) XUngrabKeyboard(display, CurrentTime);
             if (answer != 0) {
-                deferred.pop_front();
+                deferred.pop();
                 continue;
             }
             p.passing = true;
@@ -243,7 +248,7 @@ void X11Desktop::Connection::runDeferred() {
             fakeKey(*m, true);
         hookOrder = 0;
         XFlush(display);
-        deferred.pop_front();
+        deferred.pop();
     }
 }
 
@@ -257,6 +262,11 @@ void X11Desktop::Connection::button(int number, bool up) {
     int wx = 0, wy = 0;
     unsigned state = 0;
     XQueryPointer(display, root, &rootReturn, &child, &e.x, &e.y, &wx, &wy, &state);
+    // A click that comes while presses wait is the hooks' in its turn behind them.
+    if (!deferred.empty()) {
+        deferred.pushButton(e, message, std::chrono::steady_clock::now());
+        return;
+    }
     try {
         runMouseChain(*this, hooks.size(), message, e);
     } catch (const std::exception& failure) {
@@ -267,13 +277,13 @@ void X11Desktop::Connection::button(int number, bool up) {
 // A held key's repeat that is due: a press of its own, in its turn behind those deferred.
 void X11Desktop::Connection::repeatIfDue() {
     const auto now = std::chrono::steady_clock::now();
-    if (!repeat || now < repeat->next) return;
-    if (!held[repeat->keycode] || !keysGrabbed) {
-        repeat.reset();
+    const std::optional<KeyRepeat::Held> due = repeat.due(now);
+    if (!due) return;
+    if (!held[due->keycode] || !keysGrabbed) {
+        repeat.stop();
         return;
     }
-    deferred.push_back({repeat->keycode, repeat->state, ++keyOrder, true, false, now});
-    repeat->next = std::max(repeat->next + repeatInterval, now);
+    deferred.pushPress(due->keycode, due->state, ++keyOrder, true, now);
 }
 
 } // namespace kv::platform::x11

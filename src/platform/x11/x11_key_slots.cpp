@@ -5,13 +5,16 @@
 
 namespace kv::platform::x11 {
 
-std::vector<std::uint8_t> KeySlots::levelsByCost(std::uint8_t levels) {
-    std::vector<std::uint8_t> order;
-    for (std::uint8_t level = 0; level < levels; ++level)
-        order.push_back(level);
-    std::stable_sort(order.begin(), order.end(),
-                     [](std::uint8_t a, std::uint8_t b) { return std::popcount(a) < std::popcount(b); });
-    return order;
+std::vector<std::pair<std::uint8_t, std::uint8_t>> KeySlots::reachByCost(SlotShape shape) {
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> reach;
+    for (std::uint8_t group = 0; group < shape.groups; ++group)
+        for (std::uint8_t level = 0; level < shape.levels; ++level)
+            reach.emplace_back(group, level);
+    // A group takes as many group keys held as its number.
+    const auto cost = [](const auto& r) { return r.first + std::popcount(unsigned(r.second)); };
+    std::stable_sort(reach.begin(), reach.end(),
+                     [&](const auto& a, const auto& b) { return cost(a) < cost(b); });
+    return reach;
 }
 
 KeySlot* KeySlots::holding(std::uint32_t keysym) {

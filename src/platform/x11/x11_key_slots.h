@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kv::platform::x11 {
@@ -45,10 +46,9 @@ class KeySlots {
     void assign(const std::vector<std::uint8_t>& keycodes, SlotShape shape, Placeholder placeholder) {
         slots_.clear();
         shape_ = shape;
-        for (std::uint8_t group = 0; group < shape.groups; ++group)
-            for (std::uint8_t level : levelsByCost(shape.levels))
-                for (std::uint8_t keycode : keycodes)
-                    slots_.push_back({keycode, group, level, placeholder(keycode, group, level)});
+        for (const auto& [group, level] : reachByCost(shape))
+            for (std::uint8_t keycode : keycodes)
+                slots_.push_back({keycode, group, level, placeholder(keycode, group, level)});
     }
     SlotShape shape() const { return shape_; }
     bool empty() const { return slots_.empty(); }
@@ -94,7 +94,8 @@ class KeySlots {
     void cameBack(std::uint8_t keycode, std::uint8_t group, std::uint8_t level);
 
   private:
-    static std::vector<std::uint8_t> levelsByCost(std::uint8_t levels);
+    // Each (group, level) a key code has, the fewest selector keys first.
+    static std::vector<std::pair<std::uint8_t, std::uint8_t>> reachByCost(SlotShape shape);
     // May take a new keysym now without a press of it left unread.
     static bool fresh(const KeySlot& s) { return !s.given || s.lastUse == 0; }
 

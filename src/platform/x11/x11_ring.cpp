@@ -324,11 +324,11 @@ void X11Desktop::Connection::claimRing() {
         for (std::size_t i = spare.size(); i > next; --i)
             keycodes.push_back(spare[i - 1]);
         for (std::size_t i = 0; i < next; ++i)
-            ring.push_back({spare[i]});
+            ring.push_back(spare[i]);
         for (std::uint8_t kc : keycodes)
-            ring.push_back({kc});
-        for (const RingCode& r : ring)
-            kept.emplace_back(ringOwner, r.keycode);
+            ring.push_back(kc);
+        for (KeyCode kc : ring)
+            kept.emplace_back(ringOwner, kc);
         slots.assign(keycodes, SlotShape{std::uint8_t(groupKeys + 1), levels}, placeholderOf);
         for (std::uint8_t kc : keycodes)
             writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
@@ -347,20 +347,15 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     }
     const auto now = std::chrono::steady_clock::now();
     for (KeyCode kc : keycodes)
-        if (RingCode* code = ringCode(kc)) {
-            code->unread = true;
-            code->remappedAt = now;
-            ++code->remapsSent;
-            code->readBy.clear();
-        }
+        mapReads.sent(kc, now);
 }
 
 void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
     {
         OneMapChange change(*this);
-        for (const RingCode& r : ring)
-            change.empty(r.keycode);
+        for (KeyCode kc : ring)
+            change.empty(kc);
         if (selectors.levelFiveOurs) change.setModifiers(selectors.levelFive, 0);
     }
     auto list = readRingList(*this);

@@ -1,6 +1,7 @@
 // The choices of the typing's key codes, without an X server: where the alphabet is placed, when a
 // slot may change its character, and which keys of ours are in flight or lost.
 #include "platform/x11/x11_key_slots.h"
+#include "platform/x11/x11_map_reads.h"
 #include "platform/x11/x11_own_keys.h"
 
 #include <gtest/gtest.h>
@@ -42,16 +43,18 @@ class KeySlotsTest : public ::testing::Test {
 
 TEST_F(KeySlotsTest, AKeyCodeHoldsEachGroupsLevelsTheCheapestFirst) {
     ASSERT_EQ(slots.size(), 16u);
-    // No selector key first (both codes), then one (level three, level five), then both; the
-    // second group after the first.
+    // No selector key first (both codes), then one (level three, level five, the second group),
+    // then two, then three.
     const auto& all = slots.all();
-    EXPECT_EQ(all[0].level, 0);
-    EXPECT_EQ(all[1].level, 0);
+    const auto reach = [&](std::size_t i) { return std::pair{int(all[i].group), int(all[i].level)}; };
     EXPECT_EQ(all[0].keycode, 250);
     EXPECT_EQ(all[1].keycode, 249);
-    EXPECT_EQ(all[6].level, 3);
-    EXPECT_EQ(all[7].group, 0);
-    EXPECT_EQ(all[8].group, 1);
+    EXPECT_EQ(reach(1), std::pair(0, 0));
+    EXPECT_EQ(reach(2), std::pair(0, 1));
+    EXPECT_EQ(reach(4), std::pair(0, 2));
+    EXPECT_EQ(reach(6), std::pair(1, 0));
+    EXPECT_EQ(reach(8), std::pair(0, 3));
+    EXPECT_EQ(reach(15), std::pair(1, 3));
     // The map's keysyms group by group, level by level; a placeholder is no character.
     const std::vector<std::uint32_t> keysyms = slots.keysymsOf(249);
     ASSERT_EQ(keysyms.size(), 8u);
@@ -140,6 +143,35 @@ TEST_F(KeySlotsTest, OnlySlotsAboveTheKeyboardsOwnKeyAreTaken) {
         slots.place({0x61, 0x62}, false, codePointOf, [](std::uint32_t k) { return k == 0x61 ? 249 : 0; });
     EXPECT_EQ(slots.holding(0x61)->keycode, 250);
     EXPECT_EQ(placed.given.size(), 2u);
+}
+
+// A client has read a remapped key code only by a read the server handled after the remap; each
+// client for itself, each remap anew.
+TEST(MapReadsTest, AReadCountsOnlyAfterTheServerDidTheRemapAndForItsOwnClient) {
+    MapReads reads;
+    const Clock::time_point t0 = Clock::now();
+    constexpr std::uint32_t tk = 0x400000, xterm = 0x600000;
+    reads.sent(250, t0);
+    EXPECT_TRUE(reads.firstPressWaits(250));
+    reads.read(tk, 8, 248); // handled before our remap: the old map
+    EXPECT_FALSE(reads.readSince(250, tk));
+    reads.seen(240, 16);
+    reads.read(tk, 8, 248);
+    reads.read(xterm, 8, 200); // not this key code
+    EXPECT_TRUE(reads.readSince(250, tk));
+    EXPECT_FALSE(reads.readSince(250, xterm));
+    EXPECT_EQ(reads.remappedAt(250), t0);
+    reads.pressed(250);
+    EXPECT_FALSE(reads.firstPressWaits(250));
+    // Two remaps sent, one done so far: a read between them has the older.
+    reads.sent(250, t0 + 1s);
+    reads.sent(250, t0 + 2s);
+    reads.seen(250, 1);
+    reads.read(tk, 250, 1);
+    EXPECT_FALSE(reads.readSince(250, tk));
+    reads.seen(250, 1);
+    reads.read(tk, 250, 1);
+    EXPECT_TRUE(reads.readSince(250, tk));
 }
 
 TEST(OwnKeysTest, KeysComeBackInOrderAndThoseSkippedOnAKeyCodeOfOursAreLost) {

@@ -1,0 +1,129 @@
+// The user's presses that wait for their turn behind keys of ours, and the repeat of a held key
+// whose press a grab of ours took. Plain data, no X.
+//
+// A press that comes while keys of ours for earlier presses have not come back is swallowed and
+// decided on in its turn, with the modifiers it was typed with; one the hooks pass is typed again
+// by the program. A key the hooks only watch (it reached the application already) and a mouse
+// button that come while presses wait, wait behind them too, so that the hooks see every key and
+// click of the user's in the order they came (a click ends the word being typed only after the
+// letters typed before it).
+#pragma once
+
+#include "platform/global_hooks.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace kv::platform::x11 {
+
+class DeferredPresses {
+  public:
+    using Clock = std::chrono::steady_clock;
+    enum class Kind : std::uint8_t { Press, WatchedKey, Button };
+    struct Entry {
+        Kind kind = Kind::Press;
+        std::uint8_t keycode = 0;
+        unsigned state = 0;      // the modifiers it was typed with
+        std::uint64_t order = 0; // the user's presses in the order typed
+        bool released = false;   // a press: its key is up again
+        bool passing = false;    // a press the hooks passed, to be typed again
+        Clock::time_point at{};
+        // A watched key or a button: what the hooks are told of it.
+        KeyEvent key{};
+        MouseEvent mouse{};
+        int message = 0;
+    };
+
+    void pushPress(std::uint8_t keycode, unsigned state, std::uint64_t order, bool released,
+                   Clock::time_point at) {
+        Entry e;
+        e.keycode = keycode;
+        e.state = state;
+        e.order = order;
+        e.released = released;
+        e.at = at;
+        entries_.push_back(e);
+    }
+    void pushWatchedKey(std::uint8_t keycode, unsigned state, std::uint64_t order, const KeyEvent& key,
+                        int message, Clock::time_point at) {
+        Entry e;
+        e.kind = Kind::WatchedKey;
+        e.keycode = keycode;
+        e.state = state;
+        e.order = order;
+        e.released = true;
+        e.at = at;
+        e.key = key;
+        e.message = message;
+        entries_.push_back(e);
+    }
+    void pushButton(const MouseEvent& mouse, int message, Clock::time_point at) {
+        Entry e;
+        e.kind = Kind::Button;
+        e.at = at;
+        e.mouse = mouse;
+        e.message = message;
+        entries_.push_back(e);
+    }
+    // The key went up: the first waiting press of it is released.
+    void release(std::uint8_t keycode) {
+        for (Entry& e : entries_)
+            if (e.kind == Kind::Press && e.keycode == keycode && !e.released) {
+                e.released = true;
+                return;
+            }
+    }
+    bool empty() const { return entries_.empty(); }
+    std::size_t size() const { return entries_.size(); }
+    Entry& front() { return entries_.front(); }
+    void pop() { entries_.pop_front(); }
+
+  private:
+    std::deque<Entry> entries_;
+};
+
+// The keyboard's repeat (its controls: on or off, the delay, the interval, which keys repeat). The
+// X server repeats no press that a grab of ours took, so while the user holds such a key its
+// repeats are made here at that rate; another key's press or its release ends them.
+class KeyRepeat {
+  public:
+    using Clock = std::chrono::steady_clock;
+    struct Held {
+        std::uint8_t keycode;
+        unsigned state;
+        Clock::time_point next;
+    };
+
+    void setControls(bool on, std::chrono::milliseconds delay, std::chrono::milliseconds interval,
+                     const std::array<bool, 256>& keysThatRepeat) {
+        on_ = on;
+        delay_ = delay;
+        interval_ = interval;
+        repeats_ = keysThatRepeat;
+    }
+    // A press a grab of ours took, its key held: repeats after the delay.
+    void arm(std::uint8_t keycode, unsigned state, Clock::time_point now) {
+        if (on_ && repeats_[keycode]) held_ = Held{keycode, state, now + delay_};
+    }
+    void stop() { held_.reset(); }
+    const std::optional<Held>& held() const { return held_; }
+    // The repeat due at `now`, if one is; the next is due an interval later.
+    std::optional<Held> due(Clock::time_point now) {
+        if (!held_ || now < held_->next) return std::nullopt;
+        const Held repeat = *held_;
+        held_->next = std::max(held_->next + interval_, now);
+        return repeat;
+    }
+
+  private:
+    bool on_ = false;
+    std::chrono::milliseconds delay_{660};
+    std::chrono::milliseconds interval_{40};
+    std::array<bool, 256> repeats_{};
+    std::optional<Held> held_;
+};
+
+} // namespace kv::platform::x11
