@@ -91,6 +91,8 @@ void BM_X11KeyPressToTextInTheApplication(benchmark::State& s) {
         test::x11::XUser user(server.display());
         TamilTyping t;
         t.typingOn(*desktop);
+        // As typing on does: the LFK's alphabet on key codes before the first key.
+        desktop->prepareCharacters(t.engine.script.typedCharacters());
         ringSize = desktop->ringSize();
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
