@@ -39,34 +39,18 @@ class DeferredPresses {
 
     void pushPress(std::uint8_t keycode, unsigned state, std::uint64_t order, bool released,
                    Clock::time_point at) {
-        Entry e;
-        e.keycode = keycode;
-        e.state = state;
-        e.order = order;
-        e.released = released;
-        e.at = at;
-        entries_.push_back(e);
+        entries_.push_back(entry(Kind::Press, keycode, state, order, released, at));
     }
     void pushWatchedKey(std::uint8_t keycode, unsigned state, std::uint64_t order, const KeyEvent& key,
                         int message, Clock::time_point at) {
-        Entry e;
-        e.kind = Kind::WatchedKey;
-        e.keycode = keycode;
-        e.state = state;
-        e.order = order;
-        e.released = true;
-        e.at = at;
+        Entry& e = entries_.emplace_back(entry(Kind::WatchedKey, keycode, state, order, true, at));
         e.key = key;
         e.message = message;
-        entries_.push_back(e);
     }
     void pushButton(const MouseEvent& mouse, int message, Clock::time_point at) {
-        Entry e;
-        e.kind = Kind::Button;
-        e.at = at;
+        Entry& e = entries_.emplace_back(entry(Kind::Button, 0, 0, 0, true, at));
         e.mouse = mouse;
         e.message = message;
-        entries_.push_back(e);
     }
     // The key went up: the first waiting press of it is released.
     void release(std::uint8_t keycode) {
@@ -82,6 +66,18 @@ class DeferredPresses {
     void pop() { entries_.pop_front(); }
 
   private:
+    static Entry entry(Kind kind, std::uint8_t keycode, unsigned state, std::uint64_t order, bool released,
+                       Clock::time_point at) {
+        Entry e;
+        e.kind = kind;
+        e.keycode = keycode;
+        e.state = state;
+        e.order = order;
+        e.released = released;
+        e.at = at;
+        return e;
+    }
+
     std::deque<Entry> entries_;
 };
 
