@@ -1,0 +1,61 @@
+// What the typing places on key codes before the first key: every character the LFK in force can
+// type, for the built-in Tamil LFK and each shipped map LFK in its language.
+#include "engine/the_engine.h"
+#include "engine_fixture.h"
+#include "support/build_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+namespace kv::engine::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TypedCharactersTest : public EngineTest {
+  protected:
+    ScopedService<TransliterationEngine> installed{setTheEngine, &engine};
+};
+
+// The characters of every output a map file lists (read here straight from the file).
+std::u32string mapOutputs(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::regex entry("<om>\\S+ ([^<]*)</om>");
+    std::u32string characters;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), entry); it != std::sregex_iterator(); ++it)
+        for (char16_t unit : fromUtf8((*it)[1].str()))
+            if (unit >= 0x20 && characters.find(char32_t(unit)) == std::u32string::npos) characters += unit;
+    return characters;
+}
+
+TEST_F(TypedCharactersTest, TheBuiltInTamilLfkTypesItsLettersFirstThenItsDigitsAndSigns) {
+    const std::u32string typed = typedCharacters();
+    ASSERT_FALSE(typed.empty());
+    EXPECT_EQ(typed[0], U'\u0BCD'); // the virama, in nearly every word
+    for (char32_t c : std::u32string(U"அஆஇஈஉஊஎஏஐஒஓஔகஙசஞடணதநபமயரலவழளறனஜஷஸஹாிீுூெேைொோௌஃ௦௧௯ௐ"))
+        EXPECT_NE(typed.find(c), std::u32string::npos) << toUtf8(Text(1, char16_t(c)));
+    EXPECT_GT(typed.find(U'\u0BE6'), typed.find(U'\u0B85')); // digits after the letters
+}
+
+TEST_F(TypedCharactersTest, AMapLfkTypesEveryOutputOfItsMap) {
+    const fs::path maps = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls";
+    int checked = 0;
+    for (const auto& file : fs::directory_iterator(maps)) {
+        if (file.path().extension() != ".xml") continue;
+        SCOPED_TRACE(file.path().filename().string());
+        engine.loadLfkMapFile(fromUtf8(file.path().string()));
+        const std::u32string typed = typedCharacters();
+        for (char32_t c : mapOutputs(file.path()))
+            EXPECT_NE(typed.find(c), std::u32string::npos) << "U+" << std::hex << unsigned(c);
+        ++checked;
+    }
+    EXPECT_GE(checked, 13);
+}
+
+} // namespace
+} // namespace kv::engine::test
