@@ -99,6 +99,8 @@ long typeInstead(long shift, long key, int code, int message, const KeyEvent& e,
 // untouched; Tab and Enter still end the word, every other key breaks its context.
 long modifiedKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
+    // A shortcut may move the caret or change the text before it (a paste, an undo).
+    forgetLetterAtCaret();
     if (isTabOrEnterKey(k))
         handOver(0, long(k));
     else if (!isCharacterKey(k))

@@ -72,6 +72,7 @@ char16_t keyChar(long k, long shift) {
 void typeCharRecord(int code) {
     const auto& record = injectedInputTables().CharInputs.at(std::size_t(code));
     if (record[0] == platform::KeyRecord{}) return;
+    composeLetterAtCaret();
     platform::injectKeys(record);
 }
 void typeKeyChar(long k, long shift) {
@@ -235,6 +236,8 @@ void processTypedKey(long shift, long k) {
     LfkNumberEntry& entry = st.lfkNumbers;
     // Kinds: the engine is reset only when the next key arrives.
     if (const std::optional<KeyKind> kind = wordEndKind(k)) {
+        // The key goes on to the application, or the caret moved.
+        forgetLetterAtCaret();
         entry.clearDigits();
         session.noteKey(*kind);
         return;
@@ -270,6 +273,7 @@ void processTypedKey(long shift, long k) {
     }
 
     if (session.inClickMode()) {
+        forgetLetterAtCaret();
         session.endClickMode();
         engine::ResetPhoneticBuffer();
         session.noteKey(KeyKind::Reset);

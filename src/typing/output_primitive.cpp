@@ -221,16 +221,52 @@ void SendAsciiChar(int code) {
     try {
         const auto& record = injectedInputTables().CharInputs[std::size_t(code)];
         if (record[0] == KeyRecord{}) return;
+        composeLetterAtCaret();
         inject(record, "characters");
     } catch (...) {
     }
 }
 
+namespace {
+
+void sendScreenEdit(int erase, TextView text) {
+    const int limited = std::min<int>(erase, std::numeric_limits<std::int16_t>::max());
+    SendBackspacesAndText(static_cast<std::int16_t>(limited), text);
+}
+
+// Whether what is typed now reaches the screen, so that the letter at the caret may be followed.
+bool outputReachesScreen() {
+    return typingState().TypingOutputMode() != 2 && !g_refusalNoticePending;
+}
+
+} // namespace
+
 void sendKeyEdits(const engine::KeyEdits& edits) {
+    LetterInParts& letter = typingState().letterAtCaret;
     for (const engine::Edit& edit : edits) {
-        const int limited = std::min<int>(edit.erase, std::numeric_limits<std::int16_t>::max());
-        SendBackspacesAndText(static_cast<std::int16_t>(limited), edit.text);
+        if (!outputReachesScreen()) {
+            letter.forget();
+            sendScreenEdit(edit.erase, edit.text);
+            continue;
+        }
+        const ScreenEdit screen = letter.rewrite(edit.erase, edit.text);
+        sendScreenEdit(screen.erase, screen.text);
     }
+}
+
+void composeLetterAtCaret() {
+    LetterInParts& letter = typingState().letterAtCaret;
+    if (!letter.holdsParts()) return;
+    if (!outputReachesScreen()) {
+        letter.forget();
+        return;
+    }
+    const ScreenEdit screen = letter.compose();
+    sendScreenEdit(screen.erase, screen.text);
+}
+
+void forgetLetterAtCaret() {
+    typingState().letterAtCaret.forget();
 }
 
 } // namespace kv::typing

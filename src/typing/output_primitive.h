@@ -65,7 +65,14 @@ std::size_t refusedInjections();
 bool outputRefused();
 
 // Carries out a key's edits as the engine answered them: each edit, in order, through
-// SendBackspacesAndText.
+// SendBackspacesAndText. The letter at the caret goes with a two-part character in parts
+// (letter_in_parts.h), composed again once another letter follows it.
 void sendKeyEdits(const engine::KeyEdits& edits);
+// Before a character typed outside the engine's edits (SendAsciiChar does it itself): the letter at
+// the caret typed composed, if it went in parts.
+void composeLetterAtCaret();
+// The caret may have moved since the last output (a click, a key that passed, typing switched
+// off): the letter typed last is no longer at the caret.
+void forgetLetterAtCaret();
 
 } // namespace kv::typing

@@ -14,6 +14,7 @@
 #include "settings/general_settings.h"
 #include "typing/hook_procedures.h"
 #include "typing/notifications.h"
+#include "typing/output_primitive.h"
 #include "typing/target_windows.h"
 #include "typing/typing_state.h"
 
@@ -148,6 +149,7 @@ void StartTypingGlobalSimple() {
 
 void StartTypingGlobal() {
     reportOnFailure(u"DT-HTI-Global", [] {
+        forgetLetterAtCaret();
         startHooks();
         engineForLfk(floaterSelectedRow(), true);
         ShowTypingIndicators();
@@ -157,6 +159,7 @@ void StartTypingGlobal() {
 void StopTypingGlobal() {
     reportOnFailure(u"UNHT-I-G", [] {
         HookSession& session = typingState().hooks;
+        forgetLetterAtCaret();
         if (session.typingOn()) {
             unhookHandle(session.TypingHookHandle);
             engine::ResetPhoneticBuffer();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "typing/letter_in_parts.h"
 
 #include <array>
 #include <cstdint>
@@ -267,6 +268,8 @@ class TypingState {
     TargetTracking targets;
     WordContext word;
     BusyFlags busy;
+    // The letter typed last, at the caret, with a two-part character typed in parts.
+    LetterInParts letterAtCaret;
 
   private:
     friend void SetTypingOutputMode(int mode);

@@ -92,6 +92,26 @@ TEST_F(OutputOnDesktop, ErasesBeforeTheCaretThenTypes) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// The O sign goes in its two parts while it is the last of the word, composed again before the
+// next letter or a character typed outside the engine; once the caret may have moved, nothing is
+// erased for it.
+TEST_F(OutputOnDesktop, ATwoPartSignGoesInPartsUntilALetterFollows) {
+    editor.setText(u"|");
+    sendKeyEdits({{0, u"க்"}});
+    sendKeyEdits({{1, u"ொ"}});
+    EXPECT_EQ(editor.text, u"க\u0BC6\u0BBE");
+    sendKeyEdits({{0, u"ட்"}});
+    EXPECT_EQ(editor.text, u"கொட்");
+    sendKeyEdits({{0, u"ப"}, {0, u"ோ"}});
+    SendAsciiChar(u' ');
+    EXPECT_EQ(editor.text, u"கொட்போ ");
+    sendKeyEdits({{0, u"போ"}});
+    forgetLetterAtCaret();
+    editor.setText(u"x|");
+    sendKeyEdits({{0, u"க"}});
+    EXPECT_EQ(editor.textWithCaret(), u"xக|");
+}
+
 TEST_F(OutputOnDesktop, ModeTwoIsSilent) {
     editor.setText(u"abc|");
     for (int mode : {0, 1, 2}) {
