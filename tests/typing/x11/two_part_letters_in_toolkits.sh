@@ -9,7 +9,8 @@
 # usage: tests/typing/x11/two_part_letters_in_toolkits.sh [--build DIR] [--apps "gtk tk"]
 # Ends with status 77 (skipped) where a program it needs is missing. KEEP_WORK=1 keeps the work
 # folder (the program's output, the texts) and names it.
-set -euo pipefail
+set -Eeuo pipefail
+trap 'echo "$0: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../../.."
 
@@ -39,9 +40,12 @@ malayalam_want="കൗഥുകമ് പൗരന് കോവില് "
 
 work=$(mktemp -d)
 pids=()
+# Keeps the run's status: a process ended here would give its own.
 cleanup() {
+  local status=$?
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
   if [[ -n ${KEEP_WORK:-} ]]; then echo "kept $work"; else rm -rf "$work"; fi
+  exit "$status"
 }
 trap cleanup EXIT
 
