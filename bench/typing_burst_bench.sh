@@ -205,11 +205,12 @@ choose_lfk() {
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# Waits (at least MIN s, at most 300) until the client's text has not changed and typing-main has
-# taken at most two ticks of processor time for 2 s.
+# Waits (at least MIN s, at most 15 minutes) until the client's text has not changed and typing-main
+# has taken at most two ticks of processor time for 2 s. A client that takes 20 ms a key is minutes
+# behind after a burst of 400 words.
 wait_settled() {
   local min=$1 quarter=0 since=0 size ticks base_size=-1 base_ticks=-1
-  while ((quarter < 1200)); do
+  while ((quarter < 3600)); do
     size=$(stat -c %s "$dir/times" 2>/dev/null || echo 0)
     ticks=$(cpu_ticks "$main")
     if ((size != base_size || ticks - base_ticks > 2)); then
@@ -219,6 +220,7 @@ wait_settled() {
     sleep 0.25
     quarter=$((quarter + 1))
   done
+  echo "$app, $lang: still typing after 15 minutes" >&2
 }
 
 start_busy() {
@@ -264,7 +266,8 @@ run_once() {
   app=$1 lang=$2 dir=$work/$1-$2
   mkdir -p "$dir/home" "$dir/run"
   chmod 700 "$dir/run"
-  local offset_before offset_after probe burst
+  local offset_before offset_after probe burst load
+  load=$(cut -d' ' -f1 /proc/loadavg)
   offset_before=$($py $helper clock)
   start_display
   start_client
@@ -306,6 +309,7 @@ failures=$work/failures
 max_remaps=$max_remaps
 max_finish_ms=$max_finish_ms
 max_first_ms=$max_first_ms
+load=$load
 EOF
   python3 $helper report "$dir/run.txt" | tee -a "$work/results"
 }

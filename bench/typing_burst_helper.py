@@ -180,14 +180,16 @@ def report(run_file):
         if len(parts) >= 5 and parts[1] == 'map' and burst_start <= float(parts[0]) <= done:
             notices[parts[4]] = notices.get(parts[4], 0) + 1
     remaps = min(notices.values(), default=0)
+    notice_count = sum(notices.values())
 
     def ms(t):
         return 'none' if t is None else f'{round(t * 1000)}'
     first_s = None if first is None else first - probe_at
-    finish_s = None if last is None else last - burst_end
+    # Negative when the text was whole before xdotool ended (it sleeps after its last key).
+    finish_s = None if last is None else max(0.0, last - burst_end)
     name = v['app'] + (f' (a key {v["slow_ms"]} ms)' if v.get('slow_ms', '0') != '0' else '')
     print(f'{name}, {v["language"]}: {right} of {len(want)} words right, {lines} of {line_count} lines whole; '
-          f'{remaps} changes of the key map in the burst; whole {ms(finish_s)} ms after the last key '
+          f'{remaps} changes of the key map in the burst ({notice_count} notices); whole {ms(finish_s)} ms after the last key '
           f'({float(v["burst_end"]) - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
           f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}')
     failures = []
@@ -207,8 +209,8 @@ def report(run_file):
             failures.append(f'{limit} over {most}')
     slow = f' slow_ms={v["slow_ms"]}' if v.get('slow_ms', '0') != '0' else ''
     print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
-          f'remaps={remaps} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
-          f'probe={"right" if probe_right else "wrong"}')
+          f'remaps={remaps} notices={notice_count} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
+          f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}')
     if failures:
         with open(v['failures'], 'a') as f:
             f.write(f'{v["app"]}{slow} {v["language"]}: {", ".join(failures)}\n')
