@@ -18,6 +18,7 @@ import re
 import subprocess
 import sys
 import time
+import unicodedata
 
 
 def logger(path):
@@ -94,12 +95,13 @@ def tty_client(out, times):
     with open(out, 'wb') as f:
         while True:
             data = os.read(0, 4096)
-            if not data:
-                break
-            f.write(data)
-            f.flush()
-            changed()
-            if b'\x04' in data:
+            # ^D ends it (the benchmark's own key, no change of the text).
+            text, end, _ = data.partition(b'\x04')
+            if text:
+                f.write(text)
+                f.flush()
+                changed()
+            if end or not data:
                 break
 
 
@@ -151,8 +153,11 @@ def report(run_file):
         got_all = terminal_text(folder + '/out.raw')
     else:
         got_all = open(folder + '/out.txt', encoding='utf-8').read() if os.path.exists(folder + '/out.txt') else ''
-    probe = open(v['probe'], encoding='utf-8').read()
-    want_text = open(v['expected'], encoding='utf-8').read()
+    # Canonically equal text is the same text to the user (Gtk's text view gives some letters
+    # decomposed, as ळ and a nukta for ऴ).
+    got_all = unicodedata.normalize('NFC', got_all)
+    probe = unicodedata.normalize('NFC', open(v['probe'], encoding='utf-8').read())
+    want_text = unicodedata.normalize('NFC', open(v['expected'], encoding='utf-8').read())
     # The probe's letter and its space come first; the burst's text after them.
     probe_right = got_all.startswith(probe)
     got_text = got_all[len(probe):] if probe_right else got_all.partition(' ')[2]
