@@ -5,7 +5,7 @@ namespace kv::platform::x11 {
 bool X11Desktop::registerHotkey(int id, std::uint32_t modifiers, std::uint16_t virtualKey,
                                 HotkeyPressed pressed) {
     Connection& c = *c_;
-    const KeyCode kc = c.keycodeOf(virtualKey);
+    const KeyCode kc = c.keyboard.keycodeOf(virtualKey);
     if (c.hotkeys.count(id) || kc == 0) return false;
     unsigned mods = 0;
     if (modifiers & hotkey_modifier::Alt) mods |= Mod1Mask;
@@ -14,12 +14,12 @@ bool X11Desktop::registerHotkey(int id, std::uint32_t modifiers, std::uint16_t v
     if (modifiers & hotkey_modifier::Win) mods |= Mod4Mask;
     // Another client's grab of the same combination answers BadAccess.
     const bool grabbed = c.withoutErrors([&] {
-        for (unsigned v : lockVariants(c.numLockMask))
+        for (unsigned v : lockVariants(c.keyboard.numLockMask()))
             XGrabKey(c.display, kc, mods | v, c.root, False, GrabModeAsync, GrabModeAsync);
     });
     if (!grabbed) {
         c.withoutErrors([&] {
-            for (unsigned v : lockVariants(c.numLockMask))
+            for (unsigned v : lockVariants(c.keyboard.numLockMask()))
                 XUngrabKey(c.display, kc, mods | v, c.root);
         });
         return false;
@@ -33,7 +33,7 @@ bool X11Desktop::unregisterHotkey(int id) {
     const auto it = c.hotkeys.find(id);
     if (it == c.hotkeys.end()) return false;
     c.withoutErrors([&] {
-        for (unsigned v : lockVariants(c.numLockMask))
+        for (unsigned v : lockVariants(c.keyboard.numLockMask()))
             XUngrabKey(c.display, it->second.keycode, it->second.modifiers | v, c.root);
     });
     c.hotkeys.erase(it);

@@ -80,7 +80,7 @@ KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
             if (const KeySlot* slot = c.slots.at(keycode, 0, 0)) cp = slot->codePoint;
         e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
     } else {
-        e.vk = c.virtualKeyOf(keycode);
+        e.vk = c.keyboard.virtualKeyOf(keycode);
     }
     return e;
 }
@@ -103,16 +103,13 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     rested = false;
     const bool injected = own.has_value();
     // Only the key pressed last repeats, and only while it is held.
-    if (const auto& h = repeat.held(); !injected && h && (up ? kc == h->keycode : modifierOfKeycode[kc] == 0))
+    if (const auto& h = repeat.held();
+        !injected && h && (up ? kc == h->keycode : keyboard.modifiersOf(kc) == 0))
         repeat.stop();
     if (up && !injected) deferred.release(kc);
-    const HookGrab grab = hookGrab[kc];
-    const unsigned beyond = grabMods & ~(GrabIgnored | numLockMask | selectors.masks());
-    const bool grabbed = keysGrabbed && !up && grab != HookGrab::Never && !grabRefused[kc] && beyond == 0 &&
-                         (grabbedInEveryState(grab) || (grabMods & numLockMask) != 0);
-    if (grabbed) {
+    if (!up && grabs.takes(kc)) {
         // The grabbed press follows and is what the hooks decide on.
-        grabbedPressInjected[kc] = injected;
+        grabs.notePressInjected(kc, injected);
         held[kc] = true;
         return;
     }
@@ -121,7 +118,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     // The selector keys around a slot's key are ours alone: the hooks never see them.
     const bool hidden = injected && selectors.has(kc);
     if (!injected && !hooks.empty() && !deferred.empty()) {
-        deferred.pushWatchedKey(kc, baseMods | lockedMods, keyOrder, e, message,
+        deferred.pushWatchedKey(kc, keyboard.baseMods() | keyboard.lockedMods(), keyOrder, e, message,
                                 std::chrono::steady_clock::now());
     } else if (!hooks.empty() && !hidden) {
         // A hook's failure leaves the key to the application, as a hook that lets it pass.
@@ -133,9 +130,9 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     }
     // A modifier of ours (the level-three key around a slot's key, those a deferred press was
     // typed with) is no key the user holds.
-    if (!(injected && modifierOfKeycode[kc] != 0)) held[kc] = !up;
+    if (!(injected && keyboard.modifiersOf(kc) != 0)) held[kc] = !up;
     // A key another client held may be free now that it is up.
-    if (up && keysGrabbed && grabRefused[kc] && grabHookKey(kc)) grabRefused[kc] = false;
+    if (up) grabs.released(kc);
 }
 
 // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
@@ -143,7 +140,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
 long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
     long answer = 0;
     hookOrder = injected ? 0 : order;
-    if (!hooks.empty() && hookGrab[kc] != HookGrab::Never) {
+    if (!hooks.empty() && grabs.of(kc) != HookGrab::Never) {
         const KeyEvent e =
             keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
         try {
@@ -154,7 +151,7 @@ long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t ord
         }
     }
     hookOrder = 0;
-    return hookGrab[kc] == HookGrab::InOrder ? 0 : answer;
+    return grabs.of(kc) == HookGrab::InOrder ? 0 : answer;
 }
 
 void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
@@ -166,7 +163,7 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
             return;
         }
     }
-    const bool injected = std::exchange(grabbedPressInjected[kc], false);
+    const bool injected = grabs.takePressInjected(kc);
     const std::uint64_t order = injected ? 0 : ++keyOrder;
     // Keys of ours for earlier presses that have not come back wait behind this press in the
     // server's queue: it is swallowed now and decided on in its turn.
@@ -279,7 +276,7 @@ void X11Desktop::Connection::repeatIfDue() {
     const auto now = std::chrono::steady_clock::now();
     const std::optional<KeyRepeat::Held> due = repeat.due(now);
     if (!due) return;
-    if (!held[due->keycode] || !keysGrabbed) {
+    if (!held[due->keycode] || !grabs.keysGrabbed()) {
         repeat.stop();
         return;
     }

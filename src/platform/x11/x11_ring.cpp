@@ -73,7 +73,7 @@ bool ownerAlive(Connection& c, Window owner) {
             XFree(data);
         }
     });
-    return marked && c.lastError == 0;
+    return marked && c.errors.last() == 0;
 }
 
 // A key code a dead program of ours left holds only the kinds of keysym we write: characters
@@ -251,7 +251,9 @@ void X11Desktop::Connection::claimRing() {
     const auto taken = [&](KeyCode kc) {
         return std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.second == kc; });
     };
-    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    // The key code range, asked of the keyboard map (read in full once the ring is known).
+    keyboard.readRange(display);
+    const int minKeycode = keyboard.minKeycode(), maxKeycode = keyboard.maxKeycode();
     std::vector<KeyCode> spare;
     {
         OneMapChange change(*this);
@@ -336,6 +338,9 @@ void X11Desktop::Connection::claimRing() {
     writeRingList(*this, kept);
     XUngrabServer(display);
     XSync(display, False);
+    // A user's press the server handles between a selector key of ours and its slot's key comes
+    // with the selector's modifier: the hooks' grabs cover those states too.
+    grabs.setup(root, selectors.levelThreeMask, selectors.levelFiveMask);
 }
 
 void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
@@ -347,7 +352,7 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     }
     const auto now = std::chrono::steady_clock::now();
     for (KeyCode kc : keycodes)
-        mapReads.sent(kc, now);
+        mapReaders.sent(kc, now);
 }
 
 void X11Desktop::Connection::releaseRing() {

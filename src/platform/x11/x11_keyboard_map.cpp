@@ -1,0 +1,93 @@
+#include "platform/x11/x11_keyboard_map.h"
+
+#include "platform/key_names.h"
+#include "platform/x11/x11_key_names.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+namespace kv::platform::x11 {
+
+std::array<unsigned, 4> lockVariants(unsigned numLockMask) {
+    return {0u, LockMask, numLockMask, LockMask | numLockMask};
+}
+
+void KeyboardMap::readRange(Display* display) {
+    XDisplayKeycodes(display, &minKeycode_, &maxKeycode_);
+}
+
+// The keymap: the virtual key of every key code and Num Lock's modifier bit.
+bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
+    readRange(display);
+    int perKeycode = 0;
+    const int count = maxKeycode_ - minKeycode_ + 1;
+    KeySym* syms = XGetKeyboardMapping(display, KeyCode(minKeycode_), count, &perKeycode);
+    if (!syms) return false;
+    vkOfKeycode_ = {};
+    vkOfKeycodeNumLock_ = {};
+    lowestKeycodeOf_.clear();
+    for (int i = 0; i < count; ++i) {
+        const KeyCode kc = KeyCode(minKeycode_ + i);
+        const KeySym* s = syms + i * perKeycode;
+        if (std::find(ring.begin(), ring.end(), kc) != ring.end()) continue;
+        for (int level = 0; level < perKeycode; ++level)
+            if (s[level] != NoSymbol) lowestKeycodeOf_.emplace(s[level], kc);
+        vkOfKeycode_[kc] = virtualKeyOfKeysym(std::uint32_t(s[0]));
+        if (perKeycode > 1 && IsKeypadKey(s[1]))
+            vkOfKeycodeNumLock_[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
+    }
+    XFree(syms);
+    numLockMask_ = 0;
+    modifierOfKeycode_ = {};
+    if (XModifierKeymap* mods = XGetModifierMapping(display)) {
+        const KeyCode numLock = XKeysymToKeycode(display, XK_Num_Lock);
+        for (int m = 0; m < 8; ++m)
+            for (int k = 0; k < mods->max_keypermod; ++k) {
+                const KeyCode kc = mods->modifiermap[m * mods->max_keypermod + k];
+                if (kc != 0) modifierOfKeycode_[kc] |= 1u << m;
+                if (numLock != 0 && kc == numLock) numLockMask_ = 1u << m;
+            }
+        XFreeModifiermap(mods);
+    }
+    return true;
+}
+
+void KeyboardMap::readState(Display* display) {
+    XkbStateRec state{};
+    if (XkbGetState(display, XkbUseCoreKbd, &state) == Success)
+        noteState(state.compat_grab_mods, state.locked_mods, state.base_mods);
+}
+
+void KeyboardMap::noteState(unsigned grabMods, unsigned lockedMods, unsigned baseMods) {
+    grabMods_ = grabMods;
+    lockedMods_ = lockedMods;
+    baseMods_ = baseMods;
+}
+
+std::uint16_t KeyboardMap::virtualKeyOf(KeyCode keycode) const {
+    const std::uint16_t pad = vkOfKeycodeNumLock_[keycode];
+    if (pad != 0 && (lockedMods_ & numLockMask_) != 0) return pad;
+    return vkOfKeycode_[keycode];
+}
+
+KeyCode KeyboardMap::keycodeOf(std::uint16_t virtualKey) const {
+    std::uint16_t k = virtualKey;
+    if (k == vk::Shift) k = vk::LeftShift;
+    if (k == vk::Control) k = vk::LeftControl;
+    if (k == vk::Alt) k = vk::LeftAlt;
+    for (int kc = minKeycode_; kc <= maxKeycode_; ++kc)
+        if (vkOfKeycode_[std::size_t(kc)] == k) return KeyCode(kc);
+    for (int kc = minKeycode_; kc <= maxKeycode_; ++kc)
+        if (vkOfKeycodeNumLock_[std::size_t(kc)] == k) return KeyCode(kc);
+    return 0;
+}
+
+KeyCode KeyboardMap::lowestOwnKeycode(KeySym keysym) const {
+    const auto own = lowestKeycodeOf_.find(keysym);
+    return own == lowestKeycodeOf_.end() ? 0 : own->second;
+}
+
+} // namespace kv::platform::x11

@@ -1,0 +1,60 @@
+// The keyboard as the X server maps it: the virtual key of each key code (the first group's
+// unshifted keysym; keypad keys also with Num Lock on), the modifier bits of key codes and of Num
+// Lock, the lowest key code of the keyboard's own for each keysym, and the server's modifier state
+// (XKB's, kept up by its state notices).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+namespace kv::platform::x11 {
+
+class KeyboardMap {
+  public:
+    // The range of key codes the server has.
+    void readRange(Display* display);
+    // Reads the whole map again (the range too); the ring's key codes are none of the keyboard's own.
+    // False, the key codes' keysyms left as they were, when the server gave none.
+    bool load(Display* display, const std::vector<KeyCode>& ring);
+    // The server's modifier state, read once and then noted from its notices.
+    void readState(Display* display);
+    void noteState(unsigned grabMods, unsigned lockedMods, unsigned baseMods);
+
+    int minKeycode() const { return minKeycode_; }
+    int maxKeycode() const { return maxKeycode_; }
+    std::uint16_t vkOf(KeyCode keycode) const { return vkOfKeycode_[keycode]; }
+    std::uint16_t vkWithNumLockOf(KeyCode keycode) const { return vkOfKeycodeNumLock_[keycode]; }
+    unsigned modifiersOf(KeyCode keycode) const { return modifierOfKeycode_[keycode]; }
+    unsigned numLockMask() const { return numLockMask_; }
+    unsigned grabMods() const { return grabMods_; }
+    unsigned lockedMods() const { return lockedMods_; }
+    unsigned baseMods() const { return baseMods_; }
+
+    // The virtual key a key code types now (a keypad key's as Num Lock says).
+    std::uint16_t virtualKeyOf(KeyCode keycode) const;
+    // The key code of a virtual key (0: none).
+    KeyCode keycodeOf(std::uint16_t virtualKey) const;
+    // The lowest key code of the keyboard's own that holds a keysym (at any level): a program that
+    // types by keysym (an auto-typer) presses that one, so a ring code below it never holds it.
+    KeyCode lowestOwnKeycode(KeySym keysym) const;
+
+  private:
+    int minKeycode_ = 8, maxKeycode_ = 255;
+    std::array<std::uint16_t, 256> vkOfKeycode_{};
+    std::array<std::uint16_t, 256> vkOfKeycodeNumLock_{};
+    std::array<unsigned, 256> modifierOfKeycode_{};
+    unsigned numLockMask_ = 0;
+    std::map<KeySym, KeyCode> lowestKeycodeOf_;
+    unsigned grabMods_ = 0; // what passive grabs are matched against
+    unsigned lockedMods_ = 0;
+    unsigned baseMods_ = 0; // the modifiers of the keys held down
+};
+
+// The modifier states every grab is repeated for: Caps Lock and Num Lock, on and off.
+std::array<unsigned, 4> lockVariants(unsigned numLockMask);
+
+} // namespace kv::platform::x11
