@@ -91,6 +91,15 @@ TextView partsOf(char16_t c) {
     return row != std::end(TwoPartCharacters) && row->c == c ? TextView(row->parts) : TextView();
 }
 
+std::u32string withParts(std::u32string_view characters) {
+    std::u32string all(characters);
+    for (char32_t c : characters)
+        if (c <= 0xFFFF)
+            for (char16_t part : partsOf(char16_t(c)))
+                if (all.find(part) == std::u32string::npos) all += part;
+    return all;
+}
+
 bool joinsLetter(char16_t c) {
     if (c == u'\u200C' || c == u'\u200D') return true;
     const auto* range = std::lower_bound(std::begin(IndicMarks), std::end(IndicMarks), c,

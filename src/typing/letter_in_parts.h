@@ -23,11 +23,17 @@
 
 #include "base/text.h"
 
+#include <string>
+#include <string_view>
+
 namespace kv::typing {
 
 // The parts a two-part character is typed as (its full canonical decomposition); empty for any
 // other character.
 TextView partsOf(char16_t c);
+// The characters, then the parts of the two-part ones among them that are not there already: what
+// typing may send for them.
+std::u32string withParts(std::u32string_view characters);
 // Whether a character belongs to the letter before it: a sign or mark of the Indian scripts, a
 // zero-width joiner or non-joiner.
 bool joinsLetter(char16_t c);

@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "settings/general_settings.h"
 #include "typing/hook_procedures.h"
+#include "typing/letter_in_parts.h"
 #include "typing/notifications.h"
 #include "typing/output_primitive.h"
 #include "typing/target_windows.h"
@@ -108,13 +109,13 @@ void engineForLfk(long row, bool mapAtOnce) {
             platform::postTask([] {
                 skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); });
                 // The map's characters get their key codes too.
-                platform::prepareCharacters(engine::typedCharacters());
+                platform::prepareCharacters(withParts(engine::typedCharacters()));
                 sayUnreadableFiles();
             });
         }
     }
     // Every character the LFK types gets its key code now, not between the keys of a burst.
-    platform::prepareCharacters(engine::typedCharacters());
+    platform::prepareCharacters(withParts(engine::typedCharacters()));
 }
 
 void startHooks() {

@@ -131,4 +131,11 @@ TEST(LetterInParts, TwoPartCharactersAndMarks) {
     EXPECT_FALSE(joinsLetter(u' '));
 }
 
+// What typing places on key codes ahead: the parts a two-part sign is typed in too (Telugu's AI
+// length mark is in no map's output).
+TEST(LetterInParts, ThePartsOfTheTwoPartCharactersAreTypedToo) {
+    EXPECT_EQ(withParts(U"\u0C15\u0C48\u0C46"), U"\u0C15\u0C48\u0C46\u0C56");
+    EXPECT_EQ(withParts(U"\u0B95\u0BCC"), U"\u0B95\u0BCC\u0BC6\u0BD7");
+}
+
 } // namespace
