@@ -42,11 +42,19 @@ class MapReaders {
     // Before a remapped ring code's first press: until `client`, the application with the focus, has
     // read the map since the remap, at most MapReadWait after the remap.
     void awaitMapRead(std::uint8_t keycode, std::uint32_t client);
+    // The presses that came within MapReadWait of their key code's remap, and those of them that
+    // went on because the client had read the map (the others ran the wait out).
+    struct Waits {
+        std::size_t begun = 0;
+        std::size_t endedByRead = 0;
+    };
+    const Waits& waits() const { return waits_; }
 
   private:
     static void recorded(XPointer closure, XRecordInterceptData* data);
 
     MapReads reads_;
+    Waits waits_;
     Display* display_ = nullptr;
     int xkbOpcode_ = 0;
     std::uint32_t ownClient_ = 0;

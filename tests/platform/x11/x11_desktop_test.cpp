@@ -2,7 +2,13 @@
 // application, the window queries, the hooks' grabs and watches, and global hotkeys.
 #include "platform/x11/x_test_desktop.h"
 
+#include "support/build_paths.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 // After the test framework, whose names Xlib's macros would replace.
 #include <X11/Xatom.h>
@@ -81,6 +87,38 @@ TEST_F(X11DesktopTest, BurstsOfDifferentCharactersEachArriveAsThemselves) {
     ASSERT_TRUE(waitForText(first + first)) << toUtf8(client->text);
     injectKeys(typed(second));
     EXPECT_TRUE(waitForText(first + first + second)) << toUtf8(client->text);
+}
+
+// The first press of a key code just remapped waits for the application with the focus to read the
+// keyboard map, and only until it has: an application in a process of its own that reads the map
+// as it is told of the change ends each wait, well before its limit.
+TEST(X11MapReadWait, AnApplicationThatReadsTheMapEndsTheWait) {
+    XvfbServer server;
+    ASSERT_FALSE(server.display().empty()) << "Xvfb did not start";
+    const std::filesystem::path textFile =
+        std::filesystem::temp_directory_path() / ("kavirel-map-read-" + std::to_string(getpid()) + ".txt");
+    ChildProcess client(
+        {kv::test::builtProgram("kavirel-x11-lookup-client").string(), server.display(), textFile.string()});
+    ASSERT_EQ(client.readLine(), "ready");
+    std::string why;
+    auto desktop = X11Desktop::open(server.display(), &why);
+    ASSERT_TRUE(desktop) << why;
+    XUser user(server.display());
+    const std::u16string letters = u"\u0B95\u0B99\u0B9A";
+    for (char16_t c : letters) {
+        // Each in its turn the one new character: its slot is written now, its press follows at once.
+        desktop->prepareCharacters(std::u32string(1, c));
+        ASSERT_EQ(injectKeys(typed(std::u16string(1, c))), 2u);
+    }
+    const auto [begun, endedByRead] = desktop->mapReadWaits();
+    EXPECT_GE(begun, 1u);
+    EXPECT_EQ(endedByRead, begun);
+    user.tap(XK_Escape);
+    ASSERT_EQ(client.readLine(), "written");
+    std::ifstream in(textFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(fromUtf8(bytes), letters);
+    std::filesystem::remove(textFile);
 }
 
 TEST_F(X11DesktopTest, WindowQueries) {
