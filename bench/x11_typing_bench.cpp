@@ -94,6 +94,8 @@ void BM_X11KeyPressToTextInTheApplication(benchmark::State& s) {
         // As typing on does: the LFK's alphabet on key codes before the first key.
         desktop->prepareCharacters(t.engine.script.typedCharacters());
         ringSize = desktop->ringSize();
+        // The application reads the new map as it is told, before the user's first key.
+        test::x11::pumpFor(*desktop, client, std::chrono::milliseconds(100));
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const auto start = std::chrono::steady_clock::now();
             user.typeText(std::string(1, keys[i]));
