@@ -13,6 +13,7 @@ Timing and arithmetic:
   inputs ...         the keys to type and the text they should give, from type-keys' answer
   report ...         one run's words, lines, map changes and times, and its RESULT line
 """
+import difflib
 import os
 import re
 import subprocess
@@ -136,6 +137,11 @@ def terminal_text(raw):
     return ''.join(text)
 
 
+def matched(got, want):
+    """How many of WANT's items GOT has in their order: a lost or an extra one shifts nothing after it."""
+    return sum(b.size for b in difflib.SequenceMatcher(None, got, want, autojunk=False).get_matching_blocks())
+
+
 def read_values(path):
     values = {}
     for line in open(path):
@@ -161,9 +167,10 @@ def report(run_file):
     # The probe's letter and its space come first; the burst's text after them.
     probe_right = got_all.startswith(probe)
     got_text = got_all[len(probe):] if probe_right else got_all.partition(' ')[2]
-    got, want = re.split('[ \n]', got_text), re.split('[ \n]', want_text)[:-1]
-    right = sum(1 for g, w in zip(got, want) if g == w)
-    lines = sum(1 for a, b in zip(got_text.split('\n'), want_text.split('\n')[:-1]) if a == b)
+    # The text ends with a space or a line break: nothing after it.
+    got, want = re.split('[ \n]', got_text)[:-1], re.split('[ \n]', want_text)[:-1]
+    right = matched(got, want)
+    lines = matched(got_text.split('\n')[:-1], want_text.split('\n')[:-1])
     line_count = want_text.count('\n')
 
     offset = float(v.get('clock_offset', '0'))
@@ -204,8 +211,10 @@ def report(run_file):
                   min(len(got_text), len(want_text)))
         print(f'  the text parts at character {at} of {len(want_text)}: got {got_text[at:at + 40]!r}, '
               f'wanted {want_text[at:at + 40]!r}')
-    for i, g, w in [(i, g, w) for i, (g, w) in enumerate(zip(got, want)) if g != w][:5]:
-        print(f'  word {i + 1}: wanted {w!r}, got {g!r}')
+    differences = [op for op in difflib.SequenceMatcher(None, got, want, autojunk=False).get_opcodes()
+                   if op[0] != 'equal']
+    for _, g1, g2, w1, w2 in differences[:5]:
+        print(f'  word {w1 + 1}: wanted {" ".join(want[w1:w2])!r}, got {" ".join(got[g1:g2])!r}')
     limits = (('remaps', remaps), ('finish-ms', finish_s if finish_s is None else finish_s * 1000),
               ('first-ms', first_s if first_s is None else first_s * 1000))
     for limit, value in limits:
