@@ -60,6 +60,9 @@ bool HookGrabs::heldElsewhere(std::uint16_t virtualKey) const {
     return false;
 }
 
+// The pointer is held with the keyboard: a button pressed while the keys typed before it wait in
+// the server behind the grabbed press would reach the hooks ahead of them (a click between a
+// key's press and its release, or before the vowel it came after).
 void HookGrabs::grabKeyFor(int kc) {
     const HookGrab grab = hookGrab_[std::size_t(kc)];
     if (grab == HookGrab::Never) return;
@@ -68,7 +71,7 @@ void HookGrabs::grabKeyFor(int kc) {
         for (unsigned shift : {0u, unsigned(ShiftMask)})
             for (unsigned v : lockVariants(numLock))
                 if (grabbedInEveryState(grab) || (v & numLock) != 0)
-                    XGrabKey(errors_.display(), kc, selected | shift | v, root_, False, GrabModeAsync,
+                    XGrabKey(errors_.display(), kc, selected | shift | v, root_, False, GrabModeSync,
                              GrabModeSync);
 }
 

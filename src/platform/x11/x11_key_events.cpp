@@ -221,9 +221,9 @@ void X11Desktop::Connection::runDeferred() {
             // The keyboard is held while the hooks type, as for a grabbed press: the keys are
             // delivered once the X server has told the applications of the key codes remapped
             // for them (it does so as it handles the next key, after that key when nothing
-            // holds it back).
+            // holds it back). The pointer is held too, as for a grabbed press.
             const bool holding =
-                XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeSync, CurrentTime) == GrabSuccess;
+                XGrabKeyboard(display, root, False, GrabModeSync, GrabModeSync, CurrentTime) == GrabSuccess;
             deferredState = p.state;
             const long answer = decide(p.keycode, false, p.order);
             deferredState.reset();

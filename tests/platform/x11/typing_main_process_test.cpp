@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <string_view>
 #include <thread>
 
 // After the test framework, whose names Xlib's macros would replace.
@@ -194,6 +196,114 @@ TEST_F(TypingMainOnX, TheProgramChangesTheKeyboardMapInOneChangeAtATime) {
     EXPECT_LE(typingOn, 2);
     EXPECT_GT(atEnd, 0);
     EXPECT_LE(atEnd, 2);
+}
+
+// The child of the root window that holds `window`.
+Window topLevelOf(Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+        if (children) XFree(children);
+        if (parent == root) return window;
+        window = parent;
+    }
+}
+
+// Tk's text box (wish) on one line at the foot of the screen, below the program's main window, with
+// the focus: what it holds is asked for with Escape.
+class TkTextBox {
+  public:
+    TkTextBox(const std::string& display, const fs::path& folder)
+        : script_(folder / "tk-text.tcl"), textFile_(folder / "tk-text.txt") {
+        std::ofstream(script_)
+            << "wm geometry . +0+680\ntext .t -width 60 -height 4 -wrap none\npack .t\n"
+               "update\nfocus -force .t\n"
+               "bind .t <Escape> {set f [open [lindex $argv 0] w]; fconfigure $f -encoding "
+               "utf-8; puts -nonewline $f [.t get 1.0 end-1c]; close $f; puts written; flush "
+               "stdout; break}\n"
+               "puts \"ready [winfo id .]\"\nflush stdout\n";
+        wish_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"wish", script_.string(), "-display", display, textFile_.string()});
+        const std::string line = wish_->readLine(20s);
+        if (line.rfind("ready ", 0) == 0) window_ = std::stoul(line.substr(6), nullptr, 16);
+    }
+
+    // Its window (0: Tk did not start).
+    unsigned long window() const { return window_; }
+    // The text, once Escape has been answered twice alike.
+    std::u16string text(XUser& user) {
+        std::u16string last;
+        for (int i = 0; i < 40; ++i) {
+            std::this_thread::sleep_for(300ms);
+            user.tap(XK_Escape);
+            if (wish_->readLine() != "written") continue;
+            std::ifstream in(textFile_, std::ios::binary);
+            const std::u16string now =
+                fromUtf8(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+            if (i > 0 && now == last) return now;
+            last = now;
+        }
+        return last;
+    }
+
+  private:
+    fs::path script_;
+    fs::path textFile_;
+    std::unique_ptr<ChildProcess> wish_;
+    unsigned long window_ = 0;
+};
+
+// A button pressed, held and let go and a click, each in the middle of a word typed fast into Tk's
+// text box: the letters are those the keys give, the LFK stays and typing stays on. Each comes
+// after a syllable's vowel and before a consonant, where the new word it starts changes no letter
+// (and after no two-part vowel sign, which an ended word keeps in its parts). Each is sent together
+// with the keys before it, as a fast hand's: the press of ours that the X server froze the
+// keyboard for holds those keys back in the server, and a click must not overtake them (the hooks
+// took it as one before the keys, and a key-up after it typed its letter again).
+TEST_F(TypingMainOnX, AClickOrAHeldButtonMidBurstChangesNoLetter) {
+    start(1);
+    TkTextBox tk(server.display(), folder.root());
+    if (tk.window() == 0) GTEST_SKIP() << "Tk (wish) is not installed";
+    // The built-in Tamil LFK: Print Screen, then its number.
+    const int before = noticesShown;
+    user->tap(XK_Print);
+    pumpUntil([] { return false; }, 300ms);
+    user->tap(XK_1);
+    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
+    ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    // The pointer on the text box, below its first line (a click leaves the caret at the end),
+    // and on no window of the program's.
+    XWindowAttributes box{};
+    ASSERT_TRUE(XGetWindowAttributes(watcher, tk.window(), &box));
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(watcher, tk.window(), DefaultRootWindow(watcher), box.width / 2, box.height - 10,
+                          &x, &y, &child);
+    user->moveTo(x, y);
+    Window root = 0, under = 0;
+    unsigned state = 0;
+    XQueryPointer(watcher, DefaultRootWindow(watcher), &root, &under, &x, &y, &x, &y, &state);
+    ASSERT_EQ(under, topLevelOf(watcher, tk.window())) << "the pointer is not on Tk's window";
+
+    // Each part sent together: '+' presses the button, '-' lets it go.
+    for (std::string_view part : {"vaNakkam ", "ka+", "NNan pa-", "LLi ma+-", "ram thamizh "}) {
+        user->together([&] {
+            for (char c : part) {
+                if (c == '+')
+                    user->pressButton();
+                else if (c == '-')
+                    user->releaseButton();
+                else
+                    user->typeText(std::string(1, c));
+            }
+        });
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் ");
+    // Typing is still on, in the same LFK.
+    user->typeText("aRivu ");
+    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் அறிவு ");
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -166,14 +167,25 @@ XUser::~XUser() {
     XCloseDisplay(display_);
 }
 
+void XUser::sent() {
+    if (!together_) XSync(display_, False);
+}
+
+void XUser::together(const std::function<void()>& events) {
+    const bool outer = std::exchange(together_, true);
+    events();
+    together_ = outer;
+    sent();
+}
+
 void XUser::press(unsigned long keysym) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
-    XSync(display_, False);
+    sent();
 }
 
 void XUser::release(unsigned long keysym) {
     XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
-    XSync(display_, False);
+    sent();
 }
 
 void XUser::tap(unsigned long keysym) {
@@ -202,9 +214,20 @@ void XUser::typeText(std::string_view ascii) {
 }
 
 void XUser::click() {
+    together([&] {
+        pressButton();
+        releaseButton();
+    });
+}
+
+void XUser::pressButton() {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    sent();
+}
+
+void XUser::releaseButton() {
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-    XSync(display_, False);
+    sent();
 }
 
 void XUser::moveTo(int x, int y) {

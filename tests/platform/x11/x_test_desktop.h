@@ -73,6 +73,11 @@ class XUser {
     // Taps the keys that type ASCII text on a United States keyboard (Shift for capitals and signs).
     void typeText(std::string_view ascii);
     void click();
+    void pressButton();
+    void releaseButton();
+    // Sends the events `events` makes in one go, as a fast hand's come: the server takes them all
+    // before it hears another client (a key a grab freezes, the keys behind it and a click).
+    void together(const std::function<void()>& events);
     // Moves the pointer to a place on the screen.
     void moveTo(int x, int y);
     // The window that has the input focus (0 for none or the pointer's window).
@@ -83,7 +88,10 @@ class XUser {
     void grabKey(unsigned long keysym, unsigned modifiers);
 
   private:
+    void sent();
+
     _XDisplay* display_ = nullptr;
+    bool together_ = false;
 };
 
 // A program started by the test, its standard output read line by line; ended with SIGTERM (and
