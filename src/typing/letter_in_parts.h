@@ -16,9 +16,11 @@
 // character. The text the engine typed is what stays, in every toolkit alike.
 //
 // What the letter at the caret holds is known only while the caret stays where the last output
-// left it: a key that may move it (a click, Enter, Tab, Backspace, a caret key, a shortcut) or
-// typing switched off forgets it, and a letter left in parts then stays so (the same text
-// decomposed).
+// left it, as the engine's word is: a click, a key that ends the word (Enter, Tab, Backspace, a
+// caret key, a Ctrl, Alt or Windows key) or typing switched off forgets it, and a letter then left
+// in parts stays so (the same text, decomposed; the application's own Backspace then erases its
+// second part). Those keys reach the application before any key typed while the hooks decide on
+// them, so the letter cannot be composed ahead of them.
 #pragma once
 
 #include "base/text.h"

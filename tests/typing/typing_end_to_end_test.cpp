@@ -56,6 +56,15 @@ TEST_F(EndToEndTest, CtrlCInTheMiddlePassesThroughAndTheWordGoesOn) {
     EXPECT_EQ(editor.shortcuts, std::vector<std::uint16_t>{'C'});
 }
 
+// A two-part vowel sign goes in its parts while a later key may change it (letter_in_parts.h); the
+// text is the engine's once a letter or a space follows.
+TEST_F(EndToEndTest, TwoPartSignsEndComposed) {
+    type("ko");
+    EXPECT_EQ(editor.text, u"\u0B95\u0BC6\u0BBE");
+    type("odam kOvil pO ");
+    EXPECT_EQ(editor.text, u"கூடம் கோவில் போ ");
+}
+
 TEST_F(EndToEndTest, HindiMap) {
     useMapLfk("Hindi-Unicode-KavirelPhonetic", 1);
     type("namaste ");

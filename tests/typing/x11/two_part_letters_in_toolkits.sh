@@ -128,7 +128,7 @@ if got == want:
     sys.exit(0)
 print(f'{app}: wanted {want!r}')
 print(f'{" " * len(app)}  got    {got!r}')
-for g, w in zip(got.split(' '), want.split(' ')):
+for g, w in zip(got.split(), want.split()):
     if g != w:
         print(f'  {w} came as {g} ({" ".join("%04X" % ord(c) for c in g)})')
 sys.exit(1)
