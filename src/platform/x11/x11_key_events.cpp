@@ -236,6 +236,7 @@ void X11Desktop::Connection::runDeferred() {
         }
         if (slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter) return;
         hookOrder = p.order;
+        if (!selectors.groups.empty()) readLockedGroup();
         // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
         const std::vector<KeyCode> modifiers = pressModifiers(p.state);
         const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
