@@ -3,15 +3,18 @@
 #include "base/failure.h"
 #include "base/whole_number.h"
 #include "engine/the_engine.h"
+#include "engine/transliteration_engine.h"
 #include "platform/input_injection.h"
 #include "platform/key_kinds.h"
 #include "settings/general_settings.h"
 #include "typing/cluster_context.h"
+#include "typing/letter_in_parts.h"
 #include "typing/lfk_number_keys.h"
 #include "typing/output_primitive.h"
 #include "typing/smart_edit.h"
 #include "typing/typing_switch.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace kv::typing {
@@ -82,8 +85,42 @@ std::uint16_t keypadCode(long k) {
     return injectedInputTables().KeypadCharCodes.at(std::size_t(k - vk::Numpad0));
 }
 
+// How many characters before the caret the next letter key may erase: each letter tried on the
+// engine, its word put back after each.
+template <class Answer> int nextLetterReach(Answer answer) {
+    engine::TransliterationEngine& e = theEngine();
+    const engine::WordState word = e.word;
+    const int altMappingMatched = e.xmods.AltMappingMatched;
+    int reach = 0;
+    for (char16_t small = u'a'; small <= u'z'; ++small)
+        for (const char16_t c : {small, char16_t(small - u'a' + u'A')}) {
+            reach = std::max(reach, reachOf(answer(c)));
+            e.word = word;
+        }
+    e.xmods.AltMappingMatched = altMappingMatched;
+    return reach;
+}
+
+// A key's edits typed; where they end with a two-part letter, that letter goes in parts only if
+// the next letter key may still change it (letter_in_parts.h).
+template <class Answer> void sendAnswer(const engine::KeyEdits& edits, Answer answer) {
+    if (edits.empty() || !endsWithTwoPartLetter(edits[edits.size() - 1].text)) {
+        sendKeyEdits(edits);
+        return;
+    }
+    const engine::KeyEdits kept = edits; // the tries answer keys of their own in the engine's answer
+    sendKeyEdits(kept, nextLetterReach(answer));
+}
+
+const engine::KeyEdits& phoneticAnswer(char16_t c) {
+    return engine::ProcessPhoneticKey(c);
+}
+const engine::KeyEdits& mapAnswer(char16_t c) {
+    return engine::TransliterateKeyByMap(c);
+}
+
 void typeEngineKey(std::uint16_t code) {
-    sendKeyEdits(engine::ProcessPhoneticKey(code));
+    sendAnswer(engine::ProcessPhoneticKey(code), phoneticAnswer);
 }
 
 void chooseRow(long row) {
@@ -130,12 +167,13 @@ bool enterLfkNumber(long shift, long k) {
 void dispatchToMap(long shift, long k) {
     const auto key = std::uint32_t(k);
     if (isLetterKey(key)) {
-        sendKeyEdits(engine::TransliterateKeyByMap(std::uint16_t(letterOf(k, shift))));
+        sendAnswer(engine::TransliterateKeyByMap(std::uint16_t(letterOf(k, shift))), mapAnswer);
     } else if (k == Space) {
         engine::ResetMapKeyBuffer();
         SendAsciiChar(Space);
     } else if (isDigitKey(key) || isPunctuationKey(key)) {
-        sendKeyEdits(engine::TransliterateKeyByMap(std::uint16_t(windows1252Code(keyChar(k, shift)))));
+        sendAnswer(engine::TransliterateKeyByMap(std::uint16_t(windows1252Code(keyChar(k, shift)))),
+                   mapAnswer);
     } else if (isKeypadKey(key)) {
         typeCharRecord(keypadCode(k));
     } else {

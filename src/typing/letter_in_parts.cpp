@@ -107,7 +107,14 @@ bool joinsLetter(char16_t c) {
     return range != std::end(IndicMarks) && range->first <= c;
 }
 
-ScreenEdit LetterInParts::rewrite(int erase, TextView text) {
+bool endsWithTwoPartLetter(TextView text) {
+    std::size_t at = text.size();
+    while (at > 0 && joinsLetter(text[at - 1]) && partsOf(text[at - 1]).empty())
+        --at;
+    return at > 0 && !partsOf(text[at - 1]).empty();
+}
+
+ScreenEdit LetterInParts::rewrite(int erase, TextView text, int nextReach) {
     ScreenEdit edit{erase, {}};
     Text composed; // the letter at the caret typed again composed, before `text`
     if (holdsParts()) {
@@ -137,7 +144,7 @@ ScreenEdit LetterInParts::rewrite(int erase, TextView text) {
     std::size_t at = typed.size();
     while (at > 0 && joinsLetter(typed[at - 1]) && partsOf(typed[at - 1]).empty())
         --at;
-    if (at > 0 && !partsOf(typed[at - 1]).empty()) {
+    if (at > 0 && !partsOf(typed[at - 1]).empty() && nextReach >= static_cast<int>(typed.size() - at + 1)) {
         --at;
         typed_ = typed.substr(at);
         shown_ = Text(partsOf(typed[at])) + typed.substr(at + 1);

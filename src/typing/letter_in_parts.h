@@ -11,7 +11,8 @@
 //
 // The engine changes a sign only where it is the last of the word: its next edit erases and
 // retypes the letter at the caret. So that letter's two-part character is typed in parts while
-// only its marks follow it; once a character that begins another letter is typed after it, the
+// only its marks follow it and a next key may still erase it (Tamil கொ, which "o" makes கூ; not
+// கோ, which no key changes); once a character that begins another letter is typed after it, the
 // parts are erased and the letter is typed again composed, as the engine typed it, before that
 // character. The text the engine typed is what stays, in every toolkit alike.
 //
@@ -25,6 +26,8 @@
 
 #include "base/text.h"
 
+#include <limits>
+
 #include <string>
 #include <string_view>
 
@@ -36,6 +39,8 @@ TextView partsOf(char16_t c);
 // The characters, then the parts of the two-part ones among them that are not there already: what
 // typing may send for them.
 std::u32string withParts(std::u32string_view characters);
+// Whether a text ends with a two-part character and nothing but its marks after it.
+bool endsWithTwoPartLetter(TextView text);
 // Whether a character belongs to the letter before it: a sign or mark of the Indian scripts, a
 // zero-width joiner or non-joiner.
 bool joinsLetter(char16_t c);
@@ -50,8 +55,10 @@ struct ScreenEdit {
 class LetterInParts {
   public:
     // The screen's edit for the engine's edit "erase `erase`, type `text`" (counted in the text the
-    // engine typed); keeps what the letter at the caret holds after it.
-    ScreenEdit rewrite(int erase, TextView text);
+    // engine typed); keeps what the letter at the caret holds after it. `nextReach`: how many of the
+    // characters before the caret the engine's next edit may erase at most (its next key's, when
+    // this is a key's last edit); a letter it cannot reach is typed composed.
+    ScreenEdit rewrite(int erase, TextView text, int nextReach = std::numeric_limits<int>::max());
     // Before a character typed outside the engine's edits: the edit that types the letter at the
     // caret composed (none when it holds no parts).
     ScreenEdit compose();

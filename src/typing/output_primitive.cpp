@@ -241,17 +241,30 @@ bool outputReachesScreen() {
 
 } // namespace
 
-void sendKeyEdits(const engine::KeyEdits& edits) {
+void sendKeyEdits(const engine::KeyEdits& edits, int nextReach) {
     LetterInParts& letter = typingState().letterAtCaret;
-    for (const engine::Edit& edit : edits) {
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const engine::Edit edit = edits[i];
         if (!outputReachesScreen()) {
             letter.forget();
             sendScreenEdit(edit.erase, edit.text);
             continue;
         }
-        const ScreenEdit screen = letter.rewrite(edit.erase, edit.text);
+        // Before a key's last edit, the key's own next edit may erase anything.
+        const int reach = i + 1 == edits.size() ? nextReach : std::numeric_limits<int>::max();
+        const ScreenEdit screen = letter.rewrite(edit.erase, edit.text, reach);
         sendScreenEdit(screen.erase, screen.text);
     }
+}
+
+int reachOf(const engine::KeyEdits& edits) {
+    int typed = 0;
+    int reach = 0;
+    for (const engine::Edit& edit : edits) {
+        reach = std::max(reach, edit.erase - typed);
+        typed = std::max(0, typed - edit.erase) + static_cast<int>(edit.text.size());
+    }
+    return reach;
 }
 
 void composeLetterAtCaret() {

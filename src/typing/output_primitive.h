@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 namespace kv::typing {
 
@@ -67,7 +68,10 @@ bool outputRefused();
 // Carries out a key's edits as the engine answered them: each edit, in order, through
 // SendBackspacesAndText. The letter at the caret goes with a two-part character in parts
 // (letter_in_parts.h), composed again once another letter follows it.
-void sendKeyEdits(const engine::KeyEdits& edits);
+// `nextReach`: how many characters before the caret the next key's edits may erase at most.
+void sendKeyEdits(const engine::KeyEdits& edits, int nextReach = std::numeric_limits<int>::max());
+// How many characters before the caret edits erase at most, beyond what they type themselves.
+int reachOf(const engine::KeyEdits& edits);
 // Before a character typed outside the engine's edits (SendAsciiChar does it itself): the letter at
 // the caret typed composed, if it went in parts.
 void composeLetterAtCaret();

@@ -110,6 +110,15 @@ TEST(LetterInParts, TheSignAtTheCaretIsInPartsAndComposedOnceALetterFollows) {
     EXPECT_EQ(letter.compose(), (ScreenEdit{0, u""}));
 }
 
+TEST(LetterInParts, ALetterTheNextKeyCannotReachIsTypedComposed) {
+    LetterInParts letter;
+    (void)letter.rewrite(0, u"க்");
+    EXPECT_EQ(letter.rewrite(1, u"ோ", 0), (ScreenEdit{1, u"ோ"})); // no key erases it
+    EXPECT_FALSE(letter.holdsParts());
+    EXPECT_EQ(letter.rewrite(0, u"ம்", 2), (ScreenEdit{0, u"ம்"}));
+    EXPECT_EQ(letter.rewrite(0, u"மொ", 2), (ScreenEdit{0, u"ம\u0BC6\u0BBE"})); // the sign in reach
+}
+
 TEST(LetterInParts, AForgottenLetterIsNeitherErasedNorTypedAgain) {
     LetterInParts letter;
     (void)letter.rewrite(0, u"கொ");
@@ -123,6 +132,9 @@ TEST(LetterInParts, TwoPartCharactersAndMarks) {
     EXPECT_EQ(partsOf(u'\u0CCB'), u"\u0CC6\u0CC2\u0CD5"); // decomposed all the way
     EXPECT_EQ(partsOf(u'\u0BC6'), u"");
     EXPECT_EQ(partsOf(u'a'), u"");
+    EXPECT_TRUE(endsWithTwoPartLetter(u"கொ"));
+    EXPECT_TRUE(endsWithTwoPartLetter(u"കോം")); // a mark after the sign
+    EXPECT_FALSE(endsWithTwoPartLetter(u"கொட"));
     EXPECT_TRUE(joinsLetter(u'\u0BCD'));  // virama
     EXPECT_TRUE(joinsLetter(u'\u0D02'));  // anusvara
     EXPECT_TRUE(joinsLetter(u'\u200D'));  // zero-width joiner

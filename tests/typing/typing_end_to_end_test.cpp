@@ -56,13 +56,16 @@ TEST_F(EndToEndTest, CtrlCInTheMiddlePassesThroughAndTheWordGoesOn) {
     EXPECT_EQ(editor.shortcuts, std::vector<std::uint16_t>{'C'});
 }
 
-// A two-part vowel sign goes in its parts while a later key may change it (letter_in_parts.h); the
-// text is the engine's once a letter or a space follows.
+// A two-part vowel sign goes in its parts while the next key may change it (letter_in_parts.h):
+// the O sign, which "o" makes UU, not the OO sign, which no key changes. The text is the engine's
+// once a letter or a space follows.
 TEST_F(EndToEndTest, TwoPartSignsEndComposed) {
     type("ko");
     EXPECT_EQ(editor.text, u"\u0B95\u0BC6\u0BBE");
-    type("odam kOvil pO ");
-    EXPECT_EQ(editor.text, u"கூடம் கோவில் போ ");
+    type("odam kO");
+    EXPECT_EQ(editor.text, u"கூடம் கோ");
+    type("vil po ");
+    EXPECT_EQ(editor.text, u"கூடம் கோவில் பொ ");
 }
 
 TEST_F(EndToEndTest, HindiMap) {
