@@ -151,17 +151,50 @@ def read_values(path):
     return values
 
 
+def client_text(v):
+    """The text the client ended with, NFC: canonically equal text is the same text to the user
+    (Gtk's text view gives some letters decomposed, as ळ and a nukta for ऴ)."""
+    folder = v['dir']
+    if v['app'] == 'xterm':
+        text = terminal_text(folder + '/out.raw')
+    else:
+        text = open(folder + '/out.txt', encoding='utf-8').read() if os.path.exists(folder + '/out.txt') else ''
+    return unicodedata.normalize('NFC', text)
+
+
+def change_times(v):
+    """The monotonic times of the client's changes of its text (the Tk client logs CLOCK_REALTIME
+    microseconds)."""
+    times = []
+    if os.path.exists(v['dir'] + '/times'):
+        offset = float(v.get('clock_offset', '0'))
+        for line in open(v['dir'] + '/times'):
+            if line.strip():
+                t = float(line.split()[0])
+                times.append(t / 1e6 - offset if v['times_clock'] == 'realtime-us' else t)
+    return times
+
+
+def map_changes(watch_log, start, end):
+    """The changes of the key map between START and END, and the notices that told of them: the
+    server tells each keyboard device of a change (the core keyboard twice, once for itself and
+    once from its slave), so the changes are the fewest notices any one device got."""
+    notices = {}
+    for line in open(watch_log):
+        parts = line.split()
+        if len(parts) >= 5 and parts[1] == 'map' and start <= float(parts[0]) <= end:
+            notices[parts[4]] = notices.get(parts[4], 0) + 1
+    return min(notices.values(), default=0), sum(notices.values())
+
+
+def ms(seconds):
+    return 'none' if seconds is None else f'{round(seconds * 1000)}'
+
+
 def report(run_file):
     """Prints one run's figures: v holds the run's names and times (see run_once in the script)."""
     v = read_values(run_file)
-    folder = v['dir']
-    if v['app'] == 'xterm':
-        got_all = terminal_text(folder + '/out.raw')
-    else:
-        got_all = open(folder + '/out.txt', encoding='utf-8').read() if os.path.exists(folder + '/out.txt') else ''
-    # Canonically equal text is the same text to the user (Gtk's text view gives some letters
-    # decomposed, as ळ and a nukta for ऴ).
-    got_all = unicodedata.normalize('NFC', got_all)
+    got_all = client_text(v)
     probe = unicodedata.normalize('NFC', open(v['probe'], encoding='utf-8').read())
     want_text = unicodedata.normalize('NFC', open(v['expected'], encoding='utf-8').read())
     # The probe's letter and its space come first; the burst's text after them.
@@ -173,36 +206,20 @@ def report(run_file):
     lines = matched(got_text.split('\n')[:-1], want_text.split('\n')[:-1])
     line_count = want_text.count('\n')
 
-    offset = float(v.get('clock_offset', '0'))
-    changes = []
-    if os.path.exists(folder + '/times'):
-        for line in open(folder + '/times'):
-            if line.strip():
-                t = float(line.split()[0])
-                # The Tk client writes CLOCK_REALTIME in microseconds.
-                changes.append(t / 1e6 - offset if v['times_clock'] == 'realtime-us' else t)
     probe_at, burst_start, burst_end, done = (float(v[n]) for n in ('probe_at', 'burst_start', 'burst_end', 'done'))
+    changes = change_times(v)
     first = next((t for t in changes if t >= probe_at), None)
     last = max((t for t in changes if t >= burst_start), default=None)
-    # The server tells each keyboard device of a change (the core keyboard twice, once for itself
-    # and once from its slave), so the changes are the fewest notices any one device got.
-    notices = {}
-    for line in open(folder + '/map-watch.txt'):
-        parts = line.split()
-        if len(parts) >= 5 and parts[1] == 'map' and burst_start <= float(parts[0]) <= done:
-            notices[parts[4]] = notices.get(parts[4], 0) + 1
-    remaps = min(notices.values(), default=0)
-    notice_count = sum(notices.values())
-
-    def ms(t):
-        return 'none' if t is None else f'{round(t * 1000)}'
+    remaps, notices = map_changes(v['dir'] + '/map-watch.txt', burst_start, done)
     first_s = None if first is None else first - probe_at
     # Negative when the text was whole before xdotool ended (it sleeps after its last key).
     finish_s = None if last is None else max(0.0, last - burst_end)
-    name = v['app'] + (f' (a key {v["slow_ms"]} ms)' if v.get('slow_ms', '0') != '0' else '')
+
+    slow = f' slow_ms={v["slow_ms"]}' if v.get('slow_ms', '0') != '0' else ''
+    name = v['app'] + (f' (a key {v["slow_ms"]} ms)' if slow else '')
     print(f'{name}, {v["language"]}: {right} of {len(want)} words right, {lines} of {line_count} lines whole; '
-          f'{remaps} changes of the key map in the burst ({notice_count} notices); whole {ms(finish_s)} ms after the last key '
-          f'({float(v["burst_end"]) - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
+          f'{remaps} changes of the key map in the burst ({notices} notices); whole {ms(finish_s)} ms after '
+          f'the last key ({burst_end - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
           f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}')
     failures = []
     if got_text != want_text or not probe_right:
@@ -214,16 +231,13 @@ def report(run_file):
     differences = [op for op in difflib.SequenceMatcher(None, got, want, autojunk=False).get_opcodes()
                    if op[0] != 'equal']
     for _, g1, g2, w1, w2 in differences[:5]:
-        print(f'  word {w1 + 1}: wanted {" ".join(want[w1:w2])!r}, got {" ".join(got[g1:g2])!r}')
-    limits = (('remaps', remaps), ('finish-ms', finish_s if finish_s is None else finish_s * 1000),
-              ('first-ms', first_s if first_s is None else first_s * 1000))
-    for limit, value in limits:
-        most = v.get('max_' + limit.replace('-', '_'), '')
-        if most and (value is None or value > float(most)):
+        print(f'  word {w1 + 1}: wanted {" ".join(want[w1:w2])[:80]!r}, got {" ".join(got[g1:g2])[:80]!r}')
+    for limit, value in (('remaps', remaps), ('finish_ms', finish_s), ('first_ms', first_s)):
+        most = v.get('max_' + limit, '')
+        if most and (value is None or (value if limit == 'remaps' else value * 1000) > float(most)):
             failures.append(f'{limit} over {most}')
-    slow = f' slow_ms={v["slow_ms"]}' if v.get('slow_ms', '0') != '0' else ''
     print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
-          f'remaps={remaps} notices={notice_count} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
+          f'remaps={remaps} notices={notices} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
           f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}')
     if failures:
         with open(v['failures'], 'a') as f:
