@@ -169,12 +169,14 @@ long clickModeKeyDown(int code, int message, const KeyEvent& e) {
     return typeInstead(shiftHeld(), long(k), code, message, e, session.TypingHookHandle);
 }
 
+// A character key recorded after the click is handed over on its key-up; one pressed before the
+// click was typed on its key-down, and its key-up passes.
 long clickModeKeyUp(int code, int message, const KeyEvent& e) {
     HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
     if (isBackspaceRelease(e)) {
         handOver(0, ResetKey);
-    } else if (isCharacterKey(k)) {
+    } else if (isCharacterKey(k) && session.takeRecordedKey(long(k))) {
         session.takePendingClickKey(long(k));
         handOver(recordedShift(k), long(k));
         return Swallowed;

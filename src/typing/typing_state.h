@@ -63,13 +63,24 @@ class HookSession {
     void recordKeyDown(ShiftGroup group, bool shift, long key) {
         shifted_[std::size_t(group)] = shift;
         pendingClickKey_ = key;
+        if (key > 0 && key < long(recorded_.size())) recorded_[std::size_t(key)] = true;
     }
     // Whether the last key-down of the group was shifted; answers true once.
     bool takeShift(ShiftGroup group) { return std::exchange(shifted_[std::size_t(group)], false); }
+    // Whether the key's down was recorded and it has not been handed over since; answers true once.
+    // (A key pressed before the click was typed on its key-down.)
+    bool takeRecordedKey(long key) {
+        return key > 0 && key < long(recorded_.size()) && std::exchange(recorded_[std::size_t(key)], false);
+    }
     // The character key recorded whose key-up has not come yet is forgotten and answered (0: none).
-    long takePendingClickKey() { return std::exchange(pendingClickKey_, 0); }
-    // Forgets the pending key when it is `key`; answers whether it was.
+    long takePendingClickKey() {
+        const long key = std::exchange(pendingClickKey_, 0);
+        takeRecordedKey(key);
+        return key;
+    }
+    // Forgets the key as recorded, and as pending when it is; answers whether it was pending.
     bool takePendingClickKey(long key) {
+        takeRecordedKey(key);
         if (pendingClickKey_ == 0 || pendingClickKey_ != key) return false;
         pendingClickKey_ = 0;
         return true;
@@ -83,6 +94,7 @@ class HookSession {
     std::array<bool, 3> shifted_{};
     std::uint32_t lastKeyDownTick_ = 0;
     long pendingClickKey_ = 0;
+    std::array<bool, 256> recorded_{}; // by virtual key
 };
 
 // The LFK-select keys: slot 1 the Print Screen key, 2 the Caps Lock key, 3 a modifier key; each a

@@ -160,6 +160,22 @@ TEST_F(HookTest, FastSecondKeyAfterAClickTypesBothKeys) {
     EXPECT_EQ(editor.text, u"\u0B85\u0BAA\u0BCD");
 }
 
+// A key pressed before a click was typed on its key-down: its key-up after the click types it no
+// second time (a hand that clicks while the other still holds a key), and click mode goes on.
+TEST_F(HookTest, AKeyHeldAcrossAClickIsTypedOnce) {
+    typingOn();
+    desk.setTick(1000);
+    desk.press('K');
+    desk.click(5, 5);
+    desk.advance(100);
+    desk.release('K');
+    EXPECT_EQ(editor.text, u"\u0B95\u0BCD");
+    EXPECT_TRUE(state.hooks.inClickMode());
+    desk.advance(100);
+    type("a"); // the first key after the click, a new word
+    EXPECT_EQ(editor.text, u"\u0B95\u0BCD\u0B85");
+}
+
 TEST_F(HookTest, ClickModeEndsWithACommandModifier) {
     typingOn();
     desk.setTick(1000);

@@ -254,13 +254,14 @@ class TkTextBox {
     unsigned long window_ = 0;
 };
 
-// A button pressed, held and let go and a click, each in the middle of a word typed fast into Tk's
-// text box: the letters are those the keys give, the LFK stays and typing stays on. Each comes
-// after a syllable's vowel and before a consonant, where the new word it starts changes no letter
-// (and after no two-part vowel sign, which an ended word keeps in its parts). Each is sent together
-// with the keys before it, as a fast hand's: the press of ours that the X server froze the
-// keyboard for holds those keys back in the server, and a click must not overtake them (the hooks
-// took it as one before the keys, and a key-up after it typed its letter again).
+// A button pressed, held and let go, a click, and a click while a key is held, each in the middle
+// of a word typed fast into Tk's text box: the letters are those the keys give, the LFK stays and
+// typing stays on. Each comes where the new word it starts changes no letter (after no two-part
+// vowel sign, which an ended word keeps in its parts). Each is sent together with the keys before
+// it, as a fast hand's: the press of ours that the X server froze the keyboard for holds those
+// keys back in the server, and a click must not overtake them (the hooks took it as one before the
+// keys, and a key-up after it typed its letter again). A key held across a click was typed on its
+// key-down, and its key-up types it no second time.
 TEST_F(TypingMainOnX, AClickOrAHeldButtonMidBurstChangesNoLetter) {
     start(1);
     TkTextBox tk(server.display(), folder.root());
@@ -286,24 +287,33 @@ TEST_F(TypingMainOnX, AClickOrAHeldButtonMidBurstChangesNoLetter) {
     XQueryPointer(watcher, DefaultRootWindow(watcher), &root, &under, &x, &y, &x, &y, &state);
     ASSERT_EQ(under, topLevelOf(watcher, tk.window())) << "the pointer is not on Tk's window";
 
-    // Each part sent together: '+' presses the button, '-' lets it go.
-    for (std::string_view part : {"vaNakkam ", "ka+", "NNan pa-", "LLi ma+-", "ram thamizh "}) {
+    // Each part sent together: '+' presses the button, '-' lets it go, '[' presses the next key and
+    // holds it until ']'.
+    for (std::string_view part :
+         {"vaNakkam ", "ka+", "NNan pa-", "LLi ma+-", "ram thamizh ", "a[m+-]", "maa "}) {
         user->together([&] {
-            for (char c : part) {
-                if (c == '+')
+            KeySym held = NoSymbol;
+            for (std::size_t i = 0; i < part.size(); ++i) {
+                if (part[i] == '+') {
                     user->pressButton();
-                else if (c == '-')
+                } else if (part[i] == '-') {
                     user->releaseButton();
-                else
-                    user->typeText(std::string(1, c));
+                } else if (part[i] == '[') {
+                    held = KeySym(part[++i]);
+                    user->press(held);
+                } else if (part[i] == ']') {
+                    user->release(held);
+                } else {
+                    user->typeText(part.substr(i, 1));
+                }
             }
         });
         std::this_thread::sleep_for(5ms);
     }
-    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் ");
+    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் அம்மா ");
     // Typing is still on, in the same LFK.
     user->typeText("aRivu ");
-    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் அறிவு ");
+    EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் அம்மா அறிவு ");
 }
 
 } // namespace
