@@ -19,7 +19,6 @@ import re
 import subprocess
 import sys
 import time
-import unicodedata
 
 
 def logger(path):
@@ -152,14 +151,14 @@ def read_values(path):
 
 
 def client_text(v):
-    """The text the client ended with, NFC: canonically equal text is the same text to the user
-    (Gtk's text view gives some letters decomposed, as ळ and a nukta for ऴ)."""
+    """The text the client ended with, as it holds it: a letter left decomposed is no right letter
+    (it looks the same, but search and comparison in the application tell it apart)."""
     folder = v['dir']
     if v['app'] == 'xterm':
         text = terminal_text(folder + '/out.raw')
     else:
         text = open(folder + '/out.txt', encoding='utf-8').read() if os.path.exists(folder + '/out.txt') else ''
-    return unicodedata.normalize('NFC', text)
+    return text
 
 
 def change_times(v):
@@ -195,8 +194,8 @@ def report(run_file):
     """Prints one run's figures: v holds the run's names and times (see run_once in the script)."""
     v = read_values(run_file)
     got_all = client_text(v)
-    probe = unicodedata.normalize('NFC', open(v['probe'], encoding='utf-8').read())
-    want_text = unicodedata.normalize('NFC', open(v['expected'], encoding='utf-8').read())
+    probe = open(v['probe'], encoding='utf-8').read()
+    want_text = open(v['expected'], encoding='utf-8').read()
     # The probe's letter and its space come first; the burst's text after them.
     probe_right = got_all.startswith(probe)
     got_text = got_all[len(probe):] if probe_right else got_all.partition(' ')[2]

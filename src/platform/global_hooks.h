@@ -33,6 +33,14 @@ inline constexpr int Wheel = 0x20A;
 inline constexpr int HorizontalWheel = 0x20E;
 } // namespace hook_message
 
+// What a keyboard hook procedure answers for a key-down: 0 lets it pass, any other value swallows
+// it. A key a desktop only keeps in order (Enter, Tab, ...) passes whatever the hooks answer, unless
+// they answer TypedInstead: they typed the key themselves, behind their own output.
+namespace hook_answer {
+inline constexpr long Swallowed = 1;
+inline constexpr long TypedInstead = 2;
+} // namespace hook_answer
+
 struct KeyEvent {
     std::uint32_t vk = 0;
     std::uint32_t scan = 0; // the UTF-16 unit of a Unicode keystroke

@@ -118,6 +118,14 @@ long plainKeyDown(int code, int message, const KeyEvent& e) {
         return passOn(hook, code, message, e);
     }
     if (isTabOrEnterKey(k)) {
+        // A letter typed in its parts is composed before the key that ends its word, and the key is
+        // typed again behind it: passed, it would reach the application ahead of the letter.
+        if (typingState().letterAtCaret.holdsParts() && !outputRefused()) {
+            composeLetterAtCaret();
+            handOver(0, long(k));
+            platform::tapKey(std::uint16_t(k));
+            return platform::hook_answer::TypedInstead;
+        }
         handOver(0, long(k));
         return passOn(hook, code, message, e);
     }

@@ -136,7 +136,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
 }
 
 // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
-// order always passes.
+// order passes unless the hooks typed it themselves.
 long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
     long answer = 0;
     hookOrder = injected ? 0 : order;
@@ -151,7 +151,7 @@ long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t ord
         }
     }
     hookOrder = 0;
-    return grabs.of(kc) == HookGrab::InOrder ? 0 : answer;
+    return grabs.of(kc) == HookGrab::InOrder && answer != hook_answer::TypedInstead ? 0 : answer;
 }
 
 void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
