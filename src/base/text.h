@@ -58,6 +58,13 @@ void appendUtf8(std::string& out, TextView text, LineBreaks breaks = LineBreaks:
 Text numberText(long long n);
 // Parses a leading decimal integer (optional sign, spaces around); false when none.
 bool parseInt(TextView text, long long& out);
+// The value of a hexadecimal digit (either case), or -1 for any other character.
+constexpr int hexDigitValue(char32_t c) {
+    if (c >= U'0' && c <= U'9') return int(c - U'0');
+    if (c >= U'a' && c <= U'f') return int(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F') return int(c - U'A') + 10;
+    return -1;
+}
 
 // Text built from code points (Tamil texts of the user interface are built this way).
 Text fromCodePoints(std::initializer_list<char32_t> cps);

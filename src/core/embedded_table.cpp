@@ -54,12 +54,6 @@ long AscWUnsigned(TextView text) {
 }
 
 namespace {
-int hexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    return -1;
-}
 
 // `lineNumber` (from 1, counting every line of the source) names the line in a refusal.
 Text unescape(TextView s, std::size_t lineNumber) {
@@ -75,8 +69,8 @@ Text unescape(TextView s, std::size_t lineNumber) {
                 std::size_t j = i + 3;
                 char32_t cp = 0;
                 bool tooLarge = false;
-                while (j < s.size() && hexValue(s[j]) >= 0) {
-                    cp = cp * 16 + char32_t(hexValue(s[j++]));
+                while (j < s.size() && hexDigitValue(s[j]) >= 0) {
+                    cp = cp * 16 + char32_t(hexDigitValue(s[j++]));
                     // Stops the value from wrapping round into a valid one.
                     if (cp > 0x10FFFF) {
                         tooLarge = true;

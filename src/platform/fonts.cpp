@@ -113,11 +113,11 @@ std::vector<CodeRange> rangesOfCodePoints(std::vector<char32_t> codePoints) {
     codePoints.erase(std::unique(codePoints.begin(), codePoints.end()), codePoints.end());
     std::vector<CodeRange> ranges;
     for (char32_t c : codePoints)
-        if (c <= 0xFFFF) appendCodePoint(ranges, c);
+        if (c <= 0xFFFF) addToRanges(ranges, c);
     return ranges;
 }
 
-void appendCodePoint(std::vector<CodeRange>& ranges, char32_t c) {
+void addToRanges(std::vector<CodeRange>& ranges, char32_t c) {
     // A range's count is 16 bits: a run through all 65,536 code points takes two ranges.
     if (!ranges.empty() && c == char32_t(ranges.back().first) + ranges.back().count &&
         ranges.back().count < 0xFFFF)

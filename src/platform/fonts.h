@@ -82,7 +82,7 @@ bool readUnicodeRanges(std::span<const std::uint8_t> record, UnicodeRangesHeader
 // Covered code points (any order, repeats allowed) as ascending ranges of U+0000 to U+FFFF.
 std::vector<CodeRange> rangesOfCodePoints(std::vector<char32_t> codePoints);
 // Adds a code point of the first plane above every one added before.
-void appendCodePoint(std::vector<CodeRange>& ranges, char32_t c);
+void addToRanges(std::vector<CodeRange>& ranges, char32_t c);
 
 // Test double, installed for its lifetime. The family enumeration reports, for each face name in
 // order of first appearance (exact spelling), the first font added under it, `reports` times (as

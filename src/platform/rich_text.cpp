@@ -40,13 +40,6 @@ bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The target of a HYPERLINK field's instruction: its first quoted text, else its first word.
 Text hyperlinkTarget(TextView instruction) {
     Text ins = trimWhite(instruction);
@@ -189,8 +182,8 @@ class Reader {
     void controlSymbol(char c) {
         switch (c) {
         case '\'': {
-            int hi = pos_ < in_.size() ? hexValue(in_[pos_]) : -1;
-            int lo = pos_ + 1 < in_.size() ? hexValue(in_[pos_ + 1]) : -1;
+            int hi = pos_ < in_.size() ? hexDigitValue(static_cast<unsigned char>(in_[pos_])) : -1;
+            int lo = pos_ + 1 < in_.size() ? hexDigitValue(static_cast<unsigned char>(in_[pos_ + 1])) : -1;
             if (hi < 0 || lo < 0) {
                 // A cut \' stands for nothing; its digits, if any, are dropped with it.
                 if (hi >= 0) ++pos_;

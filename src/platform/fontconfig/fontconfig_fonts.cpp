@@ -166,7 +166,7 @@ std::vector<CodeRange> FontconfigFontSystem::unicodeRanges(TextView faceName) {
     std::vector<CodeRange> ranges;
     forEachCodePoint(charsetOf(faceName), 0, [&](FcChar32 c) {
         if (c > 0xFFFF) return false;
-        appendCodePoint(ranges, c);
+        addToRanges(ranges, c);
         return true;
     });
     return ranges;
