@@ -173,19 +173,26 @@ TEST_F(X11TypingTest, ATabDeferredBehindOutputKeepsItsShift) {
 }
 
 // A letter held with typing on repeats as the keyboard repeats it (the X server's 660 ms, then one
-// each 40 ms), each repeat typed as a press of it is.
+// each 40 ms), each repeat typed as a press of it is. The key is held until repeats have come, not
+// for a fixed time: a busy server repeats late, and the test is of what each repeat types.
 TEST_F(X11TypingTest, AHeldLetterRepeatsAsItsPressesDo) {
     typingSwitch.on();
     pumpFor(*desktop, *client, 100ms);
+    const std::u16string ka = u"\u0B95\u0BCD";
+    const auto wholePresses = [&] {
+        std::size_t presses = 0;
+        while ((presses + 1) * ka.size() <= client->text.size() &&
+               client->text.compare(presses * ka.size(), ka.size(), ka) == 0)
+            ++presses;
+        return presses;
+    };
     user->press(XK_k);
-    pumpFor(*desktop, *client, 1200ms);
+    const bool repeated = pumpUntil(
+        *desktop, *client, [&] { return wholePresses() >= 8; }, 20s);
     user->release(XK_k);
     pumpFor(*desktop, *client, 300ms);
-    const std::u16string ka = u"\u0B95\u0BCD";
-    std::size_t presses = 0;
-    while ((presses + 1) * ka.size() <= client->text.size() &&
-           client->text.compare(presses * ka.size(), ka.size(), ka) == 0)
-        ++presses;
+    EXPECT_TRUE(repeated) << toUtf8(client->text);
+    const std::size_t presses = wholePresses();
     EXPECT_EQ(presses * ka.size(), client->text.size()) << toUtf8(client->text);
     EXPECT_GE(presses, 8u) << toUtf8(client->text);
 }
