@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <random>
 #include <string>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A temporary this old is no longer being written: the write that made it was killed.
+// A temporary this old is no longer being written, whoever wrote it: no write takes an hour.
 constexpr auto StaleAfter = std::chrono::hours(1);
 
 [[noreturn]] void throwIo(long number, const Text& what, const fs::path& path) {
@@ -63,19 +65,33 @@ fs::path writeTargetOf(const fs::path& path) {
     }
 }
 
-// Temporaries are named ".kv-" + a hash of the target's name + "-" + a random part + ".tmp": short,
-// so a target whose own name is near the length limit can still be saved, and recognisable, so a
-// later write to the same target can tell its own stale ones from anything else.
+// Temporaries are named ".kv-" + a hash of the target's name + "-p" + the writing process's id +
+// "-n" + its process-id namespace + "-" + a random part + ".tmp": short, so a target whose own name
+// is near the length limit can still be saved, and recognisable, so that a later write can tell the
+// leftovers of a killed write (its writer gone) from anything else.
+constexpr std::string_view TemporaryStart = ".kv-";
+constexpr std::string_view TemporarySuffix = ".tmp";
+constexpr std::size_t HashDigits = 16;
+constexpr std::size_t RandomDigits = 8;
+
+// The process-id namespace this process sees ids in: a process id means something only there.
+unsigned long long pidNamespace() {
+    static const unsigned long long id = [] {
+        struct stat st {};
+        return ::stat("/proc/self/ns/pid", &st) == 0 ? static_cast<unsigned long long>(st.st_ino) : 0ull;
+    }();
+    return id;
+}
+
 std::string temporaryPrefix(const fs::path& target) {
     std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (unsigned char c : target.filename().string())
         hash = (hash ^ c) * 1099511628211ull;
-    char prefix[24];
-    std::snprintf(prefix, sizeof prefix, ".kv-%016llx-", static_cast<unsigned long long>(hash));
+    char prefix[80];
+    std::snprintf(prefix, sizeof prefix, ".kv-%016llx-p%ld-n%llx-", static_cast<unsigned long long>(hash),
+                  static_cast<long>(::getpid()), pidNamespace());
     return prefix;
 }
-constexpr std::string_view TemporarySuffix = ".tmp";
-constexpr std::size_t RandomDigits = 8;
 
 std::string temporaryName(const std::string& prefix) {
     static std::random_device random;
@@ -84,17 +100,61 @@ std::string temporaryName(const std::string& prefix) {
     return prefix + part + std::string(TemporarySuffix);
 }
 
-// Removes the temporaries of target that killed writes left in folder; anything else stays.
-void removeStaleTemporaries(const fs::path& folder, const std::string& prefix) {
+bool allHex(std::string_view s) {
+    return !s.empty() && s.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool allDigits(std::string_view s) {
+    return !s.empty() && s.size() <= 10 && s.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Who wrote a temporary, as its name says: nothing for a name not of this writer's making; a
+// writer without a process id for the names earlier versions gave.
+struct TemporaryWriter {
+    long pid = 0;
+    unsigned long long pidNamespace = 0;
+};
+std::optional<TemporaryWriter> writerOfTemporary(std::string_view name) {
+    if (!name.starts_with(TemporaryStart) || !name.ends_with(TemporarySuffix)) return std::nullopt;
+    name.remove_prefix(TemporaryStart.size());
+    name.remove_suffix(TemporarySuffix.size());
+    // hash "-" [ "p" pid "-n" namespace "-" ] random
+    if (name.size() < HashDigits + 1 + RandomDigits || !allHex(name.substr(0, HashDigits)) ||
+        name[HashDigits] != '-' || !allHex(name.substr(name.size() - RandomDigits)) ||
+        name[name.size() - RandomDigits - 1] != '-')
+        return std::nullopt;
+    if (name.size() == HashDigits + 1 + RandomDigits) return TemporaryWriter{};
+    const std::string_view middle = name.substr(HashDigits + 1, name.size() - HashDigits - RandomDigits - 2);
+    const auto dash = middle.find("-n");
+    if (!middle.starts_with("p") || dash == std::string_view::npos) return std::nullopt;
+    const std::string_view pid = middle.substr(1, dash - 1), ns = middle.substr(dash + 2);
+    if (!allDigits(pid) || !allHex(ns) || ns.size() > 16) return std::nullopt;
+    return TemporaryWriter{std::stol(std::string(pid)), std::stoull(std::string(ns), nullptr, 16)};
+}
+
+// Whether the writer of a temporary is surely gone: a process of this namespace that no longer
+// runs. A live one (this process's other writes included), one of another namespace, or one
+// whose name has no process may still be writing.
+bool writerGone(const TemporaryWriter& writer) {
+    if (writer.pid <= 0 || writer.pidNamespace == 0 || writer.pidNamespace != pidNamespace()) return false;
+    return ::kill(static_cast<pid_t>(writer.pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the temporaries that killed writes left in folder, whatever their target: those whose
+// writer is gone at once, any other once it is too old to be written still. Anything else stays.
+void removeLeftoverTemporaries(const fs::path& folder) {
     const auto now = fs::file_time_type::clock::now();
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + RandomDigits + TemporarySuffix.size() ||
-            !name.starts_with(prefix) || !name.ends_with(TemporarySuffix))
-            continue;
+        const auto writer = writerOfTemporary(name);
+        if (!writer) continue;
         std::error_code statError;
         if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
+        if (writerGone(*writer)) {
+            ::unlink(it->path().c_str());
+            continue;
+        }
         const auto written = it->last_write_time(statError);
         if (!statError && now - written > StaleAfter) ::unlink(it->path().c_str());
     }
@@ -231,7 +291,7 @@ void writeFileAtomically(const fs::path& path, std::string_view bytes, const Ato
             throwErrno(EACCES, path);
     }
     const std::string prefix = temporaryPrefix(target);
-    removeStaleTemporaries(folder, prefix);
+    removeLeftoverTemporaries(folder);
     const mode_t mode = replacing ? existing.st_mode & 07777 : 0666;
     Temporary temp(folder, prefix, mode, options.unnamedTemporary, path);
     if (replacing) keepOwner(temp.fd(), existing, path);

@@ -27,8 +27,10 @@ struct AtomicWriteOptions {
 // flushed to disk before it takes the name, and the folder after.
 //
 // The content is written to an unnamed file in the target's folder and linked in at the end
-// where the file system allows; elsewhere to a temporary named after the target, so that a later
-// write to the same target removes one a killed write left (once it is older than an hour).
+// where the file system allows; elsewhere to a temporary whose name carries the writing process.
+// Every write removes from its folder the temporaries killed writes left there: at once when
+// their writer no longer runs, else once they are an hour old; another's files, and a temporary
+// a live writer is still using, stay.
 //
 // Throws a FailureError (Path not found, Permission denied, Disk full, File already exists,
 // Device I/O error) whose description names path; the old file is then as it was.

@@ -66,6 +66,24 @@ class AtomicFileTest : public ::testing::Test {
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     }
+    // A write to name with a named temporary, its writer stopped part way through and still alive.
+    pid_t stoppedWrite(const std::string& name) const {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const rlimit small{4096, RLIM_INFINITY};
+            std::signal(SIGXFSZ, [](int) { ::raise(SIGSTOP); });
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                writeFileAtomically(dir() / name, std::string(1 << 20, 'k'), {ExistingFile::Replace, false});
+            } catch (...) {
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        EXPECT_TRUE(WIFSTOPPED(status)) << status;
+        return child;
+    }
     void backdate(const std::string& name) const {
         fs::last_write_time(dir() / name, fs::file_time_type::clock::now() - std::chrono::hours(2));
     }
@@ -196,37 +214,43 @@ TEST_F(AtomicFileTest, AKilledWriteLeavesNoUnnamedTemporary) {
     EXPECT_EQ(names(), (std::set<std::string>{"doc.docx"}));
 }
 
-TEST_F(AtomicFileTest, TheNextWriteRemovesItsOwnStaleTemporariesOnly) {
+// Where the file system has no unnamed files, a killed write leaves its named temporary; the next
+// write in that folder, whatever its target, removes it at once, as its writer is gone. A temporary
+// whose writer still runs stays, as do files that only look alike; one of an earlier naming, which
+// says nothing of its writer, goes once it is an hour old.
+TEST_F(AtomicFileTest, TheNextWriteRemovesLeftoverTemporariesWhoseWriterIsGone) {
     folder.writeBytes("doc.docx", "old");
     folder.writeBytes("other.docx", "other");
     killedWrite("doc.docx", false);
-    const std::set<std::string> afterKill = names();
-    ASSERT_EQ(afterKill.size(), 3u);
-    std::string leftover;
-    for (const auto& name : afterKill)
-        if (name != "doc.docx" && name != "other.docx") leftover = name;
-    killedWrite("other.docx", false);
-    std::string othersLeftover;
+    std::set<std::string> leftovers = names();
+    leftovers.erase("doc.docx");
+    leftovers.erase("other.docx");
+    ASSERT_EQ(leftovers.size(), 1u);
+    const pid_t writer = stoppedWrite("other.docx");
+    std::string live;
     for (const auto& name : names())
-        if (!afterKill.contains(name)) othersLeftover = name;
-    ASSERT_FALSE(othersLeftover.empty());
+        if (name != "doc.docx" && name != "other.docx" && !leftovers.contains(name)) live = name;
+    ASSERT_FALSE(live.empty());
+    const std::string earlier = ".kv-0123456789abcdef-89abcdef.tmp",
+                      notOurs[] = {".kv-notours.tmp", "a.kv-1.tmp"};
+    folder.writeBytes(earlier, "");
+    for (const std::string& name : notOurs) {
+        folder.writeBytes(name, "");
+        backdate(name);
+    }
+
+    writeFileAtomically(dir() / "third.docx", "new");
+    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx", "other.docx", "third.docx", live, earlier,
+                                              notOurs[0], notOurs[1]}));
     EXPECT_EQ(folder.readBytes("doc.docx"), "old");
 
-    // A temporary younger than the margin may belong to a write still going on: it stays.
-    writeFileAtomically(dir() / "doc.docx", "new");
-    EXPECT_TRUE(names().contains(leftover));
-
-    // Once stale it goes with the next write of the same target; another target's, and a file
-    // that only looks alike, stay.
-    backdate(leftover);
-    backdate(othersLeftover);
-    folder.writeBytes(".kv-notours.tmp", "");
-    backdate(".kv-notours.tmp");
+    ::kill(writer, SIGKILL);
+    ASSERT_EQ(::waitpid(writer, nullptr, 0), writer);
+    backdate(earlier);
     writeFileAtomically(dir() / "doc.docx", "newer");
     EXPECT_EQ(folder.readBytes("doc.docx"), "newer");
-    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx", "other.docx", othersLeftover, ".kv-notours.tmp"}));
-    writeFileAtomically(dir() / "other.docx", "other again");
-    EXPECT_EQ(names(), (std::set<std::string>{"doc.docx", "other.docx", ".kv-notours.tmp"}));
+    EXPECT_EQ(names(),
+              (std::set<std::string>{"doc.docx", "other.docx", "third.docx", notOurs[0], notOurs[1]}));
 }
 
 } // namespace
