@@ -76,6 +76,22 @@ TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {
     }
 }
 
+#if !defined(__SANITIZE_ADDRESS__) // valgrind cannot run a program built with the sanitizers
+// The tool runs as the process it was started as: under valgrind too, which cannot follow a
+// program that starts itself again.
+TEST_F(ConvertDocxTool, RunsUnderValgrind) {
+    const std::string valgrind =
+        "valgrind --tool=none -q '" + kv::test::builtProgram("convert-docx").string() + "' ";
+    EXPECT_TRUE(kv::test::commandOutput(valgrind + "--help 2>&1; echo \"exit $?\"")
+                    .starts_with("usage: convert-docx --from ENCODING --to ENCODING"));
+    const std::string said =
+        kv::test::commandOutput(valgrind + "--from Unicode --to 'TSCII 1.7' '" + in.string() + "' '" +
+                                out.string() + "' 2>&1; echo \"exit $?\"");
+    EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
+    EXPECT_TRUE(fs::exists(out));
+}
+#endif
+
 TEST_F(ConvertDocxTool, AnOutThatIsNoFileIsNamedForWhatItIs) {
     const fs::path folder = fs::path(dir.path()) / "folder.docx";
     const fs::path fifo = fs::path(dir.path()) / "fifo.docx";

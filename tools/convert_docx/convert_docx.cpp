@@ -8,6 +8,8 @@
 // encoding is its default font (defaultFontChoices): legacy text is looked for in that font;
 // converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
 // legacy text in the encoding's default font. One side must be "Unicode".
+#include "large_pages.h"
+
 #include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
@@ -24,7 +26,6 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 
@@ -42,23 +43,6 @@ namespace {
 void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
-}
-
-// On a system that gives large pages to memory that asks for them, the C library asks for them
-// only when its tunable says so, and reads its tunables when the process starts: the tool starts
-// itself once more with it set, unless the environment already sets it (the user's to turn off).
-// A page touched first costs more than most of the work done in it, and large pages are touched
-// 512 times less often; where starting again fails the tool goes on as it is.
-void startWithLargePages(char** argv) {
-    std::string enabled;
-    std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), enabled);
-    if (enabled.find("[never]") != std::string::npos || enabled.empty()) return;
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    std::string set = tunables ? tunables : "";
-    if (set.find("glibc.malloc.hugetlb") != std::string::npos) return;
-    set += set.empty() ? "glibc.malloc.hugetlb=1" : ":glibc.malloc.hugetlb=1";
-    if (::setenv("GLIBC_TUNABLES", set.c_str(), 1) != 0) return;
-    ::execv("/proc/self/exe", argv);
 }
 
 constexpr char Usage[] = "usage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
@@ -98,8 +82,6 @@ class QuietView : public wt::ConverterView {
 } // namespace
 
 int main(int argc, char** argv) {
-    startWithLargePages(argv);
-    keepFreedMemory();
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out;
     std::optional<std::pair<long, long>> selection;
@@ -134,6 +116,8 @@ int main(int argc, char** argv) {
     }
     if (!from || !to || !in || !out) return usage("--from, --to, IN.docx and OUT.docx are needed");
     if (const auto what = unwritableOut(*out)) return usage(*what);
+    keepFreedMemory();
+    kv::tools::askLargePagesForTheHeap();
 
     // The program's data folder: beside this tool, or beside the program file one folder up
     // (build/Rizu for build/tools/convert-docx).
