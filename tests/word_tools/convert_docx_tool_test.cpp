@@ -7,6 +7,7 @@
 #include "tool_with_converter_data.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
+#include "word_tools/legacy_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,62 @@ TEST_F(ConvertDocxTool, WhatItCannotHonourIsAUsageErrorAndWritesNothing) {
     // The whole document is 14 characters: a selection to its end converts.
     EXPECT_TRUE(run("--selection 8 14" + files).ends_with("exit 0\n"));
     EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(ConvertDocxTool, NamesAndEmptyArguments) {
+    const std::string files = " '" + in.string() + "' '" + out.string() + "'";
+    const std::string tool = "'" + kv::test::builtProgram("convert-docx").string() + "' ";
+    const struct {
+        std::string arguments, said;
+    } cases[] = {
+        {"--from unicode --to 'tscii 1.7'" + files, "exit 0\n"},
+        {"--from Unicode --to TSCII" + files, "convert-docx: no encoding is named TSCII: the encodings are "
+                                              "Unicode, TSCII 1.7, TAM, Bamini, Vanavil, TAB\nusage: "},
+        {"--from '' --to TAM" + files, "convert-docx: argument 2 is empty\nusage: "},
+        {"--from Unicode --to TAM '' '" + out.string() + "'", "convert-docx: argument 5 is empty\nusage: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string said = kv::test::commandOutput(tool + c.arguments + " 2>&1; echo \"exit $?\"");
+        EXPECT_TRUE(c.said.starts_with("exit") ? said.ends_with(c.said) : said.starts_with(c.said)) << said;
+        EXPECT_TRUE(said.ends_with(c.said.starts_with("exit") ? "exit 0\n" : "exit 2\n")) << said;
+    }
+}
+
+// A selection converts whole letters: an end inside one is moved to its edge and said, and so is
+// the answer taken for the question whether the selection alone is converted.
+TEST_F(ConvertDocxTool, ASelectionNeverCutsALetterInTwo) {
+    // வ ண க ் க ம ் space த ம ி ழ ்: positions 0 to 12; in TSCII கோவில் is § ¸ ¡ Å ¢ ø.
+    const std::string tscii = toUtf8(legacyBytesToText("\xA7\xB8\xA1\xC5\xA2\xF8"));
+    const fs::path legacy = fs::path(dir.path()) / "tscii.docx";
+    std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(
+        "<w:p>" + word::test::run(tscii, "<w:rFonts w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>") +
+        "</w:p>");
+    // க்கம் in TSCII, and the தமிழ் after it; ல் in TSCII.
+    const Text converted = u"வண" + legacyBytesToText("\xEC\xB8\xF5") + u" தமிழ்\r";
+    const struct {
+        std::string arguments, widened;
+        Text text;
+    } cases[] = {
+        {"--from Unicode --to 'TSCII 1.7' --selection 3 6 '" + in.string(),
+         "convert-docx: --selection 3 6 would cut a letter in two: 2 7 is converted\n", converted},
+        {"--from Unicode --to 'TSCII 1.7' --selection 2 7 '" + in.string(), "", converted},
+        {"--from 'TSCII 1.7' --to Unicode --selection 1 4 '" + legacy.string(),
+         "convert-docx: --selection 1 4 would cut a letter in two: 0 5 is converted\n",
+         u"கோவி" + legacyBytesToText("\xF8") + u"\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::string said =
+            kv::test::commandOutput("'" + kv::test::builtProgram("convert-docx").string() + "' " +
+                                    c.arguments + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        EXPECT_EQ(said.starts_with("convert-docx: --selection"), !c.widened.empty()) << said;
+        EXPECT_TRUE(said.starts_with(c.widened)) << said;
+        EXPECT_NE(said.find("selected text alone will get converted"), std::string::npos) << said;
+        EXPECT_NE(said.find("\nconvert-docx: answered Yes\n"), std::string::npos) << said;
+        EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
+        EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->text()), toUtf8(c.text));
+    }
 }
 
 TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {

@@ -53,10 +53,45 @@ TEST_F(ConvertTextLegacy, TheOldFormOfIrRiReeAndUnknownNames) {
     const std::string in = file("in.txt", "ரிஷி ஓர்");
     EXPECT_EQ(kv::test::commandOutput(tool("to-legacy TAM --old-ir-form < " + in)), "KS \xE6\x98");
     EXPECT_EQ(kv::test::commandOutput(tool("to-legacy TAM " + in)), "\xF3\xA4S \xE6\xF3\xA2");
-    // The names are the encodings file's lines, exactly.
+    // The names are the encodings file's lines, their letters in either case; a name that is none
+    // of them is answered with those there are.
+    EXPECT_EQ(kv::test::commandOutput(tool("to-legacy tam " + in)), "\xF3\xA4S \xE6\xF3\xA2");
     EXPECT_EQ(kv::test::commandOutput(tool("to-legacy TSCII " + in) + " 2>&1"),
-              "convert-text: no legacy encoding is named TSCII\n");
+              "convert-text: no legacy encoding is named TSCII: the legacy encodings are TSCII 1.7, TAM, "
+              "Bamini, Vanavil, TAB\n");
     EXPECT_NE(WEXITSTATUS(std::system((tool("to-legacy TSCII " + in) + " 2>/dev/null").c_str())), 0);
+}
+
+// What a user may get wrong at the edges: each case its arguments, its input, and the start of what
+// the tool writes (standard error comes first: it is not held back) and its exit status.
+TEST_F(ConvertTextLegacy, ArgumentsAndInputsAtTheEdges) {
+    const std::string tamil = "\"தமிழ்\"";
+    const std::string tscii = kv::test::commandOutput(tool("to-legacy 'TSCII 1.7' " + file("t.txt", tamil)));
+    const std::string bamini = kv::test::commandOutput(tool("to-legacy Bamini " + file("b.txt", tamil)));
+    ASSERT_FALSE(tscii.empty());
+    const struct {
+        const char* name;
+        std::string arguments, input, said;
+    } cases[] = {
+        {"a UTF-8 byte-order mark is no text of the legacy output", "to-legacy 'TSCII 1.7'",
+         "\xEF\xBB\xBF" + tamil, tscii + "exit 0\n"},
+        {"a name in other case, with the quote rules of its encoding", "to-legacy BAMINI", tamil,
+         bamini + "exit 0\n"},
+        {"a misspelt mode is named", "to-legcy 'TSCII 1.7'", tamil,
+         "convert-text: unknown mode to-legcy: the modes are to-tamil, to-tanglish, "
+         "to-tanglish-keep-english, "
+         "reverse-transliterate, to-legacy, from-legacy\nusage: "},
+        {"an empty encoding", "to-legacy ''", tamil, "convert-text: argument 2 is empty\nusage: "},
+        {"an empty toggler", "to-tamil --toggler ''", tamil, "convert-text: argument 3 is empty\nusage: "},
+        {"an odd last byte of UTF-16", "to-legacy Bamini", std::string("\xFF\xFE\xA4\x0B\x0B", 5),
+         "convert-text: the UTF-16 input ends in a lone byte, which was read as U+FFFD\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string said = kv::test::commandOutput(tool(c.arguments + " " + file("in.txt", c.input)) +
+                                                         " 2>&1; echo \"exit $?\"");
+        EXPECT_TRUE(said.starts_with(c.said)) << said;
+    }
 }
 
 // The converter's data are read by the converter's own loader: a damaged file is named as the

@@ -9,15 +9,19 @@
 // converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
 // legacy text in the encoding's default font. One side must be "Unicode".
 #include "large_pages.h"
+#include "whole_letters.h"
 
 #include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
+#include "platform/message_box.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_data.h"
 #include "word_tools/converter_lists.h"
+#include "word_tools/encoding_names.h"
+#include "word_tools/rule_table.h"
 #include "word_tools/word_conversions.h"
 
 #include <charconv>
@@ -72,6 +76,29 @@ std::optional<long> position(const char* text) {
     return value;
 }
 
+// The conversion's questions are answered with their default buttons, as on the standard error
+// of a program without windows; the tool says which answer it took.
+class DefaultAnswers : public kv::platform::MessageBoxService {
+  public:
+    kv::platform::MsgResult show(const kv::platform::MessageBoxRequest& request) override {
+        using kv::platform::MsgButtons, kv::platform::MsgResult;
+        const kv::Text text = kv::replaceAll(kv::replaceAll(request.text, u"\r\n", u"\n"), u"\r", u"\n");
+        std::fprintf(stderr, "%s: %s\n", kv::toUtf8(request.title).c_str(), kv::toUtf8(text).c_str());
+        const MsgResult answer = kv::platform::defaultAnswer(request);
+        if (request.buttons == MsgButtons::Ok) return answer;
+        const bool save = request.buttons == MsgButtons::SaveDontSaveCancel;
+        const char* name = answer == MsgResult::Yes  ? (save ? "Save" : "Yes")
+                           : answer == MsgResult::No ? (save ? "Don't Save" : "No")
+                           : answer == MsgResult::Ok ? "OK"
+                                                     : "Cancel";
+        std::fprintf(stderr, "convert-docx: answered %s\n", name);
+        return answer;
+    }
+
+  private:
+    kv::ScopedService<kv::platform::MessageBoxService> installed_{kv::platform::setMessageBoxService, this};
+};
+
 class QuietView : public wt::ConverterView {
   public:
     void setProgress(kv::TextView caption) override { last = kv::Text(caption); }
@@ -86,6 +113,9 @@ int main(int argc, char** argv) {
     std::optional<std::string> from, to, in, out;
     std::optional<std::pair<long, long>> selection;
     bool vowelSigns = false;
+    // An empty argument is a mistake (an unset variable, say), whatever it would stand for.
+    for (int i = 1; i < argc; ++i)
+        if (!*argv[i]) return usage("argument " + std::to_string(i) + " is empty");
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--help" || a == "-h") {
@@ -131,9 +161,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "convert-docx: %s\n", e.what());
         return 1;
     }
-    const int fromIndex = data.encodingIndexOf(kv::fromUtf8(*from));
-    const int toIndex = data.encodingIndexOf(kv::fromUtf8(*to));
-    if (fromIndex < 0 || toIndex < 0) return usage("an encoding is not in the converter's list");
+    const int fromIndex = wt::encodingIndexNamed(data, kv::fromUtf8(*from));
+    const int toIndex = wt::encodingIndexNamed(data, kv::fromUtf8(*to));
+    if (fromIndex < 0 || toIndex < 0)
+        return usage("no encoding is named " + (fromIndex < 0 ? *from : *to) + ": the encodings are " +
+                     kv::toUtf8(wt::encodingNames(data, 0)));
     if ((fromIndex == 0) == (toIndex == 0))
         return usage("one side must be Unicode and the other a legacy encoding");
 
@@ -143,6 +175,7 @@ int main(int argc, char** argv) {
     kv::Text table;
     if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
 
+    DefaultAnswers answers;
     try {
         kv::word::HostedWord word;
         kv::word::setRunningWord(&word);
@@ -154,7 +187,18 @@ int main(int argc, char** argv) {
                 return usage("--selection ends past the document's end: it has " + std::to_string(length) +
                              " characters");
             }
-            word.select(std::size_t(selection->first), std::size_t(selection->second));
+            // A letter cut in two would be converted as two halves that are no letters.
+            const auto side = fromIndex == 0 ? wt::RuleSide::FromUnicode : wt::RuleSide::TowardUnicode;
+            const kv::tools::Positions asked{std::size_t(selection->first), std::size_t(selection->second)};
+            const kv::tools::Positions whole = kv::tools::wholeLetters(
+                word.document()->text(), asked,
+                wt::ParseRuleTable(table, side, wt::RuleMode::Plain, vowelSigns).Finds);
+            if (whole != asked)
+                std::fprintf(stderr,
+                             "convert-docx: --selection %zu %zu would cut a letter in two: %zu %zu is "
+                             "converted\n",
+                             asked.start, asked.end, whole.start, whole.end);
+            word.select(whole.start, whole.end);
         }
         QuietView view;
         choices.useFreshWord = wt::TestWordBinding();

@@ -29,10 +29,12 @@
 #include "translit_tools/reverse_transliteration.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/converter_data.h"
+#include "word_tools/encoding_names.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -67,6 +69,17 @@ constexpr char Usage[] =
     "       convert-text to-legacy|from-legacy ENCODING [FILE] [--decorative-quotes] "
     "[--old-ir-form]\n"
     "FILE is UTF-8, or UTF-16 with its byte-order mark.\n";
+
+constexpr std::array<std::string_view, 6> Modes = {
+    "to-tamil",  "to-tanglish", "to-tanglish-keep-english", "reverse-transliterate",
+    "to-legacy", "from-legacy"};
+
+std::string modeNames() {
+    std::string names;
+    for (const std::string_view m : Modes)
+        (names += names.empty() ? "" : ", ") += m;
+    return names;
+}
 
 int usage(const char* why) {
     std::fprintf(stderr, "convert-text: %s\n%s", why, Usage);
@@ -164,7 +177,7 @@ class Input {
     static constexpr std::size_t BlockBytes = 16 * 1024; // see WriteBytes
 
     // The whole UTF-16 input (after its mark, big- or little-endian) kept as UTF-8; an odd last
-    // byte is read as U+FFFD, as an unpaired surrogate is.
+    // byte is read as U+FFFD, as an unpaired surrogate is, and said.
     bool keepAsUtf8(bool bigEndian) {
         std::string bytes;
         if (offset_ < 0) {
@@ -187,7 +200,11 @@ class Input {
             const auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
             text += char16_t(hi << 8 | lo);
         }
-        if (bytes.size() > 2 && bytes.size() % 2) text += u'\uFFFD';
+        if (bytes.size() > 2 && bytes.size() % 2) {
+            text += u'\uFFFD';
+            std::fprintf(stderr, "convert-text: the UTF-16 input ends in a lone byte, which was read as "
+                                 "U+FFFD\n");
+        }
         const std::string utf8 = kv::toUtf8(text);
         offset_ = -1;
         size_ = 0;
@@ -457,16 +474,19 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
         std::fprintf(stderr, "convert-text: %s\n", e.what());
         return false;
     }
-    const int index = data.encodingIndexOf(kv::fromUtf8(options.encoding));
+    const int index = wt::encodingIndexNamed(data, kv::fromUtf8(options.encoding));
     if (index < 1) {
-        std::fprintf(stderr, "convert-text: no legacy encoding is named %s\n", options.encoding.c_str());
+        std::fprintf(stderr, "convert-text: no legacy encoding is named %s: the legacy encodings are %s\n",
+                     options.encoding.c_str(), kv::toUtf8(wt::encodingNames(data, 1)).c_str());
         return false;
     }
+    // Named as the converter names it from here on (the quote rules go by the exact name).
+    const std::string encoding = kv::toUtf8(data.encodings[std::size_t(index)]);
     const long id = toLegacy ? wt::fromUnicodeTableId(index, !options.oldIrForm)
                              : wt::towardUnicodeTableId(index, options.decorativeQuotes);
     kv::Text table;
     if (!wt::LoadConversionTable(id, wt::ConversionTableType, table)) return false;
-    if (toLegacy) table = wt::withPlainQuoteRules(table, kv::fromUtf8(options.encoding));
+    if (toLegacy) table = wt::withPlainQuoteRules(table, data.encodings[std::size_t(index)]);
 
     std::optional<wt::PlainRuleRun> run;
     try {
@@ -502,7 +522,12 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
             bytes.clear();
         }
     };
+    bool atStart = true;
     read = input.pass([&](std::string_view block) {
+        // A UTF-8 byte-order mark says how the input is written and is no text: legacy bytes have
+        // no place for it.
+        if (std::exchange(atStart, false) && toLegacy && block.starts_with("\xEF\xBB\xBF"))
+            block.remove_prefix(3);
         std::size_t end = block.size();
         while (end > 0 && !cutsAfter[static_cast<unsigned char>(block[end - 1])])
             --end;
@@ -524,7 +549,7 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
     reportInvalidBytes(invalid);
     if (const std::size_t n = unwritable.count)
         std::fprintf(stderr, "convert-text: %zu %s cannot be written in %s and %s (UTF-8): %s\n", n,
-                     n == 1 ? "character" : "characters", options.encoding.c_str(),
+                     n == 1 ? "character" : "characters", encoding.c_str(),
                      n == 1 ? "was left as it is" : "were left as they are",
                      kv::toUtf8(unwritable.names()).c_str());
     return written && writeAll(bytes);
@@ -537,6 +562,9 @@ int run(int argc, char** argv) {
     bool boxGiven = false;
     LegacyOptions legacy;
     bool legacyGiven = false;
+    // An empty argument is a mistake (an unset variable, say), whatever it would stand for.
+    for (int i = 1; i < argc; ++i)
+        if (!*argv[i]) return usage(("argument " + std::to_string(i) + " is empty").c_str());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         const bool clear = a.rfind("--no-", 0) == 0;
@@ -559,6 +587,9 @@ int run(int argc, char** argv) {
         } else if (a.rfind("--", 0) == 0) {
             return usage(("unknown option " + a).c_str());
         } else if (mode.empty()) {
+            // Named at once: a misspelt mode would otherwise take the arguments after it for others.
+            if (std::find(Modes.begin(), Modes.end(), a) == Modes.end())
+                return usage(("unknown mode " + a + ": the modes are " + modeNames()).c_str());
             mode = a;
         } else if ((mode == "to-legacy" || mode == "from-legacy") && legacy.encoding.empty()) {
             legacy.encoding = a;
@@ -570,9 +601,7 @@ int run(int argc, char** argv) {
     }
     const bool reverse = mode == "reverse-transliterate";
     const bool toLegacy = mode == "to-legacy", isLegacy = toLegacy || mode == "from-legacy";
-    if (!reverse && !isLegacy && mode != "to-tamil" && mode != "to-tanglish" &&
-        mode != "to-tanglish-keep-english")
-        return usage(mode.empty() ? "no mode given" : ("unknown mode " + mode).c_str());
+    if (mode.empty()) return usage(("no mode given: the modes are " + modeNames()).c_str());
     if (isLegacy && legacy.encoding.empty()) return usage("no encoding given");
     if (isLegacy && (toggler || tableDir || boxGiven))
         return usage("to-legacy and from-legacy take only --decorative-quotes and --old-ir-form");
