@@ -11,6 +11,13 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+// The sanitizers' allocator keeps no heap of the C library's, and pairs its own new with its delete.
+#if defined(__SANITIZE_ADDRESS__)
+
+void kv::tools::askLargePagesForTheHeap() {}
+
+#else
+
 namespace {
 
 constexpr std::uintptr_t SmallPage = 4096;
@@ -35,20 +42,14 @@ void markGrownHeap() noexcept {
 
 } // namespace
 
-namespace kv::tools {
-
-void askLargePagesForTheHeap() {
-#if !defined(__SANITIZE_ADDRESS__)
+void kv::tools::askLargePagesForTheHeap() {
     std::string enabled;
     std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), enabled);
     if (enabled.empty() || enabled.find("[never]") != std::string::npos) return;
     // The heap grows in steps of many large pages, so that each step is mostly whole ones.
     mallopt(M_TOP_PAD, 64 << 20);
     markedEnd.store(heapEnd(), std::memory_order_relaxed);
-#endif
 }
-
-} // namespace kv::tools
 
 // Every allocation of the C++ code passes here: after one, the heap's growth is marked.
 void* operator new(std::size_t size) {
@@ -62,3 +63,5 @@ void* operator new(std::size_t size) {
         handler();
     }
 }
+
+#endif
