@@ -143,6 +143,9 @@ start_display() {
   exec {fd}<&-
   export DISPLAY=:$display
   if [[ -n $wm ]]; then
+    # Openbox's own configuration binds Print (to a screenshot program), which chooses the LFK here.
+    mkdir -p "$dir/home/.config/openbox"
+    sed '/<keybind key="Print">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$dir/home/.config/openbox/rc.xml"
     HOME=$dir/home $wm >/dev/null 2>&1 &
     pids+=($!)
   fi
