@@ -19,6 +19,18 @@ allTheFonts::allTheFonts() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint
 
 void allTheFonts::load() {
     lAllFonts->clear();
+    filled_ = false;
+}
+
+QListWidget* allTheFonts::fontList() {
+    if (!filled_) {
+        filled_ = true;
+        fill();
+    }
+    return lAllFonts;
+}
+
+void allTheFonts::fill() {
     // Entries added before a failure stay.
     reportOnFailure(u"b-gafs", [&] {
         // The enumeration belongs to the About window's drawing context: it comes into being hidden.

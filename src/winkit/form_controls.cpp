@@ -58,7 +58,7 @@ template <class Control, class AddAll> void fillFonts(Control* control, AddAll a
     if (!control) noControl();
     try {
         control->clear();
-        QListWidget* all = forms::instance<allTheFonts>().lAllFonts;
+        QListWidget* all = forms::instance<allTheFonts>().fontList();
         std::vector<Text> names;
         names.reserve(std::size_t(all->count()));
         for (int i = 0; i < all->count(); ++i)

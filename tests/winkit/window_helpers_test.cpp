@@ -191,6 +191,22 @@ TEST_F(FontListTest, PickersCopyTheProgramWideList) {
     EXPECT_EQ(combo.itemText(2).size(), 49);
 }
 
+TEST_F(FontListTest, FamiliesAreEnumeratedWhenTheListIsFirstAskedFor) {
+    // Loaded, as the typing application's start loads it: no enumeration and no About window yet.
+    forms::instance<allTheFonts>();
+    EXPECT_FALSE(forms::isLoaded<frmAbout>());
+    fonts.add(u"Installed Since", u"Installed Since");
+    QListWidget list;
+    FillFontList(&list);
+    EXPECT_TRUE(forms::isLoaded<frmAbout>());
+    ASSERT_EQ(list.count(), 4);
+    EXPECT_EQ(list.item(3)->text(), QStringLiteral("Installed Since"));
+    // Asked again, the list is the one already made.
+    fonts.add(u"Installed Later", u"Installed Later");
+    FillFontList(&list);
+    EXPECT_EQ(list.count(), 4);
+}
+
 TEST(ListHelpersTest, IsFontInstalledIgnoresCase) {
     const QStringList families = QFontDatabase::families();
     ASSERT_FALSE(families.isEmpty());

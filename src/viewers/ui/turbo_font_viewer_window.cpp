@@ -323,7 +323,7 @@ void kotv::ListFonts() {
     const platform::BusyCursor busy;
     reportOnFailure(u"TV-SFL", [&] {
         QListWidget* list = mniAllStyles->isChecked() ? forms::instance<koufl>().lwFonts2
-                                                      : forms::instance<allTheFonts>().lAllFonts;
+                                                      : forms::instance<allTheFonts>().fontList();
         flxFonts->setRedraw(false);
         flxFonts->setRows(list->count());
         for (int i = 0; i < list->count(); ++i) {
