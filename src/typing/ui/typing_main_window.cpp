@@ -801,6 +801,15 @@ bool BelovedMirel::instantTypingTicked() {
 void BelovedMirel::paintFloaterLooks() {
     skipOnFailure([&] {
         lfk::FloaterWindow& floater = lfk::floaterWindow();
+        // Every cell of every row is painted: the grid is told of them once, not cell by cell.
+        struct RedrawBack {
+            widgets::FlexGrid* grid;
+            bool on;
+            ~RedrawBack() {
+                skipOnFailure([&] { grid->setRedraw(on); });
+            }
+        } redrawBack{flx1, flx1->Redraw()};
+        flx1->setRedraw(false);
         for (int r = flx1->FixedRows(); r < flx1->Rows(); ++r)
             paintGridRow(r, lfk::rowColours(floater.look(r)).background);
     });
