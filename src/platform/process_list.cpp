@@ -3,10 +3,13 @@
 #include "base/service_slot.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kv::platform {
 
@@ -15,11 +18,27 @@ namespace {
 // Optional: /proc serves when no other source is installed.
 ServiceSlot<ProcessSnapshotSource> g_source{u"process snapshot source", SlotUse::Optional};
 
-bool readWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+// The file's bytes up to and including the first NUL (all of them when it has none): a command
+// line's first word is all the snapshot needs, and a compiler's command line runs to many pages.
+bool readUpToNul(const std::filesystem::path& path, std::string& out) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buffer[512];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        const auto* nul = static_cast<const char*>(std::memchr(buffer, '\0', std::size_t(n)));
+        out.append(buffer, nul ? std::size_t(nul - buffer + 1) : std::size_t(n));
+        if (nul) break;
+    }
+    ::close(fd);
+    return ok;
 }
 
 bool isAllDigits(const std::string& s) {
@@ -60,8 +79,8 @@ bool ProcProcessSnapshot::takeSnapshot(std::vector<ProcessEntry>& out) {
         const std::filesystem::path dir = std::filesystem::path(procRoot_) / std::to_string(pid);
         std::string cmdline, comm;
         Text exe;
-        if (readWholeFile(dir / "cmdline", cmdline)) exe = exeNameFromCommandLine(cmdline);
-        if (exe.empty() && readWholeFile(dir / "comm", comm)) {
+        if (readUpToNul(dir / "cmdline", cmdline)) exe = exeNameFromCommandLine(cmdline);
+        if (exe.empty() && readUpToNul(dir / "comm", comm)) {
             while (!comm.empty() && (comm.back() == '\n' || comm.back() == '\0'))
                 comm.pop_back();
             exe = fromUtf8(comm);
