@@ -1,14 +1,71 @@
 #include "platform/qt/qt_sound.h"
 
+#include <QEvent>
+#include <QGuiApplication>
 #include <QLibrary>
+#include <QWindow>
+
+#include <functional>
 
 namespace kv::platform {
 
-QtSoundPlayer::QtSoundPlayer(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {}
+namespace {
 
-QtSoundPlayer::~QtSoundPlayer() = default;
+// Calls `drawn` once a window has been exposed and has painted its first frame.
+class FirstFrameWatch : public QObject {
+  public:
+    explicit FirstFrameWatch(std::function<void()> drawn) : drawn_(std::move(drawn)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && !seen_) {
+            const auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed()) {
+                seen_ = true;
+                // Queued: the expose is painted and flushed first.
+                QMetaObject::invokeMethod(this, drawn_, Qt::QueuedConnection);
+            }
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> drawn_;
+    bool seen_ = false;
+};
+
+bool anyWindowShown() {
+    for (const QWindow* w : QGuiApplication::allWindows())
+        if (w->isExposed()) return true;
+    return false;
+}
+
+} // namespace
+
+QtSoundPlayer::QtSoundPlayer(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !anyWindowShown())
+        firstFrameWatch_ = std::make_unique<FirstFrameWatch>([this] { firstFrameDrawn(); });
+}
+
+QtSoundPlayer::~QtSoundPlayer() {
+    // At the program's very end the application is gone: a watch still waiting is left to the
+    // process's end rather than destroyed without it.
+    if (!QCoreApplication::instance()) static_cast<void>(firstFrameWatch_.release());
+}
+
+void QtSoundPlayer::firstFrameDrawn() {
+    firstFrameWatch_.reset();
+    const Text sound = std::move(waitingSound_);
+    waitingSound_.clear();
+    if (!sound.empty()) play(sound);
+}
 
 void QtSoundPlayer::play(TextView path) {
+    if (firstFrameWatch_ && !loadTried_) {
+        waitingSound_ = Text(path); // the latest asked for, as playing them in turn would leave
+        return;
+    }
     if (!loadTried_) {
         loadTried_ = true;
         // The library stays loaded for the rest of the run, as the player does.
@@ -21,6 +78,7 @@ void QtSoundPlayer::play(TextView path) {
 }
 
 void QtSoundPlayer::stop() {
+    waitingSound_.clear();
     if (player_) player_->stop();
 }
 

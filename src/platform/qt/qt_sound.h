@@ -1,10 +1,13 @@
 // Notifier sounds through Qt Multimedia, which lives in a module of its own (kavirel-sound.so in
 // the program's folder) so that neither it nor the sound server's libraries load at start: the
-// module is loaded when the first sound plays. Without the module every sound is silence.
+// module is loaded when the first sound plays, and a sound asked for before the program's first
+// window has been drawn (the typing application's start-up notice) waits for that frame, so the
+// window is not held back by the module's load. Without the module every sound is silence.
 #pragma once
 
 #include "platform/sound.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -27,6 +30,10 @@ class QtSoundPlayer : public SoundPlayer {
     QString moduleFolder_;
     bool loadTried_ = false;
     std::unique_ptr<SoundPlayer> player_;
+    // Set while no window has been drawn: the sound asked for meanwhile, if any.
+    std::unique_ptr<QObject> firstFrameWatch_;
+    Text waitingSound_;
+    void firstFrameDrawn();
 };
 
 } // namespace kv::platform
