@@ -5,10 +5,26 @@
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <cstdlib>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
+
+// Waits until the display server has carried out every request sent so far, the frame's among them.
+// QGuiApplication::sync() would also run the event loop, and with it the work queued behind the
+// frame.
+void displayHasTheFrame() {
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+        xcb_connection_t* c = x11->connection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        return;
+    }
+    QGuiApplication::sync();
+}
 
 class FirstFrameWatch : public QObject {
   public:
@@ -17,14 +33,12 @@ class FirstFrameWatch : public QObject {
             auto* window = qobject_cast<QWindow*>(watched);
             if (window && window->isExposed()) {
                 ending_ = true;
-                // Queued: runs once the window has painted and flushed its first frame.
-                QMetaObject::invokeMethod(
-                    this,
-                    [] {
-                        QGuiApplication::sync(); // the display has the frame
-                        ::_exit(0);
-                    },
-                    Qt::QueuedConnection);
+                // The expose is delivered now, in full: the window paints and flushes its first
+                // frame. The process ends there, before anything the program queued for after that
+                // frame.
+                QCoreApplication::sendEvent(watched, e);
+                displayHasTheFrame();
+                ::_exit(0);
             }
         }
         return false;
