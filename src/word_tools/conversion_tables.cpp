@@ -3,6 +3,9 @@
 #include "base/failure.h"
 #include "core/table_shift.h"
 
+#include <set>
+#include <vector>
+
 namespace kv::wordtools {
 
 namespace {
@@ -77,6 +80,100 @@ Text unpackConverterBytes(const platform::Bytes& bytes, MarkCounting counting) {
 }
 
 namespace {
+
+struct TableLine {
+    Text find, rest; // rest: the replacement and anything after it
+};
+
+// The code point U+0080 to U+009F of the byte whose Windows-1252 character is `c`, or 0.
+char16_t controlFormOf(char16_t c) {
+    const std::uint8_t b = c > 0xFF ? unicodeToCp1252(c) : 0;
+    return b >= 0x80 && b <= 0x9F ? char16_t(b) : 0;
+}
+
+// The line with every character of a byte from 0x80 to 0x9F in its control form; empty when it
+// holds none.
+Text controlFormFind(TextView find) {
+    Text twin(find);
+    bool any = false;
+    for (char16_t& c : twin)
+        if (const char16_t control = controlFormOf(c)) {
+            c = control;
+            any = true;
+        }
+    return any ? twin : Text();
+}
+
+bool isVowelSign(char16_t c) {
+    return c >= 0x0BBE && c <= 0x0BCD;
+}
+
+bool isGranthaLetter(TextView unicode) {
+    return unicode == u"ஜ" || unicode == u"ஷ" || unicode == u"ஸ" || unicode == u"ஹ" || unicode == u"க்ஷ";
+}
+
+} // namespace
+
+Text withReadingForms(TextView table) {
+    std::vector<TableLine> lines;
+    for (const Text& line : split(table, u"\r\n")) {
+        const std::size_t space = line.find(u' ');
+        if (space == Text::npos) return Text(table); // no rule table: the parse will say so
+        lines.push_back({line.substr(0, space), line.substr(space)});
+    }
+    // The replacement of a line, without what follows a second space.
+    const auto unicode = [](const TableLine& l) {
+        return TextView(l.rest).substr(1, l.rest.find(u' ', 1) - 1);
+    };
+    std::size_t tail = lines.size();
+    for (std::size_t i = 0; i < lines.size() && tail == lines.size(); ++i)
+        if (const TextView u = unicode(lines[i]); !u.empty() && isVowelSign(u[0])) tail = i;
+    Text prefixSigns, grantha;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].find.size() != 1) continue;
+        const TextView u = unicode(lines[i]);
+        if (i >= tail && (u == u"\u0BC6" || u == u"\u0BC7" || u == u"\u0BC8")) prefixSigns += lines[i].find;
+        if (i < tail && isGranthaLetter(u)) grantha += lines[i].find;
+    }
+    std::set<Text> finds;
+    for (const TableLine& l : lines)
+        finds.insert(l.find);
+    const auto isPrefixSign = [&](char16_t c) { return prefixSigns.find(c) != Text::npos; };
+
+    // The swapped lines: those with more after the pair follow their line; pairs alone wait for the
+    // last line that finds a prefix sign before a letter.
+    std::vector<std::vector<TableLine>> after(lines.size());
+    std::vector<TableLine> pairs;
+    std::size_t lastPrefixed = tail;
+    for (std::size_t i = 0; i < tail; ++i) {
+        const Text& f = lines[i].find;
+        if (f.size() < 2 || !isPrefixSign(f[0])) continue;
+        lastPrefixed = i;
+        if (grantha.find(f[1]) == Text::npos) continue;
+        TableLine swapped{Text(1, f[1]) + f[0] + f.substr(2), lines[i].rest};
+        if (!finds.insert(swapped.find).second) continue;
+        (f.size() > 2 ? after[i] : pairs).push_back(std::move(swapped));
+    }
+    if (lastPrefixed < tail)
+        after[lastPrefixed].insert(after[lastPrefixed].end(), pairs.begin(), pairs.end());
+
+    Text out;
+    const auto put = [&](const TableLine& l) {
+        if (!out.empty()) out += u"\r\n";
+        out += l.find + l.rest;
+        if (const Text twin = controlFormFind(l.find); !twin.empty() && finds.insert(twin).second) {
+            out += u"\r\n" + twin + l.rest;
+        }
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        put(lines[i]);
+        for (const TableLine& l : after[i])
+            put(l);
+    }
+    return out;
+}
+
+namespace {
 bool loadInto(long id, TextView type, Text& text, const char16_t* tag, MarkCounting counting) {
     return reportOnFailure(tag, [&] {
         auto bytes = platform::loadResource(type, id);
@@ -90,7 +187,11 @@ bool loadInto(long id, TextView type, Text& text, const char16_t* tag, MarkCount
 } // namespace
 
 bool LoadConversionTable(long id, TextView type, Text& text) {
-    return loadInto(id, type, text, u"GBTA1", MarkCounting::Counted);
+    if (!loadInto(id, type, text, u"GBTA1", MarkCounting::Counted)) return false;
+    if (type == ConversionTableType && (id == towardUnicodeTableId(TsciiEncodingIndex, false) ||
+                                        id == towardUnicodeTableId(TsciiEncodingIndex, true)))
+        text = withReadingForms(text);
+    return true;
 }
 
 bool LoadQuoteGlyphs(long id, TextView type, Text& text) {

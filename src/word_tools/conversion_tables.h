@@ -11,7 +11,8 @@ namespace kv::wordtools {
 inline constexpr char16_t ConversionTableType[] = u"CUSTOM";
 inline constexpr char16_t QuoteGlyphsType[] = u"ROVASH";
 inline constexpr long QuoteGlyphsId = 101;
-inline constexpr int EncodingSlots = 51; // NonUnicode encoding indexes 1 to 51
+inline constexpr int EncodingSlots = 51;     // NonUnicode encoding indexes 1 to 51
+inline constexpr int TsciiEncodingIndex = 1; // the shipped TSCII 1.7 tables' index
 
 // The table of a NonUnicode encoding (index 1 to 51) and option.
 inline constexpr long towardUnicodeTableId(int encodingIndex, bool decorativeQuotes) {
@@ -34,8 +35,23 @@ platform::Bytes packConverterText(TextView text, MarkCounting counting);
 // The text of a stored form; throws a FailureError for a unit that cannot be loaded.
 Text unpackConverterBytes(const platform::Bytes& bytes, MarkCounting counting);
 
+// A toward-Unicode table with the lines that read TSCII text as other writers store it, each
+// converted as the line it stands for:
+// - a twin of each line whose find text holds a Windows-1252 character of a byte from 0x80 to
+//   0x9F, with that byte's own code point (U+0080 to U+009F) in its place: documents store those
+//   bytes either way (the TSCu fonts map both);
+// - the C library's TSCII order, a grantha letter before its prefix vowel sign (ஜோ as ஜ, ே, ா):
+//   a twin of each line that finds a prefix sign glyph before a grantha letter's glyph, with the two
+//   swapped. A twin with more after the pair stands after its line; a pair alone stands after the
+//   last line that finds a prefix sign before a letter, so that a sign before a letter after a
+//   grantha letter is read with that letter, and before the grantha letter's own line.
+// The prefix signs are the glyphs the vowel-sign tail reads as ெ, ே or ை alone, the grantha letters
+// the glyphs a line reads as ஜ, ஷ, ஸ, ஹ or க்ஷ alone. A line that is there already is not added.
+Text withReadingForms(TextView table);
+
 // Load resource (id, type) and set `text`; on failure report "GBTA1" / "GIQ" and leave `text`
-// as it was. Return false on failure.
+// as it was. Return false on failure. The TSCII tables toward Unicode are given with their reading
+// forms (withReadingForms).
 bool LoadConversionTable(long id, TextView type, Text& text);
 bool LoadQuoteGlyphs(long id, TextView type, Text& text);
 

@@ -6,6 +6,7 @@
 #include "platform/message_box.h"
 #include "support/build_paths.h"
 #include "support/tamil_word_list.h"
+#include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 #include "word_tools/word_conversions.h"
@@ -146,6 +147,45 @@ TEST(TsciiDocument, TheToolConvertsAFileAndWritesANewOne) {
     host.adopt(converted);
     EXPECT_EQ(host.application()->ActiveDocument()->Content()->Text().substr(0, Words[0].size()), Words[0]);
     std::filesystem::remove_all(dir);
+}
+
+// TSCII as the C library writes it (a grantha letter before its prefix vowel sign: ஜோ as ஜ, ே,
+// ா) is read alike by convert-text and convert-docx, and convert-docx reads it in either form a
+// document stores its bytes 0x80 to 0x9F in: the Windows-1252 characters, or the code points
+// U+0080 to U+009F (both drawn by the TSCu fonts).
+TEST(TsciiDocument, TheToolsReadTheCLibrarysTsciiInEitherForm) {
+    // ஜபே, கஜோ and ஜேஜோ: a sign before a letter is that letter's, after a grantha letter too.
+    const std::string sentence = "ஜோதிடரிடம் ஸ்ரீ ஷேக் ஸோமன் ஹோ, க்ஷொ ஜௌ ஜே. ஜபே கஜோ ஜேஜோ ௬௭௮௯ "
+                                 "“மேற்கோள்” ‘ஒன்று’";
+    // Read with the window's first choice, normal quotes.
+    const std::string read = "ஜோதிடரிடம் ஸ்ரீ ஷேக் ஸோமன் ஹோ, க்ஷொ ஜௌ ஜே. ஜபே கஜோ ஜேஜோ ௬௭௮௯ "
+                             "\"மேற்கோள்\" 'ஒன்று'";
+    const word::test::TempDir dir;
+    const std::filesystem::path utf8 = std::filesystem::path(dir.path()) / "sentence.txt";
+    const std::filesystem::path tscii = std::filesystem::path(dir.path()) / "sentence.tscii";
+    std::ofstream(utf8, std::ios::binary) << sentence;
+    kv::test::commandOutput("iconv -f UTF-8 -t TSCII '" + utf8.string() + "' > '" + tscii.string() + "'");
+    std::string bytes;
+    std::getline(std::ifstream(tscii, std::ios::binary), bytes);
+    ASSERT_NE(bytes.find("\x83\xA7\xA1"), std::string::npos) << "the C library's ஜோ";
+
+    EXPECT_EQ(kv::test::commandOutput("'" + kv::test::builtProgram("convert-text").string() +
+                                      "' from-legacy 'TSCII 1.7' '" + tscii.string() + "'"),
+              read);
+    Text latin1;
+    for (const char b : bytes)
+        latin1 += char16_t(static_cast<unsigned char>(b));
+    for (const Text& stored : {legacyBytesToText(bytes), latin1}) {
+        const std::filesystem::path in = std::filesystem::path(dir.path()) / "in.docx";
+        const std::filesystem::path out = std::filesystem::path(dir.path()) / "out.docx";
+        std::ofstream(in, std::ios::binary) << word::test::docxWithBody(para(word::test::run(
+            toUtf8(stored), "<w:rFonts w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>")));
+        const std::string said = kv::test::commandOutput(
+            "'" + kv::test::builtProgram("convert-docx").string() + "' --from 'TSCII 1.7' --to Unicode '" +
+            in.string() + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        ASSERT_TRUE(said.ends_with("exit 0\n")) << said;
+        EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->text()), read + "\r");
+    }
 }
 
 TEST(TsciiDocument, TheToolRefusesASelectionThatIsNoPairOfPositionsAsAUsageError) {
