@@ -1,9 +1,13 @@
 // A Qt generic plugin that ends the process as soon as its first window has been exposed, painted
 // and handed to the display. A program started with QT_PLUGIN_PATH naming the folder above this
 // plugin's "generic" folder and QT_QPA_GENERIC_PLUGINS=firstframeexit therefore runs exactly its
-// cold start to its first window, which the start-window benchmark times from outside.
+// cold start to its first window, which the start-window benchmark times from outside. With
+// FIRST_FRAME_OF naming a window class (kv::typing::BelovedMirel) it is the first frame of a window
+// of that class instead.
+#include <QApplication>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -26,12 +30,21 @@ void displayHasTheFrame() {
     QGuiApplication::sync();
 }
 
+// Whether `window` is the one whose first frame ends the process.
+bool isAwaited(const QWindow* window) {
+    static const QByteArray awaited = qgetenv("FIRST_FRAME_OF");
+    if (awaited.isEmpty()) return true;
+    for (const QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window) return awaited == w->metaObject()->className();
+    return false;
+}
+
 class FirstFrameWatch : public QObject {
   public:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::Expose && !ending_) {
             auto* window = qobject_cast<QWindow*>(watched);
-            if (window && window->isExposed()) {
+            if (window && window->isExposed() && isAwaited(window)) {
                 ending_ = true;
                 // The expose is delivered now, in full: the window paints and flushes its first
                 // frame. The process ends there, before anything the program queued for after that

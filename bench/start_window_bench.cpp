@@ -5,9 +5,11 @@
 //   painted window; the two programs run in turn and the ratio is taken pair by pair. Needs a
 //   display: run it as `xvfb-run -a build/bench/start_window_bench` where there is none.
 //   The same two counted in instructions under callgrind, where valgrind is installed (steady on a
-//   busy machine, where wall and processor times are not).
-// - Cold start of the typing application: the developers' launcher started afresh until its windows
-//   are on the screen, with every hidden store window loaded on the way (the goal: under 500 ms).
+//   busy machine, where wall and processor times are not), and beside them the empty window with
+//   one label of text (`empty_window --label`).
+// - Cold start of the typing application: the developers' launcher started afresh until its typing
+//   main window has drawn its first frame, with every hidden store window loaded on the way (the
+//   goal: under 500 ms); its instructions are counted with the other two.
 // - At rest with one 2 MB paragraph: what one blink of the caret costs.
 #include "start_window/ui/start_window.h"
 #include "support/build_paths.h"
@@ -44,6 +46,10 @@ const std::string TypingMain = kv::test::builtProgram("typing-main").string();
 // The file in the temporary folder that survives the clean-up after a run: callgrind's log.
 constexpr const char* KeptLog = "callgrind.log";
 
+// The window class whose first frame ends the typing application's runs (its notice and the start
+// window come up on the way, and may be drawn first).
+constexpr const char* TypingMainWindowClass = "FIRST_FRAME_OF=kv::typing::BelovedMirel";
+
 // The environment the measured programs start with: this process's own, plus the plugin and a
 // private temporary folder (the program's single-instance socket lives there, away from a running
 // copy).
@@ -52,7 +58,7 @@ std::vector<std::string> childEnvironment(const fs::path& tempDir) {
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         if (entry.rfind("QT_PLUGIN_PATH=", 0) != 0 && entry.rfind("QT_QPA_GENERIC_PLUGINS=", 0) != 0 &&
-            entry.rfind("TMPDIR=", 0) != 0)
+            entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("FIRST_FRAME_OF=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("QT_PLUGIN_PATH=" + (kv::test::buildDir() / "bench" / "plugins").string());
@@ -111,12 +117,13 @@ Run runToFirstWindow(const char* program, std::vector<std::string>& env, const f
 
 // The instructions `program` runs to its first window, counted by callgrind; negative when it cannot be
 // counted.
-double instructionsToFirstWindow(const std::string& valgrind, const char* program,
+double instructionsToFirstWindow(const std::string& valgrind, const std::vector<std::string>& command,
                                  std::vector<std::string>& env, const fs::path& tempDir) {
     const fs::path log = tempDir / KeptLog;
-    const Run r = runToFirstWindow({valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
-                                    "--log-file=" + log.string(), program},
-                                   env, tempDir);
+    std::vector<std::string> counted{valgrind, "--tool=callgrind", "--callgrind-out-file=/dev/null",
+                                     "--log-file=" + log.string()};
+    counted.insert(counted.end(), command.begin(), command.end());
+    const Run r = runToFirstWindow(counted, env, tempDir);
     std::ifstream in(log);
     std::string line;
     double count = -1;
@@ -207,19 +214,27 @@ void BM_ColdStartInstructions(benchmark::State& state) {
     const fs::path tempDir = fs::temp_directory_path() / ("kavirel-cold-count-" + std::to_string(getpid()));
     fs::create_directories(tempDir);
     std::vector<std::string> env = childEnvironment(tempDir);
-    double program = -1, empty = -1;
+    std::vector<std::string> typingEnv = env;
+    typingEnv.push_back(TypingMainWindowClass);
+    double program = -1, empty = -1, labelled = -1, typing = -1;
     for (auto _ : state) {
-        program = instructionsToFirstWindow(valgrind, Program.c_str(), env, tempDir);
-        empty = instructionsToFirstWindow(valgrind, EmptyWindow.c_str(), env, tempDir);
+        program = instructionsToFirstWindow(valgrind, {Program}, env, tempDir);
+        empty = instructionsToFirstWindow(valgrind, {EmptyWindow}, env, tempDir);
+        labelled = instructionsToFirstWindow(valgrind, {EmptyWindow, "--label"}, env, tempDir);
+        typing = instructionsToFirstWindow(valgrind, {TypingMain}, typingEnv, tempDir);
     }
     fs::remove_all(tempDir);
-    if (program < 0 || empty <= 0) {
+    if (program < 0 || empty <= 0 || labelled <= 0 || typing < 0) {
         state.SkipWithError("a program did not reach its first window under callgrind");
         return;
     }
     state.counters["program_Minstr"] = program / 1e6;
     state.counters["empty_window_Minstr"] = empty / 1e6;
     state.counters["instr_ratio"] = program / empty;
+    // The same window with one line of text: what drawing any text costs a Qt program at its start.
+    state.counters["labelled_window_Minstr"] = labelled / 1e6;
+    state.counters["instr_ratio_to_labelled"] = program / labelled;
+    state.counters["typing_main_Minstr"] = typing / 1e6;
 }
 BENCHMARK(BM_ColdStartInstructions)->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -231,6 +246,7 @@ void BM_ColdStartToTypingMainWindow(benchmark::State& state) {
     const fs::path tempDir = fs::temp_directory_path() / ("kavirel-typing-start-" + std::to_string(getpid()));
     fs::create_directories(tempDir);
     std::vector<std::string> env = childEnvironment(tempDir);
+    env.push_back(TypingMainWindowClass);
     if (runToFirstWindow(TypingMain.c_str(), env, tempDir).wall < 0) { // also warms the file cache
         fs::remove_all(tempDir);
         state.SkipWithError("the launcher did not reach its first window");
