@@ -14,7 +14,8 @@ namespace {
 // Calls `drawn` once a window has been exposed and has painted its first frame.
 class FirstFrameWatch : public QObject {
   public:
-    explicit FirstFrameWatch(std::function<void()> drawn) : drawn_(std::move(drawn)) {
+    explicit FirstFrameWatch(std::function<void()> drawn)
+        : QObject(QCoreApplication::instance()), drawn_(std::move(drawn)) {
         QCoreApplication::instance()->installEventFilter(this);
     }
 
@@ -45,17 +46,17 @@ bool anyWindowShown() {
 
 QtSoundPlayer::QtSoundPlayer(QString moduleFolder) : moduleFolder_(std::move(moduleFolder)) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && !anyWindowShown())
-        firstFrameWatch_ = std::make_unique<FirstFrameWatch>([this] { firstFrameDrawn(); });
+        firstFrameWatch_ = new FirstFrameWatch([this] { firstFrameDrawn(); });
 }
 
 QtSoundPlayer::~QtSoundPlayer() {
-    // At the program's very end the application is gone: a watch still waiting is left to the
-    // process's end rather than destroyed without it.
-    if (!QCoreApplication::instance()) static_cast<void>(firstFrameWatch_.release());
+    delete firstFrameWatch_; // gone already where the application has ended
 }
 
 void QtSoundPlayer::firstFrameDrawn() {
-    firstFrameWatch_.reset();
+    // Called by the watch itself: it goes once the call has returned.
+    firstFrameWatch_->deleteLater();
+    firstFrameWatch_ = nullptr;
     const Text sound = std::move(waitingSound_);
     waitingSound_.clear();
     if (!sound.empty()) play(sound);
@@ -63,7 +64,7 @@ void QtSoundPlayer::firstFrameDrawn() {
 
 void QtSoundPlayer::play(TextView path) {
     if (firstFrameWatch_ && !loadTried_) {
-        waitingSound_ = Text(path); // the latest asked for, as playing them in turn would leave
+        waitingSound_ = Text(path); // the latest asked for: a sound stops the one before it anyway
         return;
     }
     if (!loadTried_) {

@@ -8,6 +8,7 @@
 #include "platform/sound.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -30,8 +31,9 @@ class QtSoundPlayer : public SoundPlayer {
     QString moduleFolder_;
     bool loadTried_ = false;
     std::unique_ptr<SoundPlayer> player_;
-    // Set while no window has been drawn: the sound asked for meanwhile, if any.
-    std::unique_ptr<QObject> firstFrameWatch_;
+    // Set while no window has been drawn (the application owns it): the sound asked for meanwhile,
+    // if any.
+    QPointer<QObject> firstFrameWatch_;
     Text waitingSound_;
     void firstFrameDrawn();
 };
