@@ -190,7 +190,10 @@ void installQtServices(const QString& moduleFolder) {
     static QtTaskPoster poster;
     static QtProcessRunner processes;
     static QtTray tray;
-    static QtSoundPlayer sounds(moduleFolder);
+    // Never destroyed: where the toolkit ends the process from inside its loop (the display's
+    // connection broken) the sound module's own statics go before this one, and its player's
+    // objects could no longer be destroyed.
+    static QtSoundPlayer& sounds = *new QtSoundPlayer(moduleFolder);
     setTrayService(&tray);
     setSoundPlayer(&sounds);
     setProcessRunner(&processes);
