@@ -7,7 +7,10 @@
 // window's (converter_data.h) and so are its lists, as on a system whose one font of the legacy
 // encoding is its default font (defaultFontChoices): legacy text is looked for in that font;
 // converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
-// legacy text in the encoding's default font. One side must be "Unicode".
+// legacy text in the encoding's default font. One side must be "Unicode"; an encoding's name
+// matches in either case. Each question is written to the standard error with the answer taken; a
+// selection whose end would cut a letter in two (a consonant from its vowel sign, a legacy
+// syllable's glyphs) is widened to the letter's edge, and that is said too.
 #include "large_pages.h"
 #include "whole_letters.h"
 

@@ -8,7 +8,8 @@
 // Numerals and the backquotes ticked, Signs clear).
 // to-legacy and from-legacy run the Tamil fonts converter's plain-text table run of ENCODING (its
 // vowel-sign tail included) from UTF-8 Unicode text to the legacy font's bytes, or back; a legacy
-// byte is the Windows-1252 character a document stores for it.
+// byte is the Windows-1252 character a document stores for it. An encoding's name matches in either
+// case; a UTF-8 byte-order mark is no text, and to-legacy writes none.
 //
 // The input is UTF-8, or UTF-16 that begins with its byte-order mark (read whole and turned into
 // UTF-8 first); one without a mark is refused. It is read whole (its line breaks decide those of
