@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -46,6 +47,10 @@ void kv::tools::askLargePagesForTheHeap() {
     std::string enabled;
     std::getline(std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"), enabled);
     if (enabled.empty() || enabled.find("[never]") != std::string::npos) return;
+    // Where the environment tells the C library whether to ask, it is the user's choice.
+    if (const char* tunables = std::getenv("GLIBC_TUNABLES");
+        tunables && std::string_view(tunables).find("glibc.malloc.hugetlb") != std::string_view::npos)
+        return;
     // The heap grows in steps of many large pages, so that each step is mostly whole ones.
     mallopt(M_TOP_PAD, 64 << 20);
     markedEnd.store(heapEnd(), std::memory_order_relaxed);
