@@ -130,6 +130,11 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
         t.QuoteStart = quoteStart;
     } else {
         t.WildcardRules = fromQuotes;
+        const auto letters = std::find_if(t.Finds.begin(), t.Finds.end(), [](const Text& find) {
+            return std::any_of(find.begin(), find.end(), isTamil);
+        });
+        if (letters != t.Finds.end()) t.PunctuationLines = long(letters - t.Finds.begin());
+        if (t.hasBlock()) t.PunctuationLines = std::min(t.PunctuationLines, t.BlockStart);
     }
 
     if (!toward && formatted && n == 0) {

@@ -34,6 +34,10 @@ struct ParsedRuleTable {
     // Toward Unicode: the tail's lines whose find text begins with Tamil, ascending. They find a
     // letter that an earlier line wrote (a sign glyph after its consonant), in the font it was given.
     std::vector<long> ConvertedFindRules;
+    // From Unicode: the lines before the first whose find text holds Tamil (the quotes, and
+    // punctuation an encoding draws as other glyphs), which convert only the punctuation of Tamil
+    // words; 0 when no line finds Tamil (the quote button's rule).
+    long PunctuationLines = 0;
 
     bool hasBlock() const { return BlockStart >= 0; }
     bool inBlock(long line) const { return hasBlock() && line >= BlockStart && line <= BlockEnd; }

@@ -6,6 +6,7 @@
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
+#include "word_tools/tamil_punctuation.h"
 #include "word_tools/word_find_reset.h"
 
 #include <chrono>
@@ -332,19 +333,62 @@ Text targetFont(const ConverterChoices& c) {
     return entry(c.defaultFonts, c.toIndex);
 }
 
-// The fonts of the To encoding, as font-name prefixes: text already in one is legacy text, which
-// no rule may touch (the rules that write ASCII punctuation as other glyphs would rewrite it).
-Text toEncodingFonts(const ConverterChoices& c, const Text& target) {
-    Text prefixes =
-        std::size_t(c.toIndex) < c.searchPatterns.size() ? c.searchPatterns[std::size_t(c.toIndex)] : Text();
-    if (!target.empty()) prefixes += (prefixes.empty() ? u"" : u", ") + target;
-    return prefixes;
+// Every legacy encoding's fonts, as font-name prefixes: text in one is legacy text, which no rule
+// may touch (the rules that write ASCII punctuation as other glyphs would rewrite it), whichever
+// encoding it is in. A prefix the chosen Unicode font's name begins with is no legacy font's.
+Text legacyFonts(const ConverterChoices& c, const Text& target, const Text& unicode) {
+    std::vector<Text> prefixes;
+    auto add = [&](const Text& prefix) {
+        if (prefix.empty() || (unicode.size() >= prefix.size() &&
+                               equalsIgnoreCase(TextView(unicode).substr(0, prefix.size()), prefix)))
+            return;
+        prefixes.push_back(prefix);
+    };
+    for (std::size_t i = 1; i < c.searchPatterns.size(); ++i)
+        for (const Text& prefix : split(c.searchPatterns[i], u", "))
+            add(prefix);
+    for (std::size_t i = 1; i < c.defaultFonts.size(); ++i)
+        add(c.defaultFonts[i]);
+    add(target);
+    return join(prefixes, u", ");
 }
 
 Text unicodeFont(const ConverterChoices& c) {
     return c.uniIndex == 0   ? Text()
            : c.uniIndex == 1 ? entry(c.defaultFonts, 0)
                              : entry(c.uniFonts, c.uniIndex);
+}
+
+// The table's punctuation lines run over the stretches of `scope` that are Tamil words, when other
+// words there hold what they find: each line on a range of its own (set up by `setUp`), moved from
+// stretch to stretch, the last stretch first, so that no edit moves a stretch still to come. False,
+// and nothing done, when the lines may run over the whole scope as the others do.
+bool runPunctuationLines(const RangePtr& scope, const ParsedRuleTable& t,
+                         const std::function<void(word::WordRange&, long)>& setUp, bool& found) {
+    if (t.PunctuationLines == 0) return false;
+    Text marks;
+    for (long j = 0; j < t.PunctuationLines; ++j)
+        marks += t.Finds[std::size_t(j)];
+    const Text text = scope->Text();
+    const std::vector<TextStretch> stretches = tamilPunctuationStretches(text, marks);
+    if (stretches.size() == 1 && stretches[0] == TextStretch{0, text.size()}) return false;
+    std::vector<RangePtr> lines;
+    for (long j = 0; j < t.PunctuationLines; ++j) {
+        lines.push_back(scope->Duplicate());
+        setUp(*lines.back(), j);
+    }
+    const long base = scope->Start();
+    const RangePtr stretch = scope->Duplicate(); // moves with the edits in it
+    for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
+        stretch->SetStart(base + long(s->start));
+        stretch->SetEnd(base + long(s->end));
+        for (const RangePtr& line : lines) {
+            line->SetStart(stretch->Start());
+            line->SetEnd(stretch->End());
+            if (line->Find().Execute(word::wdReplaceAll)) found = true;
+        }
+    }
+    return true;
 }
 
 // `blockByName`: the fresh pass lifts the block's font criterion with Font.Name, the early-bound
@@ -356,9 +400,21 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
     const long n = long(t.Finds.size()) - 1;
     const Text findFont = unicodeFont(c);
     const Text target = targetFont(c);
-    // Every rule skips text in the To encoding's fonts but the placeholder block's, which finds
-    // what earlier rules put in, in the target font.
-    const Text skipped = toEncodingFonts(c, target);
+    // Every rule skips text in a legacy font but the placeholder block's, which finds what earlier
+    // rules put in, in the target font.
+    const Text skipped = legacyFonts(c, target, findFont);
+    // The lines that find punctuation run only over Tamil words, with the criteria of every line.
+    auto setUpPunctuation = [&](word::WordRange& range, long j) {
+        ResetWordFind(range, false);
+        word::WordFind& f = range.Find();
+        if (!findFont.empty()) f.Font().SetNameBi(findFont);
+        f.SetSkippedFonts(skipped);
+        f.Replacement().SetLanguageID(1033);
+        if (!target.empty()) f.Replacement().Font().SetName(target);
+        f.SetText(t.Finds[std::size_t(j)]);
+        f.Replacement().SetText(t.Replacements[std::size_t(j)]);
+        f.SetMatchWildcards(t.isWildcard(j));
+    };
 
     const Scope scope = askScope(word);
     if (scope == Scope::Cancelled) {
@@ -379,9 +435,11 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
         view.setProgress(PleaseWait);
         view.yield();
         start = conversionSeconds();
+        long j = 0;
+        if (runPunctuationLines(base, t, setUpPunctuation, found)) j = t.PunctuationLines;
         const RangePtr r = base->Duplicate();
         ResetWordFind(*r, false);
-        for (long j = 0; j <= t.LastRule; ++j) {
+        for (; j <= t.LastRule; ++j) {
             word::WordFind& f = r->Find();
             if (!findFont.empty()) f.Font().SetNameBi(findFont);
             f.Replacement().SetLanguageID(1033);
@@ -405,7 +463,9 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
         f.Replacement().SetLanguageID(1033);
         if (!target.empty()) f.Replacement().Font().SetName(target);
         start = conversionSeconds();
-        for (long j = 0; j <= t.LastRule; ++j) {
+        long j = 0;
+        if (runPunctuationLines(r, t, setUpPunctuation, found)) j = t.PunctuationLines;
+        for (; j <= t.LastRule; ++j) {
             f.SetText(t.Finds[std::size_t(j)]);
             f.Replacement().SetText(t.Replacements[std::size_t(j)]);
             f.SetMatchWildcards(t.isWildcard(j));

@@ -126,6 +126,25 @@ TEST(RuleTable, FromUnicodeTheFirstTwoQuotePlaceholderReplacementsRunWithWildcar
     EXPECT_TRUE(parse(table(6), RuleSide::FromUnicode).WildcardRules.empty());
 }
 
+TEST(RuleTable, FromUnicodeTheLinesBeforeTheFirstTamilFindAreItsPunctuation) {
+    struct Case {
+        const char* name;
+        Text table;
+        long lines;
+    };
+    const Case cases[] = {
+        {"quotes and Bamini's comma", u"\" \uFF02\r\n\u2018 \u0250\r\n, >\r\n\u0B95 f\r\n\uFF02 \"", 3},
+        {"a Tamil line first", u"\u0B95 f\r\n\" \uFF02", 0},
+        {"no Tamil line: the quote button's", u"\u201C \\", 0},
+        {"not into the placeholder block", u"\" \uFF02\r\n\uFF02 \"\r\n\u0B95 f", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(parse(c.table, RuleSide::FromUnicode, RuleMode::Formatted).PunctuationLines, c.lines);
+    }
+    EXPECT_EQ(parse(u"\" \uFF02\r\nf \u0B95", RuleSide::TowardUnicode).PunctuationLines, 0);
+}
+
 TEST(RuleTable, TheQuoteButtonsOneRuleIsSetUpApart) {
     const ParsedRuleTable t = parse(u"\u0BBE \\", RuleSide::FromUnicode, RuleMode::Formatted, false);
     EXPECT_EQ(t.Replacements[0], u"^92");
