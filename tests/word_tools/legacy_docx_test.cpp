@@ -244,12 +244,12 @@ TEST_F(LegacyDocuments, UnicodeTamilInAFontSetForLatinTextConvertsToTsciiAndBack
     Uni2NonUni(table, c, view);
     EXPECT_EQ(view.last.find(u"100% Completed"), 0u) << toUtf8(view.last);
     EXPECT_GE(shareAlike(wordsAsIconvReadsThem(content()->Text()), words), 0.99);
-    // python-docx's bold (w:b alone) stays bold in TSCII.
+    // python-docx's bold (w:b alone) did not show on the Tamil, and does not show on its TSCII.
     auto bold = content();
     bold->SetStart(long(
         toLegacy(TsciiIndex, words[0] + u" " + words[1] + u" " + words[2] + u" " + words[3] + u" ").size()));
     bold->SetEnd(bold->Start() + 1);
-    EXPECT_EQ(bold->Font().Bold(), word::True);
+    EXPECT_EQ(bold->Font().Bold(), word::False);
 
     c = choices(tscii, true);
     NonUni2Uni(shippedTable(towardUnicodeTableId(TsciiIndex, false)), c, view);

@@ -1,9 +1,8 @@
 // The look new text keeps from the character it replaces. A conversion puts Tamil where legacy
-// glyphs (Latin characters and the signs of U+007B to U+00BF) stood, and back: where the replaced
-// character showed bold or italic and the new text's set has it off (a run that sets bold for one
-// set only, w:b without w:bCs, as python-docx writes it), the new text's set takes it on, so bold
-// text stays bold; and the new text's set takes the size the replaced character showed in. Bold
-// and italic are never switched off.
+// glyphs (Latin characters and the signs of U+007B to U+00BF) stood, and back: the new text's set
+// takes the bold, italic and size the replaced character showed in, so a run that sets bold for one
+// set only (w:b without w:bCs, as python-docx writes it) shows its converted text bold where its old
+// text showed bold, and not bold where it did not.
 #pragma once
 
 #include "base/text.h"

@@ -182,7 +182,7 @@ TEST(FindReplace, FontCriteriaCountOnlyWhileFormatIsOn) {
 
 TEST(FindReplace, ComplexScriptCriterionAndReplacementFormat) {
     const std::string body = "<w:p>" + run("கா", "<w:rFonts w:cs=\"Latha\"/>") + run(" ") +
-                             run("கா", "<w:rFonts w:cs=\"Vijaya\"/><w:b/>") + "</w:p>";
+                             run("கா", "<w:rFonts w:cs=\"Vijaya\"/><w:b/><w:bCs/>") + "</w:p>";
     Doc d(body);
     auto r = d.content();
     WordFind& f = r->Find();
