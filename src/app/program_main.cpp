@@ -78,10 +78,14 @@ ProgramApplication::ProgramApplication(int& argc, char** argv) : QApplication(ar
 
 int Main(const QString& instanceName, FirstWindow first) {
     platform::SingleInstance instance(instanceName);
-    if (instance.handOverToRunning()) return 0;
+    // A second start asks the running program for the window it would have opened itself.
+    const auto request = first == FirstWindow::TypingMainWindow
+                             ? platform::SingleInstance::Request::TypingMainWindow
+                             : platform::SingleInstance::Request::Restore;
+    if (instance.handOverToRunning(1000, request)) return 0;
     if (!instance.listen()) {
         // Lost a race with another start: that one owns the name now.
-        if (instance.handOverToRunning()) return 0;
+        if (instance.handOverToRunning(1000, request)) return 0;
     }
     installProblemReporter();
     platform::installQtServices(platform::toQ(programFolder()));
@@ -101,35 +105,46 @@ int Main(const QString& instanceName, FirstWindow first) {
         platform::setBoxesAnsweredAtOnce(true);
         QCoreApplication::exit(0);
     });
-    const auto runUntilEnd = [&endAsked, first] {
+    // Whether the typing application runs: from the start, or since a second start asked for it.
+    bool typingSide = false;
+    const auto runUntilEnd = [&endAsked, &typingSide] {
         const int result = endAsked ? 0 : QApplication::exec();
         if (!endAsked) return result;
-        if (first == FirstWindow::TypingMainWindow && forms::isLoaded<typing::BelovedMirel>()) {
+        if (typingSide && forms::isLoaded<typing::BelovedMirel>()) {
             forms::instance<typing::BelovedMirel>().exitCalledFromTray = true;
             forms::unload<typing::BelovedMirel>();
         }
         QApplication::closeAllWindows();
         return 0;
     };
+    // The typing main window, brought up once (its load brings up the typing side and shows the
+    // start window too) and in front with the keys at every request.
+    const auto showTypingMainWindow = [&desktop, &typingSide, &endAsked] {
+        if (!typingSide) {
+            typingSide = true;
+            if (!desktop) desktop = platform::x11::openProgramX11Desktop();
+            // The typing application lives while its main window does, hidden in the tray or not.
+            QApplication::setQuitOnLastWindowClosed(false);
+            auto& main = forms::instance<typing::BelovedMirel>();
+            // Ended outright: the windows were asked about their work before the main window went, and
+            // a quit that asked them again could be refused, leaving a process with no window and no
+            // icon.
+            QObject::connect(&main, &QObject::destroyed, [] { QCoreApplication::exit(0); });
+        }
+        if (endAsked || !forms::isLoaded<typing::BelovedMirel>()) return;
+        auto& main = forms::instance<typing::BelovedMirel>();
+        if (main.isMinimized())
+            main.showNormal();
+        else
+            main.show();
+        main.raise();
+        takeTheKeys(main);
+    };
+    QObject::connect(&instance, &platform::SingleInstance::typingMainWindowRequested, showTypingMainWindow);
 
     if (first == FirstWindow::TypingMainWindow) {
-        // The typing application lives while its main window does, hidden in the tray or not.
-        QApplication::setQuitOnLastWindowClosed(false);
-        auto& main = forms::instance<typing::BelovedMirel>();
-        // Ended outright: the windows were asked about their work before the main window went, and a
-        // quit that asked them again could be refused, leaving a process with no window and no icon.
-        QObject::connect(&main, &QObject::destroyed, [] { QCoreApplication::exit(0); });
-        QObject::connect(&instance, &platform::SingleInstance::restoreRequested, [] {
-            if (!forms::isLoaded<typing::BelovedMirel>()) return;
-            auto& w = forms::instance<typing::BelovedMirel>();
-            w.showNormal();
-            w.raise();
-            w.activateWindow();
-        });
-        if (!endAsked) {
-            main.show();
-            takeTheKeys(main);
-        }
+        QObject::connect(&instance, &platform::SingleInstance::restoreRequested, showTypingMainWindow);
+        showTypingMainWindow();
         return runUntilEnd();
     }
     auto& window = forms::instance<BelovedMirelCosmic>();
@@ -140,9 +155,10 @@ int Main(const QString& instanceName, FirstWindow first) {
     window.show();
     takeTheKeys(window);
     // Nothing on the start window uses the desktop: it is opened (round trips to the display) once the
-    // window is on the screen.
-    const AfterFirstFrame openDesktop(window,
-                                      [&desktop] { desktop = platform::x11::openProgramX11Desktop(); });
+    // window is on the screen, unless a request for the typing main window opened it first.
+    const AfterFirstFrame openDesktop(window, [&desktop] {
+        if (!desktop) desktop = platform::x11::openProgramX11Desktop();
+    });
     return runUntilEnd();
 }
 

@@ -1,7 +1,8 @@
 // The typing application as a process of its own (build/tools/typing-main, copied beside a copy of
 // the data folder) on a private Xvfb, ended by a real SIGTERM as a logout ends it: at any point of
 // its start, on a damaged or a read-only data folder, it ends promptly and in order (exit status 0,
-// no crash) and leaves the settings files as they were.
+// no crash) and leaves the settings files as they were. Its Exit prompt by real keys, and a second
+// start beside the program's start window.
 #include "platform/x11/x_test_desktop.h"
 #include "support/build_paths.h"
 #include "support/file_size_limit.h"
@@ -15,6 +16,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -26,6 +28,7 @@
 // After the test framework, whose names Xlib's macros would replace.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace kv::test {
 namespace {
@@ -37,10 +40,21 @@ const std::string Typing = "Dored Edivuv Edori/";
 // The files the program's exit writes when their values changed.
 const std::string ExitFiles[] = {Typing + "Settings - General.txt", Typing + "inps/Settings-Lfks-Screen.txt"};
 
+bool waitUntil(const std::function<bool()>& done, std::chrono::seconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(50ms);
+    return done();
+}
+
 // Top-level windows of the X server, read on a connection of the test's own.
 class XWindows {
   public:
-    explicit XWindows(const std::string& display) : d_(XOpenDisplay(display.c_str())) {}
+    explicit XWindows(const std::string& display) : d_(XOpenDisplay(display.c_str())) {
+        // A window can go between the listing and the question about it (a window manager's frames
+        // come and go): that error means only that it is gone.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
     ~XWindows() {
         if (d_) XCloseDisplay(d_);
     }
@@ -52,22 +66,15 @@ class XWindows {
     // The kinds of the mapped top-level windows named `title`.
     std::vector<Kind> shown(const std::string& title) {
         std::vector<Kind> kinds;
-        if (!d_) return kinds;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count; ++i) {
-            XWindowAttributes a{};
-            if (!XGetWindowAttributes(d_, children[i], &a) || a.map_state != IsViewable) continue;
-            if (this->title(children[i]) != title) continue;
-            const Atom dialog = XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-            const std::string types = property(children[i], "_NET_WM_WINDOW_TYPE", XA_ATOM);
+        const Atom dialog = d_ ? XInternAtom(d_, "_NET_WM_WINDOW_TYPE_DIALOG", False) : 0;
+        for (Window w : mapped()) {
+            if (this->title(w) != title) continue;
+            const std::string types = property(client(w), "_NET_WM_WINDOW_TYPE", XA_ATOM);
             bool isDialog = false;
             for (std::size_t k = 0; k + sizeof(long) <= types.size(); k += sizeof(long))
                 isDialog = isDialog || *reinterpret_cast<const long*>(types.data() + k) == long(dialog);
             kinds.push_back(isDialog ? Kind::Dialog : Kind::Normal);
         }
-        if (children) XFree(children);
         return kinds;
     }
     // Waits until a mapped window named `title` of that kind is there.
@@ -83,18 +90,33 @@ class XWindows {
 
     // Whether a mapped top-level window's title begins with `prefix`.
     bool anyShownStartingWith(const std::string& prefix) {
-        bool found = false;
-        if (!d_) return found;
-        Window root = 0, parent = 0, *children = nullptr;
-        unsigned count = 0;
-        XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
-        for (unsigned i = 0; i < count && !found; ++i) {
-            XWindowAttributes a{};
-            found = XGetWindowAttributes(d_, children[i], &a) && a.map_state == IsViewable &&
-                    title(children[i]).starts_with(prefix);
+        const std::vector<Window> windows = mapped();
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](Window w) { return title(w).starts_with(prefix); });
+    }
+    // The title of the top-most mapped top-level window that has one (the server's stacking order:
+    // nobody else orders them where no window manager runs).
+    std::string topTitle() {
+        const std::vector<Window> windows = mapped();
+        for (auto w = windows.rbegin(); w != windows.rend(); ++w)
+            if (std::string t = title(*w); !t.empty()) return t;
+        return {};
+    }
+    // Raises the mapped window whose title begins with `prefix` and gives it the keys, as a click on
+    // it does where no window manager runs.
+    bool giveTheKeysTo(const std::string& prefix) {
+        for (Window w : mapped()) {
+            if (!title(w).starts_with(prefix)) continue;
+            XRaiseWindow(d_, w);
+            XSetInputFocus(d_, w, RevertToParent, CurrentTime);
+            XSync(d_, False);
+            return true;
         }
-        if (children) XFree(children);
-        return found;
+        return false;
+    }
+    // Whether a window manager has named itself on the root window.
+    bool windowManagerRuns() {
+        return d_ && !property(DefaultRootWindow(d_), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).empty();
     }
     // The title of the top-level window that has the keys; empty when none has them (the keys go
     // wherever the pointer is).
@@ -115,7 +137,38 @@ class XWindows {
     }
 
   private:
-    std::string title(Window w) { return property(w, "_NET_WM_NAME", XInternAtom(d_, "UTF8_STRING", False)); }
+    // The mapped top-level windows, bottom to top.
+    std::vector<Window> mapped() {
+        std::vector<Window> windows;
+        if (!d_) return windows;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes a{};
+            if (XGetWindowAttributes(d_, children[i], &a) && a.map_state == IsViewable)
+                windows.push_back(children[i]);
+        }
+        if (children) XFree(children);
+        return windows;
+    }
+    std::string ownTitle(Window w) {
+        return property(w, "_NET_WM_NAME", XInternAtom(d_, "UTF8_STRING", False));
+    }
+    // The program's window of a top-level one: itself, or where a window manager framed it the
+    // titled window inside the frame.
+    Window client(Window w) {
+        if (!ownTitle(w).empty()) return w;
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        Window found = w;
+        if (XQueryTree(d_, w, &root, &parent, &children, &count))
+            for (unsigned i = 0; i < count && found == w; ++i)
+                if (const Window inner = client(children[i]); !ownTitle(inner).empty()) found = inner;
+        if (children) XFree(children);
+        return found;
+    }
+    std::string title(Window w) { return ownTitle(client(w)); }
     std::string property(Window w, const char* name, Atom type) {
         Atom actual = 0;
         int format = 0;
@@ -169,6 +222,10 @@ class TypingMainProcess : public ::testing::Test {
     // program still there after `limit` (waiting on a box, say) is killed: 128 + SIGKILL.
     static int endBySignal(x11::ChildProcess& program, std::chrono::seconds limit = 60s) {
         program.signal(SIGTERM);
+        return waitForEnd(program, limit);
+    }
+    // Waits for the end: the exit status, or 128 + SIGKILL for a program still there after `limit`.
+    static int waitForEnd(x11::ChildProcess& program, std::chrono::seconds limit) {
         std::atomic<bool> ended{false};
         std::thread watchdog([&] {
             const auto end = std::chrono::steady_clock::now() + limit;
@@ -196,6 +253,7 @@ class TypingMainProcess : public ::testing::Test {
 constexpr const char* BoxTitle = "Kavirel Converter";
 constexpr const char* MainTitle =
     "Korvel++ (anbe sivam) . Direct Tamil Typing (in a sole application even) . A potpourri of nifty Tools";
+constexpr const char* StartTitle = "Kavirel(\xE0\xAE\x95";
 constexpr auto StartLimit = 120s;
 
 // The start stopped on the problem box of a damaged data file: a SIGTERM then ends the program
@@ -273,21 +331,74 @@ TEST_F(TypingMainProcess, ASignalAfterTheStartWritesOnlyWhatChanged) {
 // start window.
 TEST_F(TypingMainProcess, TheWindowOpenedLastHasTheKeysWithoutAWindowManager) {
     const std::pair<const char*, const char*> programs[] = {{"tools/typing-main", MainTitle},
-                                                            {"Korvel++", "Kavirel(\xE0\xAE\x95"}};
+                                                            {"Korvel++", StartTitle}};
     for (const auto& [file, title] : programs) {
         SCOPED_TRACE(file);
         auto program = start(file);
-        const auto waitUntil = [](const std::function<bool()>& done, std::chrono::seconds limit) {
-            const auto end = std::chrono::steady_clock::now() + limit;
-            while (!done() && std::chrono::steady_clock::now() < end)
-                std::this_thread::sleep_for(50ms);
-            return done();
-        };
         ASSERT_TRUE(waitUntil([&] { return windows.anyShownStartingWith(title); }, StartLimit));
         EXPECT_TRUE(waitUntil([&] { return windows.focusedTitle().starts_with(title); }, 10s))
             << "the keys are with '" << windows.focusedTitle() << "'";
         EXPECT_EQ(endBySignal(*program), 0);
     }
+}
+
+// The Exit prompt that Alt+F4 on the typing main window shows honours the focus: Return presses the
+// button that has it, as in every other box. Cancel: the program runs on with its window shown;
+// Exit: it ends. Under a window manager, which closes a window on Alt+F4 and minimizes one.
+TEST_F(TypingMainProcess, ReturnInTheExitPromptPressesTheButtonWithTheFocus) {
+    setenv("DISPLAY", server.display().c_str(), 1);
+    x11::ChildProcess windowManager({"openbox", "--sm-disable"});
+    ASSERT_TRUE(waitUntil([&] { return windows.windowManagerRuns(); }, 10s));
+    auto program = start();
+    ASSERT_TRUE(waitUntil([&] { return windows.focusedTitle() == MainTitle; }, StartLimit));
+    x11::XUser user(server.display());
+    const auto altF4 = [&] {
+        user.together([&] {
+            user.press(XK_Alt_L);
+            user.tap(XK_F4);
+            user.release(XK_Alt_L);
+        });
+        return waitUntil([&] { return windows.focusedTitle() == "Exit"; }, 30s);
+    };
+    ASSERT_TRUE(altF4());
+    user.tap(XK_Tab); // from "Minimize to Tray" to "Cancel"
+    user.tap(XK_Return);
+    ASSERT_TRUE(waitUntil([&] { return windows.shown("Exit").empty(); }, 10s));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(windows.shown(MainTitle), std::vector{XWindows::Kind::Normal}) << "the window went";
+
+    ASSERT_TRUE(waitUntil([&] { return windows.focusedTitle() == MainTitle; }, 10s));
+    ASSERT_TRUE(altF4());
+    user.together([&] {
+        user.press(XK_Shift_L);
+        user.tap(XK_Tab); // back to "Exit"
+        user.release(XK_Shift_L);
+    });
+    user.tap(XK_Return);
+    EXPECT_EQ(waitForEnd(*program, 30s), 0);
+}
+
+// A second start of the typing application beside the program's start window hands over to the
+// running program, which shows its typing main window in front with the keys; the second start
+// ends at once.
+TEST_F(TypingMainProcess, ASecondStartBesideTheStartWindowShowsTheTypingMainWindow) {
+    auto program = start("Korvel++");
+    ASSERT_TRUE(waitUntil([&] { return windows.focusedTitle().starts_with(StartTitle); }, StartLimit));
+    auto second = start();
+    EXPECT_EQ(waitForEnd(*second, 30s), 0);
+    EXPECT_TRUE(waitUntil([&] { return windows.focusedTitle() == MainTitle; }, StartLimit))
+        << "the keys are with '" << windows.focusedTitle() << "'";
+    EXPECT_EQ(windows.topTitle(), MainTitle);
+    // Once more after the user went back to the start window: the typing main window comes in
+    // front with the keys again.
+    ASSERT_TRUE(windows.giveTheKeysTo(StartTitle));
+    ASSERT_TRUE(waitUntil([&] { return windows.focusedTitle().starts_with(StartTitle); }, 10s));
+    second = start();
+    EXPECT_EQ(waitForEnd(*second, 30s), 0);
+    EXPECT_TRUE(waitUntil([&] { return windows.focusedTitle() == MainTitle; }, 30s))
+        << "the keys are with '" << windows.focusedTitle() << "'";
+    EXPECT_EQ(windows.topTitle(), MainTitle);
+    EXPECT_EQ(endBySignal(*program), 0);
 }
 
 } // namespace

@@ -207,7 +207,7 @@ SingleInstance::SingleInstance(QString serverName, QObject* parent)
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::handOverToRunning(int timeoutMs) {
+bool SingleInstance::handOverToRunning(int timeoutMs, Request asked) {
     if (name_.isEmpty()) return false;
     const int fd = connectTo(socketPath(name_), timeoutMs);
     if (fd < 0) return false;
@@ -216,7 +216,7 @@ bool SingleInstance::handOverToRunning(int timeoutMs) {
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    const char* request = RestoreRequest;
+    const char* request = asked == Request::TypingMainWindow ? TypingMainWindowRequest : RestoreRequest;
     std::size_t left = std::strlen(request);
     while (left > 0) {
         const ssize_t n = ::send(fd, request, left, MSG_NOSIGNAL);
@@ -305,16 +305,19 @@ bool SingleInstance::serve(std::unique_ptr<Server> server) {
             }
             auto notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
             connect(notifier.get(), &QSocketNotifier::activated, this, [this, s, client] {
-                // Exactly one fixed request is understood; anything else is ignored. Either way
-                // the client is let go after what it first sent.
+                // Only the fixed requests are understood; anything else is ignored. Either way the
+                // client is let go after what it first sent.
                 char data[256];
                 ssize_t n;
                 do
                     n = ::recv(client, data, sizeof data, 0);
                 while (n < 0 && errno == EINTR);
                 if (n < 0 && errno == EAGAIN) return;
-                const bool restore = n == ssize_t(std::strlen(RestoreRequest)) &&
-                                     std::memcmp(data, RestoreRequest, std::size_t(n)) == 0;
+                const auto is = [&](const char* request) {
+                    return n == ssize_t(std::strlen(request)) &&
+                           std::memcmp(data, request, std::size_t(n)) == 0;
+                };
+                const bool restore = is(RestoreRequest), typing = is(TypingMainWindowRequest);
                 auto it = s->clients.find(client);
                 if (it != s->clients.end()) {
                     it->second->setEnabled(false);
@@ -323,6 +326,7 @@ bool SingleInstance::serve(std::unique_ptr<Server> server) {
                 }
                 ::close(client);
                 if (restore) emit restoreRequested();
+                if (typing) emit typingMainWindowRequested();
             });
             s->clients[client] = std::move(notifier);
         }

@@ -1,5 +1,6 @@
 // One running program per user and display: a local socket that only this user can reach, in the
-// user's runtime folder. A second start asks the first to restore its start window and then ends;
+// user's runtime folder. A second start asks the first for the window it would have opened (the
+// start window, or the typing application's main window) and then ends;
 // it hands over only to a server of the same user, and the server answers only this user's
 // processes. The socket is a plain Unix-domain socket (a
 // name that is no absolute path lives in the temporary folder, where a Qt local server of that
@@ -17,8 +18,10 @@ namespace kv::platform {
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    // The one request a second process sends.
+    // What a second process asks for: the start window, or the typing application's main window.
+    enum class Request { Restore, TypingMainWindow };
     static constexpr const char* RestoreRequest = "restore\n";
+    static constexpr const char* TypingMainWindowRequest = "typing-main-window\n";
 
     // The program's server name for this user and display (every name of one display gives one
     // name): a socket path in runtimeFolder(), or where there is no folder only this user can write
@@ -31,13 +34,14 @@ class SingleInstance : public QObject {
     explicit SingleInstance(QString serverName = defaultServerName(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another instance is listening; it has then been sent the restore request.
-    bool handOverToRunning(int timeoutMs = 1000);
+    // True when another instance is listening; it has then been sent the request.
+    bool handOverToRunning(int timeoutMs = 1000, Request request = Request::Restore);
     // Becomes the running instance. False when the name cannot be had.
     bool listen();
 
   signals:
     void restoreRequested();
+    void typingMainWindowRequested();
 
   private:
     struct Server;

@@ -35,8 +35,9 @@ frmGenInfo::frmGenInfo() {
     auto* buttons = new QHBoxLayout;
     const char* captions[3] = {"Exit", "Minimize to Tray", "Cancel"};
     for (std::size_t i = 0; i < cmdAction.size(); ++i) {
+        // Auto-default, as a dialog's buttons are: Return presses the one with the focus, and
+        // "Minimize to Tray" when the focus is on an option.
         cmdAction[i] = new QPushButton(QString::fromLatin1(captions[i]), this);
-        cmdAction[i]->setAutoDefault(false);
         buttons->addWidget(cmdAction[i]);
         connect(cmdAction[i], &QPushButton::clicked, this, [this, i] { cmdAction_Click(int(i)); });
     }
