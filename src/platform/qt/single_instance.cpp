@@ -95,6 +95,42 @@ int connectTo(const QByteArray& path, int timeoutMs) {
     }
 }
 
+// An abstract name is open to every user of the host: another may hold the program's name first.
+// The names tried in turn (the name, then the name with "-1", "-2", ...); the first one held by a
+// server of this user is the running instance.
+constexpr int AbstractNamesTried = 8;
+
+QByteArray abstractName(const QByteArray& path, int index) {
+    return index == 0 ? path : path + '-' + QByteArray::number(index);
+}
+
+// The socket of a server of this user listening under `path`, or -1 when there is none (nobody
+// holds the name, or another user does).
+int connectToOwn(const QByteArray& path, int timeoutMs) {
+    const int fd = connectTo(path, timeoutMs);
+    if (fd >= 0 && !peerIsThisUser(fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Who holds an abstract name that could not be bound: this user's server, which listens right
+// after it binds, or another user (listening or not).
+bool heldByThisUser(const QByteArray& path) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    for (;;) {
+        const int fd = connectTo(path, 250);
+        if (fd >= 0) {
+            const bool own = peerIsThisUser(fd);
+            ::close(fd);
+            return own;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        ::usleep(10000);
+    }
+}
+
 bool isDigits(QStringView s) {
     return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
@@ -209,12 +245,11 @@ SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::handOverToRunning(int timeoutMs, Request asked) {
     if (name_.isEmpty()) return false;
-    const int fd = connectTo(socketPath(name_), timeoutMs);
+    const QByteArray path = socketPath(name_);
+    int fd = -1;
+    for (int i = 0; fd < 0 && i < (isAbstract(path) ? AbstractNamesTried : 1); ++i)
+        fd = connectToOwn(abstractName(path, i), timeoutMs);
     if (fd < 0) return false;
-    if (!peerIsThisUser(fd)) {
-        ::close(fd);
-        return false;
-    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     const char* request = asked == Request::TypingMainWindow ? TypingMainWindowRequest : RestoreRequest;
     std::size_t left = std::strlen(request);
@@ -243,15 +278,24 @@ bool SingleInstance::listen() {
     socklen_t length = 0;
     if (!fillAddress(address, server->path, length)) return false;
     if (isAbstract(server->path)) {
-        // The name is free or held; nothing stale can be left under it.
-        const int fd = newSocket();
-        if (fd < 0) return false;
-        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) != 0 || ::listen(fd, 16) != 0) {
+        // The name is free or held; nothing stale can be left under it. A name another user holds
+        // is passed over; one this user's server holds means that one runs.
+        const QByteArray first = server->path;
+        for (int i = 0; i < AbstractNamesTried; ++i) {
+            server->path = abstractName(first, i);
+            if (!fillAddress(address, server->path, length)) return false;
+            const int fd = newSocket();
+            if (fd < 0) return false;
+            if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                ::listen(fd, 16) == 0) {
+                server->fd = fd;
+                return serve(std::move(server));
+            }
+            const int error = errno;
             ::close(fd);
-            return false;
+            if (error != EADDRINUSE || heldByThisUser(server->path)) return false;
         }
-        server->fd = fd;
-        return serve(std::move(server));
+        return false;
     }
 
     // Bound in a private folder beside the name and made reachable by this user only before it

@@ -1,6 +1,7 @@
 // One instance per user and display, with the second start in a real second process: every name
 // of one display finds the instance running there, a temporary folder that another user made
-// first leaves the check on, and the running instance answers only its own user's processes.
+// first leaves the check on, also where that user holds the fallback name too, and the running
+// instance answers only its own user's processes.
 #include "platform/qt/single_instance.h"
 #include "support/reachable_folder.h"
 #include "support/scoped_environment.h"
@@ -15,6 +16,7 @@
 #include <cstddef>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -47,16 +49,24 @@ int secondStartOn(const QByteArray& display) {
     });
 }
 
+// The socket address of a server name ("@" for an abstract one).
+QByteArray socketAddress(const QString& name, sockaddr_un& address, socklen_t& length) {
+    const QByteArray path = name.startsWith(QLatin1Char('@')) ? QByteArray(1, '\0') + name.mid(1).toUtf8()
+                                                              : QFile::encodeName(name);
+    address = sockaddr_un{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    length =
+        socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + (path[0] == '\0' ? 0 : 1));
+    return path;
+}
+
 // Connects to a server name as the program does and sends the restore request, bypassing every
 // check of the client's side; true when it was sent.
 bool sendRestoreRequest(const QString& name) {
-    QByteArray path = name.startsWith(QLatin1Char('@')) ? QByteArray(1, '\0') + name.mid(1).toUtf8()
-                                                        : QFile::encodeName(name);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
-    const auto length =
-        socklen_t(offsetof(sockaddr_un, sun_path) + std::size_t(path.size()) + (path[0] == '\0' ? 0 : 1));
+    sockaddr_un address;
+    socklen_t length = 0;
+    socketAddress(name, address, length);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     const bool sent = fd >= 0 && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
                       ::send(fd, SingleInstance::RestoreRequest, std::strlen(SingleInstance::RestoreRequest),
@@ -64,6 +74,62 @@ bool sendRestoreRequest(const QString& name) {
     if (fd >= 0) ::close(fd);
     return sent;
 }
+
+// A process of another user ("nobody") that holds a socket name for the test's length, listening
+// on it or only bound to it.
+class AnotherUsersName {
+  public:
+    AnotherUsersName(const QString& name, bool listening) {
+        int ready[2], stop[2];
+        if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(stop[1]);
+            sockaddr_un address;
+            socklen_t length = 0;
+            socketAddress(name, address, length);
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            const bool held = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && fd >= 0 &&
+                              ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                              (!listening || ::listen(fd, 16) == 0);
+            const char said = held ? '1' : '0';
+            if (::write(ready[1], &said, 1) != 1) ::_exit(100);
+            char end = 0;
+            while (::read(stop[0], &end, 1) < 0 && errno == EINTR) {
+            }
+            // How many requests came to it: connections that sent anything.
+            int came = 0;
+            for (int client; listening && (client = ::accept(fd, nullptr, nullptr)) >= 0; ::close(client)) {
+                char data[64];
+                if (::recv(client, data, sizeof data, MSG_DONTWAIT) > 0) ++came;
+            }
+            ::_exit(came);
+        }
+        ::close(ready[1]);
+        ::close(stop[0]);
+        stop_ = stop[1];
+        char said = 0;
+        held_ = child_ > 0 && ::read(ready[0], &said, 1) == 1 && said == '1';
+        ::close(ready[0]);
+    }
+    ~AnotherUsersName() { end(); }
+    bool held() const { return held_; }
+    // Lets the name go: how many requests it was sent (-1 when the process did not end normally).
+    int end() {
+        if (child_ <= 0) return -1;
+        ::close(stop_);
+        int status = 0;
+        const bool ended = ::waitpid(child_, &status, 0) == child_ && WIFEXITED(status);
+        child_ = -1;
+        return ended ? WEXITSTATUS(status) : -1;
+    }
+
+  private:
+    pid_t child_ = -1;
+    int stop_ = -1;
+    bool held_ = false;
+};
 
 bool restoredOnce(QSignalSpy& restored) {
     if (restored.count() == 0) restored.wait(2000);
@@ -93,7 +159,10 @@ TEST(SingleInstanceDisplayTest, EveryNameOfOneDisplayFindsTheInstanceRunningTher
 }
 
 // Without a runtime folder, a fallback folder that another user made first is not used, and the
-// check does not go off: the instance listens on a name of this user's own elsewhere.
+// check does not go off: the instance listens on a name of this user's own elsewhere. Also where
+// that user holds the fallback name first (listening on it, or only bound to it): the instance runs
+// under a name of its own, a second start finds it there, and the other user's process hears of
+// neither.
 TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) {
     QTemporaryDir temp;
     ScopedEnvironment env;
@@ -104,20 +173,34 @@ TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) 
     ASSERT_EQ(::mkdir(taken.constData(), 0777), 0);
     ASSERT_EQ(::chmod(taken.constData(), 0777), 0);
     // Made by another user where that can be arranged; open to everyone either way.
-    if (::getuid() == 0) {
+    const bool asAnotherUser = ::getuid() == 0;
+    if (asAnotherUser) {
         ASSERT_EQ(::chown(taken.constData(), Nobody, Nobody), 0);
     }
-
     const QString name = SingleInstance::defaultServerName();
     ASSERT_FALSE(name.isEmpty());
     EXPECT_FALSE(name.startsWith(QFile::decodeName(taken))) << name.toStdString();
-    SingleInstance first(name);
-    ASSERT_TRUE(first.listen());
-    EXPECT_FALSE(SingleInstance(name).listen());
-    QSignalSpy restored(&first, &SingleInstance::restoreRequested);
-    EXPECT_EQ(secondStartOn("unix:7.0"), 0);
-    EXPECT_TRUE(restoredOnce(restored));
-    EXPECT_EQ(secondStartOn(":8"), 1);
+
+    enum class Other { Away, Listening, OnlyBound };
+    for (const Other held : {Other::Away, Other::Listening, Other::OnlyBound}) {
+        SCOPED_TRACE(int(held));
+        std::optional<AnotherUsersName> other;
+        if (held != Other::Away && asAnotherUser) {
+            other.emplace(name, held == Other::Listening);
+            ASSERT_TRUE(other->held());
+            EXPECT_EQ(secondStartOn(":7"), 1);
+        }
+        SingleInstance first(name);
+        ASSERT_TRUE(first.listen());
+        EXPECT_FALSE(SingleInstance(name).listen());
+        QSignalSpy restored(&first, &SingleInstance::restoreRequested);
+        EXPECT_EQ(secondStartOn("unix:7.0"), 0);
+        EXPECT_TRUE(restoredOnce(restored));
+        EXPECT_EQ(secondStartOn(":8"), 1);
+        if (other) {
+            EXPECT_EQ(other->end(), 0);
+        }
+    }
 }
 
 // A process of another user that reaches the socket (its modes let it, or the socket has none)
