@@ -108,9 +108,10 @@ std::size_t elements(const std::string& xml, const std::string& name) {
     return n;
 }
 
-TEST(TsciiDocument, ConvertedWordsBetweenSpacesTakeARunEachAndOneTextElementEach) {
+TEST(TsciiDocument, ConvertedWordsAndTheSpacesBetweenThemAreOneRunAndOneTextElement) {
     // Each word is converted a few letters at a time by several rules; the spaces between the
-    // words stay in the legacy font, as Word's own replace leaves them.
+    // words stay in the legacy font, as Word's own replace leaves them, but are saved with the
+    // words around them: a space draws alike in either font.
     word::WordGlobal() = word::WordGlobalObject();
     platform::ScriptedMessageBoxes boxes;
     word::HostedWord host;
@@ -125,11 +126,11 @@ TEST(TsciiDocument, ConvertedWordsBetweenSpacesTakeARunEachAndOneTextElementEach
 
     const std::string xml =
         word::DocxPackage::fromBytes(host.document()->toBytes()).find("word/document.xml")->data;
-    // A run for each change of format: four words and three stretches of spaces, then the bold
-    // run's space, word, space and word.
-    EXPECT_EQ(elements(xml, "w:r"), 11u) << xml;
-    EXPECT_EQ(elements(xml, "w:t"), 11u) << xml;
-    EXPECT_EQ(elements(xml, "w:b"), 4u);
+    // The plain run's four words with their spaces, then the bold run's first space (no word
+    // before it) and its two words with the space between them.
+    EXPECT_EQ(elements(xml, "w:r"), 3u) << xml;
+    EXPECT_EQ(elements(xml, "w:t"), 3u) << xml;
+    EXPECT_EQ(elements(xml, "w:b"), 2u);
     word::setRunningWord(previous);
 }
 

@@ -3,6 +3,7 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace kv::word {
@@ -18,6 +19,15 @@ void printNode(pugi::xml_node node, pugi::xml_writer& out) {
 void write(pugi::xml_writer& out, std::string_view text) {
     out.write(text.data(), text.size());
 }
+
+// Appends what it is given to a string.
+struct StringWriter : pugi::xml_writer {
+    explicit StringWriter(std::string& s) : text(s) {}
+    void write(const void* data, std::size_t size) override {
+        text.append(static_cast<const char*>(data), size);
+    }
+    std::string& text;
+};
 
 void writeEndTag(pugi::xml_writer& out, pugi::xml_node element) {
     write(out, "</");
@@ -129,14 +139,20 @@ void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
         printNode(p.node, out);
         return;
     }
+    utf8_.clear();
+    appendUtf8(utf8_, p.text);
+    printTextElement(p.node, utf8_, out);
+}
+
+void StoryWriter::printTextElement(pugi::xml_node node, std::string_view text, pugi::xml_writer& out) {
     // As the XML library writes a w:t whose one text node holds the text, marked to keep its
     // spaces where it has spaces at an edge or two together.
-    const bool edgeSpace = !p.text.empty() && (p.text.front() == u' ' || p.text.back() == u' ' ||
-                                               p.text.find(u"  ") != Text::npos);
-    const bool mark = edgeSpace && !(p.node && p.node.attribute("xml:space"));
+    const bool edgeSpace = !text.empty() && (text.front() == ' ' || text.back() == ' ' ||
+                                             text.find("  ") != std::string_view::npos);
+    const bool mark = edgeSpace && !(node && node.attribute("xml:space"));
     const std::string_view preserve = mark ? " xml:space=\"preserve\"" : "";
-    if (p.node) {
-        writeStartTag(out, p.node, preserve);
+    if (node) {
+        writeStartTag(out, node, preserve);
     } else {
         write(out, "<");
         write(out, names_.prefix());
@@ -144,11 +160,9 @@ void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
         write(out, preserve);
         write(out, ">");
     }
-    utf8_.clear();
-    appendUtf8(utf8_, p.text);
-    writeEscaped(out, utf8_, false);
-    if (p.node) {
-        writeEndTag(out, p.node);
+    writeEscaped(out, text, false);
+    if (node) {
+        writeEndTag(out, node);
     } else {
         write(out, "</");
         write(out, names_.prefix());
@@ -156,27 +170,93 @@ void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
     }
 }
 
+void StoryWriter::addText(const Piece& p) {
+    if (!openText_) {
+        openText_ = &p;
+        joinedTexts_ = 1;
+        return;
+    }
+    if (joinedTexts_++ == 1) {
+        joined_.clear();
+        appendUtf8(joined_, openText_->text);
+    }
+    appendUtf8(joined_, p.text);
+}
+
+void StoryWriter::closeText(pugi::xml_writer& out) {
+    if (!openText_) return;
+    if (joinedTexts_ == 1)
+        printText(*openText_, out);
+    else
+        printTextElement(pugi::xml_node(), joined_, out);
+    openText_ = nullptr;
+}
+
 void StoryWriter::printProps(std::uint32_t props, pugi::xml_writer& out) {
     auto [at, isNew] = printedProps_.try_emplace(props);
     if (isNew) {
         if (pugi::xml_node node = formats_.props(props)) {
-            struct Into : pugi::xml_writer {
-                explicit Into(std::string& s) : text(s) {}
-                void write(const void* data, std::size_t size) override {
-                    text.append(static_cast<const char*>(data), size);
-                }
-                std::string& text;
-            } into(at->second);
+            StringWriter into(at->second);
             printNode(node, into);
         }
     }
     write(out, at->second);
 }
 
+bool StoryWriter::spaceMayTake(std::uint32_t spaceProps, std::uint32_t props) {
+    const std::uint64_t key = std::uint64_t{spaceProps} << 32 | props;
+    auto [at, isNew] = spaceTakes_.try_emplace(key, false);
+    if (isNew) {
+        const pugi::xml_node own = formats_.props(spaceProps), other = formats_.props(props);
+        // A space takes the complex-script set only in a run marked complex script or right to
+        // left, or whose fonts hint so; otherwise that set's bold, italic and size never reach it.
+        const auto latinSpace = [&](pugi::xml_node rPr) {
+            return !rPr.child(names_.w("cs").c_str()) && !rPr.child(names_.w("rtl").c_str()) &&
+                   std::string_view(
+                       rPr.child(names_.w("rFonts").c_str()).attribute(names_.w("hint").c_str()).value()) !=
+                       "cs";
+        };
+        const bool latin = latinSpace(own) && latinSpace(other);
+        // The properties written without what draws a space alike: fonts, language, and the other
+        // set's look.
+        const auto bare = [&](pugi::xml_node rPr) {
+            std::string text;
+            StringWriter into(text);
+            for (pugi::xml_node c : rPr.children()) {
+                const char* local = names_.local(c);
+                const bool ignored =
+                    local && (!std::strcmp(local, "rFonts") || !std::strcmp(local, "lang") ||
+                              (latin && (!std::strcmp(local, "bCs") || !std::strcmp(local, "iCs") ||
+                                         !std::strcmp(local, "szCs"))));
+                if (!ignored) printNode(c, into);
+            }
+            return text;
+        };
+        at->second = bare(own) == bare(other);
+    }
+    return at->second;
+}
+
 void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     const pugi::xml_node run = r.run;
     const std::uint32_t own = formats_.runProps(run);
-    const auto propsAt = [&](std::size_t i) { return pieces_[i]->props ? pieces_[i]->props : own; };
+    // The properties each piece is written with: its own, but a stretch of spaces between two
+    // texts of one other format whose properties differ from its own only in fonts and language
+    // takes theirs (a converted word's, on each side of it), so the two and the space are one run
+    // and one text. A space draws as a space in any font, and its language is no one's to read.
+    written_.clear();
+    for (std::size_t i = r.first; i < r.end; ++i)
+        written_.push_back(pieces_[i]->props ? pieces_[i]->props : own);
+    const auto propsAt = [&](std::size_t i) { return written_[i - r.first]; };
+    const auto isText = [&](std::size_t i) { return pieces_[i]->kind == PieceKind::Text; };
+    for (std::size_t i = r.first + 1; i + 1 < r.end; ++i) {
+        const Text& t = pieces_[i]->text;
+        const std::uint32_t around = propsAt(i - 1);
+        if (isText(i) && isText(i - 1) && isText(i + 1) && !t.empty() &&
+            t.find_first_not_of(u' ') == Text::npos && propsAt(i + 1) == around && propsAt(i) != around &&
+            spaceMayTake(propsAt(i), around))
+            written_[i - r.first] = around;
+    }
     // The first stretch keeps the run, with its own properties in front in place of the run's.
     const std::uint32_t firstProps = propsAt(r.first);
     const pugi::xml_node ownProps =
@@ -187,29 +267,35 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     // and what follows it.
     const auto cutBefore = [&](std::size_t k) {
         if (k == r.first || propsAt(k) == propsAt(k - 1)) return;
+        closeText(out);
         writeEndTag(out, run);
         writeStartTag(out, run);
         printProps(propsAt(k), out);
     };
+    // Texts side by side in one run are written as one.
     std::size_t k = r.first;
     for (pugi::xml_node c : run.children()) {
         if (c == ownProps) continue;
         if (k < r.end && c == pieces_[k]->node) {
             cutBefore(k);
             const Piece& p = *pieces_[k++];
-            if (p.kind == PieceKind::Text)
-                printText(p, out);
-            else
+            if (p.kind == PieceKind::Text) {
+                addText(p);
+            } else {
+                closeText(out);
                 printNode(c, out);
+            }
             // Text that waits for its w:t stands right after the piece before it.
             for (; k < r.end && !pieces_[k]->node; ++k) {
                 cutBefore(k);
-                printText(*pieces_[k], out);
+                addText(*pieces_[k]);
             }
             continue;
         }
+        closeText(out);
         printNode(c, out);
     }
+    closeText(out);
     writeEndTag(out, run);
 }
 

@@ -42,6 +42,15 @@ class StoryWriter {
     void printRun(const RunPieces& r, pugi::xml_writer& out);
     // A text piece's w:t (node, or a new one when it has none) holding the piece's text.
     void printText(const Piece& p, pugi::xml_writer& out);
+    // A w:t (node's tag, or a new one) holding text (UTF-8).
+    void printTextElement(pugi::xml_node node, std::string_view text, pugi::xml_writer& out);
+    // Text pieces side by side in one written run are gathered (addText) and written as one w:t
+    // (closeText) before anything else is written.
+    void addText(const Piece& p);
+    void closeText(pugi::xml_writer& out);
+    // Whether a space with properties spaceProps draws as it would with props: they differ only in
+    // fonts and language.
+    bool spaceMayTake(std::uint32_t spaceProps, std::uint32_t props);
     // The properties numbered props as printed, written once for the many runs cut with them.
     void printProps(std::uint32_t props, pugi::xml_writer& out);
 
@@ -53,6 +62,11 @@ class StoryWriter {
     std::vector<const void*> holders_; // the elements that hold it, innermost first
     std::string utf8_;                 // a piece's text, the buffer kept from piece to piece
     std::unordered_map<std::uint32_t, std::string> printedProps_; // this print's, by number
+    std::unordered_map<std::uint64_t, bool> spaceTakes_;          // spaceMayTake's answers
+    std::vector<std::uint32_t> written_; // the properties each piece of a run is written with
+    const Piece* openText_ = nullptr;    // the first of the texts gathered
+    std::size_t joinedTexts_ = 0;
+    std::string joined_; // the texts gathered, from the second one on
 };
 
 // Writes text as the XML library writes it in text (attribute false) or in an attribute value

@@ -126,6 +126,19 @@ struct Outcome {
     std::string saved;
 };
 
+// Whether c draws alike in a and b. A space between two converted words is saved in their format
+// where only fonts, language and the look of the set it does not take differ.
+bool drawnAlike(CharacterFormat a, CharacterFormat b, char16_t c) {
+    if (c == u' ') {
+        for (CharacterFormat* f : {&a, &b}) {
+            f->name = f->nameHAnsi = f->nameBi = f->language = Text();
+            if (!a.complexScript && !a.hintCs && !b.complexScript && !b.hintCs)
+                f->boldBi = f->italicBi = false, f->sizeBi = 0;
+        }
+    }
+    return a == b;
+}
+
 std::vector<CharacterFormat> formatsOf(DocxDocument& doc) {
     std::vector<CharacterFormat> out;
     for (std::size_t pos = 0; pos < doc.length(); ++pos)
@@ -241,8 +254,11 @@ TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
         EXPECT_LE(runsIn(held.saved), runsIn(one.saved));
         const auto reread = DocxDocument::fromBytes(
             test::fixtureBytes({held.saved, test::fixtureStyles(), test::fixtureTheme(), {}, {}}));
-        EXPECT_EQ(reread->text(), one.text);
-        EXPECT_TRUE(formatsOf(*reread) == one.formats);
+        ASSERT_EQ(reread->text(), one.text);
+        const std::vector<CharacterFormat> saved = formatsOf(*reread);
+        for (std::size_t pos = 0; pos < one.formats.size(); ++pos)
+            ASSERT_TRUE(drawnAlike(saved[pos], one.formats[pos], one.text[pos]))
+                << "the character at " << pos;
     }
 }
 
