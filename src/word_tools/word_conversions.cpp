@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "platform/message_box.h"
+#include "word/docx/word_errors.h"
 #include "word/hosted_word.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <functional>
+#include <new>
+#include <optional>
 
 namespace kv::wordtools {
 
@@ -20,6 +23,14 @@ using word::RangePtr;
 
 bool isNothingFoundCaption(TextView caption) {
     return caption.substr(0, std::char_traits<char16_t>::length(NothingFoundStart)) == NothingFoundStart;
+}
+
+namespace {
+constexpr char16_t CompletedStart[] = u"100% Completed.";
+} // namespace
+
+bool isCompletedCaption(TextView caption) {
+    return caption.starts_with(CompletedStart);
 }
 
 namespace {
@@ -59,7 +70,7 @@ const Text& entry(const std::vector<Text>& list, long index) {
 }
 
 Text completion(long long start) {
-    return u"100% Completed. Time taken = " + numberText(conversionSeconds() - start) + u" seconds";
+    return CompletedStart + (u" Time taken = " + numberText(conversionSeconds() - start) + u" seconds");
 }
 
 // The completion caption of a conversion to a legacy encoding, naming the characters it left as
@@ -548,33 +559,73 @@ void failPlain(const WordAccess& word, TextView tag) {
     ReportProblem(tag);
 }
 
-template <class Body> void formattedPass(const WordAccess& word, TextView tag, bool guarded, Body body) {
+// Why a conversion ran out of memory, when the failure being handled is that (else nothing).
+std::optional<Text> memoryFailure() {
+    const Text plain = u"there is not enough memory for it.";
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return plain;
+    } catch (const FailureError& e) {
+        if (e.failure().number != failure_no::OutOfMemory) return std::nullopt;
+        // A change stopped half-way says what the box says after it; a refusal says what it needs.
+        return e.failure().description == word::ChangeOutOfMemory ? plain : e.failure().description;
+    } catch (...) {
+    }
+    return std::nullopt;
+}
+
+// A conversion out of memory ends, loudly, with the document as it was: its changes (one undo
+// step, screen updating being off) are put back, screen updating goes back on, and a box and the
+// caption say why. No problem report: nothing is wrong with the program or with Word.
+void stopForMemory(const WordAccess& word, ConverterView& view, const Text& why, bool guarded) {
+    if (word::HostedWord* host = word::runningWord())
+        if (const auto document = host->document()) skipOnFailure([&] { document->putBackOpenChange(); });
+    if (guarded)
+        skipOnFailure([&] { word.setScreenUpdating(true); });
+    else
+        word.setScreenUpdating(true);
+    view.setProgress(u"Not converted: " + why);
+    platform::showMessageBox(
+        u"The conversion was stopped: " + why +
+            u"\r\n\r\nNothing was converted: the document is as it was before the conversion.",
+        Title, MsgButtons::Ok, platform::MsgIcon::Critical);
+}
+
+template <class Body>
+void formattedPass(const WordAccess& word, TextView tag, bool guarded, ConverterView& view, Body body) {
     try {
         body();
     } catch (...) {
-        failFormatted(word, tag, guarded);
+        if (const auto why = memoryFailure())
+            stopForMemory(word, view, *why, guarded);
+        else
+            failFormatted(word, tag, guarded);
     }
 }
 
-template <class Body> void plainPass(const WordAccess& word, TextView tag, Body body) {
+template <class Body> void plainPass(const WordAccess& word, TextView tag, ConverterView& view, Body body) {
     try {
         body();
     } catch (...) {
-        failPlain(word, tag);
+        if (const auto why = memoryFailure())
+            stopForMemory(word, view, *why, false);
+        else
+            failPlain(word, tag);
     }
 }
 
 // A plain pass through the running Word: when Word cannot be reached, the failure goes to the caller.
 void plainFresh(Text& table, const ConverterChoices& c, ConverterView& view, bool fromUnicode, TextView tag) {
     const WordAccess word = lateBound(word::GetRunningWordObject(), true);
-    plainPass(word, tag, [&] { runPlain(word, table, c, view, fromUnicode); });
+    plainPass(word, tag, view, [&] { runPlain(word, table, c, view, fromUnicode); });
 }
 
 // A plain pass through the program's Word object, or its fresh twin while the choices say UseFreshWord
 // (whose failure to reach Word comes back here).
 void plainEarly(Text& table, const ConverterChoices& c, ConverterView& view, bool fromUnicode) {
     const WordAccess word = earlyBound(true);
-    plainPass(word, fromUnicode ? u"Uni2NonUni-P" : u"NonUni2Uni-P", [&] {
+    plainPass(word, fromUnicode ? u"Uni2NonUni-P" : u"NonUni2Uni-P", view, [&] {
         if (!c.useFreshWord)
             runPlain(word, table, c, view, fromUnicode);
         else if (fromUnicode)
@@ -590,7 +641,7 @@ void NonUni2Uni(const Text& table, const ConverterChoices& choices, ConverterVie
     Text text = table;
     if (choices.convertAsPlainText) return NonUni2UniPlain(text, choices, view);
     const WordAccess word = earlyBound(false);
-    formattedPass(word, u"NonUni2Uni", false, [&] {
+    formattedPass(word, u"NonUni2Uni", false, view, [&] {
         if (choices.useFreshWord)
             NonUni2UniFresh(text, choices, view);
         else
@@ -601,7 +652,7 @@ void NonUni2Uni(const Text& table, const ConverterChoices& choices, ConverterVie
 void Uni2NonUni(Text& table, const ConverterChoices& choices, ConverterView& view) {
     if (choices.convertAsPlainText) return Uni2NonUniPlain(table, choices, view);
     const WordAccess word = earlyBound(true);
-    formattedPass(word, u"Uni2NonUni", false, [&] {
+    formattedPass(word, u"Uni2NonUni", false, view, [&] {
         if (choices.useFreshWord)
             Uni2NonUniFormattedFresh(table, choices, view);
         else
@@ -613,14 +664,15 @@ void NonUni2UniFresh(Text& table, const ConverterChoices& choices, ConverterView
     const word::LateBoundObject app = word::GetRunningWordObject();
     if (choices.convertAsPlainText) return NonUni2UniPlain(table, choices, view);
     const WordAccess word = lateBound(app, false);
-    formattedPass(word, u"NonUni2Uni", true, [&] { runTowardUnicode(word, table, choices, view, true); });
+    formattedPass(word, u"NonUni2Uni", true, view,
+                  [&] { runTowardUnicode(word, table, choices, view, true); });
 }
 
 void Uni2NonUniFormattedFresh(Text& table, const ConverterChoices& choices, ConverterView& view) {
     const word::LateBoundObject app = word::GetRunningWordObject();
     if (choices.convertAsPlainText) return Uni2NonUniPlain(table, choices, view);
     const WordAccess word = lateBound(app, true);
-    formattedPass(word, u"Uni2NonUni-Frmtd-Fresh", true,
+    formattedPass(word, u"Uni2NonUni-Frmtd-Fresh", true, view,
                   [&] { runFromUnicode(word, table, choices, view, true); });
 }
 

@@ -212,6 +212,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "convert-docx: %s\n", kv::toUtf8(view.last).c_str());
             return 1;
         }
+        if (!wt::isCompletedCaption(view.last)) {
+            // A conversion that stopped (out of memory, or a failure reported above) writes nothing.
+            kv::word::setRunningWord(nullptr);
+            std::fprintf(stderr, "convert-docx: the conversion did not finish (%s); nothing was written\n",
+                         kv::toUtf8(view.last).c_str());
+            return 1;
+        }
         word.document()->saveAs(*out, true);
         kv::word::setRunningWord(nullptr);
         std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());

@@ -1,8 +1,10 @@
 #include "word/docx/docx_document.h"
 
 #include "word/docx/kept_look.h"
+#include "word/docx/word_errors.h"
 
 #include <algorithm>
+#include <new>
 
 namespace kv::word {
 
@@ -40,9 +42,15 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
         return std::nullopt;
     }
     if (held_ && (held_->full() || !(held_->criteria() == criteria && held_->change() == change))) settle();
-    if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
-    if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;
-    doc_.countChange();
+    try {
+        if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
+        if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;
+        doc_.countChange();
+    } catch (const std::bad_alloc&) {
+        // What is held may be half taken: it goes, and so do the changes of the step before it.
+        putBackOpenChange();
+        throwOutOfMemory(ChangeOutOfMemory);
+    }
     return true;
 }
 
@@ -124,6 +132,16 @@ void moveSpansPast(const std::vector<std::shared_ptr<Span>>& spans, const HeldRe
 } // namespace
 
 void DocxDocument::makeHeld() {
+    try {
+        makeHeldEdits();
+    } catch (const std::bad_alloc&) {
+        // The replace-alls held are lost unmade; the step's other changes go with them.
+        putBackOpenChange();
+        throwOutOfMemory(ChangeOutOfMemory);
+    }
+}
+
+void DocxDocument::makeHeldEdits() {
     std::unique_ptr<HeldReplaceAlls> held = std::move(held_);
     if (held->takingCount() == 0) return;
     // Each taking's new text keeps the look of what it replaces (kept_look.h). Takings side by side

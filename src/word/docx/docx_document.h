@@ -47,6 +47,11 @@ class DocxDocument {
     void saveAs(const std::string& path, bool replaceExisting) { edited().saveAs(path, replaceExisting); }
     std::string toBytes() { return edited().toBytes(); }
     void closeUndoBatch() { edited().closeUndoBatch(); }
+    // As SettledDocument's; the replace-alls held are let go unmade.
+    bool putBackOpenChange() {
+        held_.reset();
+        return doc_.putBackOpenChange();
+    }
     bool undo() { return edited().undo(); }
     void clearUndo() { edited().clearUndo(); }
     void close() { edited().close(); }
@@ -86,7 +91,9 @@ class DocxDocument {
         settle();
         return doc_;
     }
+    // Makes the held replace-alls; out of memory, puts the document back and says so.
     void makeHeld();
+    void makeHeldEdits();
     Text workingText(const FormatChange& criteria) const;
 
     SettledDocument doc_;

@@ -3,11 +3,13 @@
 #include "word/docx/story_reader.h"
 #include "word/docx/story_writer.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace kv::word {
 
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
+    halfMade_ = false;
     pieces_.clear();
     formats_.reset(names, styles);
     spares_.reset();
@@ -17,6 +19,17 @@ void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSh
     objects_ = 0;
     for (const Piece* p : std::as_const(pieces_))
         objects_ += p->kind == PieceKind::Object;
+}
+
+void DocxStory::clear() {
+    pieces_.clear();
+    Text().swap(text_);
+    Text().swap(spareText_);
+    std::vector<CountedEdit>().swap(changes_);
+    spares_.reset();
+    formats_.reset(names_, nullptr);
+    objects_ = 0;
+    halfMade_ = false;
 }
 
 void DocxStory::joinText() {
@@ -62,6 +75,7 @@ void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascendin
 }
 
 void DocxStory::print(pugi::xml_node document, pugi::xml_writer& out) {
+    if (halfMade_) throw std::logic_error("a story left half-made by a failed change is not written");
     // The buffers kept for the next replace-all go: writing takes as much memory again.
     Text().swap(spareText_);
     std::vector<CountedEdit>().swap(changes_);

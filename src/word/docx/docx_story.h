@@ -32,6 +32,11 @@ class DocxStory {
   public:
     // Throws a Word failure when the body nests deeper than the model follows.
     void build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles);
+    // Lets go of everything, for a story about to be read afresh (its XML is going).
+    void clear();
+    // Whether an edit batch was left unfinished by a failure: the pieces, the text and the XML no
+    // longer agree, and nothing is written from it until it is read afresh.
+    bool halfMade() const { return halfMade_; }
 
     const Text& text() const { return text_; }
     std::size_t length() const { return text_.size(); }
@@ -79,6 +84,7 @@ class DocxStory {
     RunFormats formats_;
     SpareTexts spares_;
     std::vector<CountedEdit> changes_; // an edit batch's, the buffer kept for the next one
+    bool halfMade_ = false;
 };
 
 } // namespace kv::word

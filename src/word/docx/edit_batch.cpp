@@ -1,6 +1,7 @@
 #include "word/docx/edit_batch.h"
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <utility>
 
@@ -8,8 +9,21 @@ namespace kv::word {
 
 EditBatch::EditBatch(DocxStory& story, std::size_t edits)
     : story_(story), edits_(story.pieces_, story.formats_, story.spares_, story.names_, story.length()),
-      several_(edits > 1), expected_(edits) {
+      several_(edits > 1), expected_(edits), failuresBefore_(std::uncaught_exceptions()) {
     story_.changes_.clear();
+}
+
+EditBatch::~EditBatch() {
+    if (finished_) return;
+    if (std::uncaught_exceptions() > failuresBefore_) {
+        story_.halfMade_ = true;
+        return;
+    }
+    try {
+        finish();
+    } catch (...) {
+        story_.halfMade_ = true;
+    }
 }
 
 void EditBatch::takeTurn(std::size_t a, std::size_t b) {
@@ -54,7 +68,12 @@ void EditBatch::finish() {
     finished_ = true;
     auto& changes = story_.changes_;
     if (unmade_ > 0) changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(unmade_));
-    story_.patchText(changes, ascending_);
+    try {
+        story_.patchText(changes, ascending_);
+    } catch (...) {
+        story_.halfMade_ = true;
+        throw;
+    }
 }
 
 } // namespace kv::word

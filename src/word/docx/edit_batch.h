@@ -20,8 +20,11 @@ class EditBatch {
   public:
     // edits: how many edits the change makes (setting pieces aside pays only for several).
     EditBatch(DocxStory& story, std::size_t edits);
-    // A batch left unfinished, when an edit threw, finishes here: the story stays whole.
-    ~EditBatch() { finish(); }
+    // A batch left unfinished by an edit that was refused (and caught) finishes here: the story
+    // stays whole. One left by a failure that goes on (out of memory half-way through an edit)
+    // marks the story half-made instead, as it does when finishing fails, for its owner to read
+    // afresh: an edit cut short leaves pieces and XML that no finishing can make agree.
+    ~EditBatch();
     EditBatch(const EditBatch&) = delete;
     EditBatch& operator=(const EditBatch&) = delete;
 
@@ -49,6 +52,7 @@ class EditBatch {
     // one are not made (yet, or an edit threw).
     bool ascending_ = false;
     std::size_t unmade_ = 0;
+    int failuresBefore_; // the failures going on when the batch began
 };
 
 } // namespace kv::word

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace kv::word {
 
@@ -257,37 +258,74 @@ void SettledDocument::applyEdits(std::vector<Edit> edits, const FormatChange& ch
     }
     firstPart.push_back(plan.size());
     countChange();
-    EditBatch batch(story_, edits.size());
-    for (std::size_t i = edits.size(); i-- > 0;) {
-        if (edits[i].formatOnly) {
-            batch.format(edits[i].start, edits[i].end, change);
-            continue;
+    changeOrPutBack([&] {
+        EditBatch batch(story_, edits.size());
+        for (std::size_t i = edits.size(); i-- > 0;) {
+            if (edits[i].formatOnly) {
+                batch.format(edits[i].start, edits[i].end, change);
+                continue;
+            }
+            for (std::size_t k = firstPart[i]; k < firstPart[i + 1]; ++k) {
+                auto& [span, part] = plan[k];
+                const std::size_t newLength = part.size();
+                const FormatChange kept = keepingLook(change, span.first, span.second, part);
+                batch.replace(span.first, span.second, std::move(part), kept);
+                shiftSpans(span.first, span.second, newLength);
+            }
         }
-        for (std::size_t k = firstPart[i]; k < firstPart[i + 1]; ++k) {
-            auto& [span, part] = plan[k];
-            const std::size_t newLength = part.size();
-            const FormatChange kept = keepingLook(change, span.first, span.second, part);
-            batch.replace(span.first, span.second, std::move(part), kept);
-            shiftSpans(span.first, span.second, newLength);
-        }
-    }
-    batch.finish();
+        batch.finish();
+    });
 }
 
 void SettledDocument::makeCountedEdits(std::vector<CountedEdit> edits,
                                        const std::vector<FormatChange>& looks) {
-    EditBatch batch(story_, edits.size());
-    batch.replaceAll(std::move(edits), looks);
-    batch.finish();
+    changeOrPutBack([&] {
+        EditBatch batch(story_, edits.size());
+        batch.replaceAll(std::move(edits), looks);
+        batch.finish();
+    });
 }
 
 void SettledDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
     end = std::min(end, length());
     if (start >= end || change.empty()) return;
     countChange();
-    EditBatch batch(story_, 1);
-    batch.format(start, end, change);
-    batch.finish();
+    changeOrPutBack([&] {
+        EditBatch batch(story_, 1);
+        batch.format(start, end, change);
+        batch.finish();
+    });
+}
+
+template <class Edit> void SettledDocument::changeOrPutBack(Edit edit) {
+    try {
+        edit();
+    } catch (const std::bad_alloc&) {
+        putBackOpenChange();
+        throwOutOfMemory(ChangeOutOfMemory);
+    } catch (...) {
+        // Not a failure an edit may meet (a fault of the program): the document is whole all the same.
+        if (story_.halfMade()) putBackOpenChange();
+        throw;
+    }
+}
+
+bool SettledDocument::putBackOpenChange() {
+    if (!batchOpen_ || undo_.empty()) return false;
+    // The change's memory goes first: reading the copy back takes about as much again.
+    story_.clear();
+    main_.reset();
+    try {
+        undo();
+    } catch (...) {
+        story_.clear();
+        main_.reset();
+        closed_ = true;
+        ++revision_;
+        throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
+                         u"back as it was: it was closed.");
+    }
+    return true;
 }
 
 CharacterFormat SettledDocument::formatAt(std::size_t pos) const {

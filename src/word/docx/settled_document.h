@@ -84,6 +84,10 @@ class SettledDocument {
 
     // Undo: the first edit after closeUndoBatch() keeps the state before it.
     void closeUndoBatch() { batchOpen_ = false; }
+    // Puts the document back as it was when the open undo step began (its copy is taken off the
+    // list), for a long run of changes that failed half-way; false when no step is open. Should
+    // even that fail for want of memory, the document is closed and a failure says so.
+    bool putBackOpenChange();
     bool undo();
     void clearUndo();
     std::size_t undoCount() const { return undo_.size(); }
@@ -95,6 +99,9 @@ class SettledDocument {
 
   private:
     void load(DocxPackage package);
+    // Makes the edits of one change through an edit batch (edit). One that fails half-way puts
+    // the document back (putBackOpenChange); out of memory, a failure says so.
+    template <class Edit> void changeOrPutBack(Edit edit);
     void parseMain(const std::string& xml);
     void shiftSpans(std::size_t a, std::size_t b, std::size_t newLength);
     std::vector<std::pair<std::size_t, std::size_t>> gaps(std::size_t start, std::size_t end) const;

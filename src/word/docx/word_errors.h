@@ -23,4 +23,14 @@ inline constexpr long FileNotSaved = 5487;  // the document could not be saved t
     throw FailureError(number, std::move(description), u"Word");
 }
 
+inline constexpr char16_t ChangeOutOfMemory[] =
+    u"There is not enough memory to finish this change. The document is as it was before its changes "
+    u"began.";
+
+// A change the memory does not suffice for (failure_no::OutOfMemory): refused before it began, or
+// stopped and the document put back as it was.
+[[noreturn]] inline void throwOutOfMemory(Text description) {
+    throwWordError(failure_no::OutOfMemory, std::move(description));
+}
+
 } // namespace kv::word
