@@ -88,14 +88,15 @@ class DeflatedPart {
     DeflatedPart(const PartWriter& write, int level) : level_(level) {
         const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
         const unsigned helpers = std::clamp(cores - 1, 1u, MaxHelpers);
-        for (unsigned i = 0; i < helpers; ++i)
-            helpers_.emplace_back([this] { work(); });
+        helpers_.reserve(helpers);
         {
-            // The helpers end with this block, also when the writer throws.
+            // The helpers end with this block, also when the writer throws or a helper cannot start.
             struct Finishing {
                 DeflatedPart& part;
                 ~Finishing() { part.finish(); }
             } finishing{*this};
+            for (unsigned i = 0; i < helpers; ++i)
+                helpers_.emplace_back([this] { work(); });
             std::string chunk;
             write([&](const char* p, std::size_t n) {
                 while (n > 0) {
@@ -140,8 +141,14 @@ class DeflatedPart {
         std::unique_lock lock(mutex_);
         // A few chunks wait at most: the writer waits for the helpers, not the memory for both.
         changed_.wait(lock, [&] { return waiting_.size() < 2 * helpers_.size(); });
-        waiting_.push_back(done_.size());
+        // A chunk is waited for only once it is there (either list may fail to grow).
         done_.push_back({std::move(text), {}, 0, 0});
+        try {
+            waiting_.push_back(done_.size() - 1);
+        } catch (...) {
+            done_.pop_back();
+            throw;
+        }
         changed_.notify_all();
     }
 
