@@ -15,8 +15,8 @@
 #include "platform/x11/qt/x11_keys_on_close.h"
 #include "start_window/ui/start_window.h"
 #include "winkit/forms.h"
-#include "winkit/screen_metrics.h"
 #include "winkit/text_box_paste.h"
+#include "winkit/window_placement.h"
 
 #include <QApplication>
 #include <QWindow>

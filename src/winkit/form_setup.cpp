@@ -7,6 +7,8 @@
 #include "platform/qt/qt_text.h"
 
 #include <QFontDatabase>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 
 namespace kv {
@@ -91,6 +93,29 @@ bool IsFontInstalled(TextView name) {
         for (const QString& f : families)
             if (equalsFolded(fromQ(f), name)) return true;
         return false;
+    });
+}
+
+void RightJustifyMenuItem(QWidget* window, int position) {
+    skipOnFailure([&] {
+        if (!window) return;
+        QMenuBar* bar = nullptr;
+        if (auto* main = qobject_cast<QMainWindow*>(window))
+            bar = main->menuWidget() ? qobject_cast<QMenuBar*>(main->menuWidget()) : nullptr;
+        if (!bar) bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar) return;
+        const QList<QAction*> actions = bar->actions();
+        if (position < 0 || position >= actions.size()) return;
+        // Items on the right live in a small menu bar of their own in the bar's right corner.
+        auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+        if (!right) {
+            right = new QMenuBar(bar);
+            right->setObjectName(QStringLiteral("rightJustifiedItems"));
+            bar->setCornerWidget(right, Qt::TopRightCorner);
+        }
+        QAction* item = actions[position];
+        bar->removeAction(item);
+        right->addAction(item);
     });
 }
 

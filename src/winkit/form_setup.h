@@ -1,5 +1,5 @@
-// The common load step of the tool windows: visual styles, the typing main window's icon and the
-// caption suffix " | 5.0.0, March 2024".
+// The common load step of the tool windows: visual styles, the typing main window's icon, the
+// caption suffix " | 5.0.0, March 2024", the menu bar's right-hand item.
 #pragma once
 
 #include "base/text.h"
@@ -42,6 +42,10 @@ void SetUpFormIconCaption(QWidget* window);
 
 // Centres the window on its owner (its parent widget), or on its screen when it has none.
 void centreOnOwner(QWidget* window);
+
+// Moves the window's top-level menu item at the 0-based position to the right end of its menu
+// bar. Without a menu bar or an item there nothing changes.
+void RightJustifyMenuItem(QWidget* window, int position);
 
 // Tab visits the controls in this order, as they stand on the screen (top to bottom, left to
 // right), where the order they were made in differs.

@@ -7,10 +7,13 @@
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
+#include "winkit/window_text.h"
 
 #include <QAbstractItemView>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -269,6 +272,32 @@ TEST(FormRegistryTest, IsFormLoadedByNameIgnoringCase) {
     EXPECT_FALSE(forms::IsFormLoaded(QStringLiteral("probe")));
     EXPECT_EQ(forms::instance<Probe>().loads, 1); // created afresh
     forms::unload<Probe>();
+}
+
+TEST(WindowTextTest, WindowTextPart) {
+    QWidget notepad;
+    notepad.setWindowTitle(QStringLiteral("Notepad"));
+    const Text handle = numberText(static_cast<long long>(windowHandleNumber(&notepad)));
+    EXPECT_EQ(GetWindowTextPart(&notepad, 1, 3), handle + u" - Not ");
+    EXPECT_EQ(GetWindowTextPart(&notepad, 5, 99), handle + u" - pad ");
+    EXPECT_EQ(GetWindowTextPart(&notepad, 0, 3), u""); // a failing last step gives an empty text
+    QWidget untitled;
+    EXPECT_EQ(GetWindowTextPart(&untitled, 1, 3),
+              numberText(static_cast<long long>(windowHandleNumber(&untitled))) + u" - No Text FOUND!");
+}
+
+TEST(WindowSetUpTest, RightJustifyMenuItem) {
+    QMainWindow w;
+    QMenuBar* bar = w.menuBar();
+    bar->addMenu(QStringLiteral("File"));
+    QMenu* help = bar->addMenu(QStringLiteral("Help"));
+    RightJustifyMenuItem(&w, 5); // no item there: nothing changes
+    EXPECT_EQ(bar->actions().size(), 2);
+    RightJustifyMenuItem(&w, 1);
+    ASSERT_EQ(bar->actions().size(), 1);
+    auto* right = qobject_cast<QMenuBar*>(bar->cornerWidget(Qt::TopRightCorner));
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->actions().front(), help->menuAction());
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
 #include "winkit/grid_helpers.h"
-#include "winkit/screen_metrics.h"
+#include "winkit/window_placement.h"
+#include "winkit/window_text.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

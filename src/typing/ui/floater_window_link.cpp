@@ -2,7 +2,7 @@
 
 #include "typing/ui/typing_main_window.h"
 #include "winkit/forms.h"
-#include "winkit/screen_metrics.h"
+#include "winkit/window_placement.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "typing/tray_icons.h"
 #include "typing/typing_on_off.h"
 #include "winkit/forms.h"
-#include "winkit/screen_metrics.h"
+#include "winkit/window_placement.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -44,6 +44,7 @@
 #include "winkit/forms.h"
 #include "winkit/rich_text_helpers.h"
 #include "winkit/screen_metrics.h"
+#include "winkit/window_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>

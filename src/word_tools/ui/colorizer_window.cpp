@@ -6,7 +6,6 @@
 #include "platform/qt/qt_text.h"
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
-#include "winkit/screen_metrics.h"
 #include "word_tools/colorizer_passes.h"
 #include "word_tools/colorizer_settings.h"
 #include "word_tools/ui/tool_links.h"
@@ -156,7 +155,6 @@ void frmColorizer::load() {
         lbxRequire->addItem(QStringLiteral("User Requirement 1"));
         lbxRequire->addItem(QStringLiteral("User Requirement 2"));
         lbxRequire->setCurrentRow(1);
-        AfterFormLoad(this);
     });
 }
 

@@ -13,7 +13,7 @@
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
-#include "winkit/screen_metrics.h"
+#include "winkit/window_placement.h"
 #include "word_tools/convert_commands.h"
 #include "word_tools/converter_lists.h"
 #include "word_tools/ui/tool_links.h"
