@@ -6,6 +6,7 @@
 #include "engine/fixed_engine_settings.h"
 #include "engine/text_screen.h"
 #include "engine/transliteration_engine.h"
+#include "tool_support/tool_support.h"
 
 #include <cstdio>
 #include <fstream>
@@ -64,6 +65,9 @@ class Typist {
     TransliterationEngine engine_;
 };
 
+constexpr char Usage[] = "usage: cluster-table OUTPUT\n"
+                         "Writes the cluster dictionary's readable source to OUTPUT.\n";
+
 struct Found {
     std::string keys;
     std::size_t order;
@@ -72,10 +76,12 @@ struct Found {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: cluster-table OUTPUT\n");
-        return 2;
-    }
+    if (kv::tools::printUsageIfAsked(argc, argv, Usage)) return 0;
+    if (argc != 2)
+        return kv::tools::usageError("cluster-table", argc < 2 ? "no OUTPUT given" : "too many arguments",
+                                     Usage);
+    if (kv::tools::isOption(argv[1]))
+        return kv::tools::usageError("cluster-table", std::string("unknown option ") + argv[1], Usage);
     Typist typist;
     std::map<Text, Found> clusters;
     std::size_t order = 0;

@@ -14,10 +14,10 @@
 #include "large_pages.h"
 #include "whole_letters.h"
 
-#include "core/app_paths.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
+#include "tool_support/tool_support.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
@@ -152,10 +152,7 @@ int main(int argc, char** argv) {
     keepFreedMemory();
     kv::tools::askLargePagesForTheHeap();
 
-    // The program's data folder: beside this tool, or beside the program file one folder up
-    // (build/Rizu for build/tools/convert-docx).
-    const fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-    kv::setProgramFolder(kv::fromUtf8((fs::exists(self / "Rizu") ? self : self.parent_path()).string()));
+    kv::tools::useProgramFolderOfTool();
     kv::registerPackedResources();
     wt::ConverterData data;
     try {

@@ -21,11 +21,11 @@
 // as the window does: its dictionary words and backquoted parts may cross any line. An output that
 // cannot be written is said on the standard error, and the exit status is 1.
 #include "base/text.h"
-#include "core/app_paths.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "start_window/tanglish_conversion.h"
+#include "tool_support/tool_support.h"
 #include "translit_tools/reverse_engine.h"
 #include "translit_tools/reverse_transliteration.h"
 #include "word_tools/conversion_tables.h"
@@ -612,10 +612,7 @@ int run(int argc, char** argv) {
     if (!reverse && boxGiven)
         return usage("--numerals, --signs and --backquotes are options of reverse-transliterate");
 
-    // The data folder beside the tool, or beside the program file one folder up.
-    fs::path self = fs::read_symlink("/proc/self/exe").parent_path();
-    fs::path base = fs::exists(self / "Rizu") ? self : self.parent_path();
-    kv::setProgramFolder(kv::fromUtf8(base.string()));
+    kv::tools::useProgramFolderOfTool();
 
     kv::platform::MemoryResources fromDir;
     if (tableDir) {

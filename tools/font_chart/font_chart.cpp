@@ -9,6 +9,7 @@
 // text as the Windows-1252 characters of its bytes, Unicode Tamil as it is; this is how a word is
 // seen in the font.
 #include "base/text.h"
+#include "tool_support/tool_support.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -29,6 +30,12 @@ namespace {
 constexpr int Cell = 48;    // pixels per chart cell
 constexpr int GlyphPx = 32; // the glyphs' size
 constexpr int LinePx = 48;  // the size of drawn lines unless given: large enough for OCR
+
+constexpr char Usage[] =
+    "usage: font-chart FONT [IMAGE.pgm]\n"
+    "       font-chart FONT --draw FOLDER [PIXELS]\n"
+    "The byte chart of a legacy font on standard output (its glyphs drawn into IMAGE), or\n"
+    "each line of standard input drawn in the font into FOLDER/0001.pgm and on.\n";
 
 void drawGlyph(FT_Face face, unsigned glyph, std::vector<unsigned char>& image, int width, int x0, int y0) {
     if (!glyph || FT_Load_Glyph(face, glyph, FT_LOAD_RENDER)) return;
@@ -108,24 +115,44 @@ int drawLines(FT_Face face, int px, const std::string& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool draw = (argc == 4 || argc == 5) && std::string(argv[2]) == "--draw";
-    const int px = argc == 5 ? std::atoi(argv[4]) : LinePx;
-    if (argc < 2 || argc > 3 + 2 * int(draw) || px < 8 || px > 512) {
-        std::fprintf(stderr,
-                     "usage: font-chart FONT [IMAGE.pgm]\n       font-chart FONT --draw FOLDER [PIXELS]\n");
-        return 2;
+    if (kv::tools::printUsageIfAsked(argc, argv, Usage)) return 0;
+    std::vector<std::string> words; // FONT and what follows it, --draw apart
+    bool draw = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--draw" && !draw && words.size() == 1)
+            draw = true;
+        else if (a == "--draw")
+            return kv::tools::usageError("font-chart", "--draw comes once, right after FONT", Usage);
+        else if (kv::tools::isOption(a))
+            return kv::tools::usageError("font-chart", "unknown option " + a, Usage);
+        else
+            words.push_back(a);
     }
+    if (words.empty()) return kv::tools::usageError("font-chart", "no FONT given", Usage);
+    if (draw && words.size() == 1) return kv::tools::usageError("font-chart", "--draw takes a FOLDER", Usage);
+    if (words.size() > (draw ? 3u : 2u))
+        return kv::tools::usageError("font-chart", "too many arguments", Usage);
+    int px = LinePx;
+    if (draw && words.size() == 3) {
+        char* end = nullptr;
+        const long given = std::strtol(words[2].c_str(), &end, 10);
+        if (*end || given < 8 || given > 512)
+            return kv::tools::usageError("font-chart", "PIXELS is a whole number from 8 to 512", Usage);
+        px = int(given);
+    }
+    const std::string& fontFile = words[0];
     FT_Library lib;
     FT_Face face;
-    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, argv[1], 0, &face)) {
-        std::fprintf(stderr, "font-chart: cannot read %s\n", argv[1]);
+    if (FT_Init_FreeType(&lib) || FT_New_Face(lib, fontFile.c_str(), 0, &face)) {
+        std::fprintf(stderr, "font-chart: cannot read %s\n", fontFile.c_str());
         return 1;
     }
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     FT_Set_Pixel_Sizes(face, 0, GlyphPx);
     if (draw) {
         FT_Set_Pixel_Sizes(face, 0, FT_UInt(px));
-        const int result = drawLines(face, px, argv[3]);
+        const int result = drawLines(face, px, words[1]);
         FT_Done_Face(face);
         FT_Done_FreeType(lib);
         return result;
@@ -147,8 +174,8 @@ int main(int argc, char** argv) {
                     glyph && t != tamil.end() ? t->second.c_str() : "");
         drawGlyph(face, glyph, image, width, (b % 16) * Cell, (b / 16 - 2) * Cell);
     }
-    if (argc == 3 && !writePgm(argv[2], image, width, height)) {
-        std::fprintf(stderr, "font-chart: cannot write %s\n", argv[2]);
+    if (words.size() == 2 && !writePgm(words[1], image, width, height)) {
+        std::fprintf(stderr, "font-chart: cannot write %s\n", words[1].c_str());
         return 1;
     }
     FT_Done_Face(face);

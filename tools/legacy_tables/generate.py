@@ -17,8 +17,8 @@ Tests check them all against those independent sources.
 
 Usage: tools/legacy_tables/generate.py [DATA_TABLES_DIR]
 """
+import argparse
 import os
-import sys
 
 VIRAMA = '\u0BCD'
 AA, I, II, U, UU = '\u0BBE', '\u0BBF', '\u0BC0', '\u0BC1', '\u0BC2'
@@ -476,8 +476,10 @@ def write_table(path, title, sections):
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), '..', '..', 'data',
-                                                               'tables')
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument('out', nargs='?', metavar='DATA_TABLES_DIR',
+                        default=os.path.join(os.path.dirname(__file__), '..', '..', 'data', 'tables'))
+    out = parser.parse_args().out
     quote_lines = ['Unicode']
     for enc in sorted(ENCODINGS, key=lambda e: e.index):
         charted = isinstance(enc, ChartEncoding)

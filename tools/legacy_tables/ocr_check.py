@@ -122,16 +122,17 @@ def check(encoding, font, sample, tools, work, out, minimum):
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument('--words', type=int, default=1000)
     parser.add_argument('--seed', type=int, default=42)
     parser.add_argument('--min', type=float, default=99.0)
-    parser.add_argument('--out', default='ocr-check')
+    parser.add_argument('--out', help='the pictures of the words that fail (BUILD/ocr-check unless given)')
     parser.add_argument('--build', default=os.path.join(HERE, '..', '..', 'build'))
     parser.add_argument('pairs', nargs='+', metavar='ENCODING FONT')
     args = parser.parse_args()
     if len(args.pairs) % 2:
         parser.error('give an ENCODING and a FONT for each encoding')
+    args.out = args.out or os.path.join(args.build, 'ocr-check')
     pairs = list(zip(args.pairs[::2], args.pairs[1::2]))
 
     # What the set-up installs is told apart from the legacy fonts, which come from elsewhere.

@@ -9,6 +9,7 @@ and the script is refused when a value holds a code point its block does not ass
 
     python3 tools/lfk_maps/generate_maps.py   (from the repository root)
 """
+import argparse
 import os
 import sys
 import unicodedata
@@ -256,6 +257,7 @@ def list_text(lfks, count):
 
 
 def main():
+    argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter).parse_args()
     os.makedirs(MAP_FOLDER, exist_ok=True)
     os.makedirs(os.path.join(DATA, "inps"), exist_ok=True)
     lfks = ["Tamil-Unicode-PhoneticTransliteration", "Tamil-TSCII-PhoneticTransliteration"]

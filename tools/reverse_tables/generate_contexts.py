@@ -21,8 +21,8 @@ them back into the same letters:
   ch and s), PA after AAYTHAM is p (the engine writes AAYTHAM-PA as "f").
 Run:  python3 tools/reverse_tables/generate_contexts.py   (from the repository root, or give the output file)
 """
+import argparse
 import os
-import sys
 
 VIRAMA = "\u0BCD"
 VOWELS = "ஃஅஆஇஈஉஊஎஏஐஒஓஔ"
@@ -85,8 +85,10 @@ HEADER = [
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "tables", "ROVASH-102.txt")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("out", nargs="?", metavar="OUTPUT", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "tables", "ROVASH-102.txt"))
+    out = parser.parse_args().out
     rows = lines()
     keys = [k for k, _ in rows]
     assert len(rows) == 326 and len(set(keys)) == 326

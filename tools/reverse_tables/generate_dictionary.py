@@ -11,10 +11,10 @@ that even that spelling does not bring back is left out and counted.
 
 Run (after building):  python3 tools/reverse_tables/generate_dictionary.py BUILD_DIR [WORD_LIST]
 """
+import argparse
 import os
 import shutil
 import subprocess
-import sys
 import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -68,8 +68,12 @@ def run(tool, args, lines):
 
 
 def main():
-    build = sys.argv[1]
-    words = read_words(sys.argv[2] if len(sys.argv) > 2 else None)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", metavar="BUILD_DIR")
+    parser.add_argument("word_list", nargs="?", metavar="WORD_LIST")
+    args = parser.parse_args()
+    build = args.build
+    words = read_words(args.word_list)
     convert = os.path.join(build, "tools", "convert-text")
     type_keys = os.path.join(build, "tools", "type-keys")
     folder = tempfile.mkdtemp(prefix="reverse-tables-")

@@ -4,9 +4,9 @@
   check.py BUILD_DIR fuzz [COUNT]     random Tanglish words: table "GGG" 100 against type-keys
   check.py BUILD_DIR words FILE       Tamil words, one a line: round trip and type-keys of the Tanglish
 """
+import argparse
 import random
 import subprocess
-import sys
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -67,8 +67,13 @@ def words(build, path):
 
 
 if __name__ == "__main__":
-    build, what = sys.argv[1], sys.argv[2]
-    if what == "fuzz":
-        fuzz(build, int(sys.argv[3]) if len(sys.argv) > 3 else 5000)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", metavar="BUILD_DIR")
+    checks = parser.add_subparsers(dest="what", required=True, metavar="fuzz|words")
+    checks.add_parser("fuzz").add_argument("count", nargs="?", type=int, default=5000, metavar="COUNT")
+    checks.add_parser("words").add_argument("file", metavar="FILE")
+    args = parser.parse_args()
+    if args.what == "fuzz":
+        fuzz(args.build, args.count)
     else:
-        words(build, sys.argv[3])
+        words(args.build, args.file)

@@ -8,8 +8,8 @@ writes each Tamil word as keys that the scheme and the forward table both turn b
 Both tables are ordered replace-all lines, so the order below is part of their meaning.
 Run:  python3 tools/tanglish_tables/generate.py   (from the repository root, or give the output folder)
 """
+import argparse
 import os
-import sys
 
 VIRAMA = "\u0BCD"
 ZWNJ = "\u200C"
@@ -428,7 +428,10 @@ REVERSE_HEADER = [
 
 
 def main():
-    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "data", "tables")
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("root", nargs="?", metavar="OUTPUT_DIR",
+                        default=os.path.join(os.path.dirname(__file__), "..", "..", "data", "tables"))
+    root = parser.parse_args().root
     f = forward()
     with open(os.path.join(root, "GGG-100.txt"), "w", encoding="utf-8") as fh:
         fh.write(f.text(FORWARD_HEADER))

@@ -17,6 +17,7 @@
 #include "engine/text_screen.h"
 #include "engine/transliteration_engine.h"
 #include "map_keys.h"
+#include "tool_support/tool_support.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,24 +51,13 @@ class TracingScreen : public TextScreen {
     }
 };
 
-int usage(const char* problem) {
-    if (problem) std::cerr << "type-keys: " << problem << "\n";
-    std::cerr << "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]\n"
-                 "                 [--lfk KEY] [--map FILE] [--xmods FILE] [--ext-maps] [--alt-maps] "
-                 "[--copy-paste]\n"
-                 "                 < words\n";
-    return 2;
-}
+constexpr char Usage[] = "usage: type-keys [--option N]... [--numerals] [--silent-h] [--excel] [--trace]\n"
+                         "                 [--lfk KEY] [--map FILE] [--xmods FILE] [--ext-maps] [--alt-maps] "
+                         "[--copy-paste]\n"
+                         "                 < words\n";
 
-// The data folder of the program beside the tools folder (build/Rizu for build/tools/type-keys).
-// The data folder beside the tool, or beside the program file one folder up.
-void useProgramDataFolder() {
-    static bool chosen = false;
-    if (chosen) return;
-    chosen = true;
-    const Text tools = programFolder();
-    if (!std::filesystem::is_directory(toUtf8(rizuFolder())) && tools.rfind(u'/') != Text::npos)
-        setProgramFolder(FolderOfPath(tools));
+int usage(const std::string& problem) {
+    return kv::tools::usageError("type-keys", problem, Usage);
 }
 
 bool isLetterDigitOrPeriod(char16_t c) {
@@ -79,6 +69,7 @@ bool isLetterDigitOrPeriod(char16_t c) {
 int main(int argc, char** argv) {
     // A failure is reported as the program reports it (on standard error, with no window system).
     installProblemReporter();
+    if (kv::tools::printUsageIfAsked(argc, argv, Usage)) return 0;
     FixedEngineSettings settings;
     Text lfk(BuiltInTamilLfk);
     TracingScreen screen;
@@ -115,11 +106,8 @@ int main(int argc, char** argv) {
             settings.wordActive = true;
         } else if (arg == "--trace") {
             screen.tracing = true;
-        } else if (arg == "--help" || arg == "-h") {
-            usage(nullptr);
-            return 0;
         } else {
-            return usage(("unknown argument " + arg).c_str());
+            return usage("unknown argument " + arg);
         }
     }
     screen.clusterBackspace = settings.excel != 0;
@@ -130,14 +118,13 @@ int main(int argc, char** argv) {
     engine.InitTransliterator();
     if (!xmodsFile.empty()) engine.loadXmodsFileFrom(xmodsFile);
     const bool builtIn = lfk == BuiltInTamilLfk;
-    if (!builtIn || !mapFile.empty()) useProgramDataFolder();
+    if (!builtIn || !mapFile.empty()) kv::tools::useProgramFolderOfTool();
     const bool byMap = (!builtIn || !mapFile.empty()) && tools::startMapLfk(engine, lfk, mapFile);
-    if (!mapFile.empty() && !byMap) return usage(("no map file " + toUtf8(mapFile)).c_str());
+    if (!mapFile.empty() && !byMap) return usage("no map file " + toUtf8(mapFile));
     if (!builtIn && !byMap) {
-        useProgramDataFolder();
         const Text dataFile =
             rizuFolder() + u"Dored Edivuv Edori/koLFKs-txts-xmls/KorvelPlus-" + lfk + u".txt";
-        if (!fileExists(dataFile)) return usage(("no data file for the LFK " + toUtf8(lfk)).c_str());
+        if (!fileExists(dataFile)) return usage("no data file for the LFK " + toUtf8(lfk));
         engine.SetTypingLanguageNU(0);
         engine.LoadNuDataFile(dataFile);
     }

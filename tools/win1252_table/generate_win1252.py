@@ -10,8 +10,8 @@ Unicode name, their ISO 6429 names.
 
 Usage: tools/win1252_table/generate_win1252.py [OUTPUT]
 """
+import argparse
 import pathlib
-import sys
 import unicodedata
 
 CONTROL_NAMES = {
@@ -40,7 +40,10 @@ def line(byte):
 
 def main():
     root = pathlib.Path(__file__).resolve().parents[2]
-    out = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else root / "data/Rizu/Techs/inps/win1252.txt"
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("out", nargs="?", type=pathlib.Path, metavar="OUTPUT",
+                        default=root / "data/Rizu/Techs/inps/win1252.txt")
+    out = parser.parse_args().out
     text = "\r\n".join(line(b) for b in range(256))
     out.write_bytes(b"\xff\xfe" + text.encode("utf-16-le"))
 

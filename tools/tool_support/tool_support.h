@@ -1,0 +1,23 @@
+// What every developer tool does alike: it answers --help and -h with its usage on standard output
+// and does nothing else, refuses what it does not know with its usage on standard error (exit 2),
+// and finds the program's data folder from where the tool file stands.
+#pragma once
+
+#include <string_view>
+
+namespace kv::tools {
+
+// True when an argument is --help or -h; the usage has then been printed on standard output.
+bool printUsageIfAsked(int argc, char** argv, std::string_view usage);
+
+// Prints "TOOL: why" and the usage on standard error and gives 2, a usage error's exit status.
+int usageError(std::string_view tool, std::string_view why, std::string_view usage);
+
+// True for an argument that reads as an option: a "-" and more.
+bool isOption(std::string_view argument);
+
+// Makes the program folder the one the data folder "Rizu" stands in: the tool's own folder, or the
+// folder above it (build/ for build/tools/NAME, where the program file is build/Korvel++).
+void useProgramFolderOfTool();
+
+} // namespace kv::tools
