@@ -127,6 +127,9 @@ inline long GetGeneralSetting(GeneralSetting setting) {
 }
 // The "Your choice" text of general setting n (rows 9 to 12 are read by its first character).
 Text generalSettingChoiceText(long n);
+inline Text generalSettingChoiceText(GeneralSetting setting) {
+    return generalSettingChoiceText(static_cast<long>(setting));
+}
 
 // The startup link: an XDG autostart desktop entry that starts the program when the user logs in.
 inline constexpr TextView StartupLinkName = u"KorvelPP.desktop";

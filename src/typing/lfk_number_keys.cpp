@@ -64,8 +64,11 @@ long mainWindowSelectKeyOfChoice(long row, TextView choice) {
 }
 
 void SetLfkSelectKeysFromSettings() {
-    for (long row = 10; row <= 12; ++row)
-        SetLfkSelectKey(row - 9, mainWindowSelectKeyOfChoice(row, generalSettingChoiceText(row)));
+    // The three select-key settings stand in a row, for slots 1 to 3.
+    constexpr long first = static_cast<long>(GeneralSetting::LfkSelectKeyPrintScreen);
+    constexpr long last = static_cast<long>(GeneralSetting::LfkSelectKeyModifier);
+    for (long row = first; row <= last; ++row)
+        SetLfkSelectKey(row - first + 1, mainWindowSelectKeyOfChoice(row, generalSettingChoiceText(row)));
 }
 
 void NoticeSelectKeyHeldElsewhere(long key) {

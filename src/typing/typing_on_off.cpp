@@ -73,7 +73,8 @@ Text legacyFontDataPath() {
 // The typing-on or typing-off notice when the mode's setting asks for it and the finalizer is not
 // in front.
 void mayNotify(int kind, long wanted) {
-    const long setting = GetGeneralSetting(singleApplication() ? 14 : 13);
+    const long setting = GetGeneralSetting(singleApplication() ? GeneralSetting::NoticesSingleApp
+                                                               : GeneralSetting::NoticesAllApps);
     if (setting != wanted && setting != 3) return;
     TypingWindows* w = windows();
     if (w && !w->isFinalizerInFront()) w->showNotification(kind);

@@ -28,8 +28,10 @@ void startStop() {
     ToggleGlobalTyping();
 }
 
-Text settingNineFirst() {
-    return generalSettingChoiceText(9).substr(0, 1);
+// The tray click's choice by its first character: "1" a left click, "0" a middle click starts or
+// stops typing.
+Text trayClickTogglesChoice() {
+    return generalSettingChoiceText(GeneralSetting::TrayClickToggles).substr(0, 1);
 }
 
 } // namespace
@@ -77,13 +79,13 @@ void frmTm::trayMessage(long message) {
         if (m && m->closePromptVisible()) return;
         switch (message) {
         case platform::TrayLeftButtonUp:
-            if (settingNineFirst() == u"1")
+            if (trayClickTogglesChoice() == u"1")
                 startStop();
             else
                 mniTrayHide_Click();
             break;
         case platform::TrayMiddleButtonDown:
-            if (settingNineFirst() == u"0")
+            if (trayClickTogglesChoice() == u"0")
                 startStop();
             else
                 mniTrayHide_Click();
