@@ -151,7 +151,7 @@ void frmColorizer::load() {
     reportOnFailure(u"Clrzr-load", [&] {
         SetUpFormCaption(this);
         baseFolder = GetBaseFolder(FolderName);
-        RizuFolder = GetParentFolder(baseFolder);
+        linksFolder = GetParentFolder(baseFolder);
         lbxRequire->addItem(QStringLiteral("User Requirement 1"));
         lbxRequire->addItem(QStringLiteral("User Requirement 2"));
         lbxRequire->setCurrentRow(1);
@@ -168,7 +168,7 @@ void frmColorizer::cmdColorize_Click() {
 }
 
 void frmColorizer::cmdAboutHelp_Click(int index) {
-    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, RizuFolder, index); });
+    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, linksFolder, index); });
 }
 
 void frmColorizer::lblLove_Click(int) {

@@ -24,8 +24,8 @@ class frmColorizer : public QWidget {
     bool hidesOnClose() const { return false; }
     static constexpr bool closesOnEscape = true;
 
-    Text baseFolder; // the colorizer's data folder, ending in "/"
-    Text RizuFolder; // the data folder, its parent
+    Text baseFolder;  // the colorizer's data folder, ending in "/"
+    Text linksFolder; // the data folder (its parent), where the License, About and Help links lead
 
     QLabel* imgColorizer;
     widgets::CommandButton* cmdColorize;

@@ -323,7 +323,7 @@ void frmConverter::load() {
     reportOnFailure(u"App Load", [&] {
         SetUpForm(this, true, false);
         ConverterDataFolder = converterDataFolder();
-        RizuFolder = GetParentFolder(ConverterDataFolder);
+        linksFolder = GetParentFolder(ConverterDataFolder);
         setWindowTitle(windowTitle() + QStringLiteral(" | '") + toQ(u"கொர்வேல்") + QStringLiteral("'") +
                        toQ(u"யின் தமிழ் எழுத்துரு மாற்றி") + QStringLiteral(" | ") +
                        QString::fromLatin1(KAVIREL_VERSION_TEXT) + QStringLiteral(", ") +
@@ -641,7 +641,7 @@ void frmConverter::showAbout(const char16_t* tag) {
 }
 
 void frmConverter::cmdAboutHelp_Click(int index) {
-    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, RizuFolder, index); });
+    reportOnFailure(u"Ahc", [&] { openLicenseAboutOrHelp(this, linksFolder, index); });
 }
 
 void frmConverter::lblLove_Click(int) {

@@ -31,8 +31,8 @@ class frmConverter : public QWidget {
     bool hidesOnClose() const { return false; }
     static constexpr bool closesOnEscape = true;
 
-    Text ConverterDataFolder; // the converter's data folder, ending in "/"
-    Text RizuFolder;
+    Text ConverterDataFolder;   // the converter's data folder, ending in "/"
+    Text linksFolder;           // the data folder (its parent), where the License, About and Help links lead
     std::vector<Text> WinFonts; // 0: the header line, then one per installed font ("" for "@" names)
     bool IsLoaded = false;
     bool UseFreshWord = false; // the last Convert's probe, which CQ converts by (it has none)

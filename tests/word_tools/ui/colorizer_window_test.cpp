@@ -72,7 +72,7 @@ TEST_F(ColorizerWindow, AFreshWindowAsDesigned) {
     EXPECT_EQ(w.lblwPerc->text(), QStringLiteral("100%"));
     EXPECT_EQ(w.cmdColorize->caption(), QStringLiteral("Colorize Sanskrit Tamil"));
     EXPECT_EQ(w.baseFolder, program.rizuPath("Sanskrit Tamil Colorizer/"));
-    EXPECT_EQ(w.RizuFolder, program.rizuPath(""));
+    EXPECT_EQ(w.linksFolder, program.rizuPath(""));
     EXPECT_EQ(w.size(), QSize(409, 221));
     EXPECT_FALSE(w.imgColorizer->pixmap().isNull());
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
