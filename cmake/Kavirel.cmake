@@ -209,10 +209,12 @@ function(kavirel_write_build_paths)
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/kavirel-build-paths.txt CONTENT "${content}")
 endfunction()
 
-# Golden runs of the type-keys tool: each RUN is "name|flags"; the tool types data/NAME.txt of the
-# calling folder and its output must equal data/NAME.expected.txt.
+# Golden runs of the type-keys tool, labelled LABEL: each RUN is "name|flags"; the tool types
+# data/NAME.txt of the calling folder and its output must equal data/NAME.expected.txt.
+# Usage: kavirel_type_keys_golden(PREFIX LABEL label RUNS run...)
 function(kavirel_type_keys_golden prefix)
-  foreach(run IN LISTS ARGN)
+  cmake_parse_arguments(G "" "LABEL" "RUNS" ${ARGN})
+  foreach(run IN LISTS G_RUNS)
     string(REPLACE "|" ";" parts "${run}")
     list(GET parts 0 name)
     list(GET parts 1 flags)
@@ -221,6 +223,6 @@ function(kavirel_type_keys_golden prefix)
                      -DINPUT=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.txt
                      -DEXPECTED=${CMAKE_CURRENT_SOURCE_DIR}/data/${name}.expected.txt
                      -P ${PROJECT_SOURCE_DIR}/tests/engine/run_type_keys.cmake)
-    set_tests_properties(${prefix}_${name} PROPERTIES TIMEOUT ${KAVIREL_TEST_TIMEOUT})
+    set_tests_properties(${prefix}_${name} PROPERTIES LABELS "${G_LABEL}" TIMEOUT ${KAVIREL_TEST_TIMEOUT})
   endforeach()
 endfunction()
