@@ -26,6 +26,7 @@ bool isTamil(char16_t c) {
 bool isOtherLetter(char16_t c) {
     if (c < 0x80) return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
     if (c < 0xC0 || c == 0xD7 || c == 0xF7 || isTamil(c)) return false;
+    if (c >= 0x0226 && c <= 0x0253) return false; // the converter's placeholders stand for marks
     if (c >= 0x2000 && c <= 0x2BFF) return false; // punctuation, symbols, arrows
     if (c >= 0x3000 && c <= 0x303F) return false; // CJK punctuation
     if (c >= 0xD800 && c <= 0xDFFF) return false; // emoji and the other supplementary signs

@@ -371,33 +371,34 @@ Text unicodeFont(const ConverterChoices& c) {
 }
 
 // The table's punctuation lines run over the stretches of `scope` that are Tamil words, when other
-// words there hold what they find: each line on a range of its own (set up by `setUp`), moved from
-// stretch to stretch, the last stretch first, so that no edit moves a stretch still to come. False,
-// and nothing done, when the lines may run over the whole scope as the others do.
+// words there hold what they find: each line on a range of its own (set up by `setUp`), over the
+// stretches of its own marks (few where English text seldom holds them), the last stretch first, so
+// that no edit moves a stretch still to come. False, and nothing done, when the lines may run over
+// the whole scope as the others do.
 bool runPunctuationLines(const RangePtr& scope, const ParsedRuleTable& t,
                          const std::function<void(word::WordRange&, long)>& setUp, bool& found) {
     if (t.PunctuationLines == 0) return false;
+    const auto whole = [](const std::vector<TextStretch>& stretches, const Text& text) {
+        return stretches.size() == 1 && stretches[0] == TextStretch{0, text.size()};
+    };
     Text marks;
     for (long j = 0; j < t.PunctuationLines; ++j)
         marks += t.Finds[std::size_t(j)];
-    const Text text = scope->Text();
-    const std::vector<TextStretch> stretches = tamilPunctuationStretches(text, marks);
-    if (stretches.size() == 1 && stretches[0] == TextStretch{0, text.size()}) return false;
-    std::vector<RangePtr> lines;
-    for (long j = 0; j < t.PunctuationLines; ++j) {
-        lines.push_back(scope->Duplicate());
-        setUp(*lines.back(), j);
-    }
+    Text text = scope->Text();
+    if (whole(tamilPunctuationStretches(text, marks), text)) return false;
     const long base = scope->Start();
-    const RangePtr stretch = scope->Duplicate(); // moves with the edits in it
-    for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
-        stretch->SetStart(base + long(s->start));
-        stretch->SetEnd(base + long(s->end));
-        for (const RangePtr& line : lines) {
-            line->SetStart(stretch->Start());
-            line->SetEnd(stretch->End());
-            if (line->Find().Execute(word::wdReplaceAll)) found = true;
+    for (long j = 0; j < t.PunctuationLines; ++j) {
+        const RangePtr line = scope->Duplicate();
+        setUp(*line, j);
+        bool changed = false;
+        const std::vector<TextStretch> stretches = tamilPunctuationStretches(text, t.Finds[std::size_t(j)]);
+        for (auto s = stretches.rbegin(); s != stretches.rend(); ++s) {
+            line->SetStart(base + long(s->start));
+            line->SetEnd(base + long(s->end));
+            if (line->Find().Execute(word::wdReplaceAll)) changed = found = true;
         }
+        // The next line's stretches are found in the text this one left.
+        if (changed && j + 1 < t.PunctuationLines) text = scope->Text();
     }
     return true;
 }

@@ -91,29 +91,36 @@ TEST_F(MixedDocuments, UnicodeToLegacyLeavesTextAlreadyInTheEncodingsFontsAlone)
     const std::string bamini = ",e;jpa ,yq;if jkpo;"; // the same words in Bamini: "," is I, ";" the pulli
     ASSERT_EQ(toUtf8(toLegacy(BaminiIndex, unicode)), bamini);
     // Bamini text in the encoding's default font and in another of its fonts, with its quote glyphs
-    // and its own glyphs for the semicolon and the comma, around a paragraph of Unicode Tamil.
+    // and its own glyphs for the semicolon and the comma, around a paragraph of Unicode Tamil and
+    // English with the same marks.
+    const std::string english = " said \"yes\", ok;";
     const fs::path in =
         write("mixed.docx", "[[{\"text\":\"" + bamini +
                                 "\",\"font\":\"Bamini\"}],"
                                 "[{\"text\":" +
                                 kv::test::jsonString(unicode) +
-                                ",\"font\":\"Lohit Tamil\",\"cs\":\"Lohit Tamil\"}],"
+                                ",\"font\":\"Lohit Tamil\",\"cs\":\"Lohit Tamil\"},"
+                                "{\"text\":" +
+                                kv::test::jsonString(fromUtf8(english)) +
+                                ",\"font\":\"Arial\"}],"
                                 "[{\"text\":\"'jkpo;' @ > \\\"k\\\"\",\"font\":\"Baamini\"}]]");
     const std::vector<Paragraph> before = paragraphs(in);
     ASSERT_EQ(before.size(), 3u);
     const fs::path out = dir / "bamini.docx";
     // The whole document, and a selection of its first two paragraphs.
-    const std::size_t second = bamini.size() + 1 + unicode.size();
+    const std::size_t second = bamini.size() + 1 + unicode.size() + english.size();
     for (const std::string& selection : {std::string(), "--selection 0 " + std::to_string(second)}) {
         SCOPED_TRACE(selection);
         EXPECT_TRUE(convert("--from Unicode --to Bamini " + selection, in, out).ends_with("exit 0\n"));
         const std::vector<Paragraph> after = paragraphs(out);
         ASSERT_EQ(after.size(), 3u);
         EXPECT_EQ(after[0], before[0]);
-        EXPECT_EQ(textOf(after[1]), bamini);
-        for (const RunFields& r : after[1]) {
-            if (r[TextField].find_first_not_of(' ') != std::string::npos) {
-                EXPECT_EQ(r[Ascii], "Bamini") << r[TextField];
+        EXPECT_EQ(textOf(after[1]), bamini + english);
+        ASSERT_FALSE(after[1].empty());
+        EXPECT_EQ(after[1].back(), before[1].back());
+        for (std::size_t r = 0; r + 1 < after[1].size(); ++r) {
+            if (after[1][r][TextField].find_first_not_of(' ') != std::string::npos) {
+                EXPECT_EQ(after[1][r][Ascii], "Bamini") << after[1][r][TextField];
             }
         }
         EXPECT_EQ(after[2], before[2]);
