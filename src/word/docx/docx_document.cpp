@@ -42,6 +42,7 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
         return std::nullopt;
     }
     if (held_ && (held_->full() || !(held_->criteria() == criteria && held_->change() == change))) settle();
+    if (!held_) doc_.checkRoomFor(0, doc_.length());
     try {
         if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
         if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;

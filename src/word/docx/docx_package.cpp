@@ -13,6 +13,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -43,12 +45,10 @@ std::string sizeText(std::size_t bytes) {
     return bytes >= (1u << 20) ? std::to_string(bytes >> 20) + " MB" : std::to_string(bytes >> 10) + " KB";
 }
 
-// The memory the parts of a package may take in all, past the fixed limits.
-std::size_t memoryBudget(const PackageLimits& limits) {
-    if (limits.memoryBytes) return limits.memoryBytes;
-    const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0) return 0;
-    return std::size_t(pages) / 4 * std::size_t(pageSize);
+// What opening may take: the limits' own figure, or what the process has left.
+MemoryLeft openingBudget(const PackageLimits& limits) {
+    if (limits.memoryBytes) return {limits.memoryBytes, limits.memoryBytes};
+    return memoryLeft();
 }
 
 struct ArchiveCloser {
@@ -265,6 +265,41 @@ class DeflatedPart {
 
 } // namespace
 
+MemoryLeft memoryLeft() {
+    MemoryLeft left;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        // The first figure of statm: the pages the process maps now.
+        std::size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const std::size_t mapped = pages * std::size_t(::sysconf(_SC_PAGESIZE));
+        left.addressSpace = limit.rlim_cur > mapped ? std::size_t(limit.rlim_cur) - mapped : 0;
+    }
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string key; meminfo >> key;) {
+        std::size_t kb = 0;
+        meminfo >> kb;
+        if (key == "MemAvailable:") {
+            left.available = kb << 10;
+            break;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return left;
+}
+
+std::string doesNotFit(std::size_t bytes, MemoryCost cost, std::size_t overhead, const MemoryLeft& left) {
+    const auto mb = [](std::size_t n) { return std::to_string((n + (1u << 20) - 1) >> 20) + " MB"; };
+    const std::size_t space = bytes * cost.addressSpace + overhead,
+                      resident = bytes * cost.resident + overhead;
+    if (space > left.addressSpace)
+        return "about " + mb(space) + " of memory (address space), and " + mb(left.addressSpace) +
+               " are left under the process's limit";
+    if (resident > left.available)
+        return "about " + mb(resident) + " of memory, and " + mb(left.available) + " are available";
+    return {};
+}
+
 DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits& limits) {
     if (bytes.size() > limits.maxFileBytes) refuse("it is larger than " + sizeText(limits.maxFileBytes));
     const ZipLibrary& z = zl(word_error::FileNotOpened);
@@ -286,17 +321,16 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
         refuse("it holds " + std::to_string(count) + " parts, more than " +
                std::to_string(limits.maxEntries));
 
-    // The limits past the fixed ones scale with the file, within the memory allowed.
-    const std::size_t byFile = limits.maxRatio * bytes.size(), memory = memoryBudget(limits);
-    const std::size_t scaled = std::min(byFile, memory);
+    // The limits past the fixed ones scale with the file; what is opened must fit in memory.
+    const std::size_t scaled = limits.maxRatio * bytes.size();
     const std::size_t maxEntryBytes = std::max(limits.maxEntryBytes, scaled);
     const std::size_t maxTotalBytes = std::max(limits.maxTotalBytes, scaled);
     // Why a limit is what it is, where it is past its fixed one.
     const auto why = [&](std::size_t fixed) -> std::string {
         if (scaled <= fixed) return "";
-        return memory < byFile ? " (the memory it may take)"
-                               : " (" + std::to_string(limits.maxRatio) + " times the file's size)";
+        return " (" + std::to_string(limits.maxRatio) + " times the file's size)";
     };
+    const MemoryLeft left = openingBudget(limits);
     DocxPackage package;
     std::set<std::string> names;
     std::size_t total = 0;
@@ -320,6 +354,8 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
         if (total > maxTotalBytes)
             refuse("its parts would be larger than " + sizeText(maxTotalBytes) + " in all" +
                    why(limits.maxTotalBytes));
+        if (const std::string tooMuch = doesNotFit(total, OpenCost, 0, left); !tooMuch.empty())
+            refuse("opening its " + sizeText(total) + " of parts would take " + tooMuch);
         if (st.size > limits.ratioFloorBytes &&
             st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits.maxRatio)
             refuse("the part \"" + name + "\" expands more than " + std::to_string(limits.maxRatio) +

@@ -24,9 +24,37 @@ struct PackageLimits {
     // Entries larger than ratioFloorBytes may expand at most maxRatio times their stored size.
     std::size_t ratioFloorBytes = 1u << 20;
     std::size_t maxRatio = 250;
-    // 0: a quarter of the computer's memory (a main part read is held beside its tree).
+    // The memory opening may take (0: what the process has left, memoryLeft()); opening takes
+    // about OpenCost times the parts' bytes, and a file it would not fit is refused.
     std::size_t memoryBytes = 0;
 };
+
+// What the process may still take: the address space its limit leaves (RLIMIT_AS, less what it
+// maps now) and the memory the system has available (MemAvailable); SIZE_MAX where there is no
+// such bound.
+struct MemoryLeft {
+    std::size_t addressSpace = static_cast<std::size_t>(-1);
+    std::size_t available = static_cast<std::size_t>(-1);
+};
+MemoryLeft memoryLeft();
+
+// What a job on a part costs, for every byte of the part: in address space (where the allocator
+// keeps what was freed, and each thread its own arena) and in memory touched. Measured with
+// convert-docx on documents of ordinary Tamil words both ways (the least address-space limit at
+// which it finished, its peak resident size): reading a part and its story, and converting it
+// whole, the way held replace-alls do.
+struct MemoryCost {
+    std::size_t addressSpace, resident;
+};
+inline constexpr MemoryCost OpenCost{6, 4};
+inline constexpr MemoryCost ConversionCost{28, 15};
+// Besides, a process that converts maps its helper threads' stacks and arenas.
+inline constexpr std::size_t ConversionOverheadBytes = 32u << 20;
+
+// Why a job of `bytes` part bytes at `cost` (and `overhead` more) does not fit in what is left,
+// or empty when it fits: "about 900 MB of memory, and 600 MB are left under the address-space
+// limit".
+std::string doesNotFit(std::size_t bytes, MemoryCost cost, std::size_t overhead, const MemoryLeft& left);
 
 struct PackageEntry {
     std::string name;

@@ -90,6 +90,7 @@ void SettledDocument::load(DocxPackage package) {
 
 void SettledDocument::parseMain(const std::string& xml) {
     parseXmlPart(main_, xml, mainPart_);
+    mainPartBytes_ = xml.size();
     // The part is written back (and kept for undo) as UTF-8, whatever it was read in.
     declareUtf8(main_);
     names_ = WordNames(main_.document_element());
@@ -124,6 +125,17 @@ void SettledDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLe
             s->end = std::max(s->start, move(s->end, true));
         }
     }
+}
+
+void SettledDocument::checkRoomFor(std::size_t start, std::size_t end) const {
+    if (batchOpen_ || start >= end || length() == 0) return;
+    // The part's bytes the change reaches, as a share of the story.
+    const std::size_t bytes = std::size_t(double(mainPartBytes_) * double(end - start) / double(length()));
+    if (const std::string tooMuch = doesNotFit(bytes, ConversionCost, ConversionOverheadBytes, memoryLeft());
+        !tooMuch.empty())
+        throwOutOfMemory(u"there is not enough memory for it: changing " +
+                         fromUtf8(std::to_string((bytes + (1u << 20) - 1) >> 20)) +
+                         u" MB of the document would take " + fromUtf8(tooMuch) + u".");
 }
 
 void SettledDocument::countChange() {
@@ -257,6 +269,7 @@ void SettledDocument::applyEdits(std::vector<Edit> edits, const FormatChange& ch
         planEdit(story_, gaps(edits[i].start, edits[i].end), edits[i].text, plan);
     }
     firstPart.push_back(plan.size());
+    checkRoomFor(edits.front().start, edits.back().end);
     countChange();
     changeOrPutBack([&] {
         EditBatch batch(story_, edits.size());

@@ -69,6 +69,12 @@ class SettledDocument {
     // The formatting of every character, for the window and for the find criteria.
     CharacterFormat formatAt(std::size_t pos) const;
 
+    // Refuses (an OutOfMemory failure, nothing changed) a change of [start, end) that would not
+    // fit in what the process has left, by what converting it whole costs; only at the first change
+    // of an undo step (the rest of the step is its own: a conversion is one step).
+    void checkRoomFor(std::size_t start, std::size_t end) const;
+    bool stepOpen() const { return batchOpen_; }
+
     // A change made later, as a held replace-all is, counts when it is asked for: the undo copy is
     // kept (the story is still as it was before it) and the revision moves. Refused (ObjectDeleted)
     // once the document is closed.
@@ -115,6 +121,7 @@ class SettledDocument {
     DocxPackage package_;
     std::string path_;
     std::string mainPart_;
+    std::size_t mainPartBytes_ = 0; // as last read (at opening or undo)
     pugi::xml_document main_;
     pugi::xml_document styles_;
     pugi::xml_document theme_;

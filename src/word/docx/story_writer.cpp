@@ -217,17 +217,18 @@ bool StoryWriter::spaceMayTake(std::uint32_t spaceProps, std::uint32_t props) {
                        "cs";
         };
         const bool latin = latinSpace(own) && latinSpace(other);
-        // The properties written without what draws a space alike: fonts, language, and the other
-        // set's look.
+        // The properties written without what only chooses the face a space is drawn in: fonts,
+        // bold, italic, language, and the size of the set it does not take. A space draws nothing
+        // but its width, which the face changes little; underlines, colours, its own set's size
+        // and the rest are compared.
         const auto bare = [&](pugi::xml_node rPr) {
             std::string text;
             StringWriter into(text);
             for (pugi::xml_node c : rPr.children()) {
                 const char* local = names_.local(c);
-                const bool ignored =
-                    local && (!std::strcmp(local, "rFonts") || !std::strcmp(local, "lang") ||
-                              (latin && (!std::strcmp(local, "bCs") || !std::strcmp(local, "iCs") ||
-                                         !std::strcmp(local, "szCs"))));
+                const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };
+                const bool ignored = is("rFonts") || is("lang") || is("b") || is("bCs") || is("i") ||
+                                     is("iCs") || (is(latin ? "szCs" : "sz"));
                 if (!ignored) printNode(c, into);
             }
             return text;

@@ -127,13 +127,14 @@ struct Outcome {
 };
 
 // Whether c draws alike in a and b. A space between two converted words is saved in their format
-// where only fonts, language and the look of the set it does not take differ.
+// where only what chooses its face differs: fonts, bold, italic, language, the other set's size.
 bool drawnAlike(CharacterFormat a, CharacterFormat b, char16_t c) {
     if (c == u' ') {
+        const bool latin = !a.complexScript && !a.hintCs && !b.complexScript && !b.hintCs;
         for (CharacterFormat* f : {&a, &b}) {
             f->name = f->nameHAnsi = f->nameBi = f->language = Text();
-            if (!a.complexScript && !a.hintCs && !b.complexScript && !b.hintCs)
-                f->boldBi = f->italicBi = false, f->sizeBi = 0;
+            f->bold = f->boldBi = f->italic = f->italicBi = false;
+            (latin ? f->sizeBi : f->size) = 0;
         }
     }
     return a == b;
