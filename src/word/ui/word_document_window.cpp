@@ -235,7 +235,14 @@ void WordDocumentWindow::documentChanged() {
 }
 
 void WordDocumentWindow::screenUpdatingChanged(bool on) {
-    if (on) documentChanged();
+    // A tool that turns screen updating off starts a long run of changes (a conversion): what came
+    // before is one step of undo, so that the run is a step of its own, the one put back should it
+    // fail half-way.
+    if (!on) {
+        if (auto doc = host_.document(); doc && !doc->closed()) doc->closeUndoBatch();
+        return;
+    }
+    documentChanged();
 }
 
 // Back in the event loop: what was edited since is one step of undo, and the view shows it.

@@ -110,6 +110,28 @@ TEST_F(WindowFixture, RepaintsOnlyWithScreenUpdatingOnAndUndoClearEmptiesTheUndo
     EXPECT_EQ(w.host().document()->undoCount(), 0u);
 }
 
+// A tool's changes made with screen updating off are a step of their own: a run of them that fails
+// half-way is put back alone, and the window shows the document as it was before the run, with
+// the change made before it kept.
+TEST_F(WindowFixture, ARunOfChangesPutBackLeavesTheChangesBeforeItAndIsShown) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(path));
+    auto app = GetRunningWordApplication();
+    auto r = app->ActiveDocument()->Content();
+    r->SetEnd(5);
+    r->SetText(u"அப்பா"); // with no event between it and the run
+    app->SetScreenUpdating(false);
+    auto run = app->ActiveDocument()->Content();
+    run->SetEnd(5);
+    run->SetText(u"தம்பி");
+    EXPECT_TRUE(w.host().document()->putBackOpenChange());
+    app->SetScreenUpdating(true);
+    QApplication::processEvents();
+    EXPECT_TRUE(w.textView()->toPlainText().startsWith(QStringLiteral("அப்பா")))
+        << w.textView()->toPlainText().toStdString();
+    EXPECT_EQ(w.host().document()->undoCount(), 1u);
+}
+
 // A long document is laid out a step at a time after a repaint; the view still stays where it was.
 TEST_F(WindowFixture, ARepaintKeepsTheViewWhereItWasInALongDocument) {
     std::string body;
