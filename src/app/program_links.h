@@ -36,6 +36,7 @@
 #include "winkit/form_controls.h"
 #include "winkit/form_setup.h"
 #include "winkit/forms.h"
+#include "winkit/window_placement.h"
 #include "word/hosted_word.h"
 #include "word/ui/word_document_window.h"
 #include "word_tools/ui/colorizer_window.h"
@@ -130,10 +131,7 @@ class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConve
   private:
     // The window opened last comes in front with the keys, with or without a window manager.
     template <class T> static bool show() {
-        T& window = forms::instance<T>();
-        window.show();
-        window.raise();
-        window.activateWindow();
+        ShowInFront(&forms::instance<T>());
         return true;
     }
 };

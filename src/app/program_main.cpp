@@ -139,6 +139,7 @@ int Main(const QString& instanceName, FirstWindow first) {
             main.show();
         main.raise();
         takeTheKeys(main);
+        platform::x11::giveTheKeysNow(main.windowHandle());
     };
     QObject::connect(&instance, &platform::SingleInstance::typingMainWindowRequested, showTypingMainWindow);
 

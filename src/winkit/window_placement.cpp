@@ -77,9 +77,37 @@ void SetForegroundWindowSafe(QWidget* window) {
     });
 }
 
+namespace {
+
+// Raises a window once more when it takes the keys. Where no window manager runs, a window just
+// shown takes them only once it is on the screen, and another may have been raised over it
+// meanwhile: the one given the keys back as a window that had them closed.
+class RaiseWhenActivated : public QObject {
+  public:
+    explicit RaiseWhenActivated(QWidget* window) : QObject(window) {
+        setObjectName(QLatin1String(Name));
+        window->installEventFilter(this);
+    }
+    static constexpr const char* Name = "raiseWhenActivated";
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::WindowActivate && e->type() != QEvent::Hide) return false;
+        if (e->type() == QEvent::WindowActivate) static_cast<QWidget*>(watched)->raise();
+        watched->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+};
+
+} // namespace
+
 void ShowInFront(QWidget* window) {
     skipOnFailure([&] {
-        if (window) window->show();
+        if (!window) return;
+        window->show();
+        if (!window->isActiveWindow() &&
+            !window->findChild<QObject*>(QLatin1String(RaiseWhenActivated::Name), Qt::FindDirectChildrenOnly))
+            new RaiseWhenActivated(window);
     });
     SetForegroundWindowSafe(window);
 }

@@ -20,6 +20,8 @@
 #include "support/scoped_environment.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "translit_tools/ui/auto_transliteration_windows.h"
+#include "typing/tool_launcher.h"
 #include "typing/typing_state.h"
 #include "typing/ui/main_window_commands.h"
 #include "typing/ui/notification_window.h"
@@ -648,6 +650,56 @@ TEST_F(DesktopWindows, AWebPageEntrySaysSoWhenTheOpenerFindsNoBrowser) {
     ASSERT_GE(at, 0);
     rtbEditorHelpEtc_LinkEvent(platform::hook_message::LeftButtonUp, help, at, at + 32);
     said(u"kopp.php");
+}
+
+// A tool window opens in front of the typing main window with the keys, with no window manager to
+// order them: from the Tools menu by the keys, and as a window that had the keys closes (the keys
+// given back to the main window raise it while the tool is on its way to the screen).
+TEST_F(DesktopWindows, AToolOpensInFrontOfTheMainWindowWithTheKeys) {
+    BelovedMirel& w = shownMainWindow();
+    const auto toolInFrontWithTheKeys = [&] {
+        QWidget& tool = forms::instance<translit::kopat>();
+        if (waitFor([&] {
+                return tool.isVisible() && xwindows.focused() == std::uintptr_t(tool.winId()) &&
+                       xwindows.above(tool.winId(), w.winId());
+            }))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure()
+               << "the keys' window " << xwindows.focused() << " (tool " << tool.winId() << ", main "
+               << w.winId() << "), in front " << xwindows.above(tool.winId(), w.winId());
+    };
+    const auto closeTool = [] {
+        forms::instance<translit::kopat>().close();
+        return waitFor([] {
+            return !forms::isLoaded<translit::kopat>() || !forms::instance<translit::kopat>().isVisible();
+        });
+    };
+    const unsigned long Alt = 0xFFE9, Down = 0xFF54, Return = 0xFF0D;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("the Tools menu, round " + std::to_string(round));
+        ASSERT_TRUE(activate(w));
+        user.tap(Alt);
+        QTest::qWait(100);
+        user.tap(Down);
+        ASSERT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); }));
+        for (int item = 1; item < 4; ++item) // past the Word tools and the separator
+            user.tap(Down);
+        ASSERT_TRUE(waitFor([&] { return w.mnuTools->activeAction() == w.mniTools[5]; }));
+        user.tap(Return);
+        EXPECT_TRUE(toolInFrontWithTheKeys());
+        ASSERT_TRUE(closeTool());
+    }
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE("as the About window closes, round " + std::to_string(round));
+        ASSERT_TRUE(activate(w));
+        w.mnuHelp->actions().last()->trigger(); // "About Korvel"
+        frmAbout& about = forms::instance<frmAbout>();
+        ASSERT_TRUE(waitFor([&] { return xwindows.focused() == std::uintptr_t(about.winId()); }));
+        about.close();
+        toolWindows()->showTool(long(ToolNumber::AutoTransliterator));
+        EXPECT_TRUE(toolInFrontWithTheKeys());
+        ASSERT_TRUE(closeTool());
+    }
 }
 
 } // namespace

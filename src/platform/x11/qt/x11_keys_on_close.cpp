@@ -91,6 +91,15 @@ class KeysOnClose : public QObject {
 
 } // namespace
 
+void giveTheKeysNow(QWindow* window) {
+    if (!window || !window->isExposed() || !qGuiApp) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || windowManagerRuns(c)) return;
+    xcb_set_input_focus(c, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+    xcb_flush(c);
+}
+
 void giveTheKeysOnWhenAWindowCloses() {
     static QPointer<QObject> installed;
     if (installed || !qGuiApp) return;
