@@ -29,34 +29,89 @@ Text markedValuesOf(TextView content, bool keysToo) {
     return out.GetStr();
 }
 
-Text readSettingsText(TextView path, long& encoding) {
-    Text content;
-    ReadTextFileAnyEncoding(path, content, encoding, true, false);
-    // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
-    if (encoding == EncodingEightBit)
-        for (char16_t& c : content)
-            c = cp1252ToUnicode(std::uint8_t(c));
-    return content;
-}
-
 namespace {
 
-// A file to look values up in. One that is there but holds not a single key line (empty, or not a
-// settings file at all), or characters no text holds (damaged, whatever key lines it may still
-// show), gives every key its default, and is noted as unreadable.
-Text readToLookUp(TextView path) {
-    long encoding = 0;
-    Text content = readSettingsText(path, encoding);
-    if (encoding == 0 && !isEmptyFile(path)) return content;
-    if (!isTextContent(content)) {
-        noteUnreadableFile(path);
-        return Text();
+// Settings files hold a few kilobytes; anything far beyond is no settings file, and a reader must
+// never go on endlessly.
+constexpr std::uintmax_t SettingsFileSizeLimit = 1 << 20;
+
+// A settings file as read, and what is wrong with it.
+struct SettingsFileRead {
+    Text content;
+    Text fault;               // empty when nothing is wrong
+    bool contentRead = false; // the file itself was read: its content may be rewritten
+};
+
+// The text of bytes as readForRewrite describes it; `cut` when a two-byte encoding ends in half a
+// character.
+Text settingsTextOf(std::string_view bytes, bool& cut) {
+    const auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    cut = false;
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool bigEndian = byte(0) == 0xFE;
+        cut = bytes.size() % 2 != 0;
+        Text t;
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            t.push_back(bigEndian ? char16_t((byte(i) << 8) | byte(i + 1))
+                                  : char16_t(byte(i) | (byte(i + 1) << 8)));
+        return t;
     }
-    if (content.find(KeyMarker) == Text::npos) noteUnreadableFile(path);
-    return content;
+    if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
+    const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
+    if (IsValidUtf8(raw, long(raw.size()))) return fromUtf8(bytes);
+    // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
+    Text t;
+    for (std::uint8_t b : raw)
+        t.push_back(cp1252ToUnicode(b));
+    return t;
+}
+
+// `keyed`: a keyed settings file, which holds key lines; a missing one is reported.
+SettingsFileRead readSettingsFile(TextView path, bool keyed = true) {
+    SettingsFileRead r;
+    std::string bytes;
+    r.fault = readDataFileBytes(path, SettingsFileSizeLimit, bytes);
+    if (r.fault == MissingFileFault && keyed) {
+        // A missing file is reported by the file reader, as every missing data file is.
+        Text unused;
+        long encoding = 0;
+        ReadTextFileAnyEncoding(path, unused, encoding, true, false);
+        r.fault.clear();
+        return r;
+    }
+    if (!r.fault.empty()) return r;
+    bool cut = false;
+    r.content = settingsTextOf(bytes, cut);
+    // Half a character at the end: what else was lost cannot be told, so it is never written over.
+    r.contentRead = !cut;
+    if (cut)
+        r.fault = u"it is cut short: it ends in half a character";
+    else if (Text fault = textContentFault(r.content); !fault.empty())
+        r.fault = fault;
+    else if (bytes.empty())
+        r.fault = u"it is empty";
+    else if (keyed && r.content.find(KeyMarker) == Text::npos)
+        r.fault = u"it holds none of its settings";
+    return r;
+}
+
+// A file to look values up in. One that cannot be read, or whose content is damaged, gives every
+// key its default, and is noted with what is wrong.
+Text readToLookUp(TextView path) {
+    SettingsFileRead r = readSettingsFile(path);
+    if (r.fault.empty()) return std::move(r.content);
+    noteUnreadableFile(path, r.fault);
+    return Text();
 }
 
 } // namespace
+
+Text readSettingsDataText(TextView path) {
+    SettingsFileRead r = readSettingsFile(path, false);
+    if (r.fault.empty()) return std::move(r.content);
+    noteUnreadableFile(path, r.fault);
+    return Text();
+}
 
 void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
     out.clear();
@@ -87,13 +142,12 @@ Text withMarkedValues(TextView content, const std::vector<Text>& values) {
 }
 
 bool readForRewrite(TextView path, Text& content) {
-    content.clear();
-    long encoding = 0;
-    // Read as every reader reads it, so a rewrite keeps the characters a reader saw.
-    content = readSettingsText(path, encoding);
-    // An empty file reads without an encoding; anything else without one could not be read.
-    std::error_code ec;
-    return encoding != 0 || std::filesystem::file_size(std::filesystem::path(toUtf8(path)), ec) == 0;
+    SettingsFileRead r = readSettingsFile(path);
+    if (!r.contentRead) return false;
+    // A damaged content is rewritten without what no text holds, so the damage goes with the next
+    // save instead of being written back at every one.
+    content = withoutNonTextCharacters(r.content);
+    return true;
 }
 
 void WriteMarkedValues(TextView path, const std::vector<Text>& values) {

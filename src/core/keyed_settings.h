@@ -34,14 +34,24 @@ void WriteMarkedValues(TextView path, const std::vector<Text>& values);
 
 // How every settings file is read, to look values up and to rewrite it: a byte-order mark decides
 // the encoding; a file without one is UTF-8, and one that is no valid UTF-8 (hand-edited in the
-// system's code page) is read one byte per character as Windows-1252. `encoding` gets the code
-// found, and stays as it was for an empty file or one that could not be read (reported "RFF").
-Text readSettingsText(TextView path, long& encoding);
-
-// Reads a file that is about to be rewritten whole, as readSettingsText reads it; false when it
-// could not be read (reported by the reader), so the caller leaves it as it is. An empty file reads
-// as empty content.
+// system's code page) is read one byte per character as Windows-1252. Only an ordinary file is
+// read, and no more than a megabyte of it: a pipe, a device or a folder in its place is no file
+// to read. A missing file is reported "RFF".
+//
+// To look values up, a file that cannot be read or is damaged (empty, no key line, characters no
+// text holds, cut short) gives every key its default and is noted with what is wrong
+// (core/unreadable_files.h).
+//
+// Reads a file that is about to be rewritten whole; false when there is no file to read or it is
+// cut short in a character, so the caller leaves it as it is. A content holding characters no text
+// holds reads without them, so the rewrite puts a clean file in its place. An empty file reads as
+// empty content.
 bool readForRewrite(TextView path, Text& content);
+
+// A data file the settings are read with (their headers, choices, prompts), read as a settings
+// file is: one that is missing, cannot be read, is empty or damaged gives empty and is noted with
+// what is wrong.
+Text readSettingsDataText(TextView path);
 
 // Whether the key line at `keyLine` has a value line a writer may replace: a next line that is
 // no key line.

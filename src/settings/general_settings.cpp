@@ -82,13 +82,11 @@ long GetSettingValueAt(const GeneralSettingsCells& cells, long n) {
 
 std::vector<Text> GeneralSettingsStore::headerLines() const {
     const Text path = pathOf(SettingsHeadersFileName);
-    long encoding = 0;
-    const Text content = readTextFile(path, false, false, &encoding);
+    const Text content = readSettingsDataText(path);
     // Empty or damaged (whatever header lines it may still show): no setting is found, so every
     // one reads as its default.
-    if ((encoding != 0 || isEmptyFile(path)) &&
-        (!isTextContent(content) || content.find_first_not_of(u"\r\n\t ") == Text::npos)) {
-        noteUnreadableFile(path);
+    if (content.find_first_not_of(u"\r\n\t ") == Text::npos) {
+        noteUnreadableFile(path, u"it holds no headers");
         return {};
     }
     return splitLines(content);
@@ -98,7 +96,7 @@ Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
     Text choices;
     std::size_t line = 0;
     reportOnFailure(u"GENLC - LdS", [&] {
-        const std::vector<Text> lines = fileLines(pathOf(SettingsChoicesFileName));
+        const std::vector<Text> lines = splitLines(readSettingsDataText(pathOf(SettingsChoicesFileName)));
         const Text wanted = keyLineOf(header);
         std::size_t j = 1;
         while (j < lines.size() && trimSpaces(lines[j]) != wanted)
@@ -119,7 +117,7 @@ Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
 }
 
 long GeneralSettingsStore::LoadSettingsPrompts(std::vector<Text>& prompts) const {
-    prompts = fileLines(pathOf(SettingsPromptsFileName));
+    prompts = splitLines(readSettingsDataText(pathOf(SettingsPromptsFileName)));
     long longest = 0;
     for (std::size_t n = 1; n < prompts.size(); ++n)
         if (longest == 0 || prompts[n].size() > prompts[std::size_t(longest)].size()) longest = long(n);
@@ -134,8 +132,10 @@ bool GeneralSettingsStore::toolLine(long t, Text& line) const {
 }
 
 void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
-    const KeyedSettingsFile file = KeyedSettingsFile::read(pathOf(TypingSettingsFileName));
+    const Text path = pathOf(TypingSettingsFileName);
+    const KeyedSettingsFile file = KeyedSettingsFile::read(path);
     const std::vector<Text>& lines = file.lines();
+    if (lines.empty()) return; // could not be read: noted by the reader, every setting reads 0
     if (TopToolFixedLine < 1) {
         // Remembered only once found, so a file that could not be read now is searched again later.
         for (std::size_t i = 1; i < lines.size(); ++i)
@@ -144,21 +144,39 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
                 break;
             }
     }
-    if (TopToolFixedLine < 1) return; // no general settings: every setting reads 0
+    if (TopToolFixedLine < 1) {
+        noteUnreadableFile(path, u"it holds none of the general settings");
+        return; // every setting reads 0
+    }
     const std::vector<Text> headers = headerLines();
+    // What is wrong with the file's values, said once for the file rather than a box per value.
+    std::vector<Text> faults;
     for (std::size_t i = std::size_t(TopToolFixedLine); i < lines.size(); ++i) {
         if (!startsWith(lines[i], u"`")) continue;
+        const Text key = lines[i].size() > 5 ? lines[i].substr(5) : Text();
+        const Text where = u"\"" + key + u"\" on line " + numberText(long(i) + 1);
+        // A file cut short ends in a key line, or in part of one.
+        if (i + 1 >= lines.size()) {
+            faults.push_back(u"it is cut short: " + where + u" has no value");
+            continue;
+        }
+        const long row = FindSettingHeaderRow(key, headers);
+        if (row == 0) continue; // a key that no header names belongs to no row
+        const std::vector<Text> choices = split(LoadSettingChoices(headers[std::size_t(row)]), u"|");
+        // No choices to give it: the choices file is damaged, and noted by its reader.
+        if (choices[0].empty()) continue;
+        const Text& text = lines[i + 1];
+        long value = 0;
+        if (!wholeNumberOf(text, value)) {
+            faults.push_back(u"the value of " + where + u" is no number: " + text);
+            continue;
+        }
+        if (value < 0 || std::size_t(value) >= choices.size()) {
+            faults.push_back(u"the value of " + where + u" is out of range: " + text);
+            continue;
+        }
         reportOnFailure(u"GENL - LdS " + numberText(long(i)), [&] {
-            const Text key = lines[i].size() > 5 ? lines[i].substr(5) : Text();
-            const long row = FindSettingHeaderRow(key, headers);
-            if (row == 0) return; // a key that no header names belongs to no row
-            const std::vector<Text> choices = split(LoadSettingChoices(headers[std::size_t(row)]), u"|");
-            long value = 0;
-            if (!wholeNumberOf(file.valueAfter(i), value) || value < -32768 || value > 32767)
-                fail(failure_no::TypeMismatch, u"Type mismatch");
-            if (value < 0 || std::size_t(value) >= choices.size() || choices[0].empty() ||
-                row >= cells.rowCount())
-                fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
+            if (row >= cells.rowCount()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
             cells.setChoiceText(row, choices[std::size_t(value)]);
             if (key == StartWithWindowsKey) {
                 const long v = GetSettingValueAt(cells, row);
@@ -169,6 +187,10 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
             }
         });
     }
+    if (faults.empty()) return;
+    Text fault = faults.front();
+    if (faults.size() > 1) fault += u"; and " + numberText(long(faults.size() - 1)) + u" more faults";
+    noteUnreadableFile(path, fault);
 }
 
 void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells) {

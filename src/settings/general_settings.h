@@ -50,9 +50,10 @@ class GeneralSettingsStore {
     long TopToolFixedLine = -1;
 
     // Fills the choice cells from "Settings.txt": each key from TopToolFixedLine on gives its row the
-    // choice its value indexes. A key line without a value, a value that is no number or beyond the
-    // row's choices reports "GENL - LdS <line>" and loading goes on with the next key; a key that no
-    // header names is passed over. Setting 2 creates the startup link for 1 and 2, deletes it else.
+    // choice its value indexes. A key line without a value (the file cut short), a value that is no
+    // number or beyond the row's choices keep their settings' defaults, and the file is noted once
+    // (core/unreadable_files.h) with the first of these faults; a key that no header names is
+    // passed over. Setting 2 creates the startup link for 1 and 2, deletes it else.
     void LoadSettingsGeneral(GeneralSettingsCells& cells);
     // Writes the first two characters of the grid row's choice as the value of header's key line.
     // Reports "GENL - WrS" (missing key line, no value line after it) and writes nothing then.

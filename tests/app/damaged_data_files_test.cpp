@@ -4,6 +4,7 @@
 // the start goes on; a start that changes nothing writes no file it only rewrites.
 #include "app/program_links.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "engine/the_engine.h"
 #include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
@@ -25,7 +26,11 @@
 
 #include <filesystem>
 #include <random>
+
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kv::typing {
 namespace {
@@ -250,6 +255,148 @@ TEST_F(DamagedDataFiles, AStartThatChangesNothingLeavesTheLanguageNamesFileAlone
     EXPECT_EQ(second.st_mtim.tv_nsec, first.st_mtim.tv_nsec);
     EXPECT_EQ(test::readFileBytes(names), content);
     EXPECT_TRUE(messages().empty());
+}
+
+// For its scope the superuser reads files as their mode allows, as every other user does: without
+// it, a file no one may read is read all the same when the tests run as root.
+class ReadingByTheMode {
+  public:
+    ReadingByTheMode() {
+        header_.version = _LINUX_CAPABILITY_VERSION_3;
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, lowered);
+    }
+    ~ReadingByTheMode() { ::syscall(SYS_capset, &header_, saved_); }
+    ReadingByTheMode(const ReadingByTheMode&) = delete;
+    ReadingByTheMode& operator=(const ReadingByTheMode&) = delete;
+
+  private:
+    __user_cap_header_struct header_{};
+    __user_cap_data_struct saved_[2]{};
+};
+
+std::string utf16(const std::u16string& text) {
+    return test::utf16leBytes(text).substr(2);
+}
+
+// The settings files damaged in every way a disk, an editor or a user's mistake damages them. Each
+// start names the damaged file once, with what is wrong, and takes its defaults; nothing blocks or
+// reads on endlessly. The exit writes a file the start could not read only where it can be read
+// whole again: the next start then reads it without a word.
+TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
+    namespace fs = std::filesystem;
+    const std::string general = "Settings - General.txt", floater = "Settings - Floater.txt",
+                      settings = "Settings.txt", screen = "inps/Settings-Lfks-Screen.txt";
+    const auto shipped = [](const std::string& file) {
+        return test::readFileBytes(kv::test::sourceDir() / "data/Rizu" / (Typing + file));
+    };
+    // The shipped file with `from` replaced by `to` (both UTF-16 text).
+    const auto edited = [&](const std::string& file, const std::u16string& from, const std::u16string& to) {
+        std::string bytes = shipped(file);
+        const auto at = bytes.find(utf16(from));
+        EXPECT_NE(at, std::string::npos) << file;
+        return bytes.replace(at, utf16(from).size(), utf16(to));
+    };
+    enum Kind { Bytes, Unreadable, Pipe, Folder, LinkLoop, EndlessDevice };
+    const struct {
+        std::string file;
+        Kind kind;
+        std::string bytes;
+        std::u16string fault;
+        bool cleanAfterExit; // the exit writes it, and it reads whole again
+    } cases[] = {
+        {general, Bytes, edited(general, u"Tabs Theme\r\n0", std::u16string(u"Tabs Theme\r\n0\0\0", 16)),
+         u"it holds a NUL character on line 7", true},
+        {screen, Bytes, edited(screen, u"\r\n`````", u"\x01\x02\r\n`````"),
+         u"it holds the control character U+0001 on line 1", true},
+        {settings, Bytes, shipped(settings).substr(0, shipped(settings).size() / 2 | 1),
+         u"it is cut short: it ends in half a character", false},
+        {floater, Bytes,
+         "\xFF\xFE" +
+             utf16(u"LFKs Floater settings\r\n`````Follow the Typing\r\n0\r\n`````Always on Top\r\n0"),
+         u"it is cut short: it holds 2 of its 10 settings", false},
+        {settings, Bytes, shipped(settings).substr(0, shipped(settings).find(utf16(u"Notice Seconds")) + 20),
+         u"it is cut short: \"Notice Sec\" on line 50 has no value", false},
+        {general, Unreadable, "", u"it may not be read (permission denied)", false},
+        {floater, Pipe, "", u"it is a named pipe, not a file", false},
+        {general, Folder, "", u"it is a folder, not a file", false},
+        {settings, LinkLoop, "", u"it is a symbolic link that leads round in a circle", false},
+        {screen, EndlessDevice, "", u"it is a device, not a file", false},
+        {settings, Bytes,
+         [&] {
+             std::string bytes = shipped(settings);
+             for (const char16_t* key :
+                  {u"Tray DoubleClick\r\n2", u"CloseButton Click\r\n2", u"Notice Sound\r\n2"}) {
+                 std::u16string wrong = key;
+                 wrong.back() = u'9';
+                 const auto at = bytes.find(utf16(key));
+                 bytes.replace(at, utf16(key).size(), utf16(wrong + u"9"));
+             }
+             return bytes;
+         }(),
+         u"the value of \"Tray DoubleClick\" on line 30 is out of range: 99; and 2 more faults", false},
+        {settings, Bytes, edited(settings, u"`````Tray Click Toggles\r\n1", u"`````Tray Click Toggles\r\non"),
+         u"the value of \"Tray Click Toggles\" on line 38 is no number: on", false},
+    };
+    const auto exitProgram = [] {
+        forms::instance<BelovedMirel>().exitCalledFromTray = true;
+        forms::unload<BelovedMirel>();
+        QCoreApplication::processEvents();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file + ": " + toUtf8(c.fault));
+        test::TempProgramFolder program;
+        fs::copy(kv::test::sourceDir() / "data/Rizu", program.rizu(), fs::copy_options::recursive);
+        const fs::path path = program.rizu() / (Typing + c.file);
+        switch (c.kind) {
+        case Bytes:
+            program.writeBytes(Typing + c.file, c.bytes);
+            break;
+        case Unreadable:
+            fs::permissions(path, fs::perms::none);
+            break;
+        case Pipe:
+            fs::remove(path);
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+            break;
+        case Folder:
+            fs::remove(path);
+            fs::create_directory(path);
+            break;
+        case LinkLoop:
+            fs::remove(path);
+            fs::create_symlink(path.filename(), path);
+            break;
+        case EndlessDevice:
+            fs::remove(path);
+            fs::create_symlink("/dev/zero", path);
+            break;
+        }
+        forgetUnreadableFiles();
+        boxes.shown.clear();
+        const ReadingByTheMode asAnyUser;
+        {
+            start();
+            const std::vector<Text> shown = messages();
+            ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? std::string() : toUtf8(shown[0]));
+            EXPECT_NE(shown[0].find(program.rizuPath(Typing + c.file) + u"\r\n(" + Text(c.fault) + u")"),
+                      Text::npos)
+                << toUtf8(shown[0]);
+            EXPECT_NE(shown[0].find(u"Its defaults are used instead."), Text::npos);
+            EXPECT_TRUE(state.hooks.typingOn());
+            boxes.shown.clear();
+            exitProgram();
+            EXPECT_TRUE(messages().empty()) << toUtf8(messages()[0]);
+        }
+        test::closeTypingWindows();
+        // The next start, as a new run.
+        forgetUnreadableFiles();
+        start();
+        EXPECT_EQ(messages().empty(), c.cleanAfterExit);
+        test::closeTypingWindows();
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 using namespace kv;
 using test::TempProgramFolder;
 
@@ -185,12 +187,44 @@ TEST_F(KeyedSettingsTest, AFileFromAnotherEditorReadsTheSameBeforeAndAfterASave)
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(KeyedSettingsTest, UnreadableFileIsLeftUntouched) {
+// No file to read in its place: nothing is written, nothing blocks or reads on endlessly, and the
+// reader says nothing (the start names the file). A missing one is reported and never created.
+TEST_F(KeyedSettingsTest, WhereThereIsNoFileToReadNothingIsWritten) {
     WriteMarkedValues(folder.rizuPath("missing.txt"), {u"7"});
     EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));
-    // A UTF-16 file of odd length cannot be read: it keeps its bytes.
-    const std::string broken = "\xFF\xFE\x41\x00\x42";
-    EXPECT_EQ(write(broken, {u"7"}), broken);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+    boxes.shown.clear();
+    namespace fs = std::filesystem;
+    const fs::path dir = folder.rizu();
+    fs::create_directory(dir / "folder.txt");
+    ASSERT_EQ(::mkfifo((dir / "pipe.txt").c_str(), 0644), 0);
+    fs::create_symlink(dir / "loop.txt", dir / "loop.txt");
+    fs::create_symlink("/dev/zero", dir / "zero.txt");
+    for (const char* name : {"folder.txt", "pipe.txt", "loop.txt", "zero.txt"}) {
+        SCOPED_TRACE(name);
+        const auto before = fs::symlink_status(dir / name).type();
+        WriteMarkedValues(folder.rizuPath(name), {u"7"});
+        Text values = u"stale";
+        ReadMarkedValues(folder.rizuPath(name), values, false);
+        EXPECT_EQ(values, u"");
+        EXPECT_EQ(fs::symlink_status(dir / name).type(), before);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A file its reader refuses for characters no text holds is rewritten without them: the damage
+// goes with the next save, the values go in. One cut short in a character is left as it is.
+TEST_F(KeyedSettingsTest, ADamagedFileIsRewrittenClean) {
+    const std::string clean = test::utf16leBytes(u"h\r\n`````A\r\n7\r\n`````B\r\n8");
+    EXPECT_EQ(write(test::utf16leBytes(std::u16string(u"h\r\n`````A\0\r\n1\x01\u0002\r\n`````B\r\n2", 26)),
+                    {u"7", u"8"}),
+              clean);
+    Text values;
+    ReadMarkedValues(folder.rizuPath("s.txt"), values, false);
+    EXPECT_EQ(values, u"7\r\n8\r\n");
+    const std::string cut = test::utf16leBytes(u"h\r\n`````A\r\n1") + "\x42";
+    EXPECT_EQ(write(cut, {u"7"}), cut);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 // The owners that ask for keys by name all look up and put values through KeyedSettingsFile.
@@ -245,13 +279,11 @@ TEST_F(KeyedSettingsTest, NamedKeysAreWrittenBackOnlyWhenReadToRewrite) {
     EXPECT_FALSE(file.put(u"A", u"7"));
     EXPECT_FALSE(file.write(folder.rizuPath("missing.txt")));
     EXPECT_FALSE(std::filesystem::exists(folder.rizu() / "missing.txt"));
-    const std::string broken = "\xFF\xFE\x41\x00\x42";
-    folder.writeBytes("s.txt", broken);
-    file = KeyedSettingsFile::readToRewrite(folder.rizuPath("s.txt"));
-    EXPECT_EQ(file.value(u"A"), std::nullopt);
-    EXPECT_FALSE(file.write(folder.rizuPath("s.txt")));
-    EXPECT_EQ(folder.readBytes("s.txt"), broken);
-    EXPECT_EQ(test::reportedTags(boxes).size(), 2u);
+    std::filesystem::create_directory(folder.rizu() / "folder.txt");
+    EXPECT_FALSE(
+        KeyedSettingsFile::readToRewrite(folder.rizuPath("folder.txt")).write(folder.rizuPath("folder.txt")));
+    EXPECT_TRUE(std::filesystem::is_directory(folder.rizu() / "folder.txt"));
+    EXPECT_EQ(test::reportedTags(boxes).size(), 1u);
 }
 
 TEST_F(KeyedSettingsTest, Folders) {

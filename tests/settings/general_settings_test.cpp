@@ -1,6 +1,7 @@
 #include "base/text_file.h"
 #include "core/app_paths.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "settings/general_settings.h"
 #include "support/build_paths.h"
@@ -122,13 +123,22 @@ TEST_F(GeneralSettingsTest, WithoutTopToolFixedEverySettingReadsZero) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(GeneralSettingsTest, BadValuesAreReportedWithTheirLineAndLoadingGoesOn) {
+// Bad values keep their settings' defaults and loading goes on; the file is named once, with the
+// first fault and how many more there are, not in a box per value.
+TEST_F(GeneralSettingsTest, BadValuesAreNotedOnceWithTheFirstAndLoadingGoesOn) {
     putSmallSet(u"`````TopTool Fixed\r\n2\r\n`````StartKorvel++ WithWindows\r\nx\r\n`````Unknown key\r\n5\r\n"
                 u"`````Notices\r\n1\r\n`````Notices again");
     MemoryCells cells(4);
     cells.texts[1] = u"kept";
+    takeUnreadableFiles();
     store.LoadSettingsGeneral(cells);
-    EXPECT_EQ(reportedTags(boxes), (std::vector<Text>{u"GENL - LdS 3", u"GENL - LdS 5", u"GENL - LdS 11"}));
+    EXPECT_TRUE(boxes.shown.empty());
+    const std::vector<Text> noted = takeUnreadableFiles();
+    ASSERT_EQ(noted, std::vector<Text>{store.pathOf(TypingSettingsFileName)});
+    const Text message = unreadableFilesMessage(noted);
+    EXPECT_NE(message.find(u"the value of \"TopTool Fixed\" on line 4 is out of range: 2; and 2 more faults"),
+              Text::npos)
+        << toUtf8(message);
     EXPECT_EQ(cells.texts[1], u"kept");
     EXPECT_EQ(cells.texts[3], u"1 - On");
 }
