@@ -41,6 +41,13 @@ void noteUnreadableFile(TextView path, TextView fault) {
     n.faults.emplace(Text(path), fault.empty() ? Text(u"it is empty or damaged") : Text(fault));
 }
 
+void noteUnreadableFile(TextView path, const std::vector<Text>& faults) {
+    if (faults.empty()) return;
+    Text fault = faults.front();
+    if (faults.size() > 1) fault += u"; and " + numberText(long(faults.size() - 1)) + u" more faults";
+    noteUnreadableFile(path, fault);
+}
+
 void forgetUnreadableFiles() {
     noted() = Noted();
 }

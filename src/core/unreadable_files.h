@@ -15,6 +15,9 @@ namespace kv {
 // `fault` says what is wrong in the user's words ("it is a folder, not a file"); a file noted
 // without one is said to be empty or damaged. A file noted twice keeps its first fault.
 void noteUnreadableFile(TextView path, TextView fault = {});
+// Notes a file with the first of the faults its reader found in it and how many more there were;
+// nothing when there are none.
+void noteUnreadableFile(TextView path, const std::vector<Text>& faults);
 // The files noted and not yet said, in the order noted; from now on they count as said.
 std::vector<Text> takeUnreadableFiles();
 // The message that names them, each with the fault it was noted with.

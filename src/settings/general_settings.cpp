@@ -187,10 +187,7 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
             }
         });
     }
-    if (faults.empty()) return;
-    Text fault = faults.front();
-    if (faults.size() > 1) fault += u"; and " + numberText(long(faults.size() - 1)) + u" more faults";
-    noteUnreadableFile(path, fault);
+    noteUnreadableFile(path, faults);
 }
 
 void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells) {

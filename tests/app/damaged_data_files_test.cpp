@@ -287,10 +287,12 @@ std::string utf16(const std::u16string& text) {
 // whole again: the next start then reads it without a word.
 TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
     namespace fs = std::filesystem;
-    const std::string general = "Settings - General.txt", floater = "Settings - Floater.txt",
-                      settings = "Settings.txt", screen = "inps/Settings-Lfks-Screen.txt";
+    // Under Rizu/.
+    const std::string general = Typing + "Settings - General.txt",
+                      floater = Typing + "Settings - Floater.txt", settings = Typing + "Settings.txt",
+                      screen = Typing + "inps/Settings-Lfks-Screen.txt", ini = "dodirer/inis/ko-settings.ini";
     const auto shipped = [](const std::string& file) {
-        return test::readFileBytes(kv::test::sourceDir() / "data/Rizu" / (Typing + file));
+        return test::readFileBytes(kv::test::sourceDir() / "data/Rizu" / file);
     };
     // The shipped file with `from` replaced by `to` (both UTF-16 text).
     const auto edited = [&](const std::string& file, const std::u16string& from, const std::u16string& to) {
@@ -339,6 +341,12 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
          u"the value of \"Tray DoubleClick\" on line 30 is out of range: 99; and 2 more faults", false},
         {settings, Bytes, edited(settings, u"`````Tray Click Toggles\r\n1", u"`````Tray Click Toggles\r\non"),
          u"the value of \"Tray Click Toggles\" on line 38 is no number: on", false},
+        {ini, Bytes,
+         [&] {
+             std::string bytes = shipped(ini);
+             return bytes.replace(bytes.find("ExcludeH=1"), 10, "ExcludeH=x");
+         }(),
+         u"the value of ExcludeH is no number: x", false},
     };
     const auto exitProgram = [] {
         forms::instance<BelovedMirel>().exitCalledFromTray = true;
@@ -349,10 +357,10 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
         SCOPED_TRACE(c.file + ": " + toUtf8(c.fault));
         test::TempProgramFolder program;
         fs::copy(kv::test::sourceDir() / "data/Rizu", program.rizu(), fs::copy_options::recursive);
-        const fs::path path = program.rizu() / (Typing + c.file);
+        const fs::path path = program.rizu() / c.file;
         switch (c.kind) {
         case Bytes:
-            program.writeBytes(Typing + c.file, c.bytes);
+            program.writeBytes(c.file, c.bytes);
             break;
         case Unreadable:
             fs::permissions(path, fs::perms::none);
@@ -381,8 +389,7 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
             start();
             const std::vector<Text> shown = messages();
             ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? std::string() : toUtf8(shown[0]));
-            EXPECT_NE(shown[0].find(program.rizuPath(Typing + c.file) + u"\r\n(" + Text(c.fault) + u")"),
-                      Text::npos)
+            EXPECT_NE(shown[0].find(program.rizuPath(c.file) + u"\r\n(" + Text(c.fault) + u")"), Text::npos)
                 << toUtf8(shown[0]);
             EXPECT_NE(shown[0].find(u"Its defaults are used instead."), Text::npos);
             EXPECT_TRUE(state.hooks.typingOn());

@@ -4,6 +4,8 @@
 #include "base/text_file.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "settings/legacy_ini.h"
@@ -59,16 +61,12 @@ void separatorLine(QWidget* parent, int topTw) {
     line->setGeometry(twips(240), twips(topTw), twips(4155), 2);
 }
 
-void reportWithoutFailure(TextView tag) {
-    ReportProblem(tag, Failure{});
-}
-
 enum class BoxArray { General, Tamil, Tamil99, LangsAll };
 
 // A key of "ko-settings.ini" and its box. The load step asks for the keys group by group in this
 // order, and a box's click writes its value under its key. A strict key's value goes straight into
-// its box, so a value that is no number ends the group's loading ("L2-Settings"); any other key's
-// bad value is reported alone ("LA-Set") and the next key is read.
+// its box, so a value that is no number ends the group's loading; any other key's bad value is
+// passed over and the next key is read. Either is noted with the file (core/unreadable_files.h).
 struct IniKey {
     TextView group;
     TextView key;
@@ -202,8 +200,15 @@ void koset::load() {
         lcat->setFrameShape(QFrame::NoFrame);
         IniPath = dodirerFolder() + u"inis/ko-settings.ini";
         LoadingIni = true;
-        for (std::size_t i = 0; i < std::size(IniKeys); ++i)
-            if (i == 0 || IniKeys[i].group != IniKeys[i - 1].group) LoadIniSection(IniPath, IniKeys[i].group);
+        // A file that cannot be read, or is damaged, is noted by its reader and keeps every box's
+        // design state; what is wrong with its values is noted once, with the first fault.
+        if (!readSettingsDataText(IniPath).empty()) {
+            std::vector<Text> faults;
+            for (std::size_t i = 0; i < std::size(IniKeys); ++i)
+                if (i == 0 || IniKeys[i].group != IniKeys[i - 1].group)
+                    LoadIniSection(IniPath, IniKeys[i].group, faults);
+            noteUnreadableFile(IniPath, faults);
+        }
         LoadingIni = false;
         IgnoreNextGeneralClick = false;
         lcat->addItems({QStringLiteral("GENERAL"), QStringLiteral(":"), QStringLiteral("TAMIL"),
@@ -237,29 +242,36 @@ void koset::WriteIniSetting(TextView path, TextView /*group*/, TextView key, int
     reportOnFailure(u"W2-Setting", [&] { WriteIniValue(key, numberText(value), path); });
 }
 
-void koset::LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found) {
+void koset::LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found,
+                         std::vector<Text>& faults) {
     const IniRead r = ReadIniValue(key, u"", path);
     if (r.length == 0) return;
-    reportOnFailure(u"LA-Set", [&] {
-        const auto n = parseWholeNumber(r.value);
-        if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-        // A value that is no box state is passed over.
-        skipOnFailure([&] { setCheckValue(box, *n); });
-        found = true;
-    });
+    const auto n = parseWholeNumber(r.value);
+    if (!n) {
+        faults.push_back(u"the value of " + Text(key) + u" is no number: " + r.value);
+        return;
+    }
+    // A value that is no box state is passed over.
+    skipOnFailure([&] { setCheckValue(box, *n); });
+    found = true;
 }
 
-void koset::LoadIniSection(TextView path, TextView group) {
-    bool found = false;
+void koset::LoadIniSection(TextView path, TextView group, std::vector<Text>& faults) {
+    bool found = false, ended = false;
     const bool ok = reportOnFailure(u"L2-Settings", [&] {
         for (const IniKey& k : IniKeys) {
             if (k.group != group) continue;
             QCheckBox* box = boxOf(*this, k);
             if (!k.strict) {
-                LoadIniCheck(path, k.key, box, found);
+                LoadIniCheck(path, k.key, box, found, faults);
             } else if (const IniRead r = ReadIniValue(k.key, u"", path); r.length != 0) {
                 const auto n = parseWholeNumber(r.value);
-                if (!n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                if (!n) {
+                    // Goes straight into its box: the group's loading ends there.
+                    faults.push_back(u"the value of " + Text(k.key) + u" is no number: " + r.value);
+                    ended = true;
+                    return;
+                }
                 setCheckValue(box, *n);
                 found = true;
             }
@@ -269,7 +281,7 @@ void koset::LoadIniSection(TextView path, TextView group) {
             }
         }
     });
-    if (ok && !found) reportWithoutFailure(u"L2-Settings");
+    if (ok && !ended && !found) faults.push_back(u"it holds none of the [" + Text(group) + u"] settings");
 }
 
 void koset::writeBoxSetting(QCheckBox* box) {

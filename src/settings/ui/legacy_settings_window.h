@@ -67,8 +67,9 @@ class koset : public QDialog {
     IniRead ReadIniValue(TextView key, TextView defaultValue, TextView path);
     void WriteIniValue(TextView key, TextView value, TextView path);
     void WriteIniSetting(TextView path, TextView group, TextView key, int value);
-    void LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found);
-    void LoadIniSection(TextView path, TextView group);
+    // A bad value, or a group without a value, is added to `faults`.
+    void LoadIniCheck(TextView path, TextView key, QCheckBox* box, bool& found, std::vector<Text>& faults);
+    void LoadIniSection(TextView path, TextView group, std::vector<Text>& faults);
     // Writes the box's value under its key; a box without a key (or nullptr) writes nothing.
     void writeBoxSetting(QCheckBox* box);
     void ShowSettingsCategory();

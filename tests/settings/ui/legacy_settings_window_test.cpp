@@ -1,5 +1,6 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "settings/ui/legacy_settings_window.h"
 #include "settings/ui/report_count.h"
@@ -26,6 +27,7 @@ class KosetTest : public ::testing::Test {
     void SetUp() override {
         forms::unload<koset>();
         SetTypingDataFolders();
+        forgetUnreadableFiles();
         ExcelTypingMode = 0;
     }
     void TearDown() override {
@@ -38,6 +40,15 @@ class KosetTest : public ::testing::Test {
     }
     std::string ini() const { return folder.readBytes(IniFile); }
     int reportsOf(TextView tag) const { return test::reportsOf(boxes, tag); }
+    // What the load noted of the file, the only one it noted.
+    Text notedFault() const {
+        const std::vector<Text> noted = takeUnreadableFiles();
+        const Text path = folder.rizuPath(IniFile);
+        if (noted != std::vector<Text>{path}) return u"noted: " + join(noted, u", ");
+        const Text message = unreadableFilesMessage(noted);
+        const auto start = message.find(path + u"\r\n(") + path.size() + 3;
+        return message.substr(start, message.find(u")\r\n", start) - start);
+    }
 
     test::TempProgramFolder folder;
     platform::ScriptedMessageBoxes boxes;
@@ -67,8 +78,10 @@ TEST_F(KosetTest, LinesAreFoundByExactNameWhateverTheirSection) {
     EXPECT_EQ(checkValue(w.chbTekoLangsAll[1]), 0); // Classic off ...
     EXPECT_EQ(checkValue(w.chbTekoLangsAll[2]), 1); // ... ticks Modern
     EXPECT_EQ(checkValue(w.chbTekoGeneral[3]), 1);
-    EXPECT_EQ(ExcelTypingMode, 0);           // only a click sets the mode
-    EXPECT_EQ(reportsOf(u"L2-Settings"), 2); // the Tamil-Net99 and OtherLangs-Any groups found nothing
+    EXPECT_EQ(ExcelTypingMode, 0); // only a click sets the mode
+    // The Tamil-Net99 and OtherLangs-Any groups found nothing: the file is named once, no box.
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(notedFault(), u"it holds none of the [Tamil-Net99] settings; and 1 more faults");
 }
 
 TEST_F(KosetTest, BadTamilValueEndsItsGroupOtherBadValuesArePassedOver) {
@@ -80,17 +93,15 @@ TEST_F(KosetTest, BadTamilValueEndsItsGroupOtherBadValuesArePassedOver) {
     EXPECT_EQ(checkValue(w.chbTekoLangsAll[2]), 1);
     EXPECT_EQ(checkValue(w.chbTekoLangsAll[0]), 0);
     EXPECT_EQ(checkValue(w.chbTekoLangsAll[3]), 0); // 5 is no box state: passed over, yet found
-    EXPECT_EQ(reportsOf(u"LA-Set"), 1);
-    EXPECT_EQ(reportsOf(u"L2-Settings"), 3); // the Tamil failure; General and Tamil-Net99 found nothing
+    // General and Tamil-Net99 found nothing, the Tamil and the chCh values are no numbers.
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(notedFault(), u"it holds none of the [General] settings; and 3 more faults");
 }
 
-TEST_F(KosetTest, MissingFileKeepsTheDesignStatesAndReports) {
+TEST_F(KosetTest, MissingFileKeepsTheDesignStatesAndIsNamedOnce) {
     koset& w = forms::instance<koset>();
-    EXPECT_EQ(reportsOf(u"L2-Settings"), 5);
-    int fileReports = 0;
-    for (const auto& b : boxes.shown)
-        if (b.text.find(u"RFF") != Text::npos) ++fileReports;
-    EXPECT_EQ(fileReports, 10);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(notedFault(), MissingFileFault);
     EXPECT_EQ(checkValue(w.chbTeko[0]), 1);
     EXPECT_EQ(checkValue(w.chbTeko[1]), 1);
     EXPECT_EQ(checkValue(w.chbTeko99[0]), 1);
