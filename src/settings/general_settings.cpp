@@ -175,8 +175,9 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
             faults.push_back(u"the value of " + where + u" is out of range: " + text);
             continue;
         }
+        // No row to show it in: the prompts file that makes the rows is damaged, and noted.
+        if (row >= cells.rowCount()) continue;
         reportOnFailure(u"GENL - LdS " + numberText(long(i)), [&] {
-            if (row >= cells.rowCount()) fail(failure_no::SubscriptOutOfRange, u"Subscript out of range");
             cells.setChoiceText(row, choices[std::size_t(value)]);
             if (key == StartWithWindowsKey) {
                 const long v = GetSettingValueAt(cells, row);

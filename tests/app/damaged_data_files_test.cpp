@@ -322,6 +322,7 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
         {settings, Bytes, shipped(settings).substr(0, shipped(settings).find(utf16(u"Notice Seconds")) + 20),
          u"it is cut short: \"Notice Sec\" on line 50 has no value", false},
         {general, Unreadable, "", u"it may not be read (permission denied)", false},
+        {Typing + "Settings-Prompts.txt", Unreadable, "", u"it may not be read (permission denied)", false},
         {floater, Pipe, "", u"it is a named pipe, not a file", false},
         {general, Folder, "", u"it is a folder, not a file", false},
         {settings, LinkLoop, "", u"it is a symbolic link that leads round in a circle", false},
