@@ -39,7 +39,9 @@ TEST(QtSoundPlayer, WithoutTheModuleEverySoundIsSilence) {
 TEST(QtSoundPlayer, ASoundBeforeTheFirstFrameWaitsForIt) {
     ASSERT_TRUE(QGuiApplication::allWindows().isEmpty());
     const QString folder = QString::fromStdString(kv::test::buildDir().string());
-    QtSoundPlayer player(folder);
+    // Kept for the rest of the run, as the program keeps its player: a sound effect destroyed
+    // while its sample still loads on Qt's loader thread leaves that load's objects behind.
+    static QtSoundPlayer& player = *new QtSoundPlayer(folder);
     player.play(u"/nowhere/message.wav");
     EXPECT_FALSE(player.hasModule());
     QWidget window;
@@ -51,7 +53,7 @@ TEST(QtSoundPlayer, ASoundBeforeTheFirstFrameWaitsForIt) {
 
     // Once a window is on the screen a sound plays at once; a sound stopped before the first
     // frame is never played.
-    QtSoundPlayer after(folder);
+    static QtSoundPlayer& after = *new QtSoundPlayer(folder);
     after.play(u"/nowhere/message.wav");
     EXPECT_TRUE(after.hasModule());
     after.stop();
