@@ -328,15 +328,23 @@ bool SettledDocument::putBackOpenChange() {
     // The change's memory goes first: reading the copy back takes about as much again.
     story_.clear();
     main_.reset();
-    try {
-        undo();
-    } catch (...) {
+    // Should the copy not come back, the document is closed: what is left of it is neither the old
+    // text nor the new.
+    const auto closeHalfMade = [this] {
         story_.clear();
         main_.reset();
         closed_ = true;
         ++revision_;
+    };
+    try {
+        undo();
+    } catch (const std::bad_alloc&) {
+        closeHalfMade();
         throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
                          u"back as it was: it was closed.");
+    } catch (...) {
+        closeHalfMade(); // a fault of the program's own, passed on as it is
+        throw;
     }
     return true;
 }

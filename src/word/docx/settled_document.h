@@ -92,7 +92,8 @@ class SettledDocument {
     void closeUndoBatch() { batchOpen_ = false; }
     // Puts the document back as it was when the open undo step began (its copy is taken off the
     // list), for a long run of changes that failed half-way; false when no step is open. Should
-    // even that fail for want of memory, the document is closed and a failure says so.
+    // even that fail, the document is closed: for want of memory a failure says so, any other
+    // failure goes on as it is.
     bool putBackOpenChange();
     bool undo();
     void clearUndo();
