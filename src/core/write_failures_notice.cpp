@@ -5,31 +5,45 @@
 #include "core/report_problem.h"
 #include "platform/message_box.h"
 
+#include <vector>
+
 namespace kv {
 
-OneNoticeForWriteFailures::OneNoticeForWriteFailures() : previous_(setProblemReporter(this)) {}
+class OneNoticeForWriteFailures::Keeper : public ProblemReporter {
+  public:
+    Keeper() : previous_(setProblemReporter(this)) {}
+    ~Keeper() override { setProblemReporter(previous_); }
+    Keeper(const Keeper&) = delete;
+    Keeper& operator=(const Keeper&) = delete;
+
+    void report(TextView tag, const Failure& failure) override {
+        if (tag == u"WT-File" || tag == u"b-Cf")
+            writes_.push_back(failure);
+        else if (previous_)
+            previous_->report(tag, failure);
+    }
+    void reportCurrentFailure(TextView tag) override { report(tag, currentFailure()); }
+
+    const std::vector<Failure>& writes() const { return writes_; }
+
+  private:
+    ProblemReporter* previous_ = nullptr;
+    std::vector<Failure> writes_;
+};
+
+OneNoticeForWriteFailures::OneNoticeForWriteFailures() : keeper_(std::make_unique<Keeper>()) {}
 
 OneNoticeForWriteFailures::~OneNoticeForWriteFailures() {
-    setProblemReporter(previous_);
-    if (writes_.empty()) return;
+    const std::vector<Failure> writes = keeper_->writes();
+    keeper_.reset(); // the reporter before it is back before the notice shows
+    if (writes.empty()) return;
     // "Permission denied (PATH)": the reason without the file it was said of.
-    const Text& said = writes_.front().description;
+    const Text& said = writes.front().description;
     const Text reason = said.substr(0, said.find(u" ("));
     skipOnFailure([&] {
         platform::showMessageBox(writeFailuresNotice(rizuFolder(), reason), AppTitle,
                                  platform::MsgButtons::Ok, platform::MsgIcon::Exclamation);
     });
-}
-
-void OneNoticeForWriteFailures::report(TextView tag, const Failure& failure) {
-    if (tag == u"WT-File" || tag == u"b-Cf")
-        writes_.push_back(failure);
-    else if (previous_)
-        previous_->report(tag, failure);
-}
-
-void OneNoticeForWriteFailures::reportCurrentFailure(TextView tag) {
-    report(tag, currentFailure());
 }
 
 Text writeFailuresNotice(TextView folder, TextView reason) {

@@ -5,26 +5,23 @@
 
 #include "base/failure.h"
 
-#include <vector>
+#include <memory>
 
 namespace kv {
 
 // For its lifetime, a failed file write ("WT-File", "b-Cf") is kept instead of reported, and other
 // problems go to the reporter as before; when it ends, one notice names the data folder and what
 // the system said of the first write.
-class OneNoticeForWriteFailures : public ProblemReporter {
+class OneNoticeForWriteFailures {
   public:
     OneNoticeForWriteFailures();
-    ~OneNoticeForWriteFailures() override;
+    ~OneNoticeForWriteFailures();
     OneNoticeForWriteFailures(const OneNoticeForWriteFailures&) = delete;
     OneNoticeForWriteFailures& operator=(const OneNoticeForWriteFailures&) = delete;
 
-    void report(TextView tag, const Failure& failure) override;
-    void reportCurrentFailure(TextView tag) override;
-
   private:
-    ProblemReporter* previous_ = nullptr;
-    std::vector<Failure> writes_;
+    class Keeper; // the reporter installed meanwhile
+    std::unique_ptr<Keeper> keeper_;
 };
 
 // The notice for a data folder that could not be written, `reason` being what the system said.
