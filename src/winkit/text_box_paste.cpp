@@ -1,5 +1,7 @@
 #include "winkit/text_box_paste.h"
 
+#include "winkit/application_filter.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
@@ -7,7 +9,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QTextEdit>
 
 namespace kv {
@@ -50,10 +51,7 @@ class TextBoxPastes : public QObject {
 } // namespace
 
 void guardTextBoxPastes() {
-    static QPointer<QObject> installed;
-    if (installed || !qApp) return;
-    installed = new TextBoxPastes(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<TextBoxPastes>();
 }
 
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "winkit/window_placement.h"
 
 #include "base/failure.h"
+#include "winkit/application_filter.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -157,10 +158,7 @@ class WindowsInsideTheScreen : public QObject {
 } // namespace
 
 void keepWindowsInsideTheScreen() {
-    static QPointer<QObject> installed;
-    if (installed || !qApp) return;
-    installed = new WindowsInsideTheScreen(qApp);
-    qApp->installEventFilter(installed);
+    installApplicationFilterOnce<WindowsInsideTheScreen>();
 }
 
 } // namespace kv
