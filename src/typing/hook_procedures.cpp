@@ -108,6 +108,19 @@ long modifiedKeyDown(int code, int message, const KeyEvent& e) {
     return passOn(typingState().hooks.TypingHookHandle, code, message, e);
 }
 
+// A letter typed in its parts is composed before a key that ends its word or edits or moves the
+// caret (Enter, Tab, Backspace, Delete, the caret keys), and the key is typed again behind it, handed
+// over as `handed`: passed, the key would reach the application ahead of the letter, which would
+// stay in its parts (and the application's Backspace would take its second part alone). False,
+// and nothing done, when no letter holds parts.
+bool composedAhead(std::uint32_t k, long handed) {
+    if (!typingState().letterAtCaret.holdsParts() || outputRefused()) return false;
+    composeLetterAtCaret();
+    handOver(0, handed);
+    platform::tapKey(std::uint16_t(k));
+    return true;
+}
+
 // A key-down in normal mode with no command modifier held.
 long plainKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
@@ -118,14 +131,7 @@ long plainKeyDown(int code, int message, const KeyEvent& e) {
         return passOn(hook, code, message, e);
     }
     if (isTabOrEnterKey(k)) {
-        // A letter typed in its parts is composed before the key that ends its word, and the key is
-        // typed again behind it: passed, it would reach the application ahead of the letter.
-        if (typingState().letterAtCaret.holdsParts() && !outputRefused()) {
-            composeLetterAtCaret();
-            handOver(0, long(k));
-            platform::tapKey(std::uint16_t(k));
-            return platform::hook_answer::TypedInstead;
-        }
+        if (composedAhead(k, long(k))) return platform::hook_answer::TypedInstead;
         handOver(0, long(k));
         return passOn(hook, code, message, e);
     }
@@ -133,6 +139,7 @@ long plainKeyDown(int code, int message, const KeyEvent& e) {
         handOver(0, long(k));
         return Swallowed;
     }
+    if (isEditingKey(k) && composedAhead(k, ResetKey)) return platform::hook_answer::TypedInstead;
     handOver(0, ResetKey);
     return passOn(hook, code, message, e);
 }

@@ -17,11 +17,12 @@
 // character. The text the engine typed is what stays, in every toolkit alike.
 //
 // What the letter at the caret holds is known only while the caret stays where the last output
-// left it, as the engine's word is: a click, a key that ends the word (Enter, Tab, Backspace, a
-// caret key, a Ctrl, Alt or Windows key) or typing switched off forgets it, and a letter then left
-// in parts stays so (the same text, decomposed; the application's own Backspace then erases its
-// second part). Those keys reach the application before any key typed while the hooks decide on
-// them, so the letter cannot be composed ahead of them.
+// left it, as the engine's word is. Enter, Tab, Backspace, Delete, Insert and the caret keys find it
+// composed: the hooks compose it and type the key again behind it, so the application's own
+// Backspace takes what it takes of a whole letter. A click, a shortcut (a Ctrl, Alt or Windows key
+// held) or typing switched off forgets it, and a letter then left in parts stays so (the same
+// text, decomposed; the application's Backspace then erases its second part): those reach the
+// application before the hooks have seen them.
 #pragma once
 
 #include "base/text.h"

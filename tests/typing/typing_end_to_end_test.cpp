@@ -68,6 +68,23 @@ TEST_F(EndToEndTest, TwoPartSignsEndComposed) {
     EXPECT_EQ(editor.text, u"கூடம் கோவில் பொ ");
 }
 
+// A key that edits or moves the caret finds the letter before it composed, as the engine typed it:
+// Backspace then takes what the application's Backspace takes of the whole letter (here the sign),
+// never the sign's second part alone.
+TEST_F(EndToEndTest, AnEditingKeyAfterATwoPartSignFindsItComposed) {
+    type("ko");
+    desk.tap(vk::Backspace);
+    EXPECT_EQ(editor.text, u"க");
+    type(" po");
+    desk.tap(vk::Left);
+    desk.tap(vk::Right);
+    EXPECT_EQ(editor.text, u"க பொ");
+    type("ko");
+    desk.tap(vk::Delete);
+    type("du ");
+    EXPECT_EQ(editor.text, u"க பொகொடு ");
+}
+
 TEST_F(EndToEndTest, HindiMap) {
     useMapLfk("Hindi-Unicode-KavirelPhonetic", 1);
     type("namaste ");

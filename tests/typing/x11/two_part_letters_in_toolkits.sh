@@ -4,7 +4,8 @@
 # text view and into Tk's text box on a private Xvfb: the text must be the engine's in both. GTK's
 # Backspace after such a sign takes the consonant too, Tk's only the sign. The keys go slowly (80 ms
 # a key), so a wrong word shows the erasing, not the speed. Tamil through the built-in LFK (Print
-# then 1), Malayalam through the shipped map LFK (Print then 8: the floater's row).
+# then 1), Malayalam through the shipped map LFK (Print then 8: the floater's row). Then Backspace and
+# the caret keys after such a sign.
 #
 # usage: tests/typing/x11/two_part_letters_in_toolkits.sh [--build DIR] [--apps "gtk tk"]
 # Ends with status 77 (skipped) where a program it needs is missing. KEEP_WORK=1 keeps the work
@@ -109,6 +110,18 @@ TCL
   choose 8
   xdotool type --delay 80 "$malayalam_keys"
   local want=$tamil_want$malayalam_want
+  await_text "$want"
+  # Backspace, the caret keys and Home/End find the letter composed: Backspace takes what the
+  # toolkit's own Backspace takes of கொ (GTK the whole letter, Tk the sign), never its second part.
+  choose 1
+  xdotool type --delay 80 "ko"
+  xdotool key --delay 80 BackSpace
+  xdotool type --delay 80 " po"
+  xdotool key --delay 80 Left Right
+  xdotool type --delay 80 " mo"
+  xdotool key --delay 80 Home End
+  xdotool type --delay 80 " "
+  if [[ $app == gtk ]]; then want+=" பொ மொ "; else want+="க பொ மொ "; fi
   await_text "$want"
   if ! kill "$main" 2>/dev/null; then
     local status=0
