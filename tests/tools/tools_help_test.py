@@ -29,6 +29,7 @@ MORE = {
     'generate_dictionary.py': [([], 2, 'stderr')],
     'check.py': [([], 2, 'stderr'), (['BUILD'], 2, 'stderr')],
     'ocr_check.py': [([], 2, 'stderr'), (['Bamini'], 2, 'stderr')],
+    'scripts/check-skips': [([], 2, 'stderr')],
 }
 
 
@@ -58,7 +59,9 @@ def main():
     scripts = sorted(glob.glob(os.path.join(source, 'tools', '*', '*.py')))
     tools = [(os.path.basename(t), [t]) for t in built] + [(os.path.basename(s), ['/usr/bin/python3', s])
                                                            for s in scripts]
-    tools += [('scripts/' + s, [os.path.join(source, 'scripts', s)]) for s in ('build', 'test')]
+    tools += [('scripts/' + s, [os.path.join(source, 'scripts', s)])
+              for s in ('build', 'test', 'run', 'setup', 'test-sanitizers', 'test-threads', 'check-format',
+                        'check-includes', 'check-skips')]
     watched = [os.path.join(source, 'data'), os.path.join(source, 'tools')]
     before = state(watched)
     failures = []
