@@ -51,6 +51,20 @@ void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascendin
             const CountedEdit& c = changes[ascending ? changes.size() - 1 - i : i];
             text_.replace(c.start, c.end - c.start, c.text);
         }
+    } else if (const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
+               last = changes[ascending ? changes.size() - 1 : 0].end;
+               2 * (last - first) < text_.size()) {
+        // Changes within a stretch of a longer story (a ranged replace-all): the stretch is made
+        // anew and put in its place, the text after it moved once at most.
+        Text stretch;
+        std::size_t at = first;
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            const CountedEdit& c = changes[ascending ? i : changes.size() - 1 - i];
+            stretch.append(text_, at, c.start - at);
+            stretch += c.text;
+            at = c.end;
+        }
+        text_.replace(first, last - first, stretch);
     } else {
         // The text before the patch is kept for the next one: a fresh buffer of the document's
         // size costs the system's page mapping on every replace-all.

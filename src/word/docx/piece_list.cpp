@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace kv::word {
 
@@ -40,12 +41,18 @@ std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
 
 std::size_t PieceList::start(std::size_t i) const {
     const auto [b, j] = locate(i);
+    countStarts(b);
     return starts_[b] + blocks_[b]->offsets[j];
 }
 
 void PieceList::countFirsts(std::size_t b) const {
     for (; firstsKnown_ < b; ++firstsKnown_)
         firsts_[firstsKnown_ + 1] = firsts_[firstsKnown_] + blocks_[firstsKnown_]->items.size();
+}
+
+void PieceList::countStarts(std::size_t b) const {
+    for (; startsKnown_ < b; ++startsKnown_)
+        starts_[startsKnown_ + 1] = starts_[startsKnown_] + blocks_[startsKnown_]->length;
 }
 
 void PieceList::changedAt(std::size_t block, std::size_t item) {
@@ -56,6 +63,7 @@ void PieceList::changedAt(std::size_t block, std::size_t item) {
 
 void PieceList::push_back(std::unique_ptr<Piece> piece, std::size_t start) {
     if (blocks_.empty() || blocks_.back()->items.size() >= BlockPieces) {
+        if (startsKnown_ + 1 == blocks_.size()) startsKnown_ = blocks_.size();
         blocks_.push_back(std::make_unique<Block>());
         starts_.push_back(start);
         firsts_.push_back(total_);
@@ -68,11 +76,12 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
         blocks_.push_back(std::make_unique<Block>());
         firsts_.assign(1, 0);
         starts_.assign(1, 0);
-        firstsKnown_ = 0;
+        firstsKnown_ = startsKnown_ = 0;
     }
     settled_ = false;
     std::size_t b = blocks_.size() - 1, j = blocks_[b]->items.size();
     if (i < total_) std::tie(b, j) = locate(i);
+    countStarts(b);
     Block& block = *blocks_[b];
     // Positions are kept modulo the word size: a piece given a position before its block's start
     // (one set aside, or an empty one in front) gets it back unchanged.
@@ -99,7 +108,7 @@ void PieceList::clear() {
     spare_.clear();
     firsts_.clear();
     starts_.clear();
-    firstsKnown_ = lastBlock_ = total_ = visible_ = 0;
+    firstsKnown_ = startsKnown_ = lastBlock_ = total_ = visible_ = 0;
     settled_ = false;
     changedFirst_ = static_cast<std::size_t>(-1);
     changedEnd_ = 0;
@@ -113,6 +122,9 @@ void PieceList::splitBlock(std::size_t b) {
     right->offsets.assign(offsets.begin() + static_cast<std::ptrdiff_t>(half), offsets.end());
     items.handOver(half, items.size(), right->items);
     offsets.resize(half);
+    // Both halves start where the block did until they are measured: the second holds the length.
+    right->length = std::exchange(blocks_[b]->length, 0);
+    if (startsKnown_ > b) ++startsKnown_;
     changedAt(b, half);
     blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b) + 1, std::move(right));
     firsts_.insert(firsts_.begin() + static_cast<std::ptrdiff_t>(b) + 1, 0);
@@ -167,15 +179,21 @@ std::size_t PieceList::lastStartingBy(std::size_t pos) const {
     };
     // Searches walk forward: from the block of the last answer the search gallops on.
     std::size_t b = lastBlock_;
-    if (b >= blocks_.size() || starts_[b] > pos) {
-        b = firstAfter(0, blocks_.size()) - 1;
+    const std::size_t known = startsKnown_ + 1;
+    if (starts_[known - 1] <= pos) {
+        // Past the blocks whose starts are known, they are counted as far as they are needed.
+        for (b = known - 1; b + 1 < blocks_.size() && starts_[b] + blocks_[b]->length <= pos; ++b)
+            starts_[b + 1] = starts_[b] + blocks_[b]->length;
+        startsKnown_ = b;
+    } else if (b >= known || starts_[b] > pos) {
+        b = firstAfter(0, known) - 1;
     } else {
         std::size_t step = 1;
-        while (b + step < blocks_.size() && starts_[b + step] <= pos) {
+        while (b + step < known && starts_[b + step] <= pos) {
             b += step;
             step *= 2;
         }
-        b = firstAfter(b, std::min(blocks_.size(), b + step)) - 1;
+        b = firstAfter(b, std::min(known, b + step)) - 1;
     }
     const auto& offsets = blocks_[b]->offsets;
     const auto it = std::upper_bound(offsets.begin(), offsets.end(), pos - starts_[b]);
@@ -185,11 +203,20 @@ std::size_t PieceList::lastStartingBy(std::size_t pos) const {
 }
 
 void PieceList::setAsideAfter(std::size_t pos) {
+    if (settled_ && visible_ > 1) {
+        // The positions are exact: the first edit of a change finds its place by halving, instead
+        // of passing every block after it.
+        settled_ = false;
+        const std::size_t last = lastStartingBy(pos);
+        visible_ = last == static_cast<std::size_t>(-1) ? 1 : std::max<std::size_t>(last + 1, 1);
+        return;
+    }
     settled_ = false;
     if (visible_ <= 1) return;
     // Named, not bound: the lambda below captures them.
     std::size_t b, j;
     std::tie(b, j) = locate(visible_ - 1);
+    countStarts(b);
     const auto previousBlock = [&] {
         do
             --b;
@@ -237,9 +264,7 @@ void PieceList::settle() {
     std::size_t end = std::min(changedEnd_, blocks_.size());
     changedFirst_ = static_cast<std::size_t>(-1);
     changedEnd_ = 0;
-    // Where the blocks after the changed ones started: they move by as much as those grew.
-    const std::size_t after = blocks_.size() - end;
-    const std::size_t oldNextStart = after > 0 ? starts_[end] : 0;
+    if (first > 0) countStarts(first - 1);
     // Changed blocks that grew long are cut into blocks of the usual size; empty ones go.
     bool reshape = false;
     for (std::size_t b = first; b < end; ++b)
@@ -283,11 +308,8 @@ void PieceList::settle() {
         starts_[b] = pos;
         pos += block.length;
     }
-    if (after > 0 && pos != oldNextStart) {
-        const std::size_t moved = pos - oldNextStart; // modulo the word size, like the positions
-        for (std::size_t b = end; b < blocks_.size(); ++b)
-            starts_[b] += moved;
-    }
+    // The starts of the blocks after them are counted when they are asked for.
+    startsKnown_ = end > 0 ? end - 1 : 0;
     if (!blocks_.empty()) firstsKnown_ = std::min({firstsKnown_, first, blocks_.size() - 1});
     lastBlock_ = 0;
 }

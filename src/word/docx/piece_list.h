@@ -1,6 +1,10 @@
 // The story's pieces in order, held in small blocks. A position is the block's start plus the
 // piece's offset in it, so an edit moves the positions of everything after it by changing its own
-// block alone, and settle() puts the blocks' starts right once after a whole run of edits.
+// block alone, and settle() puts the blocks' starts right once after a whole run of edits. The
+// starts after the last blocks settled are counted afresh from the blocks' lengths only as far as
+// a lookup needs them, as the blocks' first indexes are: a change near the start of a long story
+// (the converter's ranged replaces go from the last stretch to the first) costs what it touches,
+// not the blocks after it.
 //
 // While edits run from the last to the first, the pieces after the one being edited are set
 // aside: they keep their indexes but size() leaves them out, and their positions are those of
@@ -121,7 +125,9 @@ class PieceList {
     struct Block {
         OwnedPieces items;
         std::vector<std::size_t> offsets; // each piece's position less the block's start
-        std::size_t length = 0;           // the length of its pieces, as of the last settle()
+        // The length of its pieces, as of the last settle() (a block split since holds it in its
+        // second half, starting where the first did, until the next).
+        std::size_t length = 0;
         // The first piece that may have changed since the last settle() (Untouched: none); the
         // offsets before it are still right.
         std::size_t changedFrom = 0;
@@ -148,17 +154,20 @@ class PieceList {
     std::size_t searchBack(std::size_t pos) const;
     // Makes firsts_ right up to block b.
     void countFirsts(std::size_t b) const;
+    // Makes starts_ right up to block b.
+    void countStarts(std::size_t b) const;
     static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
     void changedAt(std::size_t block, std::size_t item);
     void splitBlock(std::size_t block);
 
     // Blocks are held through handles, so that settle() moves pointers when it reshapes the list.
     std::vector<std::unique_ptr<Block>> blocks_, spare_;
-    // The blocks' starts as settle() left them: the story position of each one's offset 0.
-    std::vector<std::size_t> starts_;
+    // The blocks' starts as settle() left them: the story position of each one's offset 0. Right
+    // for the blocks up to startsKnown_; each one after is the one before plus its length.
+    mutable std::vector<std::size_t> starts_;
+    mutable std::size_t startsKnown_ = 0;
     // The blocks changed since the last settle(), [changedFirst_, changedEnd_) (none: first > end):
-    // settle() measures them and moves the starts of those after them, so a small edit costs
-    // little in a long document.
+    // settle() measures them alone, so a small edit costs little in a long document.
     std::size_t changedFirst_ = static_cast<std::size_t>(-1), changedEnd_ = 0;
     // firsts_[b]: the index of block b's first piece, right for the blocks up to firstsKnown_.
     mutable std::vector<std::size_t> firsts_;
