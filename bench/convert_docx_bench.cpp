@@ -1,9 +1,12 @@
 // The convert-docx tool on a .docx of ordinary Tamil words (4 MB and 16 MB of characters), both
 // ways (TSCII to Unicode, Unicode to TSCII), as whole processes: wall time and peak memory, beside
 // python-docx opening and saving the same file and, where it is installed, LibreOffice converting
-// it to .docx. The document is written by python-docx, as another program would: real Tamil words
-// (Debian's aspell list) picked at random and spaced, in paragraphs of 8 to 40 words in three runs
-// (plain, bold, italic), in the TSCII font or, for the way from Unicode, in a Unicode font.
+// it to .docx. ConvertMixedDocx converts from Unicode a document whose Tamil sentences alternate
+// with English ones, each with quotes and a comma: the quote and comma lines of the table run over
+// each Tamil stretch on its own, a ranged replace for each (60,000 and 240,000 switches). The document is
+// written by python-docx, as another program would: real Tamil words (Debian's aspell list) picked at random
+// and spaced, in paragraphs of 8 to 40 words in three runs (plain, bold, italic), in the TSCII font or, for
+// the way from Unicode, in a Unicode font.
 //
 // Each program runs under /usr/bin/time, whose own wait reports the peak of the program alone
 // (a child started straight from this process would count this process's memory as its own).
@@ -137,6 +140,48 @@ struct Measured {
     double seconds = 0, cpuSeconds = 0, peakMB = 0;
 };
 
+// A document of `switches` Tamil sentences, each followed by an English one, ten of each a
+// paragraph, in a Unicode font: `தமிழ் "தமிழ்" தமிழ், தமிழ். the "of" and, to in.` (real words).
+const Fixture& mixedFixture(std::size_t switches) {
+    static std::map<std::size_t, Fixture> made;
+    if (auto it = made.find(switches); it != made.end()) return it->second;
+    Fixture& f = made[switches];
+    const std::vector<Text> words = kv::test::aspellTamilWords();
+    if (words.empty()) return f;
+    const std::vector<Text> english = {u"the", u"of", u"and",  u"to",   u"in",  u"is", u"was",  u"he",
+                                       u"she", u"it", u"said", u"that", u"for", u"on", u"with", u"as"};
+    std::mt19937 rnd(5);
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1), pickEnglish(0, english.size() - 1);
+    std::string blocks = "[";
+    std::size_t taken = 0;
+    Text paragraph;
+    for (std::size_t i = 0; i < switches; ++i) {
+        paragraph += words[pick(rnd)] + u" \"" + words[pick(rnd)] + u"\" " + words[pick(rnd)] + u", " +
+                     words[pick(rnd)] + u". ";
+        paragraph += english[pickEnglish(rnd)] + u" \"" + english[pickEnglish(rnd)] + u"\" " +
+                     english[pickEnglish(rnd)] + u", " + english[pickEnglish(rnd)] + u" " +
+                     english[pickEnglish(rnd)] + u".";
+        if (i % 10 == 9 || i + 1 == switches) {
+            blocks += (blocks.size() > 1 ? ",[[" : "[[") + kv::test::jsonString(paragraph) + ",\"\"]]";
+            taken += paragraph.size();
+            paragraph.clear();
+        } else {
+            paragraph += u" ";
+        }
+    }
+    blocks += "]";
+    const std::string name = "mixed-" + std::to_string(switches);
+    const fs::path json = workFolder() / (name + ".json");
+    std::ofstream(json, std::ios::binary) << blocks;
+    const fs::path docx = workFolder() / (name + ".docx");
+    const std::string writer =
+        (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
+    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() +
+                                "' 'Lohit Tamil' < '" + json.string() + "'";
+    if (std::system(command.c_str()) == 0 && fs::exists(docx)) f = {docx, taken};
+    return f;
+}
+
 // Runs a program under /usr/bin/time: its wall time from here, and the processor time (user and
 // system) and peak that time reports.
 Measured measure(const std::vector<std::string>& command) {
@@ -250,6 +295,36 @@ void ConvertDocx(benchmark::State& state) {
     state.counters["w:t after"] = after.texts;
     state.counters["XML after/before"] = after.bytes / before.bytes;
 }
+
+// The first argument: the number of switches between Tamil and English; the second, the encoding
+// converted to (0 TSCII, whose quote lines find marks; 1 Bamini, whose comma and semicolon lines do
+// too).
+void ConvertMixedDocx(benchmark::State& state) {
+    const Fixture& f = mixedFixture(std::size_t(state.range(0)));
+    if (!ready(state, f)) return;
+    const fs::path out = workFolder() / "converted-mixed.docx";
+    double peak = 0, cpu = 0;
+    for (auto _ : state) {
+        const Measured m =
+            measure({kv::test::builtProgram("convert-docx").string(), "--from", "Unicode", "--to",
+                     state.range(1) ? "Bamini" : "TSCII 1.7", f.path.string(), out.string()});
+        if (!m.ran) {
+            state.SkipWithError("convert-docx failed");
+            return;
+        }
+        state.SetIterationTime(m.seconds);
+        peak = std::max(peak, m.peakMB);
+        cpu += m.cpuSeconds;
+    }
+    setCounters(state, f, peak);
+    state.counters["CPU s"] = cpu / double(state.iterations());
+}
+BENCHMARK(ConvertMixedDocx)
+    ->ArgsProduct({{60000, 240000}, {0, 1}})
+    ->ArgNames({"switches", "to Bamini"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Runs a peer's command each iteration: its time, and its peak as the counters.
 void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<std::string>& command,

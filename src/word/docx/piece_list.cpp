@@ -8,10 +8,13 @@ namespace kv::word {
 
 namespace {
 
-// Pieces a block holds after settle() (it splits longer blocks), and the most it takes between
-// two settles before it is split at once.
+// Pieces a block holds after settle() (it cuts blocks longer than LongestSettled into blocks of
+// BlockPieces), and the most it takes between two settles before it is split at once. Cutting a
+// block moves the handles of every block after it: a block that a run of small changes grows (a
+// ranged replace for each stretch of Tamil words) is cut once it has grown by hundreds of pieces,
+// not by tens.
 constexpr std::size_t BlockPieces = 32;
-constexpr std::size_t LongestSettled = 2 * BlockPieces;
+constexpr std::size_t LongestSettled = 8 * BlockPieces;
 constexpr std::size_t LongestBetween = 1024;
 
 } // namespace
