@@ -92,6 +92,21 @@ std::vector<std::vector<Text>> ordinaryParagraphs(const std::vector<Text>& words
     return paragraphs;
 }
 
+// The document python-docx writes from write_legacy_docx.py's JSON blocks, every run in font (quoted
+// for the shell where it must be); no path when it could not be written.
+Fixture written(const std::string& name, const std::string& blocks, const std::string& font,
+                std::size_t characters) {
+    const fs::path json = workFolder() / (name + ".json");
+    std::ofstream(json, std::ios::binary) << blocks;
+    const fs::path docx = workFolder() / (name + ".docx");
+    const std::string writer =
+        (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
+    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() + "' " + font +
+                                " < '" + json.string() + "'";
+    if (std::system(command.c_str()) != 0 || !fs::exists(docx)) return {};
+    return {docx, characters};
+}
+
 // The document of `chars` characters in the From encoding of `way`, written once per size and way.
 const Fixture& fixture(std::size_t chars, Way way) {
     static std::map<std::pair<std::size_t, Way>, Fixture> made;
@@ -123,15 +138,7 @@ const Fixture& fixture(std::size_t chars, Way way) {
     }
     blocks += "]";
     const std::string name = "fixture-" + std::to_string(chars) + (way == FromTscii ? "-tscii" : "-unicode");
-    const fs::path json = workFolder() / (name + ".json");
-    std::ofstream(json, std::ios::binary) << blocks;
-    const fs::path docx = workFolder() / (name + ".docx");
-    const std::string writer =
-        (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
-    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() + "' " +
-                                (way == FromTscii ? "TSCu_Paranar" : "'Lohit Tamil'") + " < '" +
-                                json.string() + "'";
-    if (std::system(command.c_str()) == 0 && fs::exists(docx)) f = {docx, taken};
+    f = written(name, blocks, way == FromTscii ? "TSCu_Paranar" : "'Lohit Tamil'", taken);
     return f;
 }
 
@@ -170,15 +177,7 @@ const Fixture& mixedFixture(std::size_t switches) {
         }
     }
     blocks += "]";
-    const std::string name = "mixed-" + std::to_string(switches);
-    const fs::path json = workFolder() / (name + ".json");
-    std::ofstream(json, std::ios::binary) << blocks;
-    const fs::path docx = workFolder() / (name + ".docx");
-    const std::string writer =
-        (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
-    const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() +
-                                "' 'Lohit Tamil' < '" + json.string() + "'";
-    if (std::system(command.c_str()) == 0 && fs::exists(docx)) f = {docx, taken};
+    f = written("mixed-" + std::to_string(switches), blocks, "'Lohit Tamil'", taken);
     return f;
 }
 
@@ -296,36 +295,6 @@ void ConvertDocx(benchmark::State& state) {
     state.counters["XML after/before"] = after.bytes / before.bytes;
 }
 
-// The first argument: the number of switches between Tamil and English; the second, the encoding
-// converted to (0 TSCII, whose quote lines find marks; 1 Bamini, whose comma and semicolon lines do
-// too).
-void ConvertMixedDocx(benchmark::State& state) {
-    const Fixture& f = mixedFixture(std::size_t(state.range(0)));
-    if (!ready(state, f)) return;
-    const fs::path out = workFolder() / "converted-mixed.docx";
-    double peak = 0, cpu = 0;
-    for (auto _ : state) {
-        const Measured m =
-            measure({kv::test::builtProgram("convert-docx").string(), "--from", "Unicode", "--to",
-                     state.range(1) ? "Bamini" : "TSCII 1.7", f.path.string(), out.string()});
-        if (!m.ran) {
-            state.SkipWithError("convert-docx failed");
-            return;
-        }
-        state.SetIterationTime(m.seconds);
-        peak = std::max(peak, m.peakMB);
-        cpu += m.cpuSeconds;
-    }
-    setCounters(state, f, peak);
-    state.counters["CPU s"] = cpu / double(state.iterations());
-}
-BENCHMARK(ConvertMixedDocx)
-    ->ArgsProduct({{60000, 240000}, {0, 1}})
-    ->ArgNames({"switches", "to Bamini"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-
 // Runs a peer's command each iteration: its time, and its peak as the counters.
 void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<std::string>& command,
                  const char* failed) {
@@ -343,6 +312,25 @@ void measurePeer(benchmark::State& state, const Fixture& f, const std::vector<st
     setCounters(state, f, peak);
     state.counters["CPU s"] = cpu / double(state.iterations());
 }
+
+// The first argument: the number of switches between Tamil and English; the second, the encoding
+// converted to (0 TSCII, whose quote lines find marks; 1 Bamini, whose comma and semicolon lines do
+// too).
+void ConvertMixedDocx(benchmark::State& state) {
+    const Fixture& f = mixedFixture(std::size_t(state.range(0)));
+    if (!ready(state, f)) return;
+    measurePeer(state, f,
+                {kv::test::builtProgram("convert-docx").string(), "--from", "Unicode", "--to",
+                 state.range(1) ? "Bamini" : "TSCII 1.7", f.path.string(),
+                 (workFolder() / "converted-mixed.docx").string()},
+                "convert-docx failed");
+}
+BENCHMARK(ConvertMixedDocx)
+    ->ArgsProduct({{60000, 240000}, {0, 1}})
+    ->ArgNames({"switches", "to Bamini"})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 void PythonDocxOpenSave(benchmark::State& state) {
     const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)));
