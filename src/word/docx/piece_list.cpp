@@ -53,7 +53,7 @@ void PieceList::countFirsts(std::size_t b) const {
         firsts_[firstsKnown_ + 1] = firsts_[firstsKnown_] + blocks_[firstsKnown_]->items.size();
 }
 
-void PieceList::countStarts(std::size_t b) const {
+void PieceList::countStartsAfter(std::size_t b) const {
     for (; startsKnown_ < b; ++startsKnown_)
         starts_[startsKnown_ + 1] = starts_[startsKnown_] + blocks_[startsKnown_]->length;
 }

@@ -155,7 +155,10 @@ class PieceList {
     // Makes firsts_ right up to block b.
     void countFirsts(std::size_t b) const;
     // Makes starts_ right up to block b.
-    void countStarts(std::size_t b) const;
+    void countStarts(std::size_t b) const {
+        if (b > startsKnown_) countStartsAfter(b);
+    }
+    void countStartsAfter(std::size_t b) const;
     static constexpr std::size_t Untouched = static_cast<std::size_t>(-1);
     void changedAt(std::size_t block, std::size_t item);
     void splitBlock(std::size_t block);
