@@ -4,6 +4,7 @@
 #include "base/text_file.h"
 #include "base/whole_number.h"
 #include "core/data_folders.h"
+#include "core/keyed_settings.h"
 #include "core/list_search.h"
 #include "core/string_concat.h"
 #include "core/unreadable_files.h"
@@ -29,10 +30,6 @@ bool isListOfNames(TextView text) {
     return isTextContent(text) && text.find_first_not_of(u"\r\n\t ") != TextView::npos;
 }
 constexpr TextView MapFilePrefix = u"KorvelPlus-";
-
-[[noreturn]] void typeMismatch() {
-    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-}
 
 [[noreturn]] void outOfRange() {
     throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
@@ -185,15 +182,40 @@ void LfkMasterList::SaveLfkList(TextView name) {
 }
 
 LfkMasterList::ListFile LfkMasterList::readListFile(TextView name) {
-    const Text text = readTextFile(lfkListFilePath(name), false, false);
-    if (text.empty()) typeMismatch();
+    const Text path = lfkListFilePath(name);
     ListFile file;
-    file.lines = splitLines(text);
+    // Read as a settings file is: one that is missing, no file or damaged is noted by the reader.
+    file.lines = splitLines(readSettingsDataText(path));
+    while (!file.lines.empty() && trimWhite(file.lines.back()).empty())
+        file.lines.pop_back();
+    if (file.lines.empty()) {
+        noteUnreadableFile(path, u"it holds no LFKs"); // unless the reader found worse
+        return file;
+    }
+    std::vector<Text> faults;
+    const Text last = file.lines.back();
     long long count = 0;
-    if (!parseInt(file.lines.back(), count)) typeMismatch();
-    file.lines.pop_back();
-    // A count beyond the LFK lines (never saved so) counts the lines there are.
-    file.count = static_cast<int>(std::clamp<long long>(count, 0, static_cast<long long>(file.lines.size())));
+    if (parseInt(last, count)) {
+        file.lines.pop_back();
+        // A count beyond the LFK lines (never saved so) counts the lines there are.
+        file.count =
+            static_cast<int>(std::clamp<long long>(count, 0, static_cast<long long>(file.lines.size())));
+        file.countRead = true;
+    } else if (isListableLfkKey(parseListLine(last).key)) {
+        faults.push_back(u"it is cut short: it ends before its Show Upto count");
+    } else {
+        faults.push_back(u"the Show Upto count on line " + numberText(long(file.lines.size())) +
+                         u" is no number: " + last);
+        file.lines.pop_back();
+    }
+    if (!file.countRead) file.count = static_cast<int>(file.lines.size());
+    for (std::size_t j = 0; j < file.lines.size(); ++j) {
+        const ListLine line = parseListLine(file.lines[j]);
+        if (!line.hasHotkey && !line.key.empty())
+            faults.push_back(u"\"" + line.key + u"\" on line " + numberText(long(j) + 1) +
+                             u" has no select digit");
+    }
+    noteUnreadableFile(path, faults);
     return file;
 }
 
@@ -241,9 +263,12 @@ void LfkMasterList::LoadLfkList(TextView name) {
             flx1.setTextMatrix(r, NoColumn, numberText(r));
             writeKeyColumns(r, line.key);
             writeFixedTexts(r);
-            if (keepsStoredHotkey(dropped, j)) {
-                if (!line.hasHotkey) outOfRange();
+            // A line without its digit gets the row's, as a new row does.
+            if (keepsStoredHotkey(dropped, j) && line.hasHotkey) {
                 flx1.setTextMatrix(r, HotkeyDigitColumn, line.hotkey);
+                if (r <= 9) flx1.setCellComboCueAt(r, HotkeyDigitColumn, 1);
+            } else if (keepsStoredHotkey(dropped, j)) {
+                flx1.setTextMatrix(r, HotkeyDigitColumn, numberText(r));
                 if (r <= 9) flx1.setCellComboCueAt(r, HotkeyDigitColumn, 1);
             } else {
                 flx1.setTextMatrix(r, HotkeyDigitColumn, numberText(r));
@@ -282,7 +307,9 @@ void LfkMasterList::LoadLfkList(TextView name) {
             cbxUpto.addItem(numberText(n));
             cbxGoTo.addItem(numberText(n));
         }
-        cbxUpto.setCurSelQuiet(file.count > rows - 1 ? rows - 2 : file.count - 1);
+        // A list whose count could not be read shows every LFK.
+        const int shown = file.countRead ? file.count : rows - 1;
+        cbxUpto.setCurSelQuiet(shown > rows - 1 ? rows - 2 : shown - 1);
         if (rows > 1) cbxGoTo.setCurSelQuiet(0);
         firstLoadDone = true;
     } catch (...) {
@@ -294,11 +321,18 @@ void LfkMasterList::LoadLfkList(TextView name) {
 }
 
 void LfkMasterList::LoadLfkListFast(TextView name) {
+    loadListOverRows(name);
+    // Chosen from a menu: what could not be read of the list is said once it is loaded.
+    sayUnreadableFiles();
+}
+
+void LfkMasterList::loadListOverRows(TextView name) {
     int r = 0;
     try {
         // The file is read before the grid is touched: a list that cannot be read leaves the
         // master list as it was.
         const ListFile file = readListFile(name);
+        if (file.lines.empty()) return; // nothing could be read: the rows stay
         const int lineCount = static_cast<int>(file.lines.size());
         ClearLfkGridText();
         flx1.setRedraw(false);
@@ -322,8 +356,7 @@ void LfkMasterList::LoadLfkListFast(TextView name) {
             flx1.setRowHidden(r, hidden);
             flx1.setTextMatrix(r, NoColumn, numberText(r));
             writeKeyColumns(r, line.key);
-            if (keepsStoredHotkey(dropped, j)) {
-                if (!line.hasHotkey) outOfRange();
+            if (keepsStoredHotkey(dropped, j) && line.hasHotkey) {
                 flx1.setTextMatrix(r, HotkeyDigitColumn, line.hotkey);
             } else {
                 flx1.setTextMatrix(r, HotkeyDigitColumn, numberText(r));
@@ -354,8 +387,10 @@ void LfkMasterList::LoadLfkListFast(TextView name) {
         if (flx1.Rows() > freshFrom) flx1.styleRows(freshFrom, flx1.Rows() - 1);
 
         if (name == u"Finalized") finalizedJustLoaded = true;
-        if (flx1.Rows() - 1 >= file.count) cbxUpto.setCurSelQuiet(file.count - 1);
+        const int shown = file.countRead ? file.count : flx1.Rows() - 1;
+        if (flx1.Rows() - 1 >= shown) cbxUpto.setCurSelQuiet(shown - 1);
         flx1.setRedraw(true);
+
     } catch (...) {
         skipOnFailure([&] { flx1.setRedraw(true); });
         try {

@@ -69,8 +69,13 @@ class LfkMasterList {
     struct ListFile {
         std::vector<Text> lines; // the LFK lines 0..U-1
         int count = 0;           // the Show Upto count, clamped to the number of LFK lines
+        bool countRead = false;  // else every LFK counts as shown
     };
+    // A list that cannot be read, or a line of it, is noted with what is wrong; what can be read
+    // of it is kept.
     static ListFile readListFile(TextView name);
+    // The fast load's work on the rows there are.
+    void loadListOverRows(TextView name);
     void writeKeyColumns(int row, TextView key);
     void writeFixedTexts(int row);
 };

@@ -3,6 +3,7 @@
 #include "list_fixture.h"
 
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "lfk/lfk_master_list.h"
 #include "lfk/lfk_names.h"
 #include "platform/message_box.h"
@@ -213,40 +214,60 @@ TEST_F(MasterListTest, AFastLoadDropsAbsentLfksAndUnsafeKeys) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(MasterListTest, FailedLoadsReportAndKeepWhatIsThere) {
-    addMaps({"Hindi-Unicode-A"});
-    writeList("Finalized", "");
+// A list that cannot be read whole keeps what can be read of it and is noted with what is wrong,
+// for the start's one message; the LFKs it lacks come from the map folder. Only a load that leaves
+// no LFK at all fails.
+TEST_F(MasterListTest, ABadListKeepsWhatCanBeReadAndIsNoted) {
+    addMaps({"Hindi-Unicode-A", "Telugu-Unicode-B"});
+    const struct {
+        const char* list;
+        const char16_t* fault;
+        const char* rows;
+        int shown; // the Show Upto count: every LFK where the list's cannot be read
+    } cases[] = {
+        {"", u"it holds no LFKs", "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n", 2},
+        {"Telugu-Unicode-B\r\nHindi-Unicode-A 5\r\n1", u"\"Telugu-Unicode-B\" on line 1 has no select digit",
+         "1 Telugu-Unicode-B 1 cue\n2 Hindi-Unicode-A 5 hidden cue\n", 1},
+        {"Telugu-Unicode-B 3\r\nall", u"the Show Upto count on line 2 is no number: all",
+         "1 Telugu-Unicode-B 3 cue\n2 Hindi-Unicode-A 2 cue\n", 2},
+        {"Telugu-Unicode-B 3\r\nHindi-Unicode-A 4\r\n",
+         u"it is cut short: it ends before its Show Upto count",
+         "1 Telugu-Unicode-B 3 cue\n2 Hindi-Unicode-A 4 cue\n", 2},
+    };
+    const Text path = lfkListFilePath(u"Finalized");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        forgetUnreadableFiles();
+        list.firstLoadDone = false;
+        list.lbxAbsent.clear();
+        writeList("Finalized", c.list);
+        list.LoadLfkList(u"Finalized");
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(list.firstLoadDone);
+        EXPECT_EQ(rows(), c.rows);
+        EXPECT_EQ(upto.curSel(), c.shown - 1);
+        const std::vector<Text> noted = takeUnreadableFiles();
+        ASSERT_EQ(noted, std::vector<Text>{path});
+        EXPECT_NE(unreadableFilesMessage(noted).find(c.fault), Text::npos)
+            << toUtf8(unreadableFilesMessage(noted));
+    }
+
+    // A fast load of a list that is missing names it and leaves the rows as they were.
+    list.LoadLfkList(u"Choices-5");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(lfkListFilePath(u"Choices-5") + u"\r\n(it is missing)"), Text::npos);
+    EXPECT_EQ(rows(), "1 Telugu-Unicode-B 3 cue\n2 Hindi-Unicode-A 4 cue\n");
+    EXPECT_TRUE(grid.redraw);
+
+    // No LFK left at all.
+    boxes.shown.clear();
+    list.firstLoadDone = false;
+    writeList("Finalized", "Telugu-Unicode-B 1\r\n1");
+    std::filesystem::remove_all(folder.rizu() / MapFolder);
+    addMap("readme.txt");
     list.LoadLfkList(u"Finalized");
     EXPECT_EQ(joined(reportedTags(boxes)), "fl-fnl0");
     EXPECT_FALSE(list.firstLoadDone);
-
-    writeList("Finalized", "Hindi-Unicode-A\r\n1");
-    list.LoadLfkList(u"Finalized");
-    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl1");
-
-    writeList("Finalized", "Hindi-Unicode-A 1\r\nlast");
-    list.LoadLfkList(u"Finalized");
-    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl0");
-
-    writeList("Finalized", "Telugu-Unicode-B 1\r\n1");
-    std::filesystem::remove(folder.rizu() / (MapFolder + "KorvelPlus-Hindi-Unicode-A.xml"));
-    addMap("readme.txt");
-    list.LoadLfkList(u"Finalized"); // nothing left
-    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnl0");
-    EXPECT_FALSE(list.firstLoadDone);
-
-    addMaps({"Hindi-Unicode-A"});
-    writeList("Finalized", "Hindi-Unicode-A 1\r\n1");
-    list.LoadLfkList(u"Finalized");
-    ASSERT_TRUE(list.firstLoadDone);
-    const std::size_t shown = boxes.shown.size();
-
-    // A fast load of a list that is missing reports and leaves the rows as they were.
-    list.LoadLfkList(u"Choices-5");
-    EXPECT_GT(boxes.shown.size(), shown);
-    EXPECT_EQ(reportedTags(boxes).back(), u"fl-fnlfast0");
-    EXPECT_EQ(rows(), "1 Hindi-Unicode-A 1 cue\n");
-    EXPECT_TRUE(grid.redraw);
 }
 
 TEST_F(MasterListTest, RenumberingWritesBothColumnsAndSavesIntermediate) {
