@@ -10,7 +10,9 @@
 #pragma once
 
 #include "base/service_slot.h"
+#include "core/unreadable_files.h"
 #include "lfk/lfk_views.h"
+#include "platform/event_loop.h"
 #include "settings/general_settings.h"
 #include "settings/ui/general_settings_window.h"
 #include "translit_tools/auto_transliteration.h"
@@ -130,8 +132,10 @@ class ProgramToolWindows : public typing::ToolWindows, public viewers::FontConve
 
   private:
     // The window opened last comes in front with the keys, with or without a window manager.
+    // A tool reads its own settings as it opens: what it could not read is said once it is shown.
     template <class T> static bool show() {
         ShowInFront(&forms::instance<T>());
+        platform::postTask([] { sayUnreadableFiles(); });
         return true;
     }
 };

@@ -66,13 +66,15 @@ Text settingsTextOf(std::string_view bytes, bool& cut) {
     return t;
 }
 
-// `keyed`: a keyed settings file, which holds key lines; a missing one is reported.
-SettingsFileRead readSettingsFile(TextView path, bool keyed = true) {
+// `keyed`: a keyed settings file, which holds key lines; a missing one is reported unless its
+// readers note it.
+SettingsFileRead readSettingsFile(TextView path, bool keyed = true,
+                                  MissingFile missing = MissingFile::Reported) {
     SettingsFileRead r;
     std::string bytes;
     r.fault = readDataFileBytes(path, SettingsFileSizeLimit, bytes);
-    if (r.fault == MissingFileFault && keyed) {
-        // A missing file is reported by the file reader, as every missing data file is.
+    if (r.fault == MissingFileFault && keyed && missing == MissingFile::Reported) {
+        // Reported by the file reader, as every missing data file is.
         Text unused;
         long encoding = 0;
         ReadTextFileAnyEncoding(path, unused, encoding, true, false);
@@ -97,8 +99,8 @@ SettingsFileRead readSettingsFile(TextView path, bool keyed = true) {
 
 // A file to look values up in. One that cannot be read, or whose content is damaged, gives every
 // key its default, and is noted with what is wrong.
-Text readToLookUp(TextView path) {
-    SettingsFileRead r = readSettingsFile(path);
+Text readToLookUp(TextView path, MissingFile missing = MissingFile::Reported) {
+    SettingsFileRead r = readSettingsFile(path, true, missing);
     if (r.fault.empty()) return std::move(r.content);
     noteUnreadableFile(path, r.fault);
     return Text();
@@ -116,6 +118,32 @@ Text readSettingsDataText(TextView path) {
 void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
     out.clear();
     skipOnFailure([&] { out = markedValuesOf(readToLookUp(path), keysToo); });
+}
+
+Text valueIsNoNumberFault(TextView key, std::size_t keyLine, TextView value) {
+    return u"the value of \"" + Text(key) + u"\" on line " + numberText(long(keyLine) + 1) +
+           u" is no number: " + Text(value);
+}
+
+Text noValueFault(TextView key, std::size_t keyLine) {
+    return u"it is cut short: \"" + Text(key) + u"\" on line " + numberText(long(keyLine) + 1) +
+           u" has no value";
+}
+
+Text cutShortFault(std::size_t held, std::size_t count, TextView things) {
+    return u"it is cut short: it holds " + numberText(long(held)) + u" of its " + numberText(long(count)) +
+           u" " + Text(things);
+}
+
+std::vector<Text> readValuesByPosition(TextView path, std::size_t count) {
+    Text content;
+    ReadMarkedValues(path, content, false);
+    // Each value ends in CR LF; an empty content was noted by the reader.
+    std::vector<Text> values = content.empty() ? std::vector<Text>{} : split(content, u"\r\n");
+    if (!values.empty()) values.pop_back();
+    if (!content.empty() && values.size() < count)
+        noteUnreadableFile(path, cutShortFault(values.size(), count));
+    return values;
 }
 
 bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine) {
@@ -141,8 +169,9 @@ Text withMarkedValues(TextView content, const std::vector<Text>& values) {
     return join(lines, u"\r\n");
 }
 
-bool readForRewrite(TextView path, Text& content) {
-    SettingsFileRead r = readSettingsFile(path);
+bool readForRewrite(TextView path, Text& content, MissingFile missing) {
+    SettingsFileRead r = readSettingsFile(path, true, missing);
+    if (r.fault == MissingFileFault) noteUnreadableFile(path, r.fault);
     if (!r.contentRead) return false;
     // A damaged content is rewritten without what no text holds, so the damage goes with the next
     // save instead of being written back at every one.
@@ -159,13 +188,13 @@ void WriteMarkedValues(TextView path, const std::vector<Text>& values) {
     });
 }
 
-KeyedSettingsFile KeyedSettingsFile::read(TextView path) {
-    return KeyedSettingsFile(splitLines(readToLookUp(path)), false);
+KeyedSettingsFile KeyedSettingsFile::read(TextView path, MissingFile missing) {
+    return KeyedSettingsFile(splitLines(readToLookUp(path, missing)), false);
 }
 
-KeyedSettingsFile KeyedSettingsFile::readToRewrite(TextView path) {
+KeyedSettingsFile KeyedSettingsFile::readToRewrite(TextView path, MissingFile missing) {
     Text content;
-    if (!readForRewrite(path, content)) return KeyedSettingsFile({}, false);
+    if (!readForRewrite(path, content, missing)) return KeyedSettingsFile({}, false);
     return KeyedSettingsFile(splitLines(content), true);
 }
 
@@ -186,6 +215,10 @@ const Text& KeyedSettingsFile::valueAfter(std::size_t keyLine) const {
     if (keyLine + 1 >= lines_.size())
         throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
     return lines_[keyLine + 1];
+}
+
+bool KeyedSettingsFile::endsBeforeValueOf(std::size_t keyLine) const {
+    return keyLine + 1 >= lines_.size() || (keyLine + 2 == lines_.size() && lines_.back().empty());
 }
 
 std::optional<Text> KeyedSettingsFile::value(TextView key, KeyCase match) const {

@@ -25,6 +25,18 @@ inline constexpr TextView DodirerFolderName = u"dodirer";
 // keysToo on, every key line itself. The search starts at the first key marker anywhere in the
 // file. An unreadable file (reported by the file reader) gives an empty `out`.
 void ReadMarkedValues(TextView path, Text& out, bool keysToo);
+// The values of a file whose readers take them by position (the k-th value is setting k), as
+// ReadMarkedValues reads them. One that holds fewer than `count` (cut short at a line break) is
+// noted so: what it lacks keeps its default.
+std::vector<Text> readValuesByPosition(TextView path, std::size_t count);
+// What is said of a value that is no number, its key on line `keyLine` (from 0):
+// `the value of "Key" on line 8 is no number: on` (lines counted from 1).
+Text valueIsNoNumberFault(TextView key, std::size_t keyLine, TextView value);
+// What is said of a file that ends before the value of the key on line `keyLine` (from 0):
+// `it is cut short: "Key" on line 8 has no value`.
+Text noValueFault(TextView key, std::size_t keyLine);
+// What is said of a file cut short at a line break: "it is cut short: it holds 3 of its 4 settings".
+Text cutShortFault(std::size_t held, std::size_t count, TextView things = u"settings");
 // The value line after the k-th key line (counted as the reader counts them) becomes values[k].
 // Surplus keys keep their values, surplus values are not used. A key without a value line (on the
 // last line, or followed by another key line) gets none, and a value that would make a line of its
@@ -36,17 +48,19 @@ void WriteMarkedValues(TextView path, const std::vector<Text>& values);
 // the encoding; a file without one is UTF-8, and one that is no valid UTF-8 (hand-edited in the
 // system's code page) is read one byte per character as Windows-1252. Only an ordinary file is
 // read, and no more than a megabyte of it: a pipe, a device or a folder in its place is no file
-// to read. A missing file is reported "RFF".
+// to read. A missing file is reported "RFF", or noted as the damaged ones are where its readers
+// ask for that (MissingFile::Noted).
 //
 // To look values up, a file that cannot be read or is damaged (empty, no key line, characters no
 // text holds, cut short) gives every key its default and is noted with what is wrong
 // (core/unreadable_files.h).
+enum class MissingFile { Reported, Noted };
 //
 // Reads a file that is about to be rewritten whole; false when there is no file to read or it is
 // cut short in a character, so the caller leaves it as it is. A content holding characters no text
 // holds reads without them, so the rewrite puts a clean file in its place. An empty file reads as
 // empty content.
-bool readForRewrite(TextView path, Text& content);
+bool readForRewrite(TextView path, Text& content, MissingFile missing = MissingFile::Reported);
 
 // A data file the settings are read with (their headers, choices, prompts), read as a settings
 // file is: one that is missing, cannot be read, is empty or damaged gives empty and is noted with
@@ -69,10 +83,10 @@ class KeyedSettingsFile {
     explicit KeyedSettingsFile(std::vector<Text> lines, bool rewritable = true)
         : lines_(std::move(lines)), rewritable_(rewritable) {}
     // To look values up: a file that cannot be read (reported by the file reader) has no keys.
-    static KeyedSettingsFile read(TextView path);
+    static KeyedSettingsFile read(TextView path, MissingFile missing = MissingFile::Reported);
     // To change and write back, read as readForRewrite reads; a file that cannot be read (reported
     // by the reader) has no keys and is never written.
-    static KeyedSettingsFile readToRewrite(TextView path);
+    static KeyedSettingsFile readToRewrite(TextView path, MissingFile missing = MissingFile::Reported);
 
     const std::vector<Text>& lines() const { return lines_; }
     bool rewritable() const { return rewritable_; }
@@ -84,6 +98,9 @@ class KeyedSettingsFile {
     // The line after key line i, as it stands (an empty line is an empty value). A key line that ends
     // the file has no value: fails "Subscript out of range".
     const Text& valueAfter(std::size_t keyLine) const;
+    // Whether the file ends before key line i's value: the key line is its last line, or only an
+    // empty line follows it (cut at the line break after it).
+    bool endsBeforeValueOf(std::size_t keyLine) const;
     // The value of the first key line of `key`; none when the key is missing.
     std::optional<Text> value(TextView key, KeyCase match = KeyCase::Exact) const;
 

@@ -5,7 +5,6 @@
 #include "core/app_info.h"
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
-#include "core/unreadable_files.h"
 #include "lfk/lfk_master_list.h"
 #include "platform/message_box.h"
 
@@ -69,14 +68,8 @@ void FloaterOptions::setOption(int item, bool on) {
 }
 
 void FloaterOptions::LoadFloaterSettings() {
-    Text content;
-    ReadMarkedValues(settingsPath(), content, false);
-    std::vector<Text> values = content.empty() ? std::vector<Text>{} : split(content, u"\r\n");
-    if (!values.empty()) values.pop_back(); // each value ends in CR LF
     // A file cut short at a line break still reads; what it lacks keeps its default.
-    if (!content.empty() && values.size() < std::size_t(opt::Count) + 1)
-        noteUnreadableFile(settingsPath(), u"it is cut short: it holds " + numberText(long(values.size())) +
-                                               u" of its " + numberText(long(opt::Count) + 1) + u" settings");
+    const std::vector<Text> values = readValuesByPosition(settingsPath(), std::size_t(opt::Count) + 1);
     // Applying a value runs the handler, which saves; saving now would write the options list as
     // shown before its value below is applied.
     loading_ = true;

@@ -42,6 +42,14 @@ std::string readQuietly(TextView path) {
               : std::string();
 }
 
+// A file read by line number (line n is setting n) that names fewer settings than there are was
+// cut short at a line break: the settings it lacks keep their defaults, and it is noted so.
+void noteIfCutShort(TextView path, const std::vector<Text>& lines, std::size_t count, TextView things) {
+    std::size_t held = lines.empty() ? 0 : lines.size() - 1; // line 0 is the title
+    if (held > 0 && lines.back().empty()) --held;            // a line break at the end
+    if (held < count) noteUnreadableFile(path, cutShortFault(held, count, things));
+}
+
 Text programFilePath() {
     return programFolder() + u"/Korvel++";
 }
@@ -89,7 +97,9 @@ std::vector<Text> GeneralSettingsStore::headerLines() const {
         noteUnreadableFile(path, u"it holds no headers");
         return {};
     }
-    return splitLines(content);
+    std::vector<Text> lines = splitLines(content);
+    noteIfCutShort(path, lines, settingCount, u"headers");
+    return lines;
 }
 
 Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
@@ -117,7 +127,10 @@ Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
 }
 
 long GeneralSettingsStore::LoadSettingsPrompts(std::vector<Text>& prompts) const {
-    prompts = splitLines(readSettingsDataText(pathOf(SettingsPromptsFileName)));
+    const Text path = pathOf(SettingsPromptsFileName);
+    const Text content = readSettingsDataText(path);
+    prompts = splitLines(content);
+    if (!content.empty()) noteIfCutShort(path, prompts, settingCount, u"prompts");
     long longest = 0;
     for (std::size_t n = 1; n < prompts.size(); ++n)
         if (longest == 0 || prompts[n].size() > prompts[std::size_t(longest)].size()) longest = long(n);
@@ -133,7 +146,7 @@ bool GeneralSettingsStore::toolLine(long t, Text& line) const {
 
 void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
     const Text path = pathOf(TypingSettingsFileName);
-    const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+    const KeyedSettingsFile file = KeyedSettingsFile::read(path, MissingFile::Noted);
     const std::vector<Text>& lines = file.lines();
     if (lines.empty()) return; // could not be read: noted by the reader, every setting reads 0
     if (TopToolFixedLine < 1) {
@@ -154,10 +167,9 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
     for (std::size_t i = std::size_t(TopToolFixedLine); i < lines.size(); ++i) {
         if (!startsWith(lines[i], u"`")) continue;
         const Text key = lines[i].size() > 5 ? lines[i].substr(5) : Text();
-        const Text where = u"\"" + key + u"\" on line " + numberText(long(i) + 1);
         // A file cut short ends in a key line, or in part of one.
-        if (i + 1 >= lines.size()) {
-            faults.push_back(u"it is cut short: " + where + u" has no value");
+        if (file.endsBeforeValueOf(i)) {
+            faults.push_back(noValueFault(key, i));
             continue;
         }
         const long row = FindSettingHeaderRow(key, headers);
@@ -168,11 +180,12 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
         const Text& text = lines[i + 1];
         long value = 0;
         if (!wholeNumberOf(text, value)) {
-            faults.push_back(u"the value of " + where + u" is no number: " + text);
+            faults.push_back(valueIsNoNumberFault(key, i, text));
             continue;
         }
         if (value < 0 || std::size_t(value) >= choices.size()) {
-            faults.push_back(u"the value of " + where + u" is out of range: " + text);
+            faults.push_back(u"the value of \"" + key + u"\" on line " + numberText(long(i) + 1) +
+                             u" is out of range: " + text);
             continue;
         }
         // No row to show it in: the prompts file that makes the rows is damaged, and noted.
@@ -194,7 +207,7 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
 void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSettingsCells& cells) {
     reportOnFailure(u"GENL - WrS", [&] {
         const Text path = pathOf(TypingSettingsFileName);
-        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path, MissingFile::Noted);
         if (!file.rewritable()) return; // an unreadable file is never rewritten
         const long row = FindSettingHeaderRow(keyLineOf(header), headerLines());
         if (!file.find(header) || row < 1 || row >= cells.rowCount())
@@ -207,7 +220,7 @@ void GeneralSettingsStore::WriteSettingsGeneral(TextView header, const GeneralSe
 void GeneralSettingsStore::WriteSettingsGeneralDirect(TextView header, TextView value) {
     reportOnFailure(u"GENLD - WrS", [&] {
         const Text path = pathOf(TypingSettingsFileName);
-        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path, MissingFile::Noted);
         if (file.put(header, value)) file.write(path); // no such key: nothing is written
     });
 }

@@ -9,6 +9,7 @@
 #include "base/service_slot.h"
 #include "base/text.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace kv {
@@ -38,6 +39,9 @@ class GeneralSettingsCells {
     virtual void setChoiceText(long row, const Text& text) = 0;
 };
 
+// The general settings, numbered from 1 (GeneralSetting below names them).
+inline constexpr std::size_t GeneralSettingCount = 22;
+
 // The store's files in one typing data folder (ending in "/").
 class GeneralSettingsStore {
   public:
@@ -48,6 +52,9 @@ class GeneralSettingsStore {
 
     // The index of the first general-settings key line, found on the first load that finds it.
     long TopToolFixedLine = -1;
+    // The settings the headers and prompts files name, a line each: fewer, and the file was cut
+    // short.
+    std::size_t settingCount = GeneralSettingCount;
 
     // Fills the choice cells from "Settings.txt": each key from TopToolFixedLine on gives its row the
     // choice its value indexes. A key line without a value (the file cut short), a value that is no
@@ -123,6 +130,7 @@ enum class GeneralSetting : long {
     GridHelpColumn = 21,
     GridRowSizing = 22,
 };
+static_assert(std::size_t(GeneralSetting::GridRowSizing) == GeneralSettingCount);
 inline long GetGeneralSetting(GeneralSetting setting) {
     return GetGeneralSetting(static_cast<long>(setting));
 }

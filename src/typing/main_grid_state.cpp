@@ -5,6 +5,8 @@
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
 
+#include <iterator>
+
 namespace kv::typing {
 
 Text mainGridStatePath() {
@@ -13,11 +15,9 @@ Text mainGridStatePath() {
 
 void ReadMainGridState(TextView path, MainGridState& state) {
     skipOnFailure([&] {
-        Text values;
-        ReadMarkedValues(path, values, false);
-        const std::vector<Text> lines = splitLines(values);
         long* const members[4] = {&state.lastLfkRow, &state.tab, &state.theme, &state.rowHeight};
-        for (std::size_t i = 0; i < 4 && i < lines.size(); ++i)
+        const std::vector<Text> lines = readValuesByPosition(path, std::size(members));
+        for (std::size_t i = 0; i < std::size(members) && i < lines.size(); ++i)
             if (long n = 0; wholeNumberOf(lines[i], n)) *members[i] = n;
     });
 }

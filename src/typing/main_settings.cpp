@@ -10,7 +10,7 @@ Text typingSettingsPath() {
 }
 
 void writeMainSettingFile(TextView path, TextView key, TextView value) {
-    KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+    KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path, MissingFile::Noted);
     file.put(key, value); // a missing key: the file is written back as it was read
     file.write(path);
 }

@@ -6,6 +6,7 @@
 #include "core/data_folders.h"
 #include "core/unreadable_files.h"
 #include "engine/the_engine.h"
+#include "lfk/lfk_master_list.h"
 #include "lfk/ui/finalizer_window.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
@@ -15,9 +16,12 @@
 #include "support/file_size_limit.h"
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
+#include "translit_tools/ui/url_normalizer_window.h"
+#include "typing/tool_launcher.h"
 #include "typing/typing_on_off.h"
 #include "typing/typing_state.h"
 #include "typing/ui/typing_main_window.h"
+#include "winkit/form_controls.h"
 #include "winkit/forms.h"
 
 #include <QCoreApplication>
@@ -25,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include <linux/capability.h>
@@ -192,6 +197,21 @@ TEST_F(DamagedDataFiles, TheDamagedFilesOfTheStartShareOneMessage) {
     EXPECT_NE(shown[1].find(folder.rizuPath(Typing + MapFile)), Text::npos);
 }
 
+// A tool reads its own settings as it opens: a damaged one is named then, in a message of its own.
+TEST_F(DamagedDataFiles, AToolsDamagedSettingsAreNamedAsItOpens) {
+    const std::string settings = "URL Normalizer/Settings.txt";
+    folder.writeBytes(settings, randomBytes(2000, 200));
+    start();
+    EXPECT_TRUE(messages().empty());
+    ASSERT_NE(toolWindows(), nullptr);
+    toolWindows()->showTool(long(ToolNumber::UrlNormalizer));
+    QCoreApplication::processEvents();
+    const std::vector<Text> shown = messages();
+    ASSERT_EQ(shown.size(), 1u) << (shown.empty() ? std::string() : toUtf8(shown[0]));
+    EXPECT_NE(shown[0].find(folder.rizuPath(settings)), Text::npos) << toUtf8(shown[0]);
+    forms::unload<translit::koUrlNormal>();
+}
+
 // An exit that changes nothing writes nothing; one whose data folder cannot be written (a full disk)
 // says so once, naming the folder, not in a box per file.
 TEST_F(DamagedDataFiles, AnExitWritesOnlyWhatChangedAndSaysAFullDiskOnce) {
@@ -290,7 +310,9 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
     // Under Rizu/.
     const std::string general = Typing + "Settings - General.txt",
                       floater = Typing + "Settings - Floater.txt", settings = Typing + "Settings.txt",
-                      screen = Typing + "inps/Settings-Lfks-Screen.txt", ini = "dodirer/inis/ko-settings.ini";
+                      screen = Typing + "inps/Settings-Lfks-Screen.txt", ini = "dodirer/inis/ko-settings.ini",
+                      list = Typing + "inps/Settings-Lfks-Finalized.txt",
+                      headers = Typing + "Settings-Headers.txt", prompts = Typing + "Settings-Prompts.txt";
     const auto shipped = [](const std::string& file) {
         return test::readFileBytes(kv::test::sourceDir() / "data/Rizu" / file);
     };
@@ -301,13 +323,28 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
         EXPECT_NE(at, std::string::npos) << file;
         return bytes.replace(at, utf16(from).size(), utf16(to));
     };
-    enum Kind { Bytes, Unreadable, Pipe, Folder, LinkLoop, EndlessDevice };
+    // The shipped file up to the line break that ends its line `lines` (from 1).
+    const auto firstLines = [&](const std::string& file, int lines) {
+        const std::string bytes = shipped(file), crlf = utf16(u"\r\n");
+        std::size_t end = 0;
+        for (int i = 0; i < lines; ++i)
+            end = bytes.find(crlf, end) + crlf.size();
+        return bytes.substr(0, end);
+    };
+    // The finalized list read whole: the shipped LFKs, each in its row.
+    const auto wholeList = [] {
+        const lfk::LfkMasterList& read = forms::instance<lfk::koAllXmls>().masterList();
+        ASSERT_EQ(read.flx1.Rows(), 17);
+        EXPECT_EQ(read.rowKey(16), u"Tamil-TAM-PhoneticTransliteration");
+    };
+    enum Kind { Bytes, Unreadable, Pipe, Folder, LinkLoop, EndlessDevice, Missing };
     const struct {
         std::string file;
         Kind kind;
         std::string bytes;
         std::u16string fault;
-        bool cleanAfterExit; // the exit writes it, and it reads whole again
+        bool cleanAfterExit;             // the exit writes it, and it reads whole again
+        std::function<void()> kept = {}; // what of the file is still read
     } cases[] = {
         {general, Bytes, edited(general, u"Tabs Theme\r\n0", std::u16string(u"Tabs Theme\r\n0\0\0", 16)),
          u"it holds a NUL character on line 7", true},
@@ -348,6 +385,29 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
              return bytes.replace(bytes.find("ExcludeH=1"), 10, "ExcludeH=x");
          }(),
          u"the value of ExcludeH is no number: x", false},
+        // A value the window reads that is no number: that value's default, the others as read.
+        {settings, Bytes,
+         [&] {
+             std::string bytes = edited(settings, u"`````Fast Editing\r\n1", u"`````Fast Editing\r\nyes");
+             const std::string smart = utf16(u"`````Smart Editing\r\n1");
+             return bytes.replace(bytes.find(smart), smart.size(), utf16(u"`````Smart Editing\r\n0"));
+         }(),
+         u"the value of \"Fast Editing\" on line 2 is no number: yes", false,
+         [] { EXPECT_EQ(checkValue(forms::instance<BelovedMirel>().chbSmart), 0); }},
+        // The LFK list: a bad line costs only what it holds.
+        {list, Bytes, edited(list, u" 16\r\n16", u" 16\r\nall"),
+         u"the Show Upto count on line 17 is no number: all", false, wholeList},
+        {list, Bytes, edited(list, u"Tamil-Unicode-KavirelPhonetic 3", u"Tamil-Unicode-KavirelPhonetic"),
+         u"\"Tamil-Unicode-KavirelPhonetic\" on line 3 has no select digit", false, wholeList},
+        // Files read by position, cut short at a line break.
+        {list, Bytes, firstLines(list, 16), u"it is cut short: it ends before its Show Upto count", false,
+         wholeList},
+        {general, Bytes, firstLines(general, 7), u"it is cut short: it holds 3 of its 4 settings", false},
+        {settings, Bytes, firstLines(settings, 16),
+         u"it is cut short: \"Smart Editing\" on line 16 has no value", false},
+        {headers, Bytes, firstLines(headers, 11), u"it is cut short: it holds 10 of its 22 headers", false},
+        {prompts, Bytes, firstLines(prompts, 11), u"it is cut short: it holds 10 of its 22 prompts", false},
+        {settings, Missing, "", u"it is missing", false},
     };
     const auto exitProgram = [] {
         forms::instance<BelovedMirel>().exitCalledFromTray = true;
@@ -382,6 +442,9 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
             fs::remove(path);
             fs::create_symlink("/dev/zero", path);
             break;
+        case Missing:
+            fs::remove(path);
+            break;
         }
         forgetUnreadableFiles();
         boxes.shown.clear();
@@ -394,6 +457,7 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
                 << toUtf8(shown[0]);
             EXPECT_NE(shown[0].find(u"Its defaults are used instead."), Text::npos);
             EXPECT_TRUE(state.hooks.typingOn());
+            if (c.kept) c.kept();
             boxes.shown.clear();
             exitProgram();
             EXPECT_TRUE(messages().empty()) << toUtf8(messages()[0]);

@@ -5,6 +5,7 @@
 
 #include "app/program_links.h"
 #include "base/service_slot.h"
+#include "core/unreadable_files.h"
 #include "engine/the_engine.h"
 #include "platform/message_box.h"
 #include "platform/sim/sim_desktop.h"
@@ -24,6 +25,8 @@ class ProgramOnDataCopy : public ::testing::Test {
     ProgramOnDataCopy() {
         std::filesystem::copy(sourceDir() / "data/Rizu", folder.rizu(),
                               std::filesystem::copy_options::recursive);
+        // A new run: files noted by earlier tests are not this one's to say.
+        forgetUnreadableFiles();
     }
     ~ProgramOnDataCopy() override { closeTypingWindows(); }
 

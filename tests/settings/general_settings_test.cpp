@@ -43,6 +43,7 @@ class GeneralSettingsTest : public ::testing::Test {
     Text read(const std::string& name) { return readTextFile(folder.rizuPath("Dored Edivuv Edori/" + name)); }
     // A small set of files: three rows, the second the start-with-desktop setting.
     void putSmallSet(const std::u16string& settingsValues) {
+        store.settingCount = 3;
         put("Settings-Prompts.txt", u"Settings\r\nTop tool\r\nStart with desktop\r\nNotices");
         put("Settings-Headers.txt", u"Headers\r\nTopTool Fixed\r\nStartKorvel++ WithWindows\r\nNotices");
         put("Settings-Choices.txt",

@@ -2,7 +2,9 @@
 #include "translit_tools/ui/tool_window.h"
 
 #include "base/failure.h"
+#include "core/keyed_settings.h"
 #include "core/shell_open.h"
+#include "core/unreadable_files.h"
 #include "platform/qt/qt_text.h"
 #include "translit_tools/url_normalizer.h"
 #include "winkit/about_window.h"
@@ -115,14 +117,26 @@ koUrlNormal::koUrlNormal() {
 }
 
 void koUrlNormal::load() {
-    // The first failure ends the load: the boxes not read yet stay ticked and the caption stays bare.
     reportOnFailure(u"urln-load", [&] {
+        // A box whose value is missing or no number stays ticked, its default; the file is named
+        // with what is wrong once the window is shown (a damaged file is noted by its reader).
+        const Text path = urlNormalizerSettingsPath();
+        const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+        std::vector<Text> faults;
         for (std::size_t i = 0; i < 3; ++i) {
-            long long value = 0;
-            if (!parseInt(GetUrlNormalizerSetting(OptionKeys[i]), value))
-                throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-            setCheckValue(chbOptions[i], int(value));
+            const auto line = file.find(OptionKeys[i]);
+            const Text value =
+                line && *line + 1 < file.lines().size() ? trimSpaces(file.valueAfter(*line)) : Text();
+            long long n = 0;
+            if (parseInt(value, n))
+                setCheckValue(chbOptions[i], int(n));
+            else if (line)
+                faults.push_back(valueIsNoNumberFault(OptionKeys[i], *line, value));
+            else
+                faults.push_back(u"it lacks the setting \"" + Text(OptionKeys[i]) + u"\"");
         }
+        // A file that could not be read at all has been reported or noted by its reader.
+        if (!file.lines().empty()) noteUnreadableFile(path, faults);
         SetUpFormIconCaption(this);
     });
 }

@@ -559,16 +559,28 @@ const std::vector<BelovedMirel::MainSettingRow>& BelovedMirel::mainSettingRows()
 
 void BelovedMirel::LoadMainSettings() {
     reportOnFailure(u"DT - LdS", [&] {
-        const KeyedSettingsFile file = KeyedSettingsFile::read(typingSettingsPath());
+        const Text path = typingSettingsPath();
+        // Missing, it is named with the damaged files: every change the user makes is then lost.
+        const KeyedSettingsFile file = KeyedSettingsFile::read(path, MissingFile::Noted);
+        // A value that is no number keeps that setting's default and is said once with the file.
+        std::vector<Text> faults;
         // Every key line of a row, in file order: a key standing twice is applied twice.
         for (std::size_t i = 1; i < file.lines().size(); ++i)
             for (const MainSettingRow& row : mainSettingRows()) {
                 if (file.keyAt(i) != row.key) continue;
+                if (file.endsBeforeValueOf(i)) {
+                    faults.push_back(noValueFault(row.key, i));
+                    continue;
+                }
                 const Text value = trimWhite(file.valueAfter(i));
                 const auto n = parseWholeNumber(value);
-                if (row.numeric && !n) throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+                if (row.numeric && !n) {
+                    faults.push_back(valueIsNoNumberFault(row.key, i, file.valueAfter(i)));
+                    continue;
+                }
                 row.apply(*this, value, n ? *n : 0);
             }
+        noteUnreadableFile(path, faults);
     });
 }
 

@@ -1,5 +1,6 @@
 // The URL Normalizer window: its options from the settings file, decoding on a change, the copy to
 // the clipboard and the address opened.
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "platform/shell.h"
@@ -7,6 +8,7 @@
 #include "support/temp_program_folder.h"
 #include "support/utf16le_bytes.h"
 #include "translit_tools/ui/url_normalizer_window.h"
+#include "translit_tools/url_normalizer.h"
 #include "winkit/form_controls.h"
 #include "winkit/forms.h"
 
@@ -105,14 +107,21 @@ TEST_F(KoUrlNormalTest, BoxClicksRewriteTheirKey) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(KoUrlNormalTest, MissingKeyEndsTheLoad) {
-    settings(u"`````Auto Normalize\r\n0\r\n`````Auto Open\r\n0\r\n");
+// A box whose value is missing or no number stays ticked, its default; the file is noted with what
+// is wrong.
+TEST_F(KoUrlNormalTest, AValueThatCannotBeReadKeepsItsBoxTickedAndIsNoted) {
+    forgetUnreadableFiles();
+    settings(u"`````Auto Normalize\r\n0\r\n`````Auto Open\r\nno\r\n");
     koUrlNormal& w = window();
-    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"urln-load"});
+    EXPECT_TRUE(boxes.shown.empty());
     EXPECT_EQ(checkValue(w.chbOptions[0]), 0);
     EXPECT_EQ(checkValue(w.chbOptions[1]), 1);
     EXPECT_EQ(checkValue(w.chbOptions[2]), 1);
-    EXPECT_EQ(fromQ(w.windowTitle()), u"URL Normalizer");
+    const std::vector<Text> noted = takeUnreadableFiles();
+    ASSERT_EQ(noted, std::vector<Text>{translit::urlNormalizerSettingsPath()});
+    EXPECT_NE(unreadableFilesMessage(noted).find(u"it lacks the setting \"Auto Copy\"; and 1 more faults"),
+              Text::npos)
+        << toUtf8(unreadableFilesMessage(noted));
 }
 
 TEST_F(KoUrlNormalTest, PictureAndAddressClicksOpenPages) {

@@ -2,6 +2,7 @@
 #include "base/service_slot.h"
 #include "core/app_info.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "engine/the_engine.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
@@ -290,18 +291,34 @@ TEST_F(BelovedMirelTest, HookingTypeAndInstantTyping) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(BelovedMirelTest, KeyOnTheLastLineStopsTheLoadThere) {
-    writeSettings(u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing\r\nabc\r\n`````CopyPaste Editing\r\n0");
-    BelovedMirel& w = forms::instance<BelovedMirel>();
-    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"DT - LdS"});
-    EXPECT_EQ(checkValue(w.chbEasy), 0);
-    EXPECT_EQ(checkValue(w.chbCopyPaste), 1); // after the bad key: not applied
-    forms::unload<BelovedMirel>();
-
-    boxes.shown.clear();
-    writeSettings(u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing");
-    forms::instance<BelovedMirel>();
-    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"DT - LdS"});
+// A value that is no number, or a file that ends before a value, keeps that setting's default; the
+// others are read, and the file is noted once with what is wrong.
+TEST_F(BelovedMirelTest, AValueThatCannotBeReadKeepsItsDefaultAndIsNoted) {
+    const struct {
+        const char16_t* settings;
+        const char16_t* fault;
+    } cases[] = {
+        {u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing\r\nabc\r\n`````CopyPaste Editing\r\n0",
+         u"the value of \"Smart Editing\" on line 4 is no number: abc"},
+        {u"h\r\n`````Fast Editing\r\n0\r\n`````CopyPaste Editing\r\n0\r\n`````Smart Editing",
+         u"it is cut short: \"Smart Editing\" on line 6 has no value"},
+        {u"h\r\n`````Fast Editing\r\n0\r\n`````CopyPaste Editing\r\n0\r\n`````Smart Editing\r\n",
+         u"it is cut short: \"Smart Editing\" on line 6 has no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.fault));
+        forgetUnreadableFiles();
+        boxes.shown.clear();
+        writeSettings(c.settings);
+        BelovedMirel& w = forms::instance<BelovedMirel>();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(checkValue(w.chbEasy), 0);
+        EXPECT_EQ(checkValue(w.chbCopyPaste), 0);
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(typingSettingsPath() + u"\r\n(" + c.fault + u")"), Text::npos)
+            << toUtf8(boxes.shown[0].text);
+        forms::unload<BelovedMirel>();
+    }
 }
 
 TEST_F(BelovedMirelTest, GeneralSettingsLinesStayByteForByte) {
