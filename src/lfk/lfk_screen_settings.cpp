@@ -5,8 +5,10 @@
 #include "base/whole_number.h"
 #include "core/data_folders.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace kv::lfk {
 
@@ -15,20 +17,26 @@ Text lfkScreenFilePath() {
 }
 
 void LoadSettingsLfks(LfkScreenSettings& settings) {
-    std::size_t i = 1;
-    try {
-        const KeyedSettingsFile file = KeyedSettingsFile::read(lfkScreenFilePath());
-        for (; i < file.lines().size(); ++i)
+    skipOnFailure([&] {
+        const Text path = lfkScreenFilePath();
+        const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+        std::vector<Text> faults;
+        for (std::size_t i = 1; i < file.lines().size(); ++i)
             for (const LfkScreenKey& k : LfkScreenKeys) {
                 if (file.keyAt(i) != k.key) continue;
+                if (file.endsBeforeValueOf(i)) {
+                    faults.push_back(noValueFault(k.key, i));
+                    continue;
+                }
                 long value = 0;
-                if (!wholeNumberOf(file.valueAfter(i), value))
-                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                settings.*k.field = value;
+                if (wholeNumberOf(file.valueAfter(i), value))
+                    settings.*k.field = value;
+                else
+                    faults.push_back(valueIsNoNumberFault(k.key, i, file.valueAfter(i)));
             }
-    } catch (...) {
-        ReportProblem(u"LS-Lfks " + numberText(static_cast<long long>(i)));
-    }
+        // A file that could not be read at all has been reported or noted by its reader.
+        if (!file.lines().empty()) noteUnreadableFile(path, faults);
+    });
 }
 
 void WriteSettingsLfksScreen(const LfkScreenSettings& settings, TextView key, bool maximizedNow) {

@@ -27,8 +27,8 @@ inline constexpr LfkScreenKey LfkScreenKeys[] = {
 Text lfkScreenFilePath();
 
 // Reads the keys "Last ScreenWidth", "Last ScreenHeight" and "Maximized State". A key line without
-// a value line or a value that is no whole number ends the reading with "LS-Lfks " and the line's
-// index; the values read before it stay.
+// a value line or a value that is no whole number keeps that setting's default, the rest is read,
+// and the file is noted with what is wrong for the message that names damaged files.
 void LoadSettingsLfks(LfkScreenSettings& settings);
 
 // Rewrites the value line of one key: the width or height from the settings, or for "Maximized

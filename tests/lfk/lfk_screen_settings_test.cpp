@@ -2,6 +2,7 @@
 // window opens at.
 #include "base/failure.h"
 #include "core/data_folders.h"
+#include "core/unreadable_files.h"
 #include "lfk/lfk_screen_settings.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
@@ -40,25 +41,35 @@ TEST_F(ScreenSettingsTest, ReadsTheThreeKeys) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
-TEST_F(ScreenSettingsTest, ADamagedValueEndsTheReadingWithItsLine) {
+// A value that is missing or no number keeps its default and the rest is read; the file is named
+// once with what is wrong, and no box names no file.
+TEST_F(ScreenSettingsTest, ADamagedValueKeepsItsDefaultAndTheFileIsNamed) {
     struct Case {
         const char16_t* text;
-        const char16_t* tag;
-        long width;
+        const char16_t* fault;
+        long width, height, maximized;
     };
     const Case cases[] = {
         {u"h\r\n`````Last ScreenWidth\r\n15000\r\n`````Last ScreenHeight\r\nwide\r\n`````Maximized "
          u"State\r\n1",
-         u"LS-Lfks 3", 15000},
-        {u"h\r\n`````Last ScreenWidth\r\n15000\r\n`````Maximized State", u"LS-Lfks 3", 15000},
+         u"the value of \"Last ScreenHeight\" on line 4 is no number: wide", 15000, 0, 1},
+        {u"h\r\n`````Maximized State\r\n1\r\n`````Last ScreenWidth",
+         u"\"Last ScreenWidth\" on line 4 has no value", 0, 0, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.fault));
+        forgetUnreadableFiles(); // each case as a run of its own
         writeScreenFile(c.text);
         LfkScreenSettings s;
         LoadSettingsLfks(s);
-        EXPECT_EQ(kv::test::reportedTags(boxes).back(), c.tag);
         EXPECT_EQ(s.lastScreenWidth, c.width);
-        EXPECT_EQ(s.maximizedState, 0);
+        EXPECT_EQ(s.lastScreenHeight, c.height);
+        EXPECT_EQ(s.maximizedState, c.maximized);
+        EXPECT_TRUE(boxes.shown.empty());
+        const std::vector<Text> noted = takeUnreadableFiles();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_NE(unreadableFilesMessage(noted).find(c.fault), Text::npos)
+            << toUtf8(unreadableFilesMessage(noted));
     }
 }
 

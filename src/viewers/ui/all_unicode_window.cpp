@@ -4,6 +4,7 @@
 #include "base/whole_number.h"
 #include "core/app_info.h"
 #include "core/unicode_helpers.h"
+#include "core/unreadable_files.h"
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -25,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace kv::viewers {
 
@@ -201,13 +203,23 @@ void allUnicode::load() {
         SetUpFormIconCaption(this);
         flx1->setRowHidden(0, true);
         flx1->setColHidden(0, true);
+        // A value that is no number or out of range keeps its default; the file is named with
+        // what is wrong once the window is shown.
+        std::vector<Text> faults;
         for (const UvSettingRow& row : UvSettings) {
             const std::optional<Text> value = GetSettingUv(row.key);
             long n = 0;
-            if (row.highest != 0 && value && (!wholeNumberOf(*value, n) || n < 0 || n > row.highest))
-                throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
+            if (row.highest != 0 && value && !wholeNumberOf(*value, n)) {
+                faults.push_back(u"the value of \"" + Text(row.key) + u"\" is no number: " + *value);
+                continue;
+            }
+            if (row.highest != 0 && value && (n < 0 || n > row.highest)) {
+                faults.push_back(u"the value of \"" + Text(row.key) + u"\" is out of range: " + *value);
+                continue;
+            }
             row.apply(*this, n, value);
         }
+        noteUnreadableFile(uvSettingsPath(), faults);
         refill(DesignedColumns);
         characterCount = LastUnicodeValue;
         Form_Resize();

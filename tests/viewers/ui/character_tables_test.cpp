@@ -1,4 +1,5 @@
 // The All Unicode Characters Viewer and the Win1252 Table windows.
+#include "core/unreadable_files.h"
 #include "platform/fontconfig/fontconfig_fonts.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -332,11 +333,20 @@ TEST_F(AllUnicodeTest, ACharacterTheChosenFontLacksShowsAsAnEmptyCell) {
     EXPECT_EQ(coloursOfCell(u'\u0085'), 1u); // a control character
 }
 
-TEST_F(AllUnicodeTest, ABadSettingEndsTheLoadWithItsReport) {
-    writeSettings(u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontName\r\nZeta Sans");
+// A value that is no number or out of range keeps its default and the rest is read: no box, the
+// file named once with what is wrong.
+TEST_F(AllUnicodeTest, ABadSettingKeepsItsDefaultAndTheFileIsNamed) {
+    forgetUnreadableFiles();
+    writeSettings(
+        u"Unicode Viewer\r\n`````ColWidth\r\nwide\r\n`````FontSize\r\n99\r\n`````FontName\r\nZeta Sans");
     allUnicode& w = open();
-    EXPECT_EQ(test::reportedTags(boxes), std::vector<Text>{u"UV-Load"});
-    EXPECT_EQ(w.lFont->currentItem()->text(), QStringLiteral("Alpha Serif"));
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(w.lFont->currentItem()->text(), QStringLiteral("Zeta Sans"));
+    const std::vector<Text> noted = takeUnreadableFiles();
+    ASSERT_EQ(noted.size(), 1u);
+    const Text message = unreadableFilesMessage(noted);
+    EXPECT_NE(message.find(u"the value of \"ColWidth\" is no number: wide; and 1 more"), Text::npos)
+        << toUtf8(message);
 }
 
 namespace {
