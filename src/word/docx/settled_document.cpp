@@ -328,24 +328,26 @@ bool SettledDocument::putBackOpenChange() {
     // The change's memory goes first: reading the copy back takes about as much again.
     story_.clear();
     main_.reset();
-    // Should the copy not come back, the document is closed: what is left of it is neither the old
-    // text nor the new.
-    const auto closeHalfMade = [this] {
-        story_.clear();
-        main_.reset();
-        closed_ = true;
-        ++revision_;
-    };
+    // Should the copy not come back, for any reason, the document is closed: what is left of it is
+    // neither the old text nor the new.
+    struct CloseUnlessPutBack {
+        SettledDocument& doc;
+        bool putBack = false;
+        ~CloseUnlessPutBack() {
+            if (putBack) return;
+            doc.story_.clear();
+            doc.main_.reset();
+            doc.closed_ = true;
+            ++doc.revision_;
+        }
+    } guard{*this};
     try {
         undo();
     } catch (const std::bad_alloc&) {
-        closeHalfMade();
         throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
                          u"back as it was: it was closed.");
-    } catch (...) {
-        closeHalfMade(); // a fault of the program's own, passed on as it is
-        throw;
     }
+    guard.putBack = true;
     return true;
 }
 
