@@ -74,20 +74,12 @@ void SetPhoneticBuffer(const Text& text) {
 void SetTypingLanguage(std::int16_t language) {
     theEngine().SetTypingLanguage(language);
 }
-std::u32string typedCharacters() {
-    const TransliterationEngine& e = theEngine();
-    std::u32string characters = e.script.typedCharacters();
-    const auto add = [&](char16_t unit) {
-        if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF) ||
-            characters.find(char32_t(unit)) != std::u32string::npos)
-            return;
-        characters += char32_t(unit);
-    };
-    add(u'\u200C');
-    add(u'\u200D');
-    // The loaded map's outputs: the characters in the most outputs first.
+namespace {
+
+// The loaded map's outputs: the characters in the most outputs first.
+template <class Add> void addMapOutputs(const LfkMap& map, Add add) {
     std::map<char16_t, std::size_t> counts;
-    for (const Text& value : e.lfkMap.MapValues)
+    for (const Text& value : map.MapValues)
         for (char16_t unit : value)
             ++counts[unit];
     std::vector<std::pair<char16_t, std::size_t>> byCount(counts.begin(), counts.end());
@@ -95,8 +87,9 @@ std::u32string typedCharacters() {
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     for (const auto& [unit, count] : byCount)
         add(unit);
-    // The legacy-font scheme's glyphs.
-    const NuGlyphTables& g = e.legacyFont.glyphs;
+}
+
+template <class Add> void addLegacyFontGlyphs(const NuGlyphTables& g, Add add) {
     const auto addText = [&](const Text& text) {
         for (char16_t unit : text)
             add(unit);
@@ -117,6 +110,23 @@ std::u32string typedCharacters() {
         addText(text);
     for (const Text& text : g.NuSymbolGlyphs)
         addText(text);
+}
+
+} // namespace
+
+std::u32string typedCharacters(TypedBy by) {
+    const TransliterationEngine& e = theEngine();
+    std::u32string characters = e.script.typedCharacters();
+    const auto add = [&](char16_t unit) {
+        if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF) ||
+            characters.find(char32_t(unit)) != std::u32string::npos)
+            return;
+        characters += char32_t(unit);
+    };
+    add(u'\u200C');
+    add(u'\u200D');
+    if (by == TypedBy::Map) addMapOutputs(e.lfkMap, add);
+    if (by == TypedBy::LegacyFontScheme) addLegacyFontGlyphs(e.legacyFont.glyphs, add);
     return characters;
 }
 void SetTypingLanguageNU(std::int16_t language) {

@@ -33,9 +33,14 @@ void SetTypingLanguage(std::int16_t language);
 void SetTypingLanguageNU(std::int16_t language);
 void InitTransliterator();
 std::int16_t GetTypingLanguage();
+// What types the current LFK's letters: the language's own scheme, the legacy-font scheme or the
+// loaded map. A map or legacy-font tables loaded for an LFK chosen before stay loaded, but the
+// LFK in force types none of their characters.
+enum class TypedBy { LanguageScheme, LegacyFontScheme, Map };
 // The characters the current LFK can type, the most often typed first: the language's letters, the
-// loaded map's outputs, the legacy-font glyphs, the language's digits and signs.
-std::u32string typedCharacters();
+// loaded map's outputs (TypedBy::Map), the legacy-font glyphs (TypedBy::LegacyFontScheme), the
+// language's digits and signs.
+std::u32string typedCharacters(TypedBy by);
 void LoadLfkMapXml(TextView lfk);
 void LoadNuDataFile(TextView path);
 void LoadXmodsFile();

@@ -91,6 +91,7 @@ long lfkIndexOfRow(long row) {
 
 void engineForLfk(long row, bool mapAtOnce) {
     TypingState& st = typingState();
+    engine::TypedBy typedBy = engine::TypedBy::LanguageScheme;
     if (st.CurrentLfk() == engine::BuiltInTamilLfk) {
         st.NuSchemeActive = false;
         engine::SetTypingLanguage(0);
@@ -98,9 +99,11 @@ void engineForLfk(long row, bool mapAtOnce) {
         st.NuSchemeActive = true;
         engine::SetTypingLanguageNU(0);
         engine::LoadNuDataFile(legacyFontDataPath());
+        typedBy = engine::TypedBy::LegacyFontScheme;
     } else {
         st.NuSchemeActive = false;
         engine::SetTypingLanguage(std::int16_t(lfkIndexOfRow(row)));
+        typedBy = engine::TypedBy::Map;
         if (mapAtOnce) {
             engine::LoadLfkMapXml(st.CurrentLfk());
             // A map that cannot be read is named when the toggle is over, not inside it.
@@ -110,13 +113,14 @@ void engineForLfk(long row, bool mapAtOnce) {
             platform::postTask([] {
                 skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); });
                 // The map's characters get their key codes too.
-                platform::prepareCharacters(withParts(engine::typedCharacters()));
+                platform::prepareCharacters(withParts(engine::typedCharacters(engine::TypedBy::Map)));
                 sayUnreadableFiles();
             });
         }
     }
-    // Every character the LFK types gets its key code now, not between the keys of a burst.
-    platform::prepareCharacters(withParts(engine::typedCharacters()));
+    // Every character the LFK types gets its key code now, not between the keys of a burst; the
+    // letters of an LFK chosen before give their key codes up.
+    platform::prepareCharacters(withParts(engine::typedCharacters(typedBy)));
 }
 
 void startHooks() {

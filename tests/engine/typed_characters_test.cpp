@@ -34,7 +34,7 @@ std::u32string mapOutputs(const fs::path& file) {
 }
 
 TEST_F(TypedCharactersTest, TheBuiltInTamilLfkTypesItsLettersFirstThenItsDigitsAndSigns) {
-    const std::u32string typed = typedCharacters();
+    const std::u32string typed = typedCharacters(TypedBy::LanguageScheme);
     ASSERT_FALSE(typed.empty());
     EXPECT_EQ(typed[0], U'\u0BCD'); // the virama, in nearly every word
     for (char32_t c : std::u32string(U"அஆஇஈஉஊஎஏஐஒஓஔகஙசஞடணதநபமயரலவழளறனஜஷஸஹாிீுூெேைொோௌஃ௦௧௯ௐ"))
@@ -49,12 +49,27 @@ TEST_F(TypedCharactersTest, AMapLfkTypesEveryOutputOfItsMap) {
         if (file.path().extension() != ".xml") continue;
         SCOPED_TRACE(file.path().filename().string());
         engine.loadLfkMapFile(fromUtf8(file.path().string()));
-        const std::u32string typed = typedCharacters();
+        const std::u32string typed = typedCharacters(TypedBy::Map);
         for (char32_t c : mapOutputs(file.path()))
             EXPECT_NE(typed.find(c), std::u32string::npos) << "U+" << std::hex << unsigned(c);
         ++checked;
     }
     EXPECT_GE(checked, 13);
+}
+
+// A map LFK chosen before leaves its map loaded: the built-in Tamil LFK chosen after it types none of
+// the map's characters, so they must not take key codes from Tamil's own letters.
+TEST_F(TypedCharactersTest, AnLfkChosenAfterAMapLfkTypesNoneOfTheMapsCharacters) {
+    const fs::path maps = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls";
+    const fs::path hindi = maps / "KorvelPlus-Hindi-Unicode-KavirelPhonetic.xml";
+    ASSERT_TRUE(fs::exists(hindi));
+    engine.loadLfkMapFile(fromUtf8(hindi.string()));
+    EXPECT_NE(typedCharacters(TypedBy::Map).find(U'\u0915'), std::u32string::npos);
+    engine.SetTypingLanguage(0);
+    const std::u32string tamil = typedCharacters(TypedBy::LanguageScheme);
+    for (char32_t c : tamil)
+        EXPECT_FALSE(c >= 0x0900 && c <= 0x097F) << "U+" << std::hex << unsigned(c);
+    EXPECT_NE(tamil.find(U'\u0B95'), std::u32string::npos);
 }
 
 } // namespace

@@ -54,10 +54,10 @@ KeySlot* KeySlots::choose(std::uint8_t above, bool atRest) {
     return best;
 }
 
-KeySlot* KeySlots::oldest(std::uint8_t above) {
+KeySlot* KeySlots::oldest(std::uint8_t above, bool alsoAlphabet) {
     KeySlot* best = nullptr;
     for (KeySlot& s : slots_) {
-        if (s.keycode <= above || s.placed) continue;
+        if (s.keycode <= above || (s.placed && !(alsoAlphabet && s.unseen == 0))) continue;
         if (!best || (s.unseen == 0 && best->unseen > 0) ||
             ((s.unseen == 0) == (best->unseen == 0) && s.lastUse < best->lastUse))
             best = &s;
@@ -74,6 +74,8 @@ void KeySlots::give(KeySlot& slot, std::uint32_t keysym, char32_t codePoint) {
     slot.keysym = keysym;
     slot.codePoint = codePoint;
     slot.given = true;
+    // Placing sets it again where the keysym is of the alphabet.
+    slot.placed = false;
     slot.lastUse = 0;
 }
 

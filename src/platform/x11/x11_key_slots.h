@@ -82,8 +82,9 @@ class KeySlots {
     KeySlot* choose(std::uint8_t above, bool atRest);
     // The last resort where nothing can change now (more characters outside the alphabet in one
     // burst than there are slots for them): the slot outside the alphabet used longest ago, one
-    // whose presses all came back first.
-    KeySlot* oldest(std::uint8_t above);
+    // whose presses all came back first. `alsoAlphabet`: where the alphabet holds every slot, one
+    // of its own whose presses all came back.
+    KeySlot* oldest(std::uint8_t above, bool alsoAlphabet = false);
     // When typing rests, every slot's presses are read: each may change again.
     void rest();
 

@@ -133,6 +133,42 @@ TEST_F(KeySlotsTest, ACharacterOutsideTheAlphabetTakesOnlyASlotWithNoPressUnread
     EXPECT_EQ(slots.oldest(0)->keysym, letter(0x2018));
 }
 
+// An LFK chosen after another, with every slot holding the first one's letters typed a moment ago:
+// a letter of the new alphabet still waiting for rest takes a slot of the old alphabet when typed
+// (those are outside the alphabet now); and where the alphabet itself holds every slot, a character
+// still finds one whose presses all came back.
+TEST_F(KeySlotsTest, TheLettersOfTheLfkChosenBeforeGiveWayToTheNewOnes) {
+    std::vector<std::uint32_t> hindi;
+    for (char32_t c = 0x0905; c < 0x0905 + 16; ++c)
+        hindi.push_back(letter(c));
+    place(hindi);
+    for (std::uint32_t k : hindi)
+        typeAndSeeBack(k);
+    std::vector<std::uint32_t> tamil;
+    for (char32_t c = 0x0B85; c < 0x0B85 + 16; ++c)
+        tamil.push_back(letter(c));
+    const KeySlots::Placement placed = place(tamil);
+    EXPECT_TRUE(placed.given.empty());
+    EXPECT_EQ(placed.waiting.size(), 16u);
+    for (const KeySlot& s : slots.all())
+        EXPECT_FALSE(s.placed);
+    KeySlot* s = slots.oldest(0);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->keysym, hindi[0]);
+    // Every slot of the alphabet: none outside it, but one of its own that came back.
+    place(tamil, true);
+    EXPECT_EQ(slots.choose(0, false), nullptr);
+    EXPECT_EQ(slots.oldest(0), nullptr);
+    typeAndSeeBack(tamil[3]);
+    KeySlot* own = slots.holding(tamil[5]);
+    slots.press(*own);
+    KeySlot* last = slots.oldest(0, true);
+    ASSERT_TRUE(last);
+    EXPECT_NE(last, own);
+    slots.give(*last, letter(0x2018), 0x2018);
+    EXPECT_FALSE(last->placed);
+}
+
 // A slot is taken only above the keyboard's own key for a keysym (an auto-typer presses the lowest).
 TEST_F(KeySlotsTest, OnlySlotsAboveTheKeyboardsOwnKeyAreTaken) {
     KeySlot* s = slots.choose(249, false);
