@@ -36,6 +36,10 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
         for (int level = 0; level < perKeycode; ++level)
             if (s[level] != NoSymbol) lowestKeycodeOf_.emplace(s[level], kc);
         vkOfKeycode_[kc] = virtualKeyOfKeysym(std::uint32_t(s[0]));
+        // A digit key of the top row is that digit's key on every layout, as the digit keys are
+        // named by their place (AZERTY's "&" key, with "1" shifted, is the "1" key).
+        if (perKeycode > 1 && s[1] >= XK_0 && s[1] <= XK_9 && !(s[0] >= XK_0 && s[0] <= XK_9))
+            vkOfKeycode_[kc] = std::uint16_t(s[1]);
         if (perKeycode > 1 && IsKeypadKey(s[1]))
             vkOfKeycodeNumLock_[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
     }

@@ -1,5 +1,6 @@
 // The keyboard as the X server maps it: the virtual key of each key code (the first group's
-// unshifted keysym; keypad keys also with Num Lock on), the modifier bits of key codes and of Num
+// unshifted keysym, a top-row digit key's digit where Shift types it; keypad keys also with Num
+// Lock on), the modifier bits of key codes and of Num
 // Lock, the lowest key code of the keyboard's own for each keysym, and the server's modifier state
 // (XKB's, kept up by its state notices).
 #pragma once

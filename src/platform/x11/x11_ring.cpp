@@ -135,6 +135,18 @@ std::size_t groupKeysFor(std::size_t codes, std::size_t levels) {
     return best;
 }
 
+// Whether a key holds these keysyms and modifiers in a copy of the map read with its keysyms and
+// modifier map.
+bool holdsAsWritten(XkbDescPtr xkb, KeyCode kc, const Connection::WrittenKey& key) {
+    if (!xkb || !xkb->map || !xkb->map->key_sym_map || kc < xkb->min_key_code || kc > xkb->max_key_code)
+        return false;
+    const int count = XkbKeyNumSyms(xkb, kc);
+    const KeySym* syms = XkbKeySymsPtr(xkb, kc);
+    const unsigned modifiers = xkb->map->modmap ? xkb->map->modmap[kc] : 0u;
+    return count == int(key.keysyms.size()) && std::equal(syms, syms + count, key.keysyms.begin()) &&
+           modifiers == key.modifiers;
+}
+
 // Keys changed in a copy of the keyboard map read through its extension, sent as one change: each
 // change of the map is a notice every client of the desktop answers by reading the map again (a
 // window manager may take tens of milliseconds a notice). The keys between the first and the last
@@ -197,6 +209,8 @@ class OneMapChange {
     unsigned modifiersOf(KeyCode kc) const {
         return xkb_ && xkb_->map && xkb_->map->modmap ? xkb_->map->modmap[kc] : 0u;
     }
+    // Whether the server holds this key as we wrote it.
+    bool holds(KeyCode kc, const Connection::WrittenKey& key) const { return holdsAsWritten(xkb_, kc, key); }
 
   private:
     void touched(KeyCode kc) {
@@ -212,7 +226,7 @@ class OneMapChange {
 };
 
 // Writes a slot key code's keysyms, each twice (Shift changes nothing) at the levels its type has.
-bool writeSlotKey(OneMapChange& change, const Connection& c, KeyCode kc,
+bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
                   const std::vector<std::uint32_t>& keysyms) {
     const SlotShape shape = c.slots.shape();
     const int type = shape.levels == 4   ? c.selectors.eightLevelType
@@ -223,24 +237,43 @@ bool writeSlotKey(OneMapChange& change, const Connection& c, KeyCode kc,
         syms.push_back(keysym);
         syms.push_back(keysym);
     }
-    return change.setKey(kc, type, shape.groups, syms);
+    if (!change.setKey(kc, type, shape.groups, syms)) return false;
+    c.written[kc] = {syms, 0};
+    return true;
+}
+
+// A selector key of ours: one keysym, bound to these modifiers.
+void writeSelectorKey(OneMapChange& change, Connection& c, KeyCode kc, KeySym keysym, unsigned modifiers) {
+    change.setKey(kc, XkbOneLevelIndex, 1, {keysym});
+    change.setModifiers(kc, modifiers);
+    c.written[kc] = {{keysym}, modifiers};
 }
 
 } // namespace
 
-void X11Desktop::Connection::claimRing() {
-    XSetWindowAttributes attributes{};
-    attributes.override_redirect = True;
-    ringOwner = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                              CWOverrideRedirect, &attributes);
-    const long pid = long(getpid());
-    XChangeProperty(display, ringOwner, atoms.ringOwner, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
+void X11Desktop::Connection::claimRing(const std::vector<KeyCode>& ownStill, bool again) {
+    if (!again) {
+        XSetWindowAttributes attributes{};
+        attributes.override_redirect = True;
+        ringOwner = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                  CWOverrideRedirect, &attributes);
+        const long pid = long(getpid());
+        XChangeProperty(display, ringOwner, atoms.ringOwner, XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+    }
+    const auto isOwnStill = [&](KeyCode kc) {
+        return std::find(ownStill.begin(), ownStill.end(), kc) != ownStill.end();
+    };
     // One program at a time reads and rewrites the list.
     XGrabServer(display);
     std::vector<std::pair<Window, KeyCode>> kept;
     std::vector<KeyCode> orphaned;
     for (const auto& entry : readRingList(*this)) {
+        // Claimed again: our own codes that another client took are left to it.
+        if (again && entry.first == ringOwner) {
+            if (isOwnStill(entry.second)) orphaned.push_back(entry.second);
+            continue;
+        }
         // The X server gives a dead client's ids to the next one: an entry under our own new
         // window is a dead program's.
         if (entry.first != ringOwner && ownerAlive(*this, entry.first))
@@ -282,6 +315,8 @@ void X11Desktop::Connection::claimRing() {
     // spare codes, the slots those from the top (the codes a keyboard is least likely to have).
     selectors = {};
     ring.clear();
+    written.clear();
+    ringTaken = false;
     std::size_t next = 0; // the next spare code for a selector
     const auto [three, threeMask] = modifierKeyOf(*this, XK_ISO_Level3_Shift);
     {
@@ -306,8 +341,7 @@ void X11Desktop::Connection::claimRing() {
                         five = spare[next++];
                         fiveMask = m;
                         selectors.levelFiveOurs = true;
-                        change.setKey(five, XkbOneLevelIndex, 1, {XK_ISO_Level5_Shift});
-                        change.setModifiers(five, m);
+                        writeSelectorKey(change, *this, five, XK_ISO_Level5_Shift, m);
                         break;
                     }
             }
@@ -320,7 +354,7 @@ void X11Desktop::Connection::claimRing() {
         const std::size_t groupKeys = groupKeysFor(spare.size() - next, levels);
         for (std::size_t g = 0; g < groupKeys; ++g) {
             selectors.groups.push_back(spare[next++]);
-            change.setKey(selectors.groups.back(), XkbOneLevelIndex, 1, {XK_ISO_Group_Shift});
+            writeSelectorKey(change, *this, selectors.groups.back(), XK_ISO_Group_Shift, 0);
         }
         std::vector<std::uint8_t> keycodes;
         for (std::size_t i = spare.size(); i > next; --i)
@@ -336,6 +370,8 @@ void X11Desktop::Connection::claimRing() {
             writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
     }
     writeRingList(*this, kept);
+    // Our level-five key changed what the level-five modifier is: every client reads the map anew.
+    if (selectors.levelFiveOurs) announceNewKeyboard();
     XUngrabServer(display);
     XSync(display, False);
     // A user's press the server handles between a selector key of ours and its slot's key comes
@@ -345,11 +381,21 @@ void X11Desktop::Connection::claimRing() {
 
 void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     if (keycodes.empty()) return;
+    // Read and written with no other client's change between: a code another client took since
+    // our last write is left to it.
+    XGrabServer(display);
     {
         OneMapChange change(*this);
-        for (KeyCode kc : keycodes)
+        for (KeyCode kc : keycodes) {
+            const auto was = written.find(kc);
+            if (was == written.end() || !change.holds(kc, was->second)) {
+                ringTaken = true;
+                continue;
+            }
             writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
+        }
     }
+    XUngrabServer(display);
     const auto now = std::chrono::steady_clock::now();
     for (KeyCode kc : keycodes)
         mapReaders.sent(kc, now);
@@ -370,6 +416,68 @@ void X11Desktop::Connection::releaseRing() {
     if (ringOwner != 0) XDestroyWindow(display, ringOwner);
     ringOwner = 0;
     XSync(display, False);
+}
+
+void X11Desktop::Connection::announceNewKeyboard() {
+    int minKeycode = 0, maxKeycode = 0;
+    XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+    // The request carries the key types as they are, which the server checks it for.
+    XkbDescPtr xkb = XkbGetMap(display, XkbKeyTypesMask, XkbUseCoreKbd);
+    if (!xkb) return;
+    if (minKeycode >= 8 && minKeycode < maxKeycode) {
+        xkb->max_key_code = KeyCode(maxKeycode);
+        for (const int lowest : {minKeycode + 1, minKeycode}) {
+            xkb->min_key_code = KeyCode(lowest);
+            XkbSetMap(display, XkbKeyTypesMask, xkb);
+        }
+    }
+    XkbFreeKeyboard(xkb, 0, True);
+}
+
+std::vector<KeyCode> X11Desktop::Connection::ringCodesStillOurs(bool* whole) const {
+    std::vector<KeyCode> still;
+    XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
+    bool all = xkb != nullptr;
+    for (KeyCode kc : ring) {
+        const auto was = written.find(kc);
+        if (was != written.end() && holdsAsWritten(xkb, kc, was->second))
+            still.push_back(kc);
+        else
+            all = false;
+    }
+    // The keyboard's own selector keys stay what they were.
+    const auto first = [&](KeyCode kc) {
+        return kc >= xkb->min_key_code && kc <= xkb->max_key_code && XkbKeyNumSyms(xkb, kc) > 0
+                   ? XkbKeySymEntry(xkb, kc, 0, 0)
+                   : NoSymbol;
+    };
+    if (all && selectors.levelThree != 0) all = first(selectors.levelThree) == XK_ISO_Level3_Shift;
+    if (all && selectors.levelFive != 0 && !selectors.levelFiveOurs)
+        all = first(selectors.levelFive) == XK_ISO_Level5_Shift;
+    if (xkb) XkbFreeKeyboard(xkb, 0, True);
+    if (whole) *whole = all;
+    return still;
+}
+
+void X11Desktop::Connection::checkRing() {
+    if (ringOwner == 0) return;
+    bool whole = false;
+    ringCodesStillOurs(&whole);
+    if (!whole) claimRingAgain();
+}
+
+void X11Desktop::Connection::claimRingAgain() {
+    if (claimingAgain) return;
+    claimingAgain = true;
+    bool whole = false;
+    const std::vector<KeyCode> still = ringCodesStillOurs(&whole);
+    // The grabs cover the selectors' modifiers, which may change with the ring.
+    grabs.regrabAfterMapChange([&] {
+        claimRing(still, true);
+        loadKeymap();
+    });
+    if (!alphabetCharacters.empty()) prepareSlots(std::u32string(alphabetCharacters));
+    claimingAgain = false;
 }
 
 void X11Desktop::Connection::noteOwnMapWrite(int first, int count) {
