@@ -8,6 +8,14 @@
 # shipped map LFKs, typing the same keys); after --pause S seconds one letter and a space are typed
 # (the first press), then the burst.
 #
+# What came before (the shapes a typist meets outside a fresh start): --typed-before types into the
+# application (and erases) before typing-main starts, so its toolkit has read the keyboard map
+# before the program changed it; --before LANG chooses LANG's LFK first and types a word in it
+# (kept in the text) before the LFK under test; --setxkbmap "ARGS" runs setxkbmap ARGS (a new
+# keyboard map, as a desktop writes one when a keyboard is plugged in) while typing-main runs,
+# before the LFK is chosen; --take-slot has another client (xmodmap) write F13 on the highest key
+# code typing-main types on, then chooses the LFK again.
+#
 # The applications (--apps): tk (Tk's text box in wish; --slow-ms N binds each key to N ms of work),
 # xterm (its program reading the terminal in raw mode), gtk (a Gtk 3 TextView), tkfile (a tkinter
 # Text that writes its whole text to a file at every change: a slow client). Each logs the time of
@@ -26,6 +34,7 @@
 # usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
+#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -44,6 +53,10 @@ wm=
 max_remaps=
 max_finish_ms=
 max_first_ms=
+typed_before=false
+before=
+setxkbmap_args=
+take_slot=false
 helper=bench/typing_burst_helper.py
 # The clients need Debian's python (its gi and tkinter modules), whatever python3 is first on PATH.
 py=/usr/bin/python3
@@ -78,6 +91,10 @@ parse_options() {
       --max-remaps) max_remaps=$2; shift 2 ;;
       --max-finish-ms) max_finish_ms=$2; shift 2 ;;
       --max-first-ms) max_first_ms=$2; shift 2 ;;
+      --typed-before) typed_before=true; shift ;;
+      --before) before=$2; shift 2 ;;
+      --setxkbmap) setxkbmap_args=$2; shift 2 ;;
+      --take-slot) take_slot=true; shift ;;
       *) usage ;;
     esac
   done
@@ -89,6 +106,7 @@ parse_options() {
     [[ -n ${row_of[$lang]:-} ]] || { echo "no floater row known for $lang" >&2; exit 2; }
   done
   [[ -z $wm || $wm == openbox ]] || { echo "--wm takes openbox" >&2; exit 2; }
+  [[ -z $before || -n ${row_of[$before]:-} ]] || { echo "no floater row known for $before" >&2; exit 2; }
 }
 
 check_tools() {
@@ -96,7 +114,9 @@ check_tools() {
   for t in tools/typing-main tools/convert-text tools/type-keys tests/platform/x11/kavirel-x11-map-watch; do
     [[ -x $build/$t ]] || { echo "no $build/$t: build it first" >&2; exit 1; }
   done
-  for c in Xvfb xdotool wish xterm precat python3 $wm; do
+  local extra=()
+  [[ -n $setxkbmap_args ]] && extra+=(setxkbmap)
+  for c in Xvfb xdotool xmodmap wish xterm precat python3 $wm "${extra[@]}"; do
     command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
   done
   [[ -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
@@ -130,6 +150,25 @@ prepare_language() {
   "$build/tools/type-keys" "${type_keys[@]}" <"$work/probe-and-keys.txt" >"$work/$lang.typed"
   python3 $helper inputs "$per_line" "$work/keys.txt" "$work/$lang.typed" \
     "$work/$lang.keys" "$work/$lang.expected" "$work/$lang.probe"
+}
+
+# The word typed in --before's LFK and the text it gives: $work/before.{keys,text}.
+prepare_before() {
+  local type_keys=()
+  [[ $before != Tamil ]] && type_keys=(--map "$maps/KorvelPlus-$before-Unicode-KavirelPhonetic.xml")
+  echo "namaskaaram" >"$work/before.keys"
+  "$build/tools/type-keys" "${type_keys[@]}" <"$work/before.keys" | tr -d '\r\n' >"$work/before.text"
+  printf ' ' >>"$work/before.text"
+}
+
+# The highest key code that holds a Unicode character (typing-main's slots take the highest spare
+# codes) given to F13 by another client.
+take_a_slot() {
+  local code
+  code=$(xmodmap -pke | awk '$4 ~ /^U[0-9A-F]+$/ {c = $2} END {print c}')
+  [[ -n $code ]] || { echo "no key code with a character found" >&2; return 1; }
+  xmodmap -e "keycode $code = F13"
+  echo "$code" >"$dir/taken-code"
 }
 
 now() { $py -c 'import time; print(f"{time.monotonic():.6f}")'; }
@@ -197,13 +236,18 @@ start_typing_main() {
   pids+=("$main")
 }
 
-# Print Screen, then the row's number a digit at a time.
+# Print Screen, then the row's number (of LANG, the language under test by default) a digit at a time.
 choose_lfk() {
   xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
   xdotool key Print
   sleep 0.3
-  local row=${row_of[$lang]} i
-  for ((i = 0; i < ${#row}; i++)); do xdotool key "${row:i:1}"; done
+  local row=${row_of[${1:-$lang}]} i digit code
+  # Each digit by its key's place in the top row (on AZERTY the "1" key types "&" unshifted).
+  for ((i = 0; i < ${#row}; i++)); do
+    digit=${row:i:1}
+    code=$((digit == 0 ? 19 : 9 + digit))
+    xdotool key "$(xmodmap -pke | awk -v c="$code" '$2 == c {print $4}')"
+  done
 }
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
@@ -275,9 +319,38 @@ run_once() {
   start_display
   start_client
   sleep 1.5
+  if $typed_before; then
+    xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
+    xdotool type --delay 20 "before"
+    xdotool key --delay 20 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace
+    sleep 0.5
+  fi
   start_typing_main
   sleep 5
+  if [[ -n $setxkbmap_args ]]; then
+    # shellcheck disable=SC2086
+    setxkbmap $setxkbmap_args
+    sleep 1
+  fi
+  local probe_file=$work/$lang.probe
+  if [[ -n $before ]]; then
+    choose_lfk "$before"
+    sleep 0.5
+    xdotool type --delay 20 "$(cat "$work/before.keys") "
+    probe_file=$dir/probe.txt
+    cat "$work/before.text" "$work/$lang.probe" >"$probe_file"
+  fi
   choose_lfk
+  if $take_slot; then
+    sleep 0.5
+    take_a_slot
+    sleep 0.5
+    # Another LFK and then this one again: their alphabets are written after the other client's
+    # change.
+    choose_lfk "$([[ $lang == Hindi ]] && echo Tamil || echo Hindi)"
+    sleep 0.5
+    choose_lfk
+  fi
   sleep "$pause"
   probe=$($py $helper timed xdotool key a space)
   local tenths=50
@@ -300,7 +373,7 @@ dir=$dir
 app=$app
 language=$lang
 slow_ms=$app_slow
-probe=$work/$lang.probe
+probe=$probe_file
 expected=$work/$lang.expected
 times_clock=$([[ $app == tk ]] && echo realtime-us || echo monotonic)
 clock_offset=$(python3 -c "print(($offset_before + $offset_after) / 2)")
@@ -331,6 +404,7 @@ cleanup() {
 trap cleanup EXIT
 
 make_words
+[[ -n $before ]] && prepare_before
 for lang in $languages; do
   prepare_language "$lang"
   for app in $apps; do
