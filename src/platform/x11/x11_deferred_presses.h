@@ -106,11 +106,13 @@ class KeyRepeat {
     }
     void stop() { held_.reset(); }
     const std::optional<Held>& held() const { return held_; }
-    // The repeat due at `now`, if one is; the next is due an interval later.
+    // The repeat due at `now`, if one is; the next is due an interval later (after a late wake-up,
+    // an interval after this one: one repeat for the time missed, not a burst of them).
     std::optional<Held> due(Clock::time_point now) {
         if (!held_ || now < held_->next) return std::nullopt;
         const Held repeat = *held_;
-        held_->next = std::max(held_->next + interval_, now);
+        held_->next += interval_;
+        if (held_->next <= now) held_->next = now + interval_;
         return repeat;
     }
 
