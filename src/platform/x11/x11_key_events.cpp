@@ -139,7 +139,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
 // order passes unless the hooks typed it themselves.
 long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
     long answer = 0;
-    hookOrder = injected ? 0 : order;
+    const ScopedValue<std::uint64_t> typingFor(hookOrder, injected ? 0 : order);
     if (!hooks.empty() && grabs.of(kc) != HookGrab::Never) {
         const KeyEvent e =
             keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
@@ -150,7 +150,6 @@ long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t ord
             answer = 0;
         }
     }
-    hookOrder = 0;
     return grabs.of(kc) == HookGrab::InOrder && answer != hook_answer::TypedInstead ? 0 : answer;
 }
 
@@ -194,13 +193,14 @@ void X11Desktop::Connection::runDeferred() {
     while (!deferred.empty()) {
         DeferredPresses::Entry& p = deferred.front();
         if (p.kind == DeferredPresses::Kind::WatchedKey) {
-            deferredState = p.state;
-            try {
-                runKeyboardChain(*this, hooks.size(), p.message, p.key);
-            } catch (const std::exception& failure) {
-                reportHookFailure("a watched key in its turn", failure);
+            {
+                const ScopedValue<std::optional<unsigned>> typedWith(deferredState, p.state);
+                try {
+                    runKeyboardChain(*this, hooks.size(), p.message, p.key);
+                } catch (const std::exception& failure) {
+                    reportHookFailure("a watched key in its turn", failure);
+                }
             }
-            deferredState.reset();
             deferred.pop();
             continue;
         }
@@ -224,9 +224,11 @@ void X11Desktop::Connection::runDeferred() {
             // holds it back). The pointer is held too, as for a grabbed press.
             const bool holding =
                 XGrabKeyboard(display, root, False, GrabModeSync, GrabModeSync, CurrentTime) == GrabSuccess;
-            deferredState = p.state;
-            const long answer = decide(p.keycode, false, p.order);
-            deferredState.reset();
+            long answer = 0;
+            {
+                const ScopedValue<std::optional<unsigned>> typedWith(deferredState, p.state);
+                answer = decide(p.keycode, false, p.order);
+            }
             if (holding) XUngrabKeyboard(display, CurrentTime);
             if (answer != 0) {
                 deferred.pop();
@@ -235,16 +237,17 @@ void X11Desktop::Connection::runDeferred() {
             p.passing = true;
         }
         if (slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter) return;
-        hookOrder = p.order;
-        if (!selectors.groups.empty()) readLockedGroup();
-        // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
-        const std::vector<KeyCode> modifiers = pressModifiers(p.state);
-        const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
-        fakeGrabbedKey(p.keycode, level, false);
-        fakeGrabbedKey(p.keycode, level, true);
-        for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
-            fakeKey(*m, true);
-        hookOrder = 0;
+        {
+            const ScopedValue<std::uint64_t> typingFor(hookOrder, p.order);
+            if (!selectors.groups.empty()) readLockedGroup();
+            // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
+            const std::vector<KeyCode> modifiers = pressModifiers(p.state);
+            const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
+            fakeGrabbedKey(p.keycode, level, false);
+            fakeGrabbedKey(p.keycode, level, true);
+            for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
+                fakeKey(*m, true);
+        }
         XFlush(display);
         deferred.pop();
     }
