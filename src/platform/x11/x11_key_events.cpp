@@ -140,6 +140,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
 long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
     long answer = 0;
     const ScopedValue<std::uint64_t> typingFor(hookOrder, injected ? 0 : order);
+    const ScopedValue<bool> decidingNow(deciding, true);
     if (!hooks.empty() && grabs.of(kc) != HookGrab::Never) {
         const KeyEvent e =
             keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
@@ -184,6 +185,14 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         XAllowEvents(display, ReplayKeyboard, CurrentTime);
     }
     XFlush(display);
+    placeWhatWaitedForThePress();
+}
+
+void X11Desktop::Connection::placeWhatWaitedForThePress() {
+    if (!placeAfterPress) return;
+    const std::u32string characters = std::move(*placeAfterPress);
+    placeAfterPress.reset();
+    prepareSlots(characters);
 }
 
 // The deferred presses whose turn has come. One the hooks pass is typed again by the program,
@@ -230,6 +239,7 @@ void X11Desktop::Connection::runDeferred() {
                 answer = decide(p.keycode, false, p.order);
             }
             if (holding) XUngrabKeyboard(display, CurrentTime);
+            placeWhatWaitedForThePress();
             if (answer != 0) {
                 deferred.pop();
                 continue;
