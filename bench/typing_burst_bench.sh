@@ -14,7 +14,11 @@
 # (kept in the text) before the LFK under test; --setxkbmap "ARGS" runs setxkbmap ARGS (a new
 # keyboard map, as a desktop writes one when a keyboard is plugged in) while typing-main runs,
 # before the LFK is chosen; --take-slot has another client (xmodmap) write F13 on the highest key
-# code typing-main types on, then chooses the LFK again.
+# code typing-main types on, then chooses the LFK again. --off chooses no LFK (typing stays off:
+# the keys arrive as typed), for the same figures without the program's keys.
+#
+# The Tk client counts the key events it reads (presses and releases): the RESULT line gives them
+# per key typed (events_per_key), what a slow client pays for the program's keys.
 #
 # The applications (--apps): tk (Tk's text box in wish; --slow-ms N binds each key to N ms of work),
 # xterm (its program reading the terminal in raw mode), gtk (a Gtk 3 TextView), tkfile (a tkinter
@@ -34,7 +38,7 @@
 # usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
-#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot]
+#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,6 +61,7 @@ typed_before=false
 before=
 setxkbmap_args=
 take_slot=false
+off=false
 helper=bench/typing_burst_helper.py
 # The clients need Debian's python (its gi and tkinter modules), whatever python3 is first on PATH.
 py=/usr/bin/python3
@@ -95,6 +100,7 @@ parse_options() {
       --before) before=$2; shift 2 ;;
       --setxkbmap) setxkbmap_args=$2; shift 2 ;;
       --take-slot) take_slot=true; shift ;;
+      --off) off=true; shift ;;
       *) usage ;;
     esac
   done
@@ -203,7 +209,10 @@ focus -force .t
 set log [open {$dir/times} w]
 bindtags .t {.t Text after-key . all}
 bind after-key <KeyPress> {if {[.t edit modified]} {.t edit modified 0; puts \$log [clock microseconds]; flush \$log}}
-bind .t <Escape> {set f [open {$dir/out.txt} w]; fconfigure \$f -encoding utf-8; puts -nonewline \$f [.t get 1.0 end-1c]; close \$f; exit}
+set events 0
+bind all <KeyPress> {incr ::events}
+bind all <KeyRelease> {incr ::events}
+bind .t <Escape> {set f [open {$dir/out.txt} w]; fconfigure \$f -encoding utf-8; puts -nonewline \$f [.t get 1.0 end-1c]; close \$f; set f [open {$dir/events} w]; puts \$f \$::events; close \$f; exit}
 EOF
   ((slow_ms > 0)) && echo "bind .t <KeyPress> {after $slow_ms}"
   true
@@ -332,7 +341,13 @@ run_once() {
     setxkbmap $setxkbmap_args
     sleep 1
   fi
-  local probe_file=$work/$lang.probe
+  local probe_file=$work/$lang.probe expected_file=$work/$lang.expected
+  if $off; then
+    # The keys as typed: the probe's letter and space, then the burst's keys (Return a line end).
+    probe_file=$dir/probe.txt expected_file=$dir/expected.txt
+    printf 'a ' >"$probe_file"
+    tr '\r' '\n' <"$work/$lang.keys" >"$expected_file"
+  fi
   if [[ -n $before ]]; then
     choose_lfk "$before"
     sleep 0.5
@@ -340,7 +355,11 @@ run_once() {
     probe_file=$dir/probe.txt
     cat "$work/before.text" "$work/$lang.probe" >"$probe_file"
   fi
-  choose_lfk
+  if $off; then
+    xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
+  else
+    choose_lfk
+  fi
   if $take_slot; then
     sleep 0.5
     take_a_slot
@@ -374,7 +393,8 @@ app=$app
 language=$lang
 slow_ms=$app_slow
 probe=$probe_file
-expected=$work/$lang.expected
+expected=$expected_file
+keys=$work/$lang.keys
 times_clock=$([[ $app == tk ]] && echo realtime-us || echo monotonic)
 clock_offset=$(python3 -c "print(($offset_before + $offset_after) / 2)")
 probe_at=${probe% *}

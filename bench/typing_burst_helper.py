@@ -235,9 +235,15 @@ def report(run_file):
         most = v.get('max_' + limit, '')
         if most and (value is None or (value if limit == 'remaps' else value * 1000) > float(most)):
             failures.append(f'{limit} over {most}')
+    # The key events the client read for each key typed (the probe's two and the burst's).
+    per_key = ''
+    events_file = v['dir'] + '/events'
+    if os.path.exists(events_file) and os.path.exists(v.get('keys', '')):
+        typed = 2 + len(open(v['keys']).read())
+        per_key = f' events_per_key={int(open(events_file).read().split()[0]) / typed:.2f}'
     print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
           f'remaps={remaps} notices={notices} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
-          f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}')
+          f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}{per_key}')
     if failures:
         with open(v['failures'], 'a') as f:
             f.write(f'{v["app"]}{slow} {v["language"]}: {", ".join(failures)}\n')
