@@ -3,6 +3,7 @@
 // OUT may be IN, and a converter data file that is missing or damaged is named as the converter window names
 // it.
 #include "support/build_paths.h"
+#include "support/failing_allocation.h"
 #include "support/tamil_word_list.h"
 #include "tool_with_converter_data.h"
 #include "word/docx/docx_document.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <sys/stat.h>
 
@@ -21,6 +23,11 @@ namespace kv::wordtools::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
 
 class ConvertDocxTool : public ::testing::Test {
   protected:
@@ -146,6 +153,52 @@ TEST_F(ConvertDocxTool, RunsUnderValgrind) {
                                 out.string() + "' 2>&1; echo \"exit $?\"");
     EXPECT_TRUE(said.ends_with("exit 0\n")) << said;
     EXPECT_TRUE(fs::exists(out));
+}
+#endif
+
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizers' allocator cannot be taken over
+// Memory that runs out anywhere in the tool (the XML library's pages, zlib's and libzip's buffers,
+// operator new): each allocation of 32 KB or more (the XML library takes its pages so) fails in turn,
+// preloaded, in a conversion and its save. The tool then either converts as it does with memory enough (an
+// allocation whose failure it goes round) or stops for memory, exit 1 and nothing written; never a crash,
+// never a changed document saved as converted, and IN as it was.
+TEST_F(ConvertDocxTool, AFailedAllocationIsNeverASuccessNorACrash) {
+    std::string body;
+    const std::string latha = "<w:rFonts w:cs=\"Latha\"/>";
+    for (int i = 0; i < 150; ++i)
+        body += "<w:p>" + word::test::run("வணக்கம் தமிழ் உலகம் ", latha) + word::test::run("English ") +
+                word::test::run("கோவில் பள்ளி " + std::to_string(i), latha + (i % 2 ? "<w:b/>" : "")) +
+                "</w:p>";
+    std::ofstream(in, std::ios::binary) << word::test::docxWithBody(body);
+    const std::string original = readBytes(in);
+    const fs::path expected = fs::path(dir.path()) / "expected.docx";
+    ASSERT_TRUE(run("'" + in.string() + "' '" + expected.string() + "'").ends_with("exit 0\n"));
+    const auto reference = word::DocxDocument::open(expected.string());
+    const std::string module = kv::test::builtProgram("kavirel_failing_allocation").string();
+    bool reached = true;
+    for (long n = 0; reached; ++n) {
+        SCOPED_TRACE("the allocation of 32 KB or more that fails: " + std::to_string(n));
+        const fs::path written = fs::path(dir.path()) / ("out" + std::to_string(n) + ".docx");
+        const std::string said = kv::test::commandOutput(
+            "KAVIREL_FAIL_ALLOCATION='" + std::to_string(n) + " 32768' LD_PRELOAD='" + module + "' '" +
+            kv::test::builtProgram("convert-docx").string() + "' --from Unicode --to 'TSCII 1.7' '" +
+            in.string() + "' '" + written.string() + "' 2>&1; echo \"exit $?\"");
+        reached = said.find(kv::test::FailedAllocationSaid) != std::string::npos;
+        ASSERT_TRUE(said.ends_with("exit 0\n") || said.ends_with("exit 1\n")) << said;
+        EXPECT_EQ(readBytes(in), original);
+        if (said.ends_with("exit 1\n")) {
+            EXPECT_TRUE(reached) << said;
+            EXPECT_NE(said.find("memory"), std::string::npos) << said;
+            EXPECT_FALSE(fs::exists(written));
+            continue;
+        }
+        const auto converted = word::DocxDocument::open(written.string());
+        ASSERT_EQ(toUtf8(converted->text()), toUtf8(reference->text()));
+        for (std::size_t at = 0; at < reference->length(); ++at)
+            ASSERT_EQ(converted->formatAt(at), reference->formatAt(at)) << "at " << at;
+        fs::remove(written);
+        ASSERT_LT(n, 10000);
+    }
 }
 #endif
 

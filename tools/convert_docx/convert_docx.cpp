@@ -33,6 +33,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -109,9 +110,7 @@ class QuietView : public wt::ConverterView {
     kv::Text last;
 };
 
-} // namespace
-
-int main(int argc, char** argv) {
+int convertDocx(int argc, char** argv) {
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out;
     std::optional<std::pair<long, long>> selection;
@@ -223,9 +222,26 @@ int main(int argc, char** argv) {
         // megabytes of a large one piece by piece.
         std::fflush(nullptr);
         std::_Exit(0);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "convert-docx: %s\n", e.what());
         return 1;
     }
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Memory that runs out outside the conversion (reading the data, opening, saving) ends it as
+    // memory that runs out inside it does: exit 1, nothing written.
+    try {
+        return convertDocx(argc, argv);
+    } catch (const std::bad_alloc&) {
+        kv::word::setRunningWord(nullptr);
+        std::fputs("convert-docx: there is not enough memory to convert the document; nothing was written\n",
+                   stderr);
+        return 1;
+    }
 }

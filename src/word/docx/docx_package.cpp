@@ -58,14 +58,22 @@ struct FileCloser {
     void operator()(zip_file_t* f) const { zipLibrary()->zip_fclose(f); }
 };
 
+// The zip library's want of memory goes on as every other allocation's failure does, not as a
+// fault of the package.
+void throwIfOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
+    if (error && z.zip_error_code_zip(error) == ZIP_ER_MEMORY) throw std::bad_alloc();
+}
+
 std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::size_t size,
                       const std::string& name) {
     std::unique_ptr<zip_file_t, FileCloser> file(z.zip_fopen_index(za, index, 0));
+    if (!file) throwIfOutOfMemory(z, z.zip_get_error(za));
     if (!file) refuse("the part \"" + name + "\" cannot be read (" + z.zip_strerror(za) + ")");
     std::string data(size, '\0');
     std::size_t got = 0;
     while (got < size) {
         const zip_int64_t n = z.zip_fread(file.get(), data.data() + got, size - got);
+        if (n < 0) throwIfOutOfMemory(z, z.zip_file_get_error(file.get()));
         if (n < 0) refuse("the part \"" + name + "\" is damaged (" + z.zip_file_strerror(file.get()) + ")");
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
@@ -306,11 +314,13 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* source = z.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (!source) throwIfOutOfMemory(z, &error);
     if (!source) refuse(z.zip_error_strerror(&error));
     std::unique_ptr<zip_t, ArchiveCloser> za(
         z.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
     if (!za) {
         z.zip_source_free(source);
+        throwIfOutOfMemory(z, &error);
         const std::string why = z.zip_error_strerror(&error);
         z.zip_error_fini(&error);
         refuse("it is no complete zip package (" + why + ")");
@@ -412,10 +422,12 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
+    if (!target) throwIfOutOfMemory(z, &error);
     if (!target) fail(z.zip_error_strerror(&error));
     zip_t* za = z.zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!za) {
         z.zip_source_free(target);
+        throwIfOutOfMemory(z, &error);
         fail(z.zip_error_strerror(&error));
     }
     z.zip_source_keep(target);
@@ -430,8 +442,10 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
             if (s) z.zip_source_free(s);
+            const bool outOfMemory = z.zip_error_code_zip(z.zip_get_error(za)) == ZIP_ER_MEMORY;
             const std::string why = z.zip_strerror(za);
             z.zip_discard(za);
+            if (outOfMemory) throw std::bad_alloc();
             fail(why);
         }
         const auto u = static_cast<zip_uint64_t>(idx);
@@ -442,8 +456,10 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         if (e.mtime > 0) z.zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
     if (z.zip_close(za) != 0) {
+        const bool outOfMemory = z.zip_error_code_zip(z.zip_get_error(za)) == ZIP_ER_MEMORY;
         const std::string why = z.zip_strerror(za);
         z.zip_discard(za);
+        if (outOfMemory) throw std::bad_alloc();
         fail(why);
     }
     if (z.zip_source_open(target) != 0) fail("the packed bytes cannot be read back");

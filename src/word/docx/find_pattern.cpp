@@ -7,6 +7,7 @@
 #include <pcre2.h>
 
 #include <cstdio>
+#include <new>
 
 namespace kv::word {
 
@@ -264,6 +265,9 @@ FindPattern::FindPattern(TextView text, bool wildcards, bool matchCase, bool who
     auto code = std::make_unique<Code>();
     code->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(translated_.data()), translated_.size(), options,
                                &error, &offset, nullptr);
+    // The library answers a want of memory with an error code or no object: it is that, not a fault
+    // of the pattern, and goes on as every other allocation's failure does.
+    if (!code->code && error == PCRE2_ERROR_HEAP_FAILED) throw std::bad_alloc();
     if (!code->code) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, 256);
@@ -272,6 +276,7 @@ FindPattern::FindPattern(TextView text, bool wildcards, bool matchCase, bool who
     pcre2_jit_compile(code->code, PCRE2_JIT_COMPLETE); // without JIT the interpreter serves
     code->data = pcre2_match_data_create_from_pattern(code->code, nullptr);
     code->context = pcre2_match_context_create(nullptr);
+    if (!code->data || !code->context) throw std::bad_alloc();
     // Patterns come from outside: a pattern that backtracks without end fails instead.
     pcre2_set_match_limit(code->context, 10'000'000);
     pcre2_set_depth_limit(code->context, 10'000);
@@ -287,6 +292,7 @@ bool FindPattern::find(const Text& subject, std::size_t from, std::size_t to, Ma
     const int rc = pcre2_match(code_->code, reinterpret_cast<PCRE2_SPTR>(subject.data()), to, from,
                                PCRE2_NOTEMPTY, code_->data, code_->context);
     if (rc == PCRE2_ERROR_NOMATCH) return false;
+    if (rc == PCRE2_ERROR_NOMEMORY) throw std::bad_alloc();
     if (rc < 0) bad(u"The find text is too complex to search this document with.");
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(code_->data);
     out.start = ov[0];

@@ -88,8 +88,14 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     Block& block = *blocks_[b];
     // Positions are kept modulo the word size: a piece given a position before its block's start
     // (one set aside, or an empty one in front) gets it back unchanged.
-    block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - starts_[b]);
-    block.items.insert(j, std::move(piece));
+    const auto offset =
+        block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - starts_[b]);
+    try {
+        block.items.insert(j, std::move(piece));
+    } catch (...) {
+        block.offsets.erase(offset);
+        throw;
+    }
     ++total_;
     if (i <= visible_) ++visible_;
     changedAt(b, j);
@@ -118,6 +124,10 @@ void PieceList::clear() {
 }
 
 void PieceList::splitBlock(std::size_t b) {
+    // Everything the split takes is allocated before a piece changes hands.
+    blocks_.reserve(blocks_.size() + 1);
+    firsts_.reserve(blocks_.size() + 1);
+    starts_.reserve(blocks_.size() + 1);
     auto right = std::make_unique<Block>(); // the offsets stay as they are, to be measured afresh
     auto& items = blocks_[b]->items;
     auto& offsets = blocks_[b]->offsets;
@@ -265,17 +275,38 @@ void PieceList::settle() {
     if (changedFirst_ >= changedEnd_) return;
     const std::size_t first = changedFirst_;
     std::size_t end = std::min(changedEnd_, blocks_.size());
-    changedFirst_ = static_cast<std::size_t>(-1);
-    changedEnd_ = 0;
     if (first > 0) countStarts(first - 1);
     // Changed blocks that grew long are cut into blocks of the usual size; empty ones go.
+    std::size_t shapedCount = 0;
     bool reshape = false;
-    for (std::size_t b = first; b < end; ++b)
-        reshape = reshape || blocks_[b]->items.empty() || blocks_[b]->items.size() > LongestSettled;
+    for (std::size_t b = first; b < end; ++b) {
+        const std::size_t n = blocks_[b]->items.size();
+        reshape = reshape || n == 0 || n > LongestSettled;
+        shapedCount += n == 0 ? 0 : n <= LongestSettled ? 1 : (n + BlockPieces - 1) / BlockPieces;
+    }
     if (reshape) {
-        // Rebuilt in the buffer of the one before, not in fresh memory.
-        std::vector<std::unique_ptr<Block>>& shaped = spare_;
+        // Everything the new shape takes is allocated before a piece changes hands: memory that
+        // runs out here leaves the blocks as they were, each piece owned once.
+        std::vector<std::unique_ptr<Block>>& shaped = spare_; // the buffer of the one before
         shaped.clear();
+        shaped.reserve(shapedCount);
+        const std::size_t grown = blocks_.size() - (end - first) + shapedCount;
+        blocks_.reserve(grown);
+        firsts_.reserve(grown);
+        starts_.reserve(grown);
+        std::vector<std::unique_ptr<Block>> parts;
+        parts.reserve(shapedCount);
+        for (std::size_t b = first; b < end; ++b) {
+            const std::size_t n = blocks_[b]->items.size();
+            if (n <= LongestSettled) continue;
+            for (std::size_t from = 0; from < n; from += BlockPieces) {
+                auto part = std::make_unique<Block>();
+                part->items.reserve(std::min(n - from, BlockPieces));
+                part->offsets.resize(std::min(n - from, BlockPieces));
+                parts.push_back(std::move(part));
+            }
+        }
+        std::size_t nextPart = 0;
         for (std::size_t b = first; b < end; ++b) {
             auto& block = blocks_[b];
             if (block->items.size() <= LongestSettled) {
@@ -283,9 +314,8 @@ void PieceList::settle() {
                 continue;
             }
             for (std::size_t from = 0; from < block->items.size(); from += BlockPieces) {
-                auto part = std::make_unique<Block>();
+                auto& part = parts[nextPart++];
                 block->items.handOver(from, std::min(block->items.size(), from + BlockPieces), part->items);
-                part->offsets.resize(part->items.size());
                 shaped.push_back(std::move(part));
             }
             block->items.forget(); // the parts own its pieces now
@@ -304,6 +334,8 @@ void PieceList::settle() {
         end = first + shaped.size();
         shaped.clear();
     }
+    changedFirst_ = static_cast<std::size_t>(-1);
+    changedEnd_ = 0;
     std::size_t pos = first == 0 ? 0 : starts_[first - 1] + blocks_[first - 1]->length;
     for (std::size_t b = first; b < end; ++b) {
         Block& block = *blocks_[b];

@@ -116,6 +116,7 @@ class PieceList {
                                items_.begin() + static_cast<std::ptrdiff_t>(to));
             if (to == items_.size()) items_.resize(from);
         }
+        void reserve(std::size_t n) { items_.reserve(n); }
         // Forgets every piece (all handed over).
         void forget() { items_.clear(); }
 

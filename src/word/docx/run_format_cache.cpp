@@ -40,8 +40,18 @@ const CharacterFormat* RunFormatCache::find(const void* run) const {
 
 const CharacterFormat& RunFormatCache::add(const void* run, const CharacterFormat& format) {
     if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(1024, live_ * 3));
-    auto [it, added] = numbers_.try_emplace(format, static_cast<std::uint32_t>(formats_.size()));
-    if (added) formats_.push_back(format);
+    // The format is kept before its number is: a failure between the two leaves no number of a
+    // format that is not there.
+    auto it = numbers_.find(format);
+    if (it == numbers_.end()) {
+        formats_.push_back(format);
+        try {
+            it = numbers_.emplace(format, static_cast<std::uint32_t>(formats_.size() - 1)).first;
+        } catch (...) {
+            formats_.pop_back();
+            throw;
+        }
+    }
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hashRun(run) & mask, reuse = slots_.size();
     for (; slots_[i].run && slots_[i].run != run; i = (i + 1) & mask)
@@ -76,17 +86,17 @@ void RunFormatCache::rehash(std::size_t capacity) {
     std::size_t size = 1;
     while (size < capacity)
         size *= 2;
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(size, Slot{});
-    used_ = live_;
+    std::vector<Slot> fresh(size); // made before the old slots go
     const std::size_t mask = size - 1;
-    for (const Slot& s : old) {
+    for (const Slot& s : slots_) {
         if (!s.run || s.run == Tombstone) continue;
         std::size_t i = hashRun(s.run) & mask;
-        while (slots_[i].run)
+        while (fresh[i].run)
             i = (i + 1) & mask;
-        slots_[i] = s;
+        fresh[i] = s;
     }
+    slots_.swap(fresh);
+    used_ = live_;
 }
 
 } // namespace kv::word

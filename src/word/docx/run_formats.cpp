@@ -16,8 +16,12 @@ void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
 const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
     if (p.props) {
         const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-        auto [it, added] = propsFormats_.try_emplace({p.props, pPr.internal_object()});
-        if (added) it->second = styles_->resolve(props_.props(p.props), pPr, names_);
+        // Each cache below takes an entry only once its value is made: a value that failed half-way
+        // (out of memory) is never answered later as if it were the format.
+        const PropsInParagraph key{p.props, pPr.internal_object()};
+        auto it = propsFormats_.find(key);
+        if (it == propsFormats_.end())
+            it = propsFormats_.emplace(key, styles_->resolve(props_.props(p.props), pPr, names_)).first;
         return it->second;
     }
     // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
@@ -71,16 +75,20 @@ CharacterFormat RunFormats::formatOf(const Piece& p) const {
 
 std::uint32_t RunFormats::runProps(pugi::xml_node run) const {
     if (lastRunProps_.first == run.internal_object()) return lastRunProps_.second;
-    auto [it, added] = runProps_.try_emplace(run.internal_object(), 0);
-    if (added) it->second = props_.intern(run.child(names_.w("rPr").c_str()));
+    auto it = runProps_.find(run.internal_object());
+    if (it == runProps_.end())
+        it =
+            runProps_.emplace(run.internal_object(), props_.intern(run.child(names_.w("rPr").c_str()))).first;
     lastRunProps_ = {run.internal_object(), it->second};
     return it->second;
 }
 
 pugi::xml_node RunFormats::paragraphProperties(pugi::xml_node paragraph) const {
     // Edits never add or remove paragraph properties, and a paragraph may hold thousands of runs.
-    auto [it, added] = paragraphProps_.try_emplace(paragraph.internal_object());
-    if (added) it->second = paragraph.child(names_.w("pPr").c_str());
+    auto it = paragraphProps_.find(paragraph.internal_object());
+    if (it == paragraphProps_.end())
+        it = paragraphProps_.emplace(paragraph.internal_object(), paragraph.child(names_.w("pPr").c_str()))
+                 .first;
     return it->second;
 }
 

@@ -1,5 +1,7 @@
 #include "word/docx/run_props_table.h"
 
+#include "word/docx/xml_part.h"
+
 #include <algorithm>
 #include <sstream>
 
@@ -16,17 +18,27 @@ std::string written(pugi::xml_node n) {
 
 } // namespace
 
-RunPropsTable::RunPropsTable() : doc_(std::make_unique<pugi::xml_document>()) {}
+RunPropsTable::RunPropsTable() : doc_(std::make_unique<pugi::xml_document>()) {
+    xmlAllocationsThrow();
+}
 
 std::uint32_t RunPropsTable::intern(pugi::xml_node rPr) {
-    auto [it, added] = ids_.try_emplace(written(rPr), 0);
-    if (added) {
-        pugi::xml_node run = doc_->append_child("r");
+    std::string key = written(rPr);
+    if (const auto it = ids_.find(key); it != ids_.end()) return it->second;
+    // A number is given only to properties copied whole (the XML library's allocations throw when
+    // memory runs out): a copy cut short goes with its run, and the table is as it was.
+    runs_.reserve(runs_.size() + 1);
+    pugi::xml_node run = doc_->append_child("r");
+    try {
         if (rPr) run.append_copy(rPr);
+        const auto number = static_cast<std::uint32_t>(runs_.size() + 1);
+        ids_.emplace(std::move(key), number);
         runs_.push_back(run);
-        it->second = static_cast<std::uint32_t>(runs_.size());
+        return number;
+    } catch (...) {
+        doc_->remove_child(run);
+        throw;
     }
-    return it->second;
 }
 
 std::uint32_t RunPropsTable::changed(std::uint32_t id, const FormatChange& change, const WordNames& names) {
@@ -36,8 +48,14 @@ std::uint32_t RunPropsTable::changed(std::uint32_t id, const FormatChange& chang
     const std::uint64_t key = std::uint64_t{id} << 32 | static_cast<std::uint64_t>(known - changes_.begin());
     if (auto it = changed_.find(key); it != changed_.end()) return it->second;
     pugi::xml_node scratch = doc_->append_copy(runs_[id - 1]);
-    applyChange(scratch, change, names);
-    const std::uint32_t result = intern(scratch.first_child());
+    std::uint32_t result = 0;
+    try {
+        applyChange(scratch, change, names);
+        result = intern(scratch.first_child());
+    } catch (...) {
+        doc_->remove_child(scratch);
+        throw;
+    }
     doc_->remove_child(scratch);
     changed_.emplace(key, result);
     return result;

@@ -6,7 +6,10 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <new>
 #include <optional>
 
 namespace kv::word {
@@ -277,7 +280,20 @@ pugi::xml_encoding partEncoding(std::string_view bytes) {
     return pugi::encoding_utf8;
 }
 
+void xmlAllocationsThrow() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pugi::set_memory_management_functions(
+            [](std::size_t size) -> void* {
+                if (void* p = std::malloc(size)) return p;
+                throw std::bad_alloc();
+            },
+            [](void* p) { std::free(p); });
+    });
+}
+
 void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName) {
+    xmlAllocationsThrow();
     const pugi::xml_encoding encoding = partEncoding(bytes);
     if (const auto fault = characterFault(bytes, encoding))
         refuse("the part \"" + partName + "\" is no well-formed XML (" + *fault + ")");

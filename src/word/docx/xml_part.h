@@ -14,6 +14,11 @@ namespace kv::word {
 // UTF-16 or UTF-32, or the declaration's encoding (ISO-8859-1); otherwise UTF-8.
 pugi::xml_encoding partEncoding(std::string_view bytes);
 
+// Makes the XML library's allocations throw std::bad_alloc when memory runs out, as every other
+// allocation of the model does: by default it answers an empty node, or a copy or a name cut short,
+// which an edit would take for what it asked for. Called before a document's first XML is made.
+void xmlAllocationsThrow();
+
 // Parses a part of outside input: keeps whitespace-only text, expands no entity, and refuses a
 // document type declaration, bytes not valid in the part's encoding and characters XML does not
 // have (raw or as references such as &#0;). Throws a Word failure (FileNotOpened) naming the

@@ -13,15 +13,18 @@ namespace kv::word {
     X(zip_close)                                                                                             \
     X(zip_discard)                                                                                           \
     X(zip_error_fini)                                                                                        \
+    X(zip_error_code_zip)                                                                                    \
     X(zip_error_init)                                                                                        \
     X(zip_error_strerror)                                                                                    \
     X(zip_fclose)                                                                                            \
     X(zip_file_add)                                                                                          \
+    X(zip_file_get_error)                                                                                    \
     X(zip_file_set_mtime)                                                                                    \
     X(zip_file_strerror)                                                                                     \
     X(zip_fopen_index)                                                                                       \
     X(zip_fread)                                                                                             \
     X(zip_get_num_entries)                                                                                   \
+    X(zip_get_error)                                                                                         \
     X(zip_open_from_source)                                                                                  \
     X(zip_set_file_compression)                                                                              \
     X(zip_source_buffer)                                                                                     \
