@@ -51,6 +51,19 @@ constexpr auto StaleAfter = std::chrono::hours(1);
     }
 }
 
+// Whether a direct write would follow the symbolic link `link`, by the kernel's rule for links in
+// a sticky folder anyone may write (/tmp): only the writer's own links and the folder owner's are
+// followed there; another user's link could turn the write onto any file the writer may change.
+// The link is resolved here, not by the kernel, so the rule is kept here as well.
+bool followedAsTheKernelWould(const fs::path& link, const fs::path& path) {
+    struct stat own {
+    }, folder{};
+    const fs::path parent = link.parent_path().empty() ? fs::path(".") : link.parent_path();
+    if (::lstat(link.c_str(), &own) != 0 || ::stat(parent.c_str(), &folder) != 0) throwErrno(errno, path);
+    const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || own.st_uid == ::geteuid() || own.st_uid == folder.st_uid;
+}
+
 // Where a write to `path` lands: a symbolic link is followed to the file it names, as a direct
 // write would, so the link itself survives the rename.
 fs::path writeTargetOf(const fs::path& path) {
@@ -59,6 +72,11 @@ fs::path writeTargetOf(const fs::path& path) {
         std::error_code ec;
         if (!fs::is_symlink(fs::symlink_status(target, ec))) return target;
         if (hops == 40) throwErrno(ELOOP, path);
+        if (!followedAsTheKernelWould(target, path))
+            throwIo(failure_no::PermissionDenied,
+                    u"Permission denied: the name is a symbolic link of another user in a shared folder, "
+                    u"which is not followed",
+                    path);
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) throwErrno(ec.value(), path);
         target = next.is_absolute() ? next : target.parent_path() / next;

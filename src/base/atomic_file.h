@@ -20,7 +20,9 @@ struct AtomicWriteOptions {
     bool unnamedTemporary = true;
 };
 
-// Writes bytes to path. A symbolic link is written through to the file it names and stays a link.
+// Writes bytes to path. A symbolic link is written through to the file it names and stays a link,
+// but in a sticky folder anyone may write (/tmp) only a link of the writer's own or of the folder's
+// owner is followed, as the kernel follows links there: another user's is refused (Permission denied).
 // A file a direct write could not change (its mode has no write bit, or no regular file) is
 // refused. A replaced file keeps its mode, owner and group (a write that cannot keep the owner and
 // group, as a user's write to another's file, is refused); a new one gets 0666 less the umask. The content is

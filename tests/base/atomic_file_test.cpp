@@ -204,6 +204,62 @@ TEST_F(AtomicFileTest, KeepNeverTouchesAnExistingFile) {
     EXPECT_EQ(names(), (std::set<std::string>{"a.docx", "b.docx", "link.docx"}));
 }
 
+// In a sticky folder anyone may write, a symbolic link at the name is followed only when it is the
+// writer's own or the folder owner's, as the kernel follows links there: another user's link (one
+// planted at the name to turn the write onto the writer's own private file, or onto a new file where
+// it points) is refused and nothing is written. Elsewhere any link is written through.
+TEST_F(AtomicFileTest, AnotherUsersLinkInASharedStickyFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a link to another user";
+    const uid_t nobody = 65534;
+    const fs::path privateFile = dir() / "private.docx";
+    const struct {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner, linkOwner;
+        bool followed;
+    } cases[] = {
+        {"another user's link in a sticky shared folder", 01777, 0, nobody, false},
+        {"the writer's own link there", 01777, 0, 0, true},
+        {"the folder owner's link there", 01777, nobody, nobody, true},
+        {"another user's link in a shared folder that is not sticky", 0777, 0, nobody, true},
+        {"another user's link in a sticky folder only its owner may write", 01755, 0, nobody, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(dangling ? "a link to no file" : "a link to the writer's private file");
+            const fs::path shared = dir() / "shared";
+            fs::remove_all(shared);
+            fs::remove(privateFile);
+            fs::create_directory(shared);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, c.folderOwner), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+            if (!dangling) {
+                folder.writeBytes("private.docx", "mine");
+                ASSERT_EQ(::chmod(privateFile.c_str(), 0600), 0);
+            }
+            const fs::path link = shared / "out.docx";
+            fs::create_symlink(privateFile, link);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, c.linkOwner), 0);
+            const auto [number, text] = failureOf(link, "converted");
+            if (c.followed) {
+                EXPECT_EQ(number, 0) << text;
+                EXPECT_EQ(folder.readBytes("private.docx"), "converted");
+            } else {
+                EXPECT_EQ(number, failure_no::PermissionDenied);
+                EXPECT_NE(text.find("symbolic link of another user"), std::string::npos) << text;
+                EXPECT_NE(text.find(link.string()), std::string::npos) << text;
+                EXPECT_EQ(fs::exists(privateFile), !dangling);
+                if (!dangling) {
+                    EXPECT_EQ(folder.readBytes("private.docx"), "mine");
+                }
+            }
+            EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+            EXPECT_EQ(std::distance(fs::directory_iterator(shared), fs::directory_iterator()), 1);
+        }
+    }
+}
+
 TEST_F(AtomicFileTest, AKilledWriteLeavesNoUnnamedTemporary) {
     const int probe = ::open(dir().c_str(), O_TMPFILE | O_WRONLY, 0600);
     if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files";
