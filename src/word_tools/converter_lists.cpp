@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "word_tools/conversion_tables.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kv::wordtools {
@@ -96,7 +97,8 @@ std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line) {
     return quoteGlyphEntries(line);
 }
 
-ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns) {
+ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns,
+                                    const std::vector<Text>& fonts, const Text& chosen) {
     ConverterChoices c;
     c.convertVowelSigns = vowelSigns;
     c.encodings = data.encodings;
@@ -106,10 +108,19 @@ ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, in
     c.defaultFonts = data.defaultFonts;
     c.searchPatterns = data.searchPatterns;
     const std::size_t legacy = std::size_t(fromIndex ? fromIndex : toIndex);
-    // The fonts list as the window keeps it: its header line, then the installed fonts.
-    const std::vector<Text> winFonts = {u"", data.defaultFonts.at(legacy)};
+    // The fonts list as the window keeps it: its header line, then the installed fonts, each once.
+    std::vector<Text> winFonts = {u"", data.defaultFonts.at(legacy)};
+    for (const Text& f : fonts)
+        if (std::find(winFonts.begin() + 1, winFonts.end(), f) == winFonts.end()) winFonts.push_back(f);
+    if (!chosen.empty() && std::find(winFonts.begin() + 1, winFonts.end(), chosen) == winFonts.end())
+        winFonts.push_back(chosen);
     c.nonUniFonts = nonUnicodeFontEntries(winFonts, data.searchPatterns.at(legacy));
-    c.nonUniIndex = c.nonUniFonts.empty() ? -1 : 0;
+    const auto listed =
+        std::find(c.nonUniFonts.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(c.nonUniFonts.size())),
+                  c.nonUniFonts.end(), chosen);
+    c.nonUniIndex = c.nonUniFonts.empty()                              ? -1
+                    : !chosen.empty() && listed != c.nonUniFonts.end() ? int(listed - c.nonUniFonts.begin())
+                                                                       : 0;
     c.uniFonts = unicodeFontEntries(data, [](TextView) { return false; });
     // From Unicode, "Default Font" would convert only text whose complex-script font is the default
     // Unicode font, which a document made elsewhere rarely names.

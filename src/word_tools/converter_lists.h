@@ -45,12 +45,15 @@ std::vector<Text> unicodeQuoteEntries();
 std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line);
 
 // The window's choices for the pair (fromIndex, toIndex) of `data`'s encodings, one side Unicode,
-// on a system whose one font of the NonUnicode encoding is its default font and whose Unicode
-// fonts are none of the data's: the first options (normal quotes, the new form of 'ir, ri, ree',
-// formatting kept, vowel signs as `vowelSigns`), "Any Font" on the NonUnicode side, and on the
-// Unicode side "Any Font" from Unicode, "Default Font" toward it; the quote drop-downs on their
-// first entries. convert-docx converts with these.
-ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns);
+// on a system whose fonts are the NonUnicode encoding's default font and `fonts` (listed, as the
+// window lists the installed fonts, when their names begin with one of the encoding's prefixes in
+// any case) and whose Unicode fonts are none of the data's: the first options (normal quotes, the
+// new form of 'ir, ri, ree', formatting kept, vowel signs as `vowelSigns`), on the NonUnicode side
+// `chosen` where it is given and listed, else "Any Font", and on the Unicode side "Any Font" from
+// Unicode, "Default Font" toward it; the quote drop-downs on their first entries. convert-docx
+// converts with these.
+ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns,
+                                    const std::vector<Text>& fonts = {}, const Text& chosen = {});
 
 // What the Convert button does after its Word and backup checks, by the list texts and indexes.
 struct ConvertPlan {

@@ -129,6 +129,53 @@ TEST_F(ConvertDocxTool, ASelectionNeverCutsALetterInTwo) {
     }
 }
 
+// Legacy text is found in each of the encoding's fonts the document names (a name that begins with
+// one of the encoding's prefixes, in any case), as the window lists the installed ones; --font
+// chooses one, as the window's list does, and a name that is no font of the encoding is a usage error.
+TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
+    // கோவில் in TSCII, கொல்லை in Bamini.
+    const std::string tscii = toUtf8(legacyBytesToText("\xA7\xB8\xA1\xC5\xA2\xF8"));
+    const std::string bamini = "nfhy;iy";
+    const auto paragraph = [](const std::string& text, const std::string& font) {
+        return "<w:p>" +
+               word::test::run(text, "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\"/>") +
+               "</w:p>";
+    };
+    const struct {
+        std::string from, body, arguments;
+        Text text;
+    } cases[] = {
+        {"'TSCII 1.7'", paragraph(tscii, "TSCu_Times"), "", u"கோவில்\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "tscu_paranar"), "", u"கோவில்\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "TSCu_InaiMathi") + paragraph(tscii, "TSCu_Paranar"), "",
+         u"கோவில்\rகோவில்\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "TSCu_InaiMathi") + paragraph(tscii, "TSCu_Paranar"),
+         "--font TSCu_InaiMathi", u"கோவில்\r" + fromUtf8(tscii) + u"\r"},
+        {"Bamini", paragraph(bamini, "BAMINI") + paragraph(bamini, "Baamini"), "", u"கொல்லை\rகொல்லை\r"},
+    };
+    const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body + " " + c.arguments);
+        std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(c.body);
+        const std::string said = kv::test::commandOutput(
+            "'" + kv::test::builtProgram("convert-docx").string() + "' --from " + c.from + " --to Unicode " +
+            c.arguments + " '" + legacy.string() + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        ASSERT_TRUE(said.ends_with("exit 0\n")) << said;
+        EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->text()), toUtf8(c.text));
+        fs::remove(out);
+    }
+    // To legacy text in the font named.
+    EXPECT_TRUE(run("--font TSCu_Times '" + in.string() + "' '" + out.string() + "'").ends_with("exit 0\n"));
+    EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->formatAt(0).name), "TSCu_Times");
+    fs::remove(out);
+    const std::string said = run("--font Latha '" + in.string() + "' '" + out.string() + "'");
+    EXPECT_TRUE(
+        said.starts_with("convert-docx: --font Latha is no font of TSCII 1.7: their names begin with "))
+        << said;
+    EXPECT_TRUE(said.ends_with("exit 2\n")) << said;
+    EXPECT_FALSE(fs::exists(out));
+}
+
 TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);

@@ -1,16 +1,20 @@
-// convert-docx --from ENCODING --to ENCODING [--selection START END] [--vowel-signs] IN.docx OUT.docx
+// convert-docx --from ENCODING --to ENCODING [--font FONT] [--selection START END] [--vowel-signs]
+//              IN.docx OUT.docx
 // convert-docx --help
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
 // program's Word stand-in, the pair's table is the one the Convert button picks with the window's
 // first choices (normal quotes, the new form of 'ir, ri, ree'), and the conversion runs as the
 // button runs it, with every question answered by its default button. The converter's data are the
-// window's (converter_data.h) and so are its lists, as on a system whose one font of the legacy
-// encoding is its default font (defaultFontChoices): legacy text is looked for in that font;
-// converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
-// legacy text in the encoding's default font. One side must be "Unicode"; an encoding's name
-// matches in either case. Each question is written to the standard error with the answer taken; a
-// selection whose end would cut a letter in two (a consonant from its vowel sign, a legacy
-// syllable's glyphs) is widened to the letter's edge, and that is said too.
+// window's (converter_data.h) and so are its lists, as on a system whose fonts are the legacy
+// encoding's default font and the fonts the document's text is in (defaultFontChoices): the
+// legacy font list holds those whose names begin with one of the encoding's prefixes, in any case,
+// and legacy text is looked for in each of them (or in FONT alone); converted to Unicode it takes
+// the default Unicode font. Unicode text of any font is converted to legacy text in the encoding's
+// default font (or FONT). FONT is chosen as from the window's list: a name that begins with one of
+// the encoding's prefixes. One side must be "Unicode"; an encoding's name matches in either case.
+// Each question is written to the standard error with the answer taken; a selection whose end would
+// cut a letter in two (a consonant from its vowel sign, a legacy syllable's glyphs) is widened to
+// the letter's edge, and that is said too.
 #include "large_pages.h"
 #include "whole_letters.h"
 
@@ -18,6 +22,7 @@
 #include "core/report_problem.h"
 #include "platform/message_box.h"
 #include "tool_support/tool_support.h"
+#include "word/docx/docx_document.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/convert_commands.h"
@@ -35,7 +40,9 @@
 #include <filesystem>
 #include <new>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -53,9 +60,12 @@ void keepFreedMemory() {
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
 }
 
-constexpr char Usage[] = "usage: convert-docx --from ENCODING --to ENCODING [--selection START END] "
-                         "[--vowel-signs] IN.docx OUT.docx\n"
-                         "OUT.docx may be IN.docx: the converted document then takes its place.\n";
+constexpr char Usage[] =
+    "usage: convert-docx --from ENCODING --to ENCODING [--font FONT] [--selection START END] "
+    "[--vowel-signs] IN.docx OUT.docx\n"
+    "OUT.docx may be IN.docx: the converted document then takes its place.\n"
+    "FONT is the legacy encoding's font to convert from or to (a name that begins as the\n"
+    "encoding's fonts do); without it legacy text is looked for in each of them.\n";
 
 int usage(const std::string& why) {
     std::fprintf(stderr, "convert-docx: %s\n%s", why.c_str(), Usage);
@@ -103,6 +113,21 @@ class DefaultAnswers : public kv::platform::MessageBoxService {
     kv::ScopedService<kv::platform::MessageBoxService> installed_{kv::platform::setMessageBoxService, this};
 };
 
+// The fonts the document's text is in, for the fonts list: a document made elsewhere names fonts
+// this system need not have, in any case.
+std::vector<kv::Text> fontsOfDocument(kv::word::DocxDocument& document) {
+    const kv::word::DocxStory& story = document.story();
+    std::set<kv::Text> fonts;
+    kv::word::CharacterFormat spare;
+    for (std::size_t i = 0; i < story.pieces().size(); ++i) {
+        if (story.pieces()[i]->kind != kv::word::PieceKind::Text) continue;
+        const kv::word::CharacterFormat& f = story.formatRef(i, spare);
+        for (const kv::Text* name : {&f.name, &f.nameHAnsi, &f.nameBi})
+            if (!name->empty()) fonts.insert(*name);
+    }
+    return {fonts.begin(), fonts.end()};
+}
+
 class QuietView : public wt::ConverterView {
   public:
     void setProgress(kv::TextView caption) override { last = kv::Text(caption); }
@@ -112,7 +137,7 @@ class QuietView : public wt::ConverterView {
 
 int convertDocx(int argc, char** argv) {
     kv::installProblemReporter();
-    std::optional<std::string> from, to, in, out;
+    std::optional<std::string> from, to, in, out, font;
     std::optional<std::pair<long, long>> selection;
     bool vowelSigns = false;
     // An empty argument is a mistake (an unset variable, say), whatever it would stand for.
@@ -124,9 +149,9 @@ int convertDocx(int argc, char** argv) {
             std::fputs(Usage, stdout);
             return 0;
         }
-        if (a == "--from" || a == "--to") {
+        if (a == "--from" || a == "--to" || a == "--font") {
             if (i + 1 >= argc) return usage("missing value after " + a);
-            (a == "--from" ? from : to) = argv[++i];
+            (a == "--from" ? from : a == "--to" ? to : font) = argv[++i];
         } else if (a == "--selection") {
             if (i + 2 >= argc) return usage("--selection takes START and END");
             const auto start = position(argv[i + 1]), end = position(argv[i + 2]);
@@ -168,17 +193,29 @@ int convertDocx(int argc, char** argv) {
     if ((fromIndex == 0) == (toIndex == 0))
         return usage("one side must be Unicode and the other a legacy encoding");
 
-    wt::ConverterChoices choices = wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns);
-    const wt::ConvertPlan plan = wt::planConvert(choices);
-    if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
-    kv::Text table;
-    if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
+    const kv::Text& prefixes = data.searchPatterns.at(std::size_t(fromIndex ? fromIndex : toIndex));
+    if (font && wt::fontsOfEncoding({u"", kv::fromUtf8(*font)}, prefixes).empty())
+        return usage("--font " + *font + " is no font of " + (fromIndex ? *from : *to) +
+                     ": their names begin with " + kv::toUtf8(kv::replaceAll(prefixes, u", ", u" or ")));
 
     DefaultAnswers answers;
     try {
         kv::word::HostedWord word;
         kv::word::setRunningWord(&word);
         word.open(*in);
+        wt::ConverterChoices choices =
+            wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns, fontsOfDocument(*word.document()),
+                                   font ? kv::fromUtf8(*font) : kv::Text());
+        const wt::ConvertPlan plan = wt::planConvert(choices);
+        if (!plan.refusal.empty()) {
+            kv::word::setRunningWord(nullptr);
+            return usage(kv::toUtf8(plan.refusal));
+        }
+        kv::Text table;
+        if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) {
+            kv::word::setRunningWord(nullptr);
+            return 1;
+        }
         if (selection) {
             const std::size_t length = word.document()->length();
             if (std::size_t(selection->second) > length) {
