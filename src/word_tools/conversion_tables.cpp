@@ -129,15 +129,30 @@ Text withReadingForms(TextView table) {
     for (std::size_t i = 0; i < lines.size() && tail == lines.size(); ++i)
         if (const TextView u = unicode(lines[i]); !u.empty() && isVowelSign(u[0])) tail = i;
     Text prefixSigns, grantha;
+    std::vector<const TableLine*> uSigns;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find.size() != 1) continue;
         const TextView u = unicode(lines[i]);
         if (i >= tail && (u == u"\u0BC6" || u == u"\u0BC7" || u == u"\u0BC8")) prefixSigns += lines[i].find;
         if (i < tail && isGranthaLetter(u)) grantha += lines[i].find;
+        if (i >= tail && (u == u"\u0BC1" || u == u"\u0BC2")) uSigns.push_back(&lines[i]);
     }
     std::set<Text> finds;
     for (const TableLine& l : lines)
         finds.insert(l.find);
+    // The lines that stand before a line: a grantha letter with the pulli and a u sign after it.
+    std::vector<std::vector<TableLine>> before(lines.size());
+    for (std::size_t i = 0; i < tail; ++i) {
+        const TextView u = unicode(lines[i]);
+        if (lines[i].find.size() != 1 || u.empty() || u.back() != 0x0BCD ||
+            !isGranthaLetter(u.substr(0, u.size() - 1)))
+            continue;
+        for (const TableLine* sign : uSigns) {
+            TableLine withSign{lines[i].find + sign->find,
+                               u" " + Text(u.substr(0, u.size() - 1)) + Text(unicode(*sign))};
+            if (finds.insert(withSign.find).second) before[i].push_back(std::move(withSign));
+        }
+    }
     const auto isPrefixSign = [&](char16_t c) { return prefixSigns.find(c) != Text::npos; };
 
     // The swapped lines: those with more after the pair follow their line; pairs alone wait for the
@@ -166,6 +181,8 @@ Text withReadingForms(TextView table) {
         }
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
+        for (const TableLine& l : before[i])
+            put(l);
         put(lines[i]);
         for (const TableLine& l : after[i])
             put(l);

@@ -45,8 +45,12 @@ Text unpackConverterBytes(const platform::Bytes& bytes, MarkCounting counting);
 //   swapped. A twin with more after the pair stands after its line; a pair alone stands after the
 //   last line that finds a prefix sign before a letter, so that a sign before a letter after a
 //   grantha letter is read with that letter, and before the grantha letter's own line.
+// - the C library's ஸு, ஹு, ஸூ, ஹூ, the grantha letter's glyph with the pulli and the sign glyph
+//   after it: a line for each grantha letter with the pulli and the ு or ூ glyph, read as the letter
+//   with the sign, before the line that reads the letter with the pulli (a pulli never takes a sign).
 // The prefix signs are the glyphs the vowel-sign tail reads as ெ, ே or ை alone, the grantha letters
-// the glyphs a line reads as ஜ, ஷ, ஸ, ஹ or க்ஷ alone. A line that is there already is not added.
+// the glyphs a line reads as ஜ, ஷ, ஸ, ஹ or க்ஷ alone (or with the pulli), the u signs the glyphs the
+// tail reads as ு or ூ alone. A line that is there already is not added.
 Text withReadingForms(TextView table);
 
 // Load resource (id, type) and set `text`; on failure report "GBTA1" / "GIQ" and leave `text`

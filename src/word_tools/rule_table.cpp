@@ -144,7 +144,14 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
         t.Replacements[0] = replaceAll(t.Replacements[0], u"\\", u"^92");
     }
 
-    t.LastRule = convertVowelSigns || t.TailStart < 0 ? n : t.TailStart - 1;
+    // Toward Unicode the tail waits to be asked for where its sign glyphs are ASCII letters and marks,
+    // which English text and fill-in blanks use too. Where none is (TSCII's are Latin-1), a lone
+    // sign glyph left would stand in the Unicode text as a currency or Latin-1 sign.
+    bool asciiTail = !toward;
+    for (long i = std::max(t.TailStart, 0L); t.TailStart >= 0 && i <= n && !asciiTail; ++i)
+        for (char16_t c : t.Finds[std::size_t(i)])
+            asciiTail = asciiTail || c < 0x80;
+    t.LastRule = convertVowelSigns || t.TailStart < 0 || !asciiTail ? n : t.TailStart - 1;
     return t;
 }
 

@@ -29,6 +29,8 @@ struct ParsedRuleTable {
     long QuoteStart = -1; // toward Unicode: the first line whose replacement is a quote placeholder
     std::vector<long> WildcardRules; // ascending
     long TailStart = -1;             // -1: no vowel-sign tail
+    // The last line run: before the tail unless it was asked for, or unless no sign glyph of the tail
+    // is ASCII (toward Unicode: then no English text or fill-in blank can hold one).
     long LastRule = -1;
     KeyedCollection StraightQuoteLines; // toward Unicode only
     // Toward Unicode: the tail's lines whose find text begins with Tamil, ascending. They find a

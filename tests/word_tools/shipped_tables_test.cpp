@@ -25,7 +25,11 @@ TEST(ShippedTables, EachParsesWithItsQuoteRulesBlockAndTail) {
             for (const ParsedRuleTable* t : {&toward, &from}) {
                 ASSERT_TRUE(t->hasBlock()) << encoding;
                 EXPECT_LT(t->BlockEnd, t->TailStart);
-                EXPECT_EQ(t->LastRule, t->TailStart - 1);
+                // Toward Unicode the tail of TSCII, TAM and TAB runs unasked: their sign glyphs are
+                // no ASCII that English text could hold, and a lone one left would stay a Latin-1
+                // sign. Bamini's and Vanavil's are letters and marks, and wait to be asked for.
+                const bool unasked = t == &toward && encoding != BaminiIndex && encoding != VanavilIndex;
+                EXPECT_EQ(t->LastRule, unasked ? long(t->Finds.size()) - 1 : t->TailStart - 1) << encoding;
                 ASSERT_EQ(t->WildcardRules.size(), 2u);
                 for (long line : t->WildcardRules) {
                     const Text& straight = t->Finds[std::size_t(line)];
@@ -96,6 +100,74 @@ TEST(TsciiTable, PrefixSignsBeforeGranthaFollowTheFont) {
     EXPECT_EQ(library[0], u"\u0BC6ஜ");
     for (const auto& [bytes, unicode] : cases)
         EXPECT_EQ(fromLegacy(TsciiIndex, charactersOf(bytes)), unicode) << toUtf8(unicode);
+}
+
+// Text written by the C library's TSCII converter (iconv) is read word for word as it reads it:
+// the aspell list's words and words with grantha letters it writes its own way (ஸு, ஹு, ஸூ, ஹூ as
+// the letter with the pulli and the sign glyph; a prefix sign after a grantha letter). A prefix sign
+// between two grantha letters is read as the fonts draw it, before the letter it belongs to, as the
+// converter writes it: those words are left out.
+TEST(TsciiTable, ReadsWhatTheCLibraryWritesAsItReadsIt) {
+    std::vector<Text> words = kv::test::aspellTamilWords();
+    if (words.empty()) GTEST_SKIP() << "aspell-ta is not installed";
+    for (const char16_t* w : {u"ஆடியன்ஸுக்கு", u"ராஹு", u"ஹுசைனி", u"ஸூர்யா", u"ஹூ", u"ஹூஸ்டன்", u"ஸுந்தர்", u"ஜேம்ஸ்",
+                              u"ஷேக்ஸ்பியர்", u"ராஜேஷ்", u"ஜோதி", u"ஹைதராபாத்", u"க்ஷுத்ர"})
+        words.push_back(w);
+    const auto path =
+        std::filesystem::temp_directory_path() / ("kavirel-words-" + std::to_string(::getpid()));
+    std::ofstream(path, std::ios::binary) << toUtf8(join(words, u"\n")) << '\n';
+    const std::vector<Text> written =
+        split(fromUtf8(kv::test::commandOutput("iconv -f UTF-8 -t TSCII '" + path.string() +
+                                               "' | iconv -f "
+                                               "ISO-8859-1 -t UTF-8")),
+              u"\n");
+    const std::vector<Text> read = split(
+        fromUtf8(kv::test::commandOutput("iconv -f UTF-8 -t TSCII '" + path.string() + "' | iconv -f TSCII")),
+        u"\n");
+    std::filesystem::remove(path);
+    ASSERT_GE(written.size(), words.size()) << "iconv -t TSCII did not run";
+    ASSERT_GE(read.size(), words.size());
+    const auto isGrantha = [](char16_t c) { return c >= 0x83 && c <= 0x87; };
+    const auto isPrefixSign = [](char16_t c) { return c >= 0xA6 && c <= 0xA8; };
+    std::size_t compared = 0, failed = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Text& bytes = written[i]; // each byte as the code point of its value
+        bool between = false;
+        for (std::size_t k = 0; k + 2 < bytes.size(); ++k)
+            between =
+                between || (isGrantha(bytes[k]) && isPrefixSign(bytes[k + 1]) && isGrantha(bytes[k + 2]));
+        if (between) continue;
+        std::string raw;
+        for (char16_t c : bytes)
+            raw += char(c);
+        Text expected = read[i];
+        composeTamilVowelSigns(expected);
+        ++compared;
+        const Text ours = fromLegacy(TsciiIndex, charactersOf(raw));
+        if (ours == expected) continue;
+        if (++failed <= 20)
+            ADD_FAILURE() << toUtf8(words[i]) << " is read as " << toUtf8(ours) << ", not "
+                          << toUtf8(expected);
+    }
+    EXPECT_EQ(failed, 0u) << "of " << compared << " words";
+    EXPECT_GT(compared, words.size() * 99 / 100);
+}
+
+// Without the vowel-sign option a lone TSCII sign glyph is still read as its sign: the glyphs are
+// no ASCII that English text or a fill-in blank could hold.
+TEST(TsciiTable, ALoneSignGlyphIsReadWithoutTheVowelSignOption) {
+    const ParsedRuleTable table = ParseRuleTable(shippedTable(towardUnicodeTableId(TsciiIndex, false)),
+                                                 RuleSide::TowardUnicode, RuleMode::Plain, false);
+    const std::pair<const char*, const char16_t*> cases[] = {
+        {"\xA1", u"ா"}, {"\xA2", u"ி"}, {"\xA3", u"ீ"},
+        {"\xA4", u"ு"}, {"\xA5", u"ூ"}, {"\xA6", u"ெ"},
+        {"\xA7", u"ே"}, {"\xA8", u"ை"}, {"\xC0\xA2\xC8\xF3\xA7", u"பிறந்ே"},
+    };
+    for (const auto& [bytes, unicode] : cases) {
+        Text text = charactersOf(bytes);
+        PlainRuleRun(table).apply(text);
+        EXPECT_EQ(toUtf8(text), toUtf8(unicode)) << bytes;
+    }
 }
 
 // Letters that an encoding cannot write at all.
