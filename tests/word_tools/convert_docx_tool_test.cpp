@@ -176,6 +176,25 @@ TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
     EXPECT_FALSE(fs::exists(out));
 }
 
+// Curly quotes beside Tamil words go to legacy text and come back curly with --decorative-quotes,
+// as with the window's decorative quotes; straight without it.
+TEST_F(ConvertDocxTool, DecorativeQuotesComeBackCurly) {
+    std::ofstream(in, std::ios::binary) << word::test::docxWithBody(
+        "<w:p>" + word::test::run("‘தமிழ்’ “வணக்கம்”", "<w:rFonts w:cs=\"Latha\"/>") + "</w:p>");
+    const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
+    ASSERT_TRUE(run("'" + in.string() + "' '" + legacy.string() + "'").ends_with("exit 0\n"));
+    for (const bool decorative : {true, false}) {
+        const std::string said = kv::test::commandOutput(
+            "'" + kv::test::builtProgram("convert-docx").string() + "' --from 'TSCII 1.7' --to Unicode " +
+            (decorative ? "--decorative-quotes '" : "'") + legacy.string() + "' '" + out.string() +
+            "' 2>&1; echo \"exit $?\"");
+        ASSERT_TRUE(said.ends_with("exit 0\n")) << said;
+        EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->text()),
+                  decorative ? "‘தமிழ்’ “வணக்கம்”\r" : "'தமிழ்' \"வணக்கம்\"\r");
+        fs::remove(out);
+    }
+}
+
 TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);

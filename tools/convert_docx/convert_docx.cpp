@@ -1,20 +1,20 @@
 // convert-docx --from ENCODING --to ENCODING [--font FONT] [--selection START END] [--vowel-signs]
-//              IN.docx OUT.docx
+//              [--decorative-quotes] IN.docx OUT.docx
 // convert-docx --help
 // The Tamil fonts converter's own conversion of a .docx without windows: the document opens in the
 // program's Word stand-in, the pair's table is the one the Convert button picks with the window's
-// first choices (normal quotes, the new form of 'ir, ri, ree'), and the conversion runs as the
-// button runs it, with every question answered by its default button. The converter's data are the
-// window's (converter_data.h) and so are its lists, as on a system whose fonts are the legacy
-// encoding's default font and the fonts the document's text is in (defaultFontChoices): the
-// legacy font list holds those whose names begin with one of the encoding's prefixes, in any case,
-// and legacy text is looked for in each of them (or in FONT alone); converted to Unicode it takes
-// the default Unicode font. Unicode text of any font is converted to legacy text in the encoding's
-// default font (or FONT). FONT is chosen as from the window's list: a name that begins with one of
-// the encoding's prefixes. One side must be "Unicode"; an encoding's name matches in either case.
-// Each question is written to the standard error with the answer taken; a selection whose end would
-// cut a letter in two (a consonant from its vowel sign, a legacy syllable's glyphs) is widened to
-// the letter's edge, and that is said too.
+// first choices (normal quotes unless --decorative-quotes, the new form of 'ir, ri, ree'), and the
+// conversion runs as the button runs it, with every question answered by its default button. The
+// converter's data are the window's (converter_data.h) and so are its lists, as on a system whose
+// fonts are the legacy encoding's default font and the fonts the document's text is in
+// (defaultFontChoices): the legacy font list holds those whose names begin with one of the
+// encoding's prefixes, in any case, and legacy text is looked for in each of them (or in FONT
+// alone); converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
+// legacy text in the encoding's default font (or FONT). FONT is chosen as from the window's list: a name that
+// begins with one of the encoding's prefixes. One side must be "Unicode"; an encoding's name matches in
+// either case. Each question is written to the standard error with the answer taken; a selection whose end
+// would cut a letter in two (a consonant from its vowel sign, a legacy syllable's glyphs) is widened to the
+// letter's edge, and that is said too.
 #include "large_pages.h"
 #include "whole_letters.h"
 
@@ -62,8 +62,9 @@ void keepFreedMemory() {
 
 constexpr char Usage[] =
     "usage: convert-docx --from ENCODING --to ENCODING [--font FONT] [--selection START END] "
-    "[--vowel-signs] IN.docx OUT.docx\n"
+    "[--vowel-signs] [--decorative-quotes] IN.docx OUT.docx\n"
     "OUT.docx may be IN.docx: the converted document then takes its place.\n"
+    "--decorative-quotes reads legacy quotes as the curly ones toward Unicode.\n"
     "FONT is the legacy encoding's font to convert from or to (a name that begins as the\n"
     "encoding's fonts do); without it legacy text is looked for in each of them.\n";
 
@@ -139,7 +140,7 @@ int convertDocx(int argc, char** argv) {
     kv::installProblemReporter();
     std::optional<std::string> from, to, in, out, font;
     std::optional<std::pair<long, long>> selection;
-    bool vowelSigns = false;
+    bool vowelSigns = false, decorativeQuotes = false;
     // An empty argument is a mistake (an unset variable, say), whatever it would stand for.
     for (int i = 1; i < argc; ++i)
         if (!*argv[i]) return usage("argument " + std::to_string(i) + " is empty");
@@ -159,8 +160,8 @@ int convertDocx(int argc, char** argv) {
             if (*start >= *end) return usage("--selection takes a START less than its END");
             selection = {*start, *end};
             i += 2;
-        } else if (a == "--vowel-signs") {
-            vowelSigns = true;
+        } else if (a == "--vowel-signs" || a == "--decorative-quotes") {
+            (a == "--vowel-signs" ? vowelSigns : decorativeQuotes) = true;
         } else if (a.rfind("--", 0) == 0) {
             return usage("unknown option " + a);
         } else if (!in) {
@@ -206,6 +207,7 @@ int convertDocx(int argc, char** argv) {
         wt::ConverterChoices choices =
             wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns, fontsOfDocument(*word.document()),
                                    font ? kv::fromUtf8(*font) : kv::Text());
+        choices.normalQuotes = !decorativeQuotes;
         const wt::ConvertPlan plan = wt::planConvert(choices);
         if (!plan.refusal.empty()) {
             kv::word::setRunningWord(nullptr);
