@@ -43,12 +43,14 @@ void ConvertDocument(const ConverterChoices& choices, ConverterView& view, bool&
     }
 }
 
-void convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
-                      ConverterView& view) {
+ConversionEnd convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
+                               ConverterView& view) {
+    view.setEnd(ConversionEnd::NotRun);
     if (plan.towardUnicode)
         NonUni2Uni(table, choices, view);
     else
         Uni2NonUni(table, choices, view);
+    return view.end();
 }
 
 void ConvertQuotes(const ConverterChoices& choices, ConverterView& view) {

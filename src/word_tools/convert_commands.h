@@ -14,9 +14,9 @@ namespace kv::wordtools {
 // Word's presence, the backup question, the refusals of the pair, then its table run on the open
 // document. A failure ends in the advice, not a report.
 void ConvertDocument(const ConverterChoices& choices, ConverterView& view, bool& useFreshWord);
-// Runs a loaded table of the plan's direction on the open document.
-void convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
-                      ConverterView& view);
+// Runs a loaded table of the plan's direction on the open document; returns how it ended.
+ConversionEnd convertWithTable(const ConvertPlan& plan, Text& table, const ConverterChoices& choices,
+                               ConverterView& view);
 // The CQ button: the rule "from-quote to-quote" run from Unicode to the NonUnicode encoding, or
 // the refusal that says why not. Reports "CQ1" on failure.
 void ConvertQuotes(const ConverterChoices& choices, ConverterView& view);

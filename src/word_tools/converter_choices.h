@@ -37,12 +37,26 @@ struct ConverterChoices {
     bool operator==(const ConverterChoices&) const = default;
 };
 
-// The progress label and the yield to the message loop.
+// How a conversion of the document ended.
+enum class ConversionEnd {
+    NotRun,       // cancelled or refused before it changed anything
+    Completed,    // run to its end ("100% Completed.")
+    NothingFound, // no text in the chosen font or encoding
+    OutOfMemory,  // stopped for memory, the document as it was
+    Failed,       // stopped by a failure, reported
+};
+
+// The progress label and the yield to the message loop; the conversions say here how they ended.
 class ConverterView {
   public:
     virtual ~ConverterView() = default;
     virtual void setProgress(TextView caption) = 0; // lblPerc
     virtual void yield() = 0;
+    void setEnd(ConversionEnd end) { end_ = end; }
+    ConversionEnd end() const { return end_; }
+
+  private:
+    ConversionEnd end_ = ConversionEnd::NotRun;
 };
 
 // Seconds on a wall clock, for "Time taken" (whole second boundaries passed).

@@ -26,14 +26,6 @@ bool isNothingFoundCaption(TextView caption) {
 }
 
 namespace {
-constexpr char16_t CompletedStart[] = u"100% Completed.";
-} // namespace
-
-bool isCompletedCaption(TextView caption) {
-    return caption.starts_with(CompletedStart);
-}
-
-namespace {
 ServiceSlot<ConversionClock>& clockSlot() {
     // Optional: the system clock serves when no other is installed.
     static ServiceSlot<ConversionClock> slot{u"conversion clock", SlotUse::Optional};
@@ -70,7 +62,7 @@ const Text& entry(const std::vector<Text>& list, long index) {
 }
 
 Text completion(long long start) {
-    return CompletedStart + (u" Time taken = " + numberText(conversionSeconds() - start) + u" seconds");
+    return u"100% Completed." + (u" Time taken = " + numberText(conversionSeconds() - start) + u" seconds");
 }
 
 // The completion caption of a conversion to a legacy encoding, naming the characters it left as
@@ -159,8 +151,10 @@ Text nothingFound(const Text& font, const ConverterChoices& c) {
            u" was found";
 }
 
-void finish(const WordAccess& word, ConverterView& view, long long start, const Text& caption = {}) {
+void finish(const WordAccess& word, ConverterView& view, long long start, bool found,
+            const Text& caption = {}) {
     view.setProgress(caption.empty() ? completion(start) : caption);
+    view.setEnd(found ? ConversionEnd::Completed : ConversionEnd::NothingFound);
     word.undoClear();
     word.setScreenUpdating(true);
     word.undoClear();
@@ -332,7 +326,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             }
         }
     }
-    finish(word, view, start, found ? Text() : nothingFound(fontLoop ? Text() : findFont, c));
+    finish(word, view, start, found, found ? Text() : nothingFound(fontLoop ? Text() : findFont, c));
 }
 
 // ---- Unicode to NonUnicode, formatted ----
@@ -499,7 +493,8 @@ void runFromUnicode(const WordAccess& word, const Text& table, const ConverterCh
     // The quote button's one rule converts no letters: nothing is counted after it.
     const RangePtr converted = scope == Scope::Selection ? word.selectionRange() : word.documentRange();
     const Unwritten unwritten = t.Finds.size() > 1 ? unwrittenInRange(converted, findFont) : Unwritten();
-    finish(word, view, start, found ? completion(start, unwritten, c.toEntry) : nothingFound(findFont, c));
+    finish(word, view, start, found,
+           found ? completion(start, unwritten, c.toEntry) : nothingFound(findFont, c));
 }
 
 // ---- Plain text ----
@@ -549,6 +544,7 @@ void runPlain(const WordAccess& word, Text& table, const ConverterChoices& c, Co
     word.setScreenUpdating(true);
     word.undoClear();
     view.setProgress(fromUnicode ? completion(start, unwrittenIn(text), c.toEntry) : completion(start));
+    view.setEnd(ConversionEnd::Completed);
 }
 
 // The plain conversions' failure path: the undo list emptied and screen updating back on (a
@@ -587,6 +583,7 @@ void stopForMemory(const WordAccess& word, ConverterView& view, const Text& why,
     else
         word.setScreenUpdating(true);
     view.setProgress(u"Not converted: " + why);
+    view.setEnd(ConversionEnd::OutOfMemory);
     platform::showMessageBox(
         u"The conversion was stopped: " + why +
             u"\r\n\r\nNothing was converted: the document is as it was before the conversion.",
@@ -598,10 +595,12 @@ void formattedPass(const WordAccess& word, TextView tag, bool guarded, Converter
     try {
         body();
     } catch (...) {
-        if (const auto why = memoryFailure())
+        if (const auto why = memoryFailure()) {
             stopForMemory(word, view, *why, guarded);
-        else
+        } else {
+            view.setEnd(ConversionEnd::Failed);
             failFormatted(word, tag, guarded);
+        }
     }
 }
 
@@ -609,10 +608,12 @@ template <class Body> void plainPass(const WordAccess& word, TextView tag, Conve
     try {
         body();
     } catch (...) {
-        if (const auto why = memoryFailure())
+        if (const auto why = memoryFailure()) {
             stopForMemory(word, view, *why, false);
-        else
+        } else {
+            view.setEnd(ConversionEnd::Failed);
             failPlain(word, tag);
+        }
     }
 }
 

@@ -10,10 +10,10 @@ namespace kv::wordtools {
 // How the progress caption of a formatted conversion that found no text to convert begins.
 inline constexpr char16_t NothingFoundStart[] = u"No text in the chosen ";
 bool isNothingFoundCaption(TextView caption);
-// Whether the caption is that of a conversion that ran to its end. One that ran out of memory
+
+// Each conversion says on the view how it ended (ConverterView::end). One that ran out of memory
 // ends with the document as it was before it, a caption that begins "Not converted: " and a box
 // that says why (no problem report).
-bool isCompletedCaption(TextView caption);
 
 // NonUnicode to Unicode: hands over to NonUni2UniPlain or NonUni2UniFresh, else runs the table
 // with Word's find and replace. Failures report "NonUni2Uni".

@@ -130,6 +130,7 @@ TEST_F(WordConversions, AConversionThatFindsNothingSaysSoAndChangesNothing) {
                                                     ? u"No text in the chosen font (Latha) was found"
                                                     : u"No text in the chosen font (Legacy) was found");
                 EXPECT_TRUE(isNothingFoundCaption(view.captions.back()));
+                EXPECT_EQ(view.end(), ConversionEnd::NothingFound);
                 EXPECT_TRUE(host.screenUpdating());
             }
         }

@@ -129,6 +129,15 @@ std::vector<kv::Text> fontsOfDocument(kv::word::DocxDocument& document) {
     return {fonts.begin(), fonts.end()};
 }
 
+// The tool's Word stands in for the running one while it lives.
+class RunningWord {
+  public:
+    explicit RunningWord(kv::word::HostedWord& word) { kv::word::setRunningWord(&word); }
+    ~RunningWord() { kv::word::setRunningWord(nullptr); }
+    RunningWord(const RunningWord&) = delete;
+    RunningWord& operator=(const RunningWord&) = delete;
+};
+
 class QuietView : public wt::ConverterView {
   public:
     void setProgress(kv::TextView caption) override { last = kv::Text(caption); }
@@ -202,26 +211,19 @@ int convertDocx(int argc, char** argv) {
     DefaultAnswers answers;
     try {
         kv::word::HostedWord word;
-        kv::word::setRunningWord(&word);
+        const RunningWord running(word);
         word.open(*in);
         wt::ConverterChoices choices =
             wt::defaultFontChoices(data, fromIndex, toIndex, vowelSigns, fontsOfDocument(*word.document()),
                                    font ? kv::fromUtf8(*font) : kv::Text());
         choices.normalQuotes = !decorativeQuotes;
         const wt::ConvertPlan plan = wt::planConvert(choices);
-        if (!plan.refusal.empty()) {
-            kv::word::setRunningWord(nullptr);
-            return usage(kv::toUtf8(plan.refusal));
-        }
+        if (!plan.refusal.empty()) return usage(kv::toUtf8(plan.refusal));
         kv::Text table;
-        if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) {
-            kv::word::setRunningWord(nullptr);
-            return 1;
-        }
+        if (!wt::LoadConversionTable(plan.tableId, wt::ConversionTableType, table)) return 1;
         if (selection) {
             const std::size_t length = word.document()->length();
             if (std::size_t(selection->second) > length) {
-                kv::word::setRunningWord(nullptr);
                 return usage("--selection ends past the document's end: it has " + std::to_string(length) +
                              " characters");
             }
@@ -240,22 +242,19 @@ int convertDocx(int argc, char** argv) {
         }
         QuietView view;
         choices.useFreshWord = wt::TestWordBinding();
-        wt::convertWithTable(plan, table, choices, view);
-        if (wt::isNothingFoundCaption(view.last)) {
+        const wt::ConversionEnd ended = wt::convertWithTable(plan, table, choices, view);
+        if (ended == wt::ConversionEnd::NothingFound) {
             // Nothing to convert is a failure here: no output that looks like a converted document.
-            kv::word::setRunningWord(nullptr);
             std::fprintf(stderr, "convert-docx: %s\n", kv::toUtf8(view.last).c_str());
             return 1;
         }
-        if (!wt::isCompletedCaption(view.last)) {
+        if (ended != wt::ConversionEnd::Completed) {
             // A conversion that stopped (out of memory, or a failure reported above) writes nothing.
-            kv::word::setRunningWord(nullptr);
             std::fprintf(stderr, "convert-docx: the conversion did not finish (%s); nothing was written\n",
                          kv::toUtf8(view.last).c_str());
             return 1;
         }
         word.document()->saveAs(*out, true);
-        kv::word::setRunningWord(nullptr);
         std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());
         // The document is saved and on disk: the process ends without taking apart the hundreds of
         // megabytes of a large one piece by piece.
@@ -278,7 +277,6 @@ int main(int argc, char** argv) {
     try {
         return convertDocx(argc, argv);
     } catch (const std::bad_alloc&) {
-        kv::word::setRunningWord(nullptr);
         std::fputs("convert-docx: there is not enough memory to convert the document; nothing was written\n",
                    stderr);
         return 1;
