@@ -240,15 +240,43 @@ FormatChange SettledDocument::keepingLook(const FormatChange& change, std::size_
     return crossed < 0 ? change : keptLook(change, *f, crossed);
 }
 
+namespace {
+
+bool isHighSurrogate(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+
+bool isLowSurrogate(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+} // namespace
+
+void SettledDocument::wholeCharacters(std::size_t& start, std::size_t& end) const {
+    const Text& t = text();
+    const auto inside = [&](std::size_t pos) {
+        return pos > 0 && pos < t.size() && isLowSurrogate(t[pos]) && isHighSurrogate(t[pos - 1]);
+    };
+    const bool insertion = start == end;
+    if (inside(start)) --start;
+    if (insertion)
+        end = start;
+    else if (inside(end))
+        ++end;
+}
+
 std::size_t SettledDocument::setText(std::size_t start, std::size_t end, TextView text) {
     end = std::min(end, length());
     start = std::min(start, end);
+    wholeCharacters(start, end);
     applyEdits({Edit{start, end, Text(text)}}, {});
     return start + text.size();
 }
 
 void SettledDocument::applyEdits(std::vector<Edit> edits, const FormatChange& change) {
     if (edits.empty()) return;
+    for (Edit& e : edits)
+        wholeCharacters(e.start, e.end);
     std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
     // The parts of all edits in one list: edit i has the parts from firstPart[i] on.
     std::vector<PlannedPart> plan;
@@ -302,6 +330,7 @@ void SettledDocument::makeCountedEdits(std::vector<CountedEdit> edits,
 void SettledDocument::applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
     end = std::min(end, length());
     if (start >= end || change.empty()) return;
+    wholeCharacters(start, end);
     countChange();
     changeOrPutBack([&] {
         EditBatch batch(story_, 1);

@@ -58,6 +58,10 @@ class SettledDocument {
     // The spans still tracked.
     std::vector<std::shared_ptr<Span>> liveSpans() const;
 
+    // An edge inside a surrogate pair is moved out to take the whole character, an insertion's
+    // before it, in setText, applyEdits and applyFormat: no half of a pair is ever left alone.
+    void wholeCharacters(std::size_t& start, std::size_t& end) const;
+
     // Replaces [start, end) by text. Refused (NotAvailable) unless the paragraph marks, cell marks
     // and objects of the stretch are exactly those of the new text, in order. Returns the new end.
     std::size_t setText(std::size_t start, std::size_t end, TextView text);

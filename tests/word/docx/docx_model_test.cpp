@@ -149,6 +149,40 @@ TEST(DocxModel, ReplacedTextTakesTheFirstCharactersFormatAndEmptiedRunsGo) {
     EXPECT_EQ(std::distance(p.children("w:r").begin(), p.children("w:r").end()), 2);
 }
 
+// An edit or a format whose edge falls between the two halves of a surrogate pair takes the whole
+// character (an insertion goes before it): no half is ever left alone, to be saved as U+FFFD.
+TEST(DocxModel, AnEdgeInsideASurrogatePairTakesTheWholeCharacter) {
+    const Text smile = u"\U0001F600";
+    struct Case {
+        const char* what;
+        std::size_t start, end;
+        Text text; // empty: bold applied instead
+        Text after;
+    };
+    const Case cases[] = {
+        {"a start inside", 2, 3, u"x", u"axb\r"},
+        {"an end inside", 1, 2, u"x", u"axb\r"},
+        {"an insertion inside", 2, 2, u"x", u"ax" + smile + u"b\r"},
+        {"bold from inside", 2, 4, u"", u"a" + smile + u"b\r"},
+        {"bold to inside", 0, 2, u"", u"a" + smile + u"b\r"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto doc = openBody(para(run(toUtf8(u"a" + smile + u"b"))));
+        if (c.text.empty()) {
+            FormatChange bold;
+            bold.bold = true;
+            doc->applyFormat(c.start, c.end, bold);
+            EXPECT_TRUE(doc->formatAt(1).bold);
+            EXPECT_TRUE(doc->formatAt(2).bold);
+        } else {
+            doc->setText(c.start, c.end, c.text);
+        }
+        EXPECT_EQ(toUtf8(doc->text()), toUtf8(c.after));
+        EXPECT_EQ(toUtf8(DocxDocument::fromBytes(doc->toBytes())->text()), toUtf8(c.after));
+    }
+}
+
 TEST(DocxModel, SetTextShiftsLaterSpansAndResizesAContainingOne) {
     auto doc = openBody(para(run("hello world")));
     auto later = doc->track(6, 11);
