@@ -128,14 +128,22 @@ Text withReadingForms(TextView table) {
     std::size_t tail = lines.size();
     for (std::size_t i = 0; i < lines.size() && tail == lines.size(); ++i)
         if (const TextView u = unicode(lines[i]); !u.empty() && isVowelSign(u[0])) tail = i;
-    Text prefixSigns, grantha;
-    std::vector<const TableLine*> uSigns;
+    Text prefixSigns, grantha, prefixSignLetters;
+    std::vector<Text> granthaLetters;
+    std::vector<const TableLine*> uSigns, afterSigns;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find.size() != 1) continue;
         const TextView u = unicode(lines[i]);
-        if (i >= tail && (u == u"\u0BC6" || u == u"\u0BC7" || u == u"\u0BC8")) prefixSigns += lines[i].find;
-        if (i < tail && isGranthaLetter(u)) grantha += lines[i].find;
+        if (i >= tail && (u == u"\u0BC6" || u == u"\u0BC7" || u == u"\u0BC8")) {
+            prefixSigns += lines[i].find;
+            prefixSignLetters += u;
+        }
+        if (i < tail && isGranthaLetter(u)) {
+            grantha += lines[i].find;
+            granthaLetters.emplace_back(u);
+        }
         if (i >= tail && (u == u"\u0BC1" || u == u"\u0BC2")) uSigns.push_back(&lines[i]);
+        if (i >= tail && u.size() == 1 && u[0] >= 0x0BBF && u[0] <= 0x0BC2) afterSigns.push_back(&lines[i]);
     }
     std::set<Text> finds;
     for (const TableLine& l : lines)
@@ -153,6 +161,18 @@ Text withReadingForms(TextView table) {
             if (finds.insert(withSign.find).second) before[i].push_back(std::move(withSign));
         }
     }
+    // A grantha letter read with a prefix sign and a lone ி, ீ, ு or ூ glyph after it: the fonts'
+    // order cannot give a letter two signs, so the prefix sign glyph stood after the letter before,
+    // as the C library writes it (ராஜேஷும் as 83 A7 84 A4), and is that letter's. Read so first in the
+    // tail, which finds the letter in the font it was given and the glyph in the legacy font.
+    if (tail < lines.size())
+        for (const Text& letter : granthaLetters)
+            for (char16_t sign : prefixSignLetters)
+                for (const TableLine* after : afterSigns) {
+                    TableLine read{letter + sign + after->find,
+                                   u" " + Text(1, sign) + letter + Text(unicode(*after))};
+                    if (finds.insert(read.find).second) before[tail].push_back(std::move(read));
+                }
     const auto isPrefixSign = [&](char16_t c) { return prefixSigns.find(c) != Text::npos; };
 
     // The swapped lines: those with more after the pair follow their line; pairs alone wait for the

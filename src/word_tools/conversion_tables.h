@@ -45,6 +45,10 @@ Text unpackConverterBytes(const platform::Bytes& bytes, MarkCounting counting);
 //   swapped. A twin with more after the pair stands after its line; a pair alone stands after the
 //   last line that finds a prefix sign before a letter, so that a sign before a letter after a
 //   grantha letter is read with that letter, and before the grantha letter's own line.
+// - the C library's prefix sign after a grantha letter before another grantha letter that a lone
+//   ி, ீ, ு or ூ glyph follows: the fonts' order cannot give that letter two signs, so at the start
+//   of the tail a line for each grantha letter read with a prefix sign and such a glyph after it
+//   gives the prefix sign to the letter before (ராஜேஷும் as 83 A7 84 A4);
 // - the C library's ஸு, ஹு, ஸூ, ஹூ, the grantha letter's glyph with the pulli and the sign glyph
 //   after it: a line for each grantha letter with the pulli and the ு or ூ glyph, read as the letter
 //   with the sign, before the line that reads the letter with the pulli (a pulli never takes a sign).

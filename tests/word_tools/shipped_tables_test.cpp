@@ -106,12 +106,14 @@ TEST(TsciiTable, PrefixSignsBeforeGranthaFollowTheFont) {
 // the aspell list's words and words with grantha letters it writes its own way (ஸு, ஹு, ஸூ, ஹூ as
 // the letter with the pulli and the sign glyph; a prefix sign after a grantha letter). A prefix sign
 // between two grantha letters is read as the fonts draw it, before the letter it belongs to, as the
-// converter writes it: those words are left out.
+// converter writes it, unless a sign glyph read after a letter follows: the words with such a
+// prefix sign otherwise are left out.
 TEST(TsciiTable, ReadsWhatTheCLibraryWritesAsItReadsIt) {
     std::vector<Text> words = kv::test::aspellTamilWords();
     if (words.empty()) GTEST_SKIP() << "aspell-ta is not installed";
-    for (const char16_t* w : {u"ஆடியன்ஸுக்கு", u"ராஹு", u"ஹுசைனி", u"ஸூர்யா", u"ஹூ", u"ஹூஸ்டன்", u"ஸுந்தர்", u"ஜேம்ஸ்",
-                              u"ஷேக்ஸ்பியர்", u"ராஜேஷ்", u"ஜோதி", u"ஹைதராபாத்", u"க்ஷுத்ர"})
+    for (const char16_t* w :
+         {u"ஆடியன்ஸுக்கு", u"ராஹு", u"ஹுசைனி", u"ஸூர்யா", u"ஹூ", u"ஹூஸ்டன்", u"ஸுந்தர்", u"ஜேம்ஸ்", u"ஷேக்ஸ்பியர்",
+          u"ராஜேஷ்", u"ராஜேஷும்", u"ஜேஷு", u"ஹைஸூ", u"ஜெஸி", u"ஜோதி", u"ஹைதராபாத்", u"க்ஷுத்ர"})
         words.push_back(w);
     const auto path =
         std::filesystem::temp_directory_path() / ("kavirel-words-" + std::to_string(::getpid()));
@@ -135,7 +137,8 @@ TEST(TsciiTable, ReadsWhatTheCLibraryWritesAsItReadsIt) {
         bool between = false;
         for (std::size_t k = 0; k + 2 < bytes.size(); ++k)
             between =
-                between || (isGrantha(bytes[k]) && isPrefixSign(bytes[k + 1]) && isGrantha(bytes[k + 2]));
+                between || (isGrantha(bytes[k]) && isPrefixSign(bytes[k + 1]) && isGrantha(bytes[k + 2]) &&
+                            !(k + 3 < bytes.size() && bytes[k + 3] >= 0xA2 && bytes[k + 3] <= 0xA5));
         if (between) continue;
         std::string raw;
         for (char16_t c : bytes)
