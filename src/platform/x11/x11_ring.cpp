@@ -468,6 +468,12 @@ void X11Desktop::Connection::checkRing() {
 
 void X11Desktop::Connection::claimRingAgain() {
     if (claimingAgain) return;
+    // A server that kept rewriting what we write (or another program that fights over the codes)
+    // must not keep the program claiming: at most a few claims in a few seconds.
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(claimedAgainAt, [&](auto at) { return now - at > std::chrono::seconds(5); });
+    if (claimedAgainAt.size() >= 4) return;
+    claimedAgainAt.push_back(now);
     claimingAgain = true;
     bool whole = false;
     const std::vector<KeyCode> still = ringCodesStillOurs(&whole);
