@@ -3,9 +3,14 @@
 #include "base/atomic_file.h"
 #include "base/failure.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -21,15 +26,84 @@ fs::path toPath(TextView path) {
     throw FailureError(number, what + u" (" + Text(path) + u")", u"Korvel++");
 }
 
-std::vector<std::uint8_t> readAllBytes(TextView path) {
-    fs::path p = toPath(path);
-    std::error_code ec;
-    if (!fs::is_regular_file(p, ec)) throwIo(failure_no::FileNotFound, u"File not found", path);
-    std::ifstream in(p, std::ios::binary);
-    if (!in) throwIo(failure_no::PermissionDenied, u"Permission denied", path);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throwIo(failure_no::DeviceIO, u"Device I/O error", path);
-    return bytes;
+// A data file's failure, in the user's words and as the classic number its readers report.
+struct ReadFault {
+    Text text;
+    long number = 0;
+};
+
+ReadFault readBytesOf(TextView path, std::uintmax_t sizeLimit, std::string& bytes) {
+    bytes.clear();
+    const std::string name = toUtf8(path);
+    const auto systemSaid = [](int error) -> ReadFault {
+        switch (error) {
+        case ENOENT:
+            return {Text(MissingFileFault), failure_no::FileNotFound};
+        case ELOOP:
+            return {u"it is a symbolic link that leads round in a circle", failure_no::FileNotFound};
+        case EACCES:
+        case EPERM:
+            return {u"it may not be read (permission denied)", failure_no::PermissionDenied};
+        default:
+            return {u"the system could not read it (" + fromUtf8(std::strerror(error)) + u")",
+                    failure_no::DeviceIO};
+        }
+    };
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        const int error = errno;
+        struct stat link {};
+        if (error == ENOENT && ::lstat(name.c_str(), &link) == 0)
+            return {u"it is a symbolic link to a file that is not there", failure_no::FileNotFound};
+        return systemSaid(error);
+    }
+    // Only an ordinary file is opened: opening a pipe could wait for a writer, and a device may
+    // never end or do something on being opened.
+    const auto notAFile = [](mode_t mode) -> ReadFault {
+        if (S_ISREG(mode)) return {};
+        if (S_ISDIR(mode)) return {u"it is a folder, not a file", failure_no::FileNotFound};
+        if (S_ISFIFO(mode)) return {u"it is a named pipe, not a file", failure_no::FileNotFound};
+        if (S_ISCHR(mode) || S_ISBLK(mode)) return {u"it is a device, not a file", failure_no::FileNotFound};
+        return {u"it is no ordinary file", failure_no::FileNotFound};
+    };
+    if (ReadFault fault = notAFile(st.st_mode); fault.number) return fault;
+    const auto tooLarge = [&](std::uintmax_t size) -> ReadFault {
+        return {u"it is far larger than such a file can be (" + numberText(static_cast<long long>(size)) +
+                    u" bytes)",
+                failure_no::DeviceIO};
+    };
+    if (std::uintmax_t(st.st_size) > sizeLimit) return tooLarge(std::uintmax_t(st.st_size));
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return systemSaid(errno);
+    ReadFault fault;
+    // Replaced meanwhile by something else: what is open now is what counts.
+    if (::fstat(fd, &st) != 0)
+        fault = systemSaid(errno);
+    else
+        fault = notAFile(st.st_mode);
+    if (!fault.number && std::uintmax_t(st.st_size) <= sizeLimit) bytes.reserve(std::size_t(st.st_size));
+    char buffer[16384];
+    while (!fault.number) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fault = systemSaid(errno);
+        if (n <= 0) break;
+        if (bytes.size() + std::size_t(n) > sizeLimit) fault = tooLarge(bytes.size() + std::size_t(n));
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(fd);
+    if (fault.number) bytes.clear();
+    return fault;
+}
+
+// In one piece, as every data file is read (readDataFileBytes), failing with the classic number.
+std::vector<std::uint8_t> readAllBytes(TextView path, std::uintmax_t sizeLimit) {
+    std::string bytes;
+    const ReadFault fault = readBytesOf(path, sizeLimit, bytes);
+    if (fault.number == failure_no::FileNotFound) throwIo(fault.number, u"File not found", path);
+    if (fault.number == failure_no::PermissionDenied) throwIo(fault.number, u"Permission denied", path);
+    if (fault.number) throwIo(fault.number, fault.text, path);
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
 }
 
 Text decodeUtf16(const std::vector<std::uint8_t>& b, bool bigEndian, TextView path) {
@@ -48,10 +122,15 @@ Text decodeUtf8(const std::vector<std::uint8_t>& b, std::size_t from) {
 
 } // namespace
 
-Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool detectUtf8, bool fixNewlines) {
+Text readDataFileBytes(TextView path, std::uintmax_t sizeLimit, std::string& bytes) {
+    return readBytesOf(path, sizeLimit, bytes).text;
+}
+
+Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool detectUtf8, bool fixNewlines,
+                             std::uintmax_t sizeLimit) {
     Text pathCopy(path);
     return reportOnFailure(u"RFF\r\n(" + pathCopy + u")", Text(), [&]() -> Text {
-        auto bytes = readAllBytes(pathCopy);
+        auto bytes = readAllBytes(pathCopy, sizeLimit);
         if (bytes.empty()) return Text();
         Text content;
         long found;

@@ -4,6 +4,7 @@
 #include "base/text.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kv {
@@ -17,10 +18,24 @@ enum TextEncodingCode : long {
     EncodingUtf16BeBom = 5,
 };
 
+// The most of a data file that is read: settings, lists and tables hold a few kilobytes, and
+// anything far beyond is no such file (a reader must never go on endlessly, nor fill the memory).
+inline constexpr std::uintmax_t DataFileSizeLimit = std::uintmax_t{1} << 20;
+
+// What a missing file is said to be.
+inline constexpr TextView MissingFileFault = u"it is missing";
+// Reads a whole data file into `bytes`; gives what kept it from being read, in the user's words
+// ("it is a folder, not a file"), empty when nothing did. Only an ordinary file is opened, so a
+// named pipe never blocks and a device is never read; one larger than sizeLimit is refused
+// before a byte of it is read.
+Text readDataFileBytes(TextView path, std::uintmax_t sizeLimit, std::string& bytes);
+
 // Reads the whole file. When `text` is empty on entry the content goes into `text` and the result is
 // empty; otherwise the content is returned and `text` is untouched. `encoding` receives the code found
-// (untouched for an empty file or on failure). A failure reports "RFF" CR LF "(" path ")".
-Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool detectUtf8, bool fixNewlines);
+// (untouched for an empty file or on failure). A failure reports "RFF" CR LF "(" path ")"; a file
+// larger than sizeLimit is one.
+Text ReadTextFileAnyEncoding(TextView path, Text& text, long& encoding, bool detectUtf8, bool fixNewlines,
+                             std::uintmax_t sizeLimit = DataFileSizeLimit);
 // Convenience: the content as the result (the common " " call).
 Text readTextFile(TextView path, bool detectUtf8 = false, bool fixNewlines = false, long* encoding = nullptr);
 

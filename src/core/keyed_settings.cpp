@@ -31,10 +31,6 @@ Text markedValuesOf(TextView content, bool keysToo) {
 
 namespace {
 
-// Settings files hold a few kilobytes; anything far beyond is no settings file, and a reader must
-// never go on endlessly.
-constexpr std::uintmax_t SettingsFileSizeLimit = 1 << 20;
-
 // A settings file as read, and what is wrong with it.
 struct SettingsFileRead {
     Text content;
@@ -42,37 +38,13 @@ struct SettingsFileRead {
     bool contentRead = false; // the file itself was read: its content may be rewritten
 };
 
-// The text of bytes as readForRewrite describes it; `cut` when a two-byte encoding ends in half a
-// character.
-Text settingsTextOf(std::string_view bytes, bool& cut) {
-    const auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
-    cut = false;
-    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
-        const bool bigEndian = byte(0) == 0xFE;
-        cut = bytes.size() % 2 != 0;
-        Text t;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            t.push_back(bigEndian ? char16_t((byte(i) << 8) | byte(i + 1))
-                                  : char16_t(byte(i) | (byte(i + 1) << 8)));
-        return t;
-    }
-    if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
-    const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
-    if (IsValidUtf8(raw, long(raw.size()))) return fromUtf8(bytes);
-    // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
-    Text t;
-    for (std::uint8_t b : raw)
-        t.push_back(cp1252ToUnicode(b));
-    return t;
-}
-
 // `keyed`: a keyed settings file, which holds key lines; a missing one is reported unless its
 // readers note it.
 SettingsFileRead readSettingsFile(TextView path, bool keyed = true,
                                   MissingFile missing = MissingFile::Reported) {
     SettingsFileRead r;
-    std::string bytes;
-    r.fault = readDataFileBytes(path, SettingsFileSizeLimit, bytes);
+    DataFileText read = readDataFileText(path);
+    r.fault = std::move(read.fault);
     if (r.fault == MissingFileFault && keyed && missing == MissingFile::Reported) {
         // Reported by the file reader, as every missing data file is.
         Text unused;
@@ -81,28 +53,27 @@ SettingsFileRead readSettingsFile(TextView path, bool keyed = true,
         r.fault.clear();
         return r;
     }
+    r.content = std::move(read.text);
+    r.contentRead = read.whole;
     if (!r.fault.empty()) return r;
-    bool cut = false;
-    r.content = settingsTextOf(bytes, cut);
-    // Half a character at the end: what else was lost cannot be told, so it is never written over.
-    r.contentRead = !cut;
-    if (cut)
-        r.fault = u"it is cut short: it ends in half a character";
-    else if (Text fault = textContentFault(r.content); !fault.empty())
-        r.fault = fault;
-    else if (bytes.empty())
+    if (r.content.empty())
         r.fault = u"it is empty";
     else if (keyed && r.content.find(KeyMarker) == Text::npos)
         r.fault = u"it holds none of its settings";
     return r;
 }
 
-// A file to look values up in. One that cannot be read, or whose content is damaged, gives every
-// key its default, and is noted with what is wrong.
+// A file to look values up in. One that cannot be read gives every key its default; one whose
+// lines are damaged here and there gives those lines' keys theirs and keeps the good lines (the
+// user's other settings are not lost for a damaged line). Either is noted with what is wrong.
 Text readToLookUp(TextView path, MissingFile missing = MissingFile::Reported) {
     SettingsFileRead r = readSettingsFile(path, true, missing);
     if (r.fault.empty()) return std::move(r.content);
     noteUnreadableFile(path, r.fault);
+    if (r.contentRead && !isTextContent(r.content)) {
+        Text kept = withDamagedLinesEmptied(r.content);
+        if (kept.find(KeyMarker) != Text::npos) return kept;
+    }
     return Text();
 }
 

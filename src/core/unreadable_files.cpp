@@ -5,17 +5,11 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv {
 
@@ -153,65 +147,70 @@ Text withoutNonTextCharacters(TextView text) {
     return kept;
 }
 
-Text readDataFileBytes(TextView path, std::uintmax_t sizeLimit, std::string& bytes) {
-    bytes.clear();
-    const std::string name = toUtf8(path);
-    const auto systemSaid = [](int error) {
-        switch (error) {
-        case ENOENT:
-            return Text(MissingFileFault);
-        case ELOOP:
-            return Text(u"it is a symbolic link that leads round in a circle");
-        case EACCES:
-        case EPERM:
-            return Text(u"it may not be read (permission denied)");
-        default:
-            return u"the system could not read it (" + fromUtf8(std::strerror(error)) + u")";
-        }
-    };
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) {
-        const int error = errno;
-        struct stat link {};
-        if (error == ENOENT && ::lstat(name.c_str(), &link) == 0)
-            return u"it is a symbolic link to a file that is not there";
-        return systemSaid(error);
+Text withDamagedLinesEmptied(TextView text) {
+    if (isTextContent(text)) return Text(text);
+    std::vector<Text> lines = splitLines(text);
+    for (Text& line : lines)
+        if (!isTextContent(line)) line = startsWith(line, u"`````") ? Text(u"`````") : Text();
+    return join(lines, u"\r\n");
+}
+
+namespace {
+
+// The text of bytes as readDataFileText describes it; `cut` when a two-byte encoding ends in half
+// a character.
+Text dataTextOf(std::string_view bytes, bool& cut) {
+    const auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    cut = false;
+    if (bytes.size() >= 2 && ((byte(0) == 0xFF && byte(1) == 0xFE) || (byte(0) == 0xFE && byte(1) == 0xFF))) {
+        const bool bigEndian = byte(0) == 0xFE;
+        cut = bytes.size() % 2 != 0;
+        Text t;
+        t.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+            t.push_back(bigEndian ? char16_t((byte(i) << 8) | byte(i + 1))
+                                  : char16_t(byte(i) | (byte(i + 1) << 8)));
+        return t;
     }
-    // Only an ordinary file is opened: opening a pipe could wait for a writer, and a device may
-    // never end or do something on being opened.
-    const auto notAFile = [](mode_t mode) -> Text {
-        if (S_ISREG(mode)) return Text();
-        if (S_ISDIR(mode)) return u"it is a folder, not a file";
-        if (S_ISFIFO(mode)) return u"it is a named pipe, not a file";
-        if (S_ISCHR(mode) || S_ISBLK(mode)) return u"it is a device, not a file";
-        return u"it is no ordinary file";
-    };
-    if (Text fault = notAFile(st.st_mode); !fault.empty()) return fault;
-    const auto tooLarge = [&](std::uintmax_t size) {
-        return u"it is far larger than such a file can be (" + numberText(static_cast<long long>(size)) +
-               u" bytes)";
-    };
-    if (std::uintmax_t(st.st_size) > sizeLimit) return tooLarge(std::uintmax_t(st.st_size));
-    const int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return systemSaid(errno);
-    Text fault;
-    // Replaced meanwhile by something else: what is open now is what counts.
-    if (::fstat(fd, &st) != 0)
-        fault = systemSaid(errno);
+    if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
+    const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
+    if (IsValidUtf8(raw, long(raw.size()))) return fromUtf8(bytes);
+    // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
+    Text t;
+    t.reserve(raw.size());
+    for (std::uint8_t b : raw)
+        t.push_back(cp1252ToUnicode(b));
+    return t;
+}
+
+// Every LF that does not end a CR LF made one.
+Text withCrLfLineEnds(Text text) {
+    if (text.find(u'\n') == Text::npos) return text;
+    Text out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
+        out += text[i];
+    }
+    return out;
+}
+
+} // namespace
+
+DataFileText readDataFileText(TextView path) {
+    DataFileText r;
+    std::string bytes;
+    r.fault = readDataFileBytes(path, DataFileSizeLimit, bytes);
+    if (!r.fault.empty()) return r;
+    bool cut = false;
+    r.text = withCrLfLineEnds(dataTextOf(bytes, cut));
+    // Half a character at the end: what else was lost cannot be told, so it is never written over.
+    r.whole = !cut;
+    if (cut)
+        r.fault = u"it is cut short: it ends in half a character";
     else
-        fault = notAFile(st.st_mode);
-    char buffer[16384];
-    while (fault.empty()) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fault = systemSaid(errno);
-        if (n <= 0) break;
-        if (bytes.size() + std::size_t(n) > sizeLimit) fault = tooLarge(bytes.size() + std::size_t(n));
-        bytes.append(buffer, std::size_t(n));
-    }
-    ::close(fd);
-    if (!fault.empty()) bytes.clear();
-    return fault;
+        r.fault = textContentFault(r.text);
+    return r;
 }
 
 } // namespace kv

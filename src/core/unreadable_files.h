@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "base/text_file.h"
 
 #include <cstdint>
 #include <string>
@@ -39,12 +40,21 @@ bool isTextContent(TextView text);
 Text textContentFault(TextView text);
 // The text without the characters isTextContent refuses.
 Text withoutNonTextCharacters(TextView text);
+// The text with each line that holds a character isTextContent refuses put out of use: a key line
+// ("`````" and more) becomes the bare marker, which names no key but still counts as a key line
+// for the readers by position, and any other line becomes empty. The good lines stay as they are.
+Text withDamagedLinesEmptied(TextView text);
 
-// What a missing file is said to be.
-inline constexpr TextView MissingFileFault = u"it is missing";
-// Reads a whole data file into `bytes`; gives what kept it from being read, empty when nothing did.
-// Only an ordinary file is opened, so a named pipe never blocks and a device is never read; no
-// more than sizeLimit bytes are read.
-Text readDataFileBytes(TextView path, std::uintmax_t sizeLimit, std::string& bytes);
+// A data file's text as every data file is read (settings, lists, tables): no more than
+// DataFileSizeLimit of an ordinary file (readDataFileBytes); a byte-order mark decides the
+// encoding, and a file without one is UTF-8, or Windows-1252 (the system's code page, in which it
+// was hand-edited) where it is no valid UTF-8. A line that ends in LF alone (as an editor on Linux
+// saves it) ends in CR LF, as in every other file the programs read.
+struct DataFileText {
+    Text text;
+    Text fault;         // what is wrong with the file, empty when nothing (an empty file is no fault here)
+    bool whole = false; // read to its end: what it holds may be written back in its place
+};
+DataFileText readDataFileText(TextView path);
 
 } // namespace kv

@@ -116,7 +116,7 @@ Text tooManyMapEntriesMessage(TextView path) {
 void TransliterationEngine::loadLfkMapFile(TextView path) {
     Text text;
     long encoding = 0;
-    skipOnFailure([&] { ReadTextFileAnyEncoding(path, text, encoding, false, false); });
+    skipOnFailure([&] { ReadTextFileAnyEncoding(path, text, encoding, false, false, MapFileSizeLimit); });
     // An empty file loads as a map without entries, while a file the reader could not read (and
     // has reported) leaves the map in force.
     if (encoding == 0 && !isEmptyFile(path)) return;

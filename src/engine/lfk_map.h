@@ -15,6 +15,9 @@ namespace kv::engine {
 // The most entries a map file may hold: far beyond any real map, and a file with more is refused
 // whole, so a damaged or runaway file never takes the memory or the map in force.
 inline constexpr std::int32_t MaxMapEntries = 100000;
+// The most of a map file that is read: room for MaxMapEntries entries of long keys and values,
+// where the other data files hold a megabyte at most.
+inline constexpr std::uintmax_t MapFileSizeLimit = std::uintmax_t{32} << 20;
 
 // Rows 1..140 stand for the first characters of codes 33..172 of the system code page (row c - 32).
 inline constexpr int MapIndexRows = 140;

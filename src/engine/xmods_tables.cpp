@@ -103,9 +103,10 @@ void deriveBareConsonantPairs(XmodsTables& x) {
 
 void loadXmods(TransliterationEngine& e, TextView path) {
     XmodsTables& x = e.xmods;
-    Text content;
-    long encoding = 0;
-    ReadTextFileAnyEncoding(path, content, encoding, false, false);
+    // Read as every data file is: a file that cannot be read is named with what is wrong and gives
+    // no mappings; a damaged one keeps its good lines.
+    const DataFileText read = readDataFileText(path);
+    Text content = read.whole ? withDamagedLinesEmptied(read.text) : Text();
     const bool altOn = e.options.ExtMapsBox(2) == 1;
     const bool extOn = e.options.ExtMapsBox(1) == 1;
     if (altOn) {
@@ -113,12 +114,14 @@ void loadXmods(TransliterationEngine& e, TextView path) {
             replaceAllInPlace(content, u"\r\n" + Text(commented), u"\r\n" + Text(commented.substr(1)));
     }
     const std::vector<Text> lines = CompactLines(splitLines(replaceAll(content, u"\t", u" ")));
-    // Read, but not whole: empty, damaged, cut short before one of its two parts, or no xmods file
-    // at all.
-    if ((encoding != 0 || isEmptyFile(path)) &&
-        (!isTextContent(content) || find(lines, u"<Maps>", 0) == lines.size() ||
-         find(lines, u"<Mods>", 0) == lines.size()))
-        noteUnreadableFile(path);
+    if (!read.fault.empty())
+        noteUnreadableFile(path, read.fault);
+    else if (read.text.empty())
+        noteUnreadableFile(path, u"it is empty");
+    else if (find(lines, u"<Maps>", 0) == lines.size())
+        noteUnreadableFile(path, u"it holds no <Maps> part: it is no xmods file");
+    else if (find(lines, u"<Mods>", 0) == lines.size())
+        noteUnreadableFile(path, u"it is cut short: it holds no <Mods> part");
 
     for (ExtendedColumn& col : x.ExtendedMappings)
         col.count = 0;

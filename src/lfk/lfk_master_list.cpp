@@ -227,13 +227,16 @@ void LfkMasterList::LoadLfkList(TextView name) {
     int counter = 0;
     try {
         const Text langNamesPath = TypingDataFolder + u"inps/LangNames.txt";
-        long encoding = 0;
-        const Text langNames = readTextFile(langNamesPath, false, false, &encoding);
-        const bool read = encoding != 0 || isEmptyFile(langNamesPath);
-        // The list's own languages stand in for names that cannot be read.
-        if (read && !isListOfNames(langNames)) {
-            noteUnreadableFile(langNamesPath);
-        } else if (!langNames.empty()) {
+        // Read as every data file is; the list's own languages stand in for names that cannot be
+        // read, and a damaged line keeps the place of its language.
+        const DataFileText read = readDataFileText(langNamesPath);
+        const Text langNames = read.whole ? withDamagedLinesEmptied(read.text) : Text();
+        if (!read.fault.empty())
+            noteUnreadableFile(langNamesPath, read.fault);
+        else if (!isListOfNames(langNames))
+            noteUnreadableFile(langNamesPath,
+                               langNames.empty() ? u"it is empty" : u"it holds no language name");
+        if (isListOfNames(langNames)) {
             for (const Text& language : splitLines(langNames)) {
                 ++counter;
                 lbxLangNames.push_back(language);

@@ -10,7 +10,6 @@
 #include "platform/message_box.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace kv {
 
@@ -36,10 +35,12 @@ std::filesystem::path fsPath(TextView path) {
     return std::filesystem::path(toUtf8(path));
 }
 
+// A start-up entry as the data files are read (an ordinary file, a megabyte at most); empty when
+// it cannot be read.
 std::string readQuietly(TextView path) {
-    std::ifstream in(fsPath(path), std::ios::binary);
-    return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())
-              : std::string();
+    std::string bytes;
+    readDataFileBytes(path, DataFileSizeLimit, bytes);
+    return bytes;
 }
 
 // A file read by line number (line n is setting n) that names fewer settings than there are was

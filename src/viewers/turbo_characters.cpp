@@ -223,7 +223,9 @@ std::vector<Text> companionCharacters(TextView fontName, TurboLoadSteps& steps, 
     }
     Text text;
     long encoding = 0;
-    ReadTextFileAnyEncoding(folder + ExchangeFileName, text, encoding, false, false);
+    // Room for every code point above U+FFFF, one a line, which a font may map.
+    ReadTextFileAnyEncoding(folder + ExchangeFileName, text, encoding, false, false,
+                            std::uintmax_t{16} << 20);
     std::vector<std::int32_t> codes;
     answered = readExchangeText(text, codes);
     std::vector<Text> chars;

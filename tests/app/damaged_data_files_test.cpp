@@ -362,6 +362,10 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
         {Typing + "Settings-Prompts.txt", Unreadable, "", u"it may not be read (permission denied)", false},
         {floater, Pipe, "", u"it is a named pipe, not a file", false},
         {general, Folder, "", u"it is a folder, not a file", false},
+        // The data files read with the settings, as the settings are.
+        {Typing + "Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt", Folder, "",
+         u"it is a folder, not a file", false},
+        {Typing + "inps/LangNames.txt", Bytes, "", u"it is empty", false},
         {settings, LinkLoop, "", u"it is a symbolic link that leads round in a circle", false},
         {screen, EndlessDevice, "", u"it is a device, not a file", false},
         {settings, Bytes,

@@ -1,6 +1,7 @@
 #include "base/failure.h"
 #include "core/app_paths.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
 #include "support/temp_program_folder.h"
@@ -155,6 +156,8 @@ TEST_F(KeyedSettingsTest, AFileFromAnotherEditorReadsTheSameBeforeAndAfterASave)
                          "5\r\n`````A\r\nna\xEFve \x92s\r\n`````B\r\n1\r\n"},
         {"UTF-16LE with a mark", test::utf16leBytes(text)},
         {"UTF-16BE with a mark", utf16be(text)},
+        // As an editor on Linux saves it.
+        {"UTF-8 with LF line ends", utf8(replaceAll(text, u"\r\n", u"\n"))},
     };
     const Text path = folder.rizuPath("s.txt");
     for (const auto& c : cases) {
@@ -224,6 +227,44 @@ TEST_F(KeyedSettingsTest, ADamagedFileIsRewrittenClean) {
     EXPECT_EQ(values, u"7\r\n8\r\n");
     const std::string cut = test::utf16leBytes(u"h\r\n`````A\r\n1") + "\x42";
     EXPECT_EQ(write(cut, {u"7"}), cut);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// A line holding characters no text holds costs its own key only: the good lines are read, by
+// name and by position, and the file is noted with the first such line.
+TEST_F(KeyedSettingsTest, ADamagedLineCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* name;
+        std::u16string content;
+        Text byPosition;
+        std::optional<Text> a, b;
+        Text fault;
+    };
+    using namespace std::string_literals;
+    const Case cases[] = {
+        {"a value", u"h\r\n`````A\r\n1\0\r\n`````B\r\n2"s, u"\r\n2\r\n", Text(), u"2",
+         u"it holds a NUL character on line 3"},
+        // Still a key line for the readers by position, but no key's.
+        {"a key line", u"h\r\n`````A\u0001\r\n1\r\n`````B\r\n2"s, u"1\r\n2\r\n", std::nullopt, u"2",
+         u"it holds the control character U+0001 on line 2"},
+        {"the header", u"h\uFFFF\r\n`````A\r\n1\r\n`````B\r\n2"s, u"1\r\n2\r\n", u"1", u"2",
+         u"it holds the non-character U+FFFF on line 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnreadableFiles();
+        const Text path = folder.rizuPath("s.txt");
+        folder.writeBytes("s.txt", test::utf16leBytes(c.content));
+        Text byPosition;
+        ReadMarkedValues(path, byPosition, false);
+        EXPECT_EQ(byPosition, c.byPosition);
+        const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+        EXPECT_EQ(file.value(u"A"), c.a);
+        EXPECT_EQ(file.value(u"B"), std::optional<Text>(c.b));
+        const std::vector<Text> noted = takeUnreadableFiles();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_NE(unreadableFilesMessage(noted).find(u"(" + c.fault + u")"), Text::npos);
+    }
     EXPECT_TRUE(boxes.shown.empty());
 }
 

@@ -126,6 +126,20 @@ TEST_F(MasterListTest, FourLinesWithTwoHiddenRoundTrip) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// As an editor on Linux saves them: LF line ends, UTF-8 without a mark.
+TEST_F(MasterListTest, AListAndTheLanguageNamesWithLfLineEndsRead) {
+    addMaps({"Hindi-Unicode-A", "Telugu-Unicode-B", "Kannada-Unicode-C"});
+    folder.writeBytes("Dored Edivuv Edori/inps/Settings-Lfks-Finalized.txt",
+                      "Hindi-Unicode-A 1\nTelugu-Unicode-B 2\nKannada-Unicode-C 3\n2");
+    folder.writeBytes("Dored Edivuv Edori/inps/LangNames.txt", "Tamil\nHindi\nSanskrit");
+    list.LoadLfkList(u"Finalized");
+    EXPECT_EQ(rows(),
+              "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n3 Kannada-Unicode-C 3 hidden cue\n");
+    EXPECT_EQ(joined(list.lbxLangNames), "Tamil,Hindi,Sanskrit,Telugu,Kannada");
+    EXPECT_EQ(takeUnreadableFiles(), std::vector<Text>{});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(MasterListTest, AnAbsentLfkIsDroppedAndKeepsTheOthersDigits) {
     addMaps({"Hindi-Unicode-A", "Kannada-Unicode-C", "Oriya-Unicode-D"});
     writeList("Finalized",
@@ -225,7 +239,7 @@ TEST_F(MasterListTest, ABadListKeepsWhatCanBeReadAndIsNoted) {
         const char* rows;
         int shown; // the Show Upto count: every LFK where the list's cannot be read
     } cases[] = {
-        {"", u"it holds no LFKs", "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n", 2},
+        {"", u"it is empty", "1 Hindi-Unicode-A 1 cue\n2 Telugu-Unicode-B 2 cue\n", 2},
         {"Telugu-Unicode-B\r\nHindi-Unicode-A 5\r\n1", u"\"Telugu-Unicode-B\" on line 1 has no select digit",
          "1 Telugu-Unicode-B 1 cue\n2 Hindi-Unicode-A 5 hidden cue\n", 1},
         {"Telugu-Unicode-B 3\r\nall", u"the Show Upto count on line 2 is no number: all",

@@ -321,6 +321,47 @@ TEST_F(BelovedMirelTest, AValueThatCannotBeReadKeepsItsDefaultAndIsNoted) {
     }
 }
 
+TEST_F(BelovedMirelTest, ADamagedLineCostsOnlyItsOwnSettingTheHotkeyStaysToTheExit) {
+    // A NUL in one value line (a disk's damage, a careless editor): that setting keeps its default,
+    // every other one, the hotkey and the general settings included, is the user's to the exit.
+    writeShippedSettingsWith({{u"Present Hotkey", u"Ctrl+Q"},
+                              {u"Smart Editing", u"0"},
+                              {u"Tray DoubleClick", u"1"},
+                              {u"CopyPaste Editing", Text(u"0") + char16_t(0)}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w.hotkey.presentHotkeyStr, u"Ctrl+Q");
+    EXPECT_EQ(checkValue(w.chbSmart), 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_NE(boxes.shown[0].text.find(typingSettingsPath() + u"\r\n(it holds a NUL character on line 19)"),
+              Text::npos)
+        << toUtf8(boxes.shown[0].text);
+    w.exitCalledFromTray = true;
+    w.close();
+    ASSERT_TRUE(w.closingProcessStarted);
+    EXPECT_EQ(settingAfter(u"Present Hotkey"), u"Ctrl+Q");
+    EXPECT_EQ(settingAfter(u"Smart Editing"), u"0");
+    EXPECT_EQ(settingAfter(u"Tray DoubleClick"), u"1");
+}
+
+TEST_F(BelovedMirelTest, DataFilesFarTooLargeAreRefusedUnreadAndNamedWithTheWindowsShown) {
+    // Sparse: two gigabytes that take no room on the disk, and would take minutes to read.
+    SetTypingDataFolders();
+    const Text xmods = TypingDataFolder + u"Tamil/xmods-Tamil-Unicode-PhoneticTransliteration.txt";
+    const Text langNames = TypingDataFolder + u"inps/LangNames.txt";
+    for (const Text& path : {xmods, langNames})
+        std::filesystem::resize_file(toUtf8(path), std::uintmax_t{2} << 30);
+    forms::instance<BelovedMirel>();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(forms::instance<BelovedMirelCosmic>().isVisible());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    for (const Text& path : {xmods, langNames})
+        EXPECT_NE(boxes.shown[0].text.find(
+                      path + u"\r\n(it is far larger than such a file can be (2147483648 bytes))"),
+                  Text::npos)
+            << toUtf8(boxes.shown[0].text);
+}
+
 TEST_F(BelovedMirelTest, GeneralSettingsLinesStayByteForByte) {
     writeShippedSettingsWith({});
     const std::vector<Text> before = settingsLines();
