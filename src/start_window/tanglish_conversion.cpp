@@ -6,6 +6,7 @@
 #include "core/app_paths.h"
 #include "core/table_replacer.h"
 #include "core/tamil_composition.h"
+#include "core/unreadable_files.h"
 #include "platform/cursor.h"
 
 #include <algorithm>
@@ -213,10 +214,26 @@ const Text* overrideToggler(const Text* toggler) {
     return g_togglerOverride.install(toggler);
 }
 
+Text togglerPath() {
+    return rizuFolder() + u"inps/toggler.txt";
+}
+
+Text togglerOfFile(TextView path, Text& fault) {
+    DataFileText read = readDataFileText(path);
+    fault = std::move(read.fault);
+    Text toggler = fault.empty() ? replaceAll(trimSpaces(read.text), u"\r\n", u"") : Text();
+    // Without a toggler every English passage would come out in Tamil letters.
+    if (fault.empty() && toggler.empty()) fault = read.text.empty() ? u"it is empty" : u"it holds no toggler";
+    return fault.empty() ? toggler : Text(ShippedToggler);
+}
+
 Text readToggler() {
     if (g_togglerOverride) return *g_togglerOverride.get();
-    Text content = readTextFile(rizuFolder() + u"inps/toggler.txt");
-    return replaceAll(trimSpaces(content), u"\r\n", u"");
+    const Text path = togglerPath();
+    Text fault;
+    Text toggler = togglerOfFile(path, fault);
+    if (!fault.empty()) noteUnreadableFile(path, fault);
+    return toggler;
 }
 
 std::vector<TableLine> loadTanglishTable(long id) {
@@ -236,11 +253,8 @@ ButtonTables loadButtonTables(Conversion kind) {
         t.lines = loadTanglishTable(UnicodeToTanglishTableId);
         break;
     case Conversion::ToTanglishKeepEnglish:
-        // The toggler is read for the segments, then again by the conversion step (a missing file
-        // is reported twice).
         t.toggler = readToggler();
         t.lines = loadTanglishTable(UnicodeToTanglishTableId);
-        (void)readToggler();
         break;
     }
     return t;
@@ -269,7 +283,6 @@ Text runReverseKeepEnglishButton(TextView input) {
     std::vector<Segment> segments = segmentEnglishRuns(text, readToggler());
     platform::BusyCursor busy;
     auto lines = loadTanglishTable(UnicodeToTanglishTableId);
-    (void)readToggler(); // read again, as the conversion step does (a missing file is reported twice)
     return reverseConvertSegments(segments, lines);
 }
 

@@ -79,8 +79,16 @@ class PartwiseConversion {
 
 // --- The buttons: each loads its table and reads the toggler afresh, as every click does. ---
 
-// The toggler: the content of "inps/toggler.txt" in the data folder, spaces trimmed, CR LF removed.
-// A missing file is reported by the reader and gives an empty toggler.
+// The toggler as shipped, which a toggler file that cannot be read leaves in force.
+inline constexpr TextView ShippedToggler = u"~";
+// The toggler file "inps/toggler.txt" in the data folder.
+Text togglerPath();
+// The toggler a toggler file holds: its content, spaces trimmed, CR LF removed. A file that cannot
+// be read, is damaged (characters no text holds) or holds no toggler gives the shipped one and
+// `fault` says what is wrong.
+Text togglerOfFile(TextView path, Text& fault);
+// The toggler of the data folder's file. One that cannot be read is noted with what is wrong
+// (core/unreadable_files.h), the shipped toggler used.
 Text readToggler();
 // Developer tools may stand a fixed toggler in for the file (nullptr: read the file again).
 // Returns the previous one.

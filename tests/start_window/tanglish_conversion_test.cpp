@@ -1,11 +1,15 @@
 #include "base/service_slot.h"
 #include "core/embedded_table.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/resources.h"
 #include "start_window/tanglish_conversion.h"
 #include "support/temp_program_folder.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
 
 using namespace kv;
 
@@ -199,16 +203,49 @@ TEST_F(ButtonsTest, MissingTableReportedOnceTextPasses) {
     EXPECT_EQ(boxes.shown[0].title, u"Kavirel Converter");
 }
 
-TEST_F(ButtonsTest, MissingTogglerFileReportedWithPath) {
-    std::filesystem::remove(folder.rizu() / "inps/toggler.txt");
-    EXPECT_EQ(runConvertButton(u"a~b"), u"[A]~b"); // whole text is Tamil
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_NE(boxes.shown[0].text.find(u"'RFF\r\n(" + folder.rizuPath("inps/toggler.txt") + u")'"),
-              Text::npos);
-    // The English-intact reverse reads the file twice.
-    boxes.shown.clear();
-    runReverseKeepEnglishButton(u"x");
-    EXPECT_EQ(boxes.shown.size(), 2u);
+// A toggler file that cannot be used leaves the shipped toggler in force (English stays English)
+// and is named with what is wrong, for the window to say; one saved with LF line ends reads.
+TEST_F(ButtonsTest, ATogglerFileThatCannotBeUsedLeavesTheShippedOneAndIsNamed) {
+    namespace fs = std::filesystem;
+    const fs::path file = folder.rizu() / "inps/toggler.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        Text fault; // empty: the file reads
+    };
+    const Case cases[] = {
+        {"missing", [&] { fs::remove(file); }, u"it is missing"},
+        {"empty", [&] { folder.writeBytes("inps/toggler.txt", ""); }, u"it is empty"},
+        {"spaces and line breaks", [&] { folder.writeBytes("inps/toggler.txt", "  \r\n "); },
+         u"it holds no toggler"},
+        {"random bytes", [&] { folder.writeBytes("inps/toggler.txt", std::string("\x01\x8F~\xC3", 4)); },
+         u"it holds the control character U+0001 on line 1"},
+        {"a folder",
+         [&] {
+             fs::remove(file);
+             fs::create_directory(file);
+         },
+         u"it is a folder, not a file"},
+        {"LF line ends", [&] { folder.writeBytes("inps/toggler.txt", "~\n"); }, u""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnreadableFiles();
+        fs::remove_all(file);
+        c.make();
+        EXPECT_EQ(runConvertButton(u"a ~ab~ a"), u"[A] ab [A]");
+        EXPECT_EQ(runReverseKeepEnglishButton(u"\u0B9A hi \u0B9A"), u"sa ~hi~ sa");
+        const std::vector<Text> noted = takeUnreadableFiles();
+        if (c.fault.empty()) {
+            EXPECT_TRUE(noted.empty());
+            continue;
+        }
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_NE(unreadableFilesMessage(noted).find(folder.rizuPath("inps/toggler.txt") + u"\r\n(" +
+                                                     c.fault + u")"),
+                  Text::npos);
+    }
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST(EmbeddedTable, PackAndLoadRoundTrip) {

@@ -311,13 +311,11 @@ std::pair<char16_t, std::size_t> utf8At(const unsigned char* p, const unsigned c
 }
 
 // The start window's conversion of `mode`, whole lines at a time.
-bool convertByButton(Input& input, const std::string& mode, const std::optional<std::string>& toggler,
-                     bool& read) {
+bool convertByButton(Input& input, const std::string& mode, const kv::Text& toggler, bool& read) {
     const kv::Conversion kind = mode == "to-tamil"      ? kv::Conversion::ToTamil
                                 : mode == "to-tanglish" ? kv::Conversion::ToTanglish
                                                         : kv::Conversion::ToTanglishKeepEnglish;
-    kv::Text togglerText = toggler ? kv::fromUtf8(*toggler) : kv::Text();
-    if (toggler) kv::overrideToggler(&togglerText);
+    kv::overrideToggler(&toggler);
     const kv::ButtonTables tables = kv::loadButtonTables(kind);
     kv::PartwiseConversion conversion(kind, tables.lines, tables.toggler);
 
@@ -613,6 +611,15 @@ int run(int argc, char** argv) {
         return usage("--numerals, --signs and --backquotes are options of reverse-transliterate");
 
     kv::tools::useProgramFolderOfTool();
+    // The toggler file is read before the input: without it the output would be wrong, not short.
+    kv::Text togglerText;
+    if (toggler) {
+        togglerText = kv::fromUtf8(*toggler);
+    } else if (mode == "to-tamil" || mode == "to-tanglish-keep-english") {
+        kv::Text fault;
+        togglerText = kv::togglerOfFile(kv::togglerPath(), fault);
+        if (!fault.empty()) return kv::tools::cannotReadData("convert-text", kv::togglerPath(), fault);
+    }
 
     kv::platform::MemoryResources fromDir;
     if (tableDir) {
@@ -640,7 +647,7 @@ int run(int argc, char** argv) {
         } else if (reverse) {
             written = reverseTransliterate(input, boxes, read);
         } else {
-            written = convertByButton(input, mode, toggler, read);
+            written = convertByButton(input, mode, togglerText, read);
         }
     }
     if (file) ::close(fd);

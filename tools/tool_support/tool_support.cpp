@@ -38,4 +38,10 @@ void useProgramFolderOfTool() {
     setProgramFolder(fromUtf8((fs::is_directory(self / "Rizu", ec) ? self : self.parent_path()).string()));
 }
 
+int cannotReadData(std::string_view tool, TextView path, TextView fault) {
+    std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(tool.size()), tool.data(), toUtf8(path).c_str(),
+                 toUtf8(fault).c_str());
+    return 1;
+}
+
 } // namespace kv::tools

@@ -3,6 +3,8 @@
 // and finds the program's data folder from where the tool file stands.
 #pragma once
 
+#include "base/text.h"
+
 #include <string_view>
 
 namespace kv::tools {
@@ -19,5 +21,9 @@ bool isOption(std::string_view argument);
 // Makes the program folder the one the data folder "Rizu" stands in: the tool's own folder, or the
 // folder above it (build/ for build/tools/NAME, where the program file is build/Korvel++).
 void useProgramFolderOfTool();
+
+// Says in one line on standard error that the tool cannot read a data file it needs, and why
+// ("TOOL: cannot read PATH: it is missing"); gives 1, the exit status of a tool that wrote nothing.
+int cannotReadData(std::string_view tool, TextView path, TextView fault);
 
 } // namespace kv::tools

@@ -3,6 +3,7 @@
 #include "base/text_file.h"
 #include "core/data_folders.h"
 #include "core/list_search.h"
+#include "core/unreadable_files.h"
 #include "engine/lfk_map.h"
 
 namespace kv::tools {
@@ -16,14 +17,35 @@ Text languageOf(TextView lfkOrFile) {
     return name.substr(0, name.find(u'-'));
 }
 
+Text langNamesPath() {
+    return TypingDataFolder + u"inps/LangNames.txt";
+}
+
 std::int16_t languageIndex(TextView language) {
-    const Text names = readTextFile(TypingDataFolder + u"inps/LangNames.txt", false, false);
+    const Text names = readDataFileText(langNamesPath()).text;
     const int index = names.empty() ? -1 : findItemExact(splitLines(names), language);
     // A language the list does not hold types as Hindi's does.
     return static_cast<std::int16_t>(index < 0 ? 1 : index);
 }
 
 } // namespace
+
+Text unreadableDataFile(const Text& lfk, const Text& mapFile, Text& fault) {
+    SetTypingDataFolders();
+    const Text mapPath = LfkMapFolder + engine::lfkMapFileName(lfk);
+    const Text dataPath = LfkMapFolder + u"KorvelPlus-" + lfk + u".txt";
+    // A map LFK needs its map and the language list; a legacy-font Tamil LFK its data file.
+    const bool byMap =
+        !mapFile.empty() || fileExists(mapPath) || !(fileExists(dataPath) || startsWith(lfk, u"Tamil-"));
+    for (const Text& path : byMap ? std::vector<Text>{mapFile.empty() ? mapPath : mapFile, langNamesPath()}
+                                  : std::vector<Text>{dataPath}) {
+        std::string bytes;
+        const bool map = byMap && path != langNamesPath();
+        fault = readDataFileBytes(path, map ? engine::MapFileSizeLimit : DataFileSizeLimit, bytes);
+        if (!fault.empty()) return path;
+    }
+    return Text();
+}
 
 bool startMapLfk(engine::TransliterationEngine& engine, const Text& lfk, const Text& mapFile) {
     SetTypingDataFolders();

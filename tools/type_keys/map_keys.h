@@ -11,6 +11,10 @@ namespace kv::tools {
 // place of its language in the data folder's language list. False when the LFK has no map file.
 bool startMapLfk(engine::TransliterationEngine& engine, const Text& lfk, const Text& mapFile);
 
+// The first data file that typing through the LFK (or the map file, when one is named) needs and
+// that cannot be read, with what is wrong with it in `fault`; empty when every one can be read.
+Text unreadableDataFile(const Text& lfk, const Text& mapFile, Text& fault);
+
 // One key: printable keys go to the map engine; a space or any other key ends the word and is typed
 // as it is (the typing side types it, so it is no edit of the engine's).
 engine::KeyEdits typeMapKey(engine::TransliterationEngine& engine, char16_t key);

@@ -118,7 +118,13 @@ int main(int argc, char** argv) {
     engine.InitTransliterator();
     if (!xmodsFile.empty()) engine.loadXmodsFileFrom(xmodsFile);
     const bool builtIn = lfk == BuiltInTamilLfk;
-    if (!builtIn || !mapFile.empty()) kv::tools::useProgramFolderOfTool();
+    if (!builtIn || !mapFile.empty()) {
+        kv::tools::useProgramFolderOfTool();
+        Text fault;
+        const Text unreadable = tools::unreadableDataFile(lfk, mapFile, fault);
+        if (!unreadable.empty() && unreadable == mapFile) return usage("no map file " + toUtf8(mapFile));
+        if (!unreadable.empty()) return tools::cannotReadData("type-keys", unreadable, fault);
+    }
     const bool byMap = (!builtIn || !mapFile.empty()) && tools::startMapLfk(engine, lfk, mapFile);
     if (!mapFile.empty() && !byMap) return usage("no map file " + toUtf8(mapFile));
     if (!builtIn && !byMap) {

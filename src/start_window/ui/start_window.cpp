@@ -4,6 +4,7 @@
 #include "core/app_info.h"
 #include "core/app_paths.h"
 #include "core/shell_open.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "start_window/tanglish_conversion.h"
@@ -271,6 +272,7 @@ bool BelovedMirelCosmic::eventFilter(QObject* watched, QEvent* e) {
 
 void BelovedMirelCosmic::btnConvert_Click() {
     skipOnFailure([&] { rtbDnv->setText(runConvertButton(rtb1->text())); });
+    sayUnreadableFiles(); // a toggler file that could not be read
 }
 
 void BelovedMirelCosmic::Command2_Click() {
@@ -283,6 +285,7 @@ void BelovedMirelCosmic::Command3_Click() {
         rtbDnv->clear();
         rtbDnv->setText(runReverseKeepEnglishButton(input));
     });
+    sayUnreadableFiles();
 }
 
 void BelovedMirelCosmic::mnuAbout_Click() {
