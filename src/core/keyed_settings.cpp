@@ -91,9 +91,26 @@ void ReadMarkedValues(TextView path, Text& out, bool keysToo) {
     skipOnFailure([&] { out = markedValuesOf(readToLookUp(path), keysToo); });
 }
 
+namespace {
+
+Text valueFault(TextView key, std::size_t keyLine, TextView what) {
+    return u"the value of \"" + Text(key) + u"\" on line " + numberText(long(keyLine) + 2) + u" " +
+           Text(what);
+}
+
+} // namespace
+
 Text valueIsNoNumberFault(TextView key, std::size_t keyLine, TextView value) {
-    return u"the value of \"" + Text(key) + u"\" on line " + numberText(long(keyLine) + 1) +
-           u" is no number: " + Text(value);
+    const Text digits = trimSpaces(value);
+    if (digits.empty()) return valueFault(key, keyLine, u"is empty");
+    const TextView magnitude = TextView(digits).substr(digits[0] == u'-' || digits[0] == u'+' ? 1 : 0);
+    if (!magnitude.empty() && magnitude.find_first_not_of(u"0123456789") == TextView::npos)
+        return valueOutOfRangeFault(key, keyLine, value);
+    return valueFault(key, keyLine, u"is no number: " + Text(value));
+}
+
+Text valueOutOfRangeFault(TextView key, std::size_t keyLine, TextView value) {
+    return valueFault(key, keyLine, u"is out of range: " + Text(value));
 }
 
 Text noValueFault(TextView key, std::size_t keyLine) {

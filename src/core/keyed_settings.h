@@ -29,9 +29,12 @@ void ReadMarkedValues(TextView path, Text& out, bool keysToo);
 // ReadMarkedValues reads them. One that holds fewer than `count` (cut short at a line break) is
 // noted so: what it lacks keeps its default.
 std::vector<Text> readValuesByPosition(TextView path, std::size_t count);
-// What is said of a value that is no number, its key on line `keyLine` (from 0):
-// `the value of "Key" on line 8 is no number: on` (lines counted from 1).
+// What is said of a value that is no number, its key on line `keyLine` (from 0), on the value's
+// own line: `the value of "Key" on line 9 is no number: on` (lines counted from 1); an empty value
+// is said to be empty, and digits beyond a whole number's range out of range.
 Text valueIsNoNumberFault(TextView key, std::size_t keyLine, TextView value);
+// What is said of a number its setting cannot take: `the value of "Key" on line 9 is out of range: 7`.
+Text valueOutOfRangeFault(TextView key, std::size_t keyLine, TextView value);
 // What is said of a file that ends before the value of the key on line `keyLine` (from 0):
 // `it is cut short: "Key" on line 8 has no value`.
 Text noValueFault(TextView key, std::size_t keyLine);

@@ -23,10 +23,6 @@ ServiceSlot<StartupFolderSource> g_startupFolderSource{u"startup folder source",
     throw FailureError(number, Text(description));
 }
 
-std::vector<Text> fileLines(TextView path) {
-    return splitLines(readTextFile(path));
-}
-
 Text keyLineOf(TextView header) {
     return Text(KeyMarker) + Text(header);
 }
@@ -107,19 +103,24 @@ Text GeneralSettingsStore::LoadSettingChoices(TextView header) const {
     Text choices;
     std::size_t line = 0;
     reportOnFailure(u"GENLC - LdS", [&] {
-        const std::vector<Text> lines = splitLines(readSettingsDataText(pathOf(SettingsChoicesFileName)));
+        const Text path = pathOf(SettingsChoicesFileName);
+        const std::vector<Text> lines = splitLines(readSettingsDataText(path));
         const Text wanted = keyLineOf(header);
         std::size_t j = 1;
         while (j < lines.size() && trimSpaces(lines[j]) != wanted)
             ++j;
+        // Cut short at a line break, before this setting's choices or inside them (a block ends in
+        // an empty line): the file is named (an empty or unreadable one has been noted by its
+        // reader), and the setting keeps the choices read.
+        // (An empty header, the end of a headers file cut short, is that file's fault.)
+        const auto note = [&](const Text& fault) {
+            if (lines.size() > 1 && !trimSpaces(header).empty()) noteUnreadableFile(path, fault);
+        };
+        if (j >= lines.size()) return note(u"it lacks the choices of \"" + Text(header) + u"\"");
         for (line = j + 1; line < lines.size() && !trimSpaces(lines[line]).empty(); ++line) {
             // The next line decides the separator; a block that runs to the file's end has none.
-            if (line + 1 >= lines.size()) {
-                ReportProblem(
-                    u"GENLC - LdS " + numberText(long(line)),
-                    Failure{failure_no::SubscriptOutOfRange, u"Korvel++", u"Subscript out of range"});
-                return;
-            }
+            if (line + 1 >= lines.size())
+                return note(u"it is cut short: the choices of \"" + Text(header) + u"\" run to its end");
             choices += lines[line];
             if (!trimSpaces(lines[line + 1]).empty()) choices += u"|";
         }
@@ -139,7 +140,10 @@ long GeneralSettingsStore::LoadSettingsPrompts(std::vector<Text>& prompts) const
 }
 
 bool GeneralSettingsStore::toolLine(long t, Text& line) const {
-    const std::vector<Text> lines = fileLines(pathOf(ToolsFileName));
+    const Text path = pathOf(ToolsFileName);
+    const Text content = readSettingsDataText(path);
+    const std::vector<Text> lines = splitLines(content);
+    if (!content.empty()) noteIfCutShort(path, lines, ToolsFileToolCount, u"tools");
     if (t < 0 || std::size_t(t) + 1 >= lines.size()) return false;
     line = lines[std::size_t(t) + 1];
     return true;
@@ -185,8 +189,7 @@ void GeneralSettingsStore::LoadSettingsGeneral(GeneralSettingsCells& cells) {
             continue;
         }
         if (value < 0 || std::size_t(value) >= choices.size()) {
-            faults.push_back(u"the value of \"" + key + u"\" on line " + numberText(long(i) + 1) +
-                             u" is out of range: " + text);
+            faults.push_back(valueOutOfRangeFault(key, i, text));
             continue;
         }
         // No row to show it in: the prompts file that makes the rows is damaged, and noted.

@@ -19,6 +19,8 @@ inline constexpr TextView SettingsPromptsFileName = u"Settings-Prompts.txt";
 inline constexpr TextView SettingsHeadersFileName = u"Settings-Headers.txt";
 inline constexpr TextView SettingsChoicesFileName = u"Settings-Choices.txt";
 inline constexpr TextView ToolsFileName = u"Tools.txt";
+// The tools "Tools.txt" names, 0 ("None") to 15, one a line after its title.
+inline constexpr std::size_t ToolsFileToolCount = 16;
 inline constexpr TextView TopToolFixedKey = u"TopTool Fixed";
 inline constexpr TextView StartWithWindowsKey = u"StartKorvel++ WithWindows";
 
@@ -76,7 +78,9 @@ class GeneralSettingsStore {
     // (the first of equal lengths), 0 when there is none.
     long LoadSettingsPrompts(std::vector<Text>& prompts) const;
     std::vector<Text> headerLines() const;
-    // Line t + 1 of "Tools.txt" (the name of tool t); false when there is no such line.
+    // Line t + 1 of "Tools.txt" (the name of tool t); false when there is no such line. The file is
+    // read as the other settings data files are, and noted when it names fewer than
+    // ToolsFileToolCount tools.
     bool toolLine(long t, Text& line) const;
 
   private:

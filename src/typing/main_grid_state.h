@@ -5,6 +5,8 @@
 
 #include "base/text.h"
 
+#include <climits>
+
 namespace kv::typing {
 
 inline constexpr TextView MainGridStateFileName = u"Settings - General.txt";
@@ -16,11 +18,20 @@ struct MainGridState {
     long rowHeight = 0;
 };
 
+// How many tabs and themes the window has: a stored tab or theme must be one of them. (The LFK
+// list's rows change with the list: a row it no longer has is the row-setting's to handle.)
+struct MainGridLimits {
+    long tabs = LONG_MAX;
+    long themes = LONG_MAX;
+};
+
 // TypingDataFolder + "Settings - General.txt".
 Text mainGridStatePath();
-// Fills the four from the file's first four values; a missing value or one that is no number
-// leaves its member as it was.
-void ReadMainGridState(TextView path, MainGridState& state);
+// Fills the four from the file's first four values. A missing value, one that is no number or one
+// out of range (a row, tab or theme the window does not have, a negative height) leaves its member
+// as it was, and the file is noted with what is wrong (core/unreadable_files.h), so that the
+// user hears of it before the exit writes the window's state over it.
+void ReadMainGridState(TextView path, MainGridState& state, const MainGridLimits& limits = {});
 // Writes the four over the file's first four values (never adds a key); failures are passed over.
 void WriteMainGridState(TextView path, const MainGridState& state);
 

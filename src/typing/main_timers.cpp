@@ -66,11 +66,8 @@ Text TamilMotto(int label) {
 
 std::vector<Text> ReadWordsSettings() {
     std::vector<Text> values;
-    skipOnFailure([&] {
-        Text text;
-        ReadMarkedValues(TypingDataFolder + WordsSettingsFile, text, false);
-        if (!text.empty()) values = splitLines(text);
-    });
+    // Cut short before either value: noted with the other damaged files.
+    skipOnFailure([&] { values = readValuesByPosition(TypingDataFolder + WordsSettingsFile, 2); });
     return values;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "core/app_info.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "word/hosted_word.h"
 #include "word_tools/colorizer_settings.h"
@@ -44,6 +45,9 @@ constexpr char16_t NothingFound[] = u"No syllable with a marker was found";
 
 // The colours of a run, with the message when the settings file does not give three valid ones.
 MarkerColours readColours(ColorizerView& view) {
+    const bool cutShort = noteColorizerSettingCutShort(view.baseFolder(), ColorizerKey::Color);
+    sayUnreadableFiles(); // a file cut short, or damaged (named by its reader)
+    if (cutShort) return defaultMarkerColours();
     Text t2, t3, t4;
     if (ReadColorSettings(view.baseFolder(), t2, t3, t4)) return coloursOfTriples(t2, t3, t4);
     platform::showMessageBox(
@@ -300,6 +304,11 @@ void ColorizeSanskritTamil(ColorizerView& view) {
 void ColorizeExtended1(ColorizerView& view, bool selectionMode, long secondsSoFar, bool foundSoFar) {
     try {
         const MarkerColours colours = readColours(view);
+        // Cut short before the extended characters: the file is named, and the pass is not made.
+        if (noteColorizerSettingCutShort(view.baseFolder(), ColorizerKey::ExtendedCharacters1)) {
+            sayUnreadableFiles();
+            return;
+        }
         const std::vector<Text> elements = ReadExtendedCharacters1(view.baseFolder());
         if (elements.empty()) throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range");
         if (elements.back() != u"1") return;

@@ -1,8 +1,10 @@
 #include "word_tools/colorizer_settings.h"
 
 #include "base/failure.h"
+#include "base/text_file.h"
 #include "base/whole_number.h"
 #include "core/keyed_settings.h"
+#include "core/unreadable_files.h"
 
 #include <optional>
 
@@ -29,6 +31,22 @@ bool tripleOf(const Text& triple, long (&rgb)[3]) {
 }
 
 } // namespace
+
+bool noteColorizerSettingCutShort(TextView baseFolder, ColorizerKey key) {
+    const Text path = Text(baseFolder) + ColorizerSettingsName;
+    // A missing file is reported by the reader of the value, once.
+    if (!fileExists(path)) return false;
+    const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+    // A file that could not be read at all has been reported or noted by its reader.
+    if (file.lines().empty()) return false;
+    const TextView name = key == ColorizerKey::Color ? u"Color" : u"Extended Characters 1";
+    const std::optional<std::size_t> line =
+        file.find(key == ColorizerKey::Color ? ColorKey : ExtendedKey, KeyCase::IgnoreAscii);
+    if (line && !file.endsBeforeValueOf(*line)) return false;
+    noteUnreadableFile(path, line ? noValueFault(*file.keyAt(*line), *line)
+                                  : u"it is cut short: it lacks \"" + Text(name) + u"\"");
+    return true;
+}
 
 MarkerColours defaultMarkerColours() {
     MarkerColours c;

@@ -26,6 +26,12 @@ bool ReadColorSettings(TextView baseFolder, Text& marker2, Text& marker3, Text& 
 // The colours of three valid triples, in the order of the markers 2, 3 and 4.
 MarkerColours coloursOfTriples(const Text& marker2, const Text& marker3, const Text& marker4);
 
+// The file's two keys (matched whatever their case).
+enum class ColorizerKey { Color, ExtendedCharacters1 };
+// Notes the file with what is wrong (core/unreadable_files.h) when it was read but is cut short
+// before the key's value: the key is not there, or its key line ends the file. True when it was.
+bool noteColorizerSettingCutShort(TextView baseFolder, ColorizerKey key);
+
 // The "extended characters 1" value split at ", "; empty when the key or its value is missing. A key
 // line that is the last line reports "ec1" and gives an empty list.
 std::vector<Text> ReadExtendedCharacters1(TextView baseFolder);

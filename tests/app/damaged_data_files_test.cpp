@@ -380,9 +380,9 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
              }
              return bytes;
          }(),
-         u"the value of \"Tray DoubleClick\" on line 30 is out of range: 99; and 2 more faults", false},
+         u"the value of \"Tray DoubleClick\" on line 31 is out of range: 99; and 2 more faults", false},
         {settings, Bytes, edited(settings, u"`````Tray Click Toggles\r\n1", u"`````Tray Click Toggles\r\non"),
-         u"the value of \"Tray Click Toggles\" on line 38 is no number: on", false},
+         u"the value of \"Tray Click Toggles\" on line 39 is no number: on", false},
         {ini, Bytes,
          [&] {
              std::string bytes = shipped(ini);
@@ -396,7 +396,7 @@ TEST_F(DamagedDataFiles, EachDamagedSettingsFileIsNamedOnceWithWhatIsWrong) {
              const std::string smart = utf16(u"`````Smart Editing\r\n1");
              return bytes.replace(bytes.find(smart), smart.size(), utf16(u"`````Smart Editing\r\n0"));
          }(),
-         u"the value of \"Fast Editing\" on line 2 is no number: yes", false,
+         u"the value of \"Fast Editing\" on line 3 is no number: yes", false,
          [] { EXPECT_EQ(checkValue(forms::instance<BelovedMirel>().chbSmart), 0); }},
         // The LFK list: a bad line costs only what it holds.
         {list, Bytes, edited(list, u" 16\r\n16", u" 16\r\nall"),

@@ -52,7 +52,7 @@ TEST_F(ScreenSettingsTest, ADamagedValueKeepsItsDefaultAndTheFileIsNamed) {
     const Case cases[] = {
         {u"h\r\n`````Last ScreenWidth\r\n15000\r\n`````Last ScreenHeight\r\nwide\r\n`````Maximized "
          u"State\r\n1",
-         u"the value of \"Last ScreenHeight\" on line 4 is no number: wide", 15000, 0, 1},
+         u"the value of \"Last ScreenHeight\" on line 5 is no number: wide", 15000, 0, 1},
         {u"h\r\n`````Maximized State\r\n1\r\n`````Last ScreenWidth",
          u"\"Last ScreenWidth\" on line 4 has no value", 0, 0, 1},
     };

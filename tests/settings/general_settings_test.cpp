@@ -137,7 +137,7 @@ TEST_F(GeneralSettingsTest, BadValuesAreNotedOnceWithTheFirstAndLoadingGoesOn) {
     const std::vector<Text> noted = takeUnreadableFiles();
     ASSERT_EQ(noted, std::vector<Text>{store.pathOf(TypingSettingsFileName)});
     const Text message = unreadableFilesMessage(noted);
-    EXPECT_NE(message.find(u"the value of \"TopTool Fixed\" on line 4 is out of range: 2; and 2 more faults"),
+    EXPECT_NE(message.find(u"the value of \"TopTool Fixed\" on line 5 is out of range: 2; and 2 more faults"),
               Text::npos)
         << toUtf8(message);
     EXPECT_EQ(cells.texts[1], u"kept");
@@ -150,10 +150,55 @@ TEST_F(GeneralSettingsTest, ChoiceBlocksEndAtAnEmptyLine) {
     EXPECT_EQ(store.LoadSettingChoices(u"notices"), u""); // the header's case counts
     EXPECT_EQ(store.LoadSettingChoices(u"Missing"), u"");
     EXPECT_TRUE(boxes.shown.empty());
-    // A block that runs to the end of the file loses its last choice and is reported.
+    const auto noted = [] {
+        const std::vector<Text> files = takeUnreadableFiles();
+        const Text message = files.empty() ? Text() : unreadableFilesMessage(files);
+        forgetUnreadableFiles();
+        return message;
+    };
+    EXPECT_NE(noted().find(u"(it lacks the choices of \"notices\")"), Text::npos);
+    // Cut short at a line break: inside a block (which loses its last choice), or before it.
     put("Settings-Choices.txt", u"Choices\r\n`````Notices\r\n0 - None\r\n1 - On");
     EXPECT_EQ(store.LoadSettingChoices(u"Notices"), u"0 - None|");
-    EXPECT_EQ(reportedTags(boxes), (std::vector<Text>{u"GENLC - LdS 3"}));
+    EXPECT_NE(noted().find(u"(it is cut short: the choices of \"Notices\" run to its end)"), Text::npos);
+    put("Settings-Choices.txt", u"Choices\r\n`````TopTool Fixed\r\n0 - None\r\n1 - One\r\n\r\n");
+    EXPECT_EQ(store.LoadSettingChoices(u"Notices"), u"");
+    EXPECT_NE(noted().find(u"(it lacks the choices of \"Notices\")"), Text::npos);
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The data files the settings are read with, saved with LF line ends as an editor on Linux saves
+// them, read as they do with CR LF.
+TEST_F(GeneralSettingsTest, DataFilesWithLfLineEndsRead) {
+    putSmallSet(u"`````TopTool Fixed\r\n1\r\n`````StartKorvel++ WithWindows\r\n0\r\n`````Notices\r\n 2 ");
+    for (const char* name :
+         {"Settings-Prompts.txt", "Settings-Headers.txt", "Settings-Choices.txt", "Settings.txt"})
+        put(name, replaceAll(read(name), u"\r\n", u"\n"));
+    takeUnreadableFiles();
+    MemoryCells cells(4);
+    store.LoadSettingsGeneral(cells);
+    EXPECT_EQ(cells.texts, (std::vector<Text>{u"", u"1 - One", u"0 - No", u"10 - Ten"}));
+    std::vector<Text> prompts;
+    EXPECT_EQ(store.LoadSettingsPrompts(prompts), 2);
+    EXPECT_EQ(prompts.size(), 4u);
+    EXPECT_EQ(takeUnreadableFiles(), std::vector<Text>{});
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
+// Cut short at a line break, the tools list names fewer tools than there are: the ones it names
+// are read, and it is named.
+TEST_F(GeneralSettingsTest, AToolsListCutShortIsNamed) {
+    put("Tools.txt", u"Tools\r\n0 - None\r\n1 - Tamil Fonts Converter\r\n2 - Sanskrit Tamil Colorizer\r\n");
+    takeUnreadableFiles();
+    Text line;
+    ASSERT_TRUE(store.toolLine(1, line));
+    EXPECT_EQ(line, u"1 - Tamil Fonts Converter");
+    EXPECT_FALSE(store.toolLine(9, line));
+    const std::vector<Text> noted = takeUnreadableFiles();
+    ASSERT_EQ(noted, std::vector<Text>{store.pathOf(ToolsFileName)});
+    EXPECT_NE(unreadableFilesMessage(noted).find(u"(it is cut short: it holds 3 of its 16 tools)"),
+              Text::npos);
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(GeneralSettingsTest, PromptsGiveTheRowsAndTheLongest) {
@@ -327,6 +372,7 @@ TEST_F(GeneralSettingsTest, ShippedFilesAgree) {
     }
     Text line;
     EXPECT_FALSE(store.toolLine(16, line));
+    EXPECT_EQ(takeUnreadableFiles(), std::vector<Text>{});
     EXPECT_EQ(tools[9], u"9 - Fonts Viewer");
     EXPECT_EQ(tools[15], u"15 - URL Normalizer");
     EXPECT_EQ(headers[2], StartWithWindowsKey);

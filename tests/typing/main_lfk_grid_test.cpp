@@ -2,6 +2,7 @@
 // Tamil row, what a click does, the LFK selected at start-up and after a reorder, and the grid
 // state file.
 #include "base/service_slot.h"
+#include "core/unreadable_files.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_access.h"
 #include "lfk/lfk_master_list.h"
@@ -192,6 +193,62 @@ TEST(MainGridStateTest, RoundTripChangesOnlyTheFirstFourValues) {
     ReadMainGridState(folder.rizuPath("none.txt"), missing);
     EXPECT_EQ(missing.lastLfkRow, 0);
     EXPECT_EQ(missing.rowHeight, 0);
+}
+
+// A value the window cannot take keeps what the member held, the others are read, and the file is
+// named with what is wrong before the exit writes the window's state over it.
+TEST(MainGridStateTest, ValuesThatCannotBeTakenAreNamed) {
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    const auto file = [](TextView row, TextView tab, TextView theme, TextView height) {
+        return u"Grid\r\n`````Row\r\n" + Text(row) + u"\r\n`````Tab\r\n" + Text(tab) + u"\r\n`````Theme\r\n" +
+               Text(theme) + u"\r\n`````Height\r\n" + Text(height);
+    };
+    const struct {
+        const char* name;
+        Text content;
+        MainGridState read;
+        Text fault;
+    } cases[] = {
+        {"a tab the window lacks",
+         file(u"3", u"19", u"1", u"300"),
+         {3, 0, 1, 300},
+         u"the value of \"Tab\" on line 5 is out of range: 19"},
+        {"a negative theme",
+         file(u"3", u"2", u"-1", u"300"),
+         {3, 2, 0, 300},
+         u"the value of \"Theme\" on line 7 is out of range: -1"},
+        {"digits beyond a whole number",
+         file(u"99999999999", u"2", u"1", u"300"),
+         {0, 2, 1, 300},
+         u"the value of \"Row\" on line 3 is out of range: 99999999999"},
+        {"no number",
+         file(u"3", u"2", u"1", u"tall"),
+         {3, 2, 1, 0},
+         u"the value of \"Height\" on line 9 is no number: tall"},
+        {"an empty value",
+         file(u"3", u"", u"1", u"300"),
+         {3, 0, 1, 300},
+         u"the value of \"Tab\" on line 5 is empty"},
+        {"cut short at a line break",
+         u"Grid\r\n`````Row\r\n3\r\n",
+         {3, 0, 0, 0},
+         u"it is cut short: it holds 1 of its 4 settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnreadableFiles();
+        folder.writeBytes("g.txt", test::utf16leBytes(c.content));
+        MainGridState state;
+        ReadMainGridState(folder.rizuPath("g.txt"), state, {19, 4});
+        EXPECT_EQ((std::vector<long>{state.lastLfkRow, state.tab, state.theme, state.rowHeight}),
+                  (std::vector<long>{c.read.lastLfkRow, c.read.tab, c.read.theme, c.read.rowHeight}));
+        const std::vector<Text> noted = takeUnreadableFiles();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_NE(unreadableFilesMessage(noted).find(u"g.txt\r\n(" + c.fault + u")"), Text::npos)
+            << toUtf8(unreadableFilesMessage(noted));
+    }
+    EXPECT_TRUE(boxes.shown.empty());
 }
 
 } // namespace

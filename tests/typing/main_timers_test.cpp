@@ -3,6 +3,7 @@
 // suspend and resume, and the second timer's alternation.
 #include "core/data_folders.h"
 #include "core/twips_cache.h"
+#include "core/unreadable_files.h"
 #include "core/word_processes.h"
 #include "lfk/fake_floater_window.h"
 #include "lfk/floater_options.h"
@@ -231,6 +232,14 @@ TEST_F(MainTimersTest, WordsSettingsMissingCountAsOn) {
     EXPECT_FALSE(IsWordsHelperOn());
     writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n0\r\n`````Topmost\r\n1\r\n");
     EXPECT_TRUE(IsWordsHelperOn());
+    // Cut short at a line break: on, and the file is named.
+    forgetUnreadableFiles();
+    writeDataFile("Settings - Words.txt", u"Words\r\n`````At the caret\r\n0\r\n");
+    EXPECT_TRUE(IsWordsHelperOn());
+    const std::vector<Text> noted = takeUnreadableFiles();
+    ASSERT_EQ(noted.size(), 1u);
+    EXPECT_NE(unreadableFilesMessage(noted).find(u"(it is cut short: it holds 1 of its 2 settings)"),
+              Text::npos);
 }
 
 TEST_F(MainTimersTest, FloaterFollowsTheCaret) {

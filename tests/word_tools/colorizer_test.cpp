@@ -1,6 +1,7 @@
 // The Sanskrit Tamil colorizer's passes on the Word stand-in: the formatting by consonant, marker,
 // mode and requirement, the two scopes, the status line, the settings file and the failure paths.
 #include "base/text_file.h"
+#include "core/unreadable_files.h"
 #include "platform/message_box.h"
 #include "support/reported_tags.h"
 #include "word/docx/docx_fixture.h"
@@ -220,6 +221,33 @@ TEST_F(Colorizer, ColoursFromTheFileOrAllThreeDefaultsWithAMessage) {
     EXPECT_EQ(boxes.shown.back().text, SettingsMessage);
 }
 
+// Cut short at a line break before a value: the file is named once with what is wrong, the
+// defaults (or no extended pass) taken, and no other message.
+TEST_F(Colorizer, ASettingsFileCutShortIsNamedOnce) {
+    const struct {
+        const char* name;
+        Text file;
+        Text fault;
+    } cases[] = {
+        {"before the extended characters", u"Settings\r\n`````Color\r\n" + DefaultColours + u"\r\n",
+         u"it is cut short: it lacks \"Extended Characters 1\""},
+        {"after the colours' key", u"Settings\r\n`````Color",
+         u"it is cut short: \"Color\" on line 2 has no value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnreadableFiles();
+        boxes.shown.clear();
+        writeTextFile(view.folder + ColorizerSettingsName, c.file, EncodingUtf16LeBom);
+        open(u"\u0B95\u2082");
+        ColorizeSanskritTamil(view);
+        EXPECT_EQ(marks(), "22.");
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        EXPECT_NE(boxes.shown[0].text.find(view.folder + u"Settings.txt\r\n(" + c.fault + u")"), Text::npos)
+            << toUtf8(boxes.shown[0].text);
+    }
+}
+
 TEST_F(Colorizer, ASelectionIsAskedAboutAndItsFollowingMarkerJoinsIt) {
     // "கா₂ ச₂ கா₂" with "ா" of the first syllable selected, ending before its marker.
     const Text doc = u"\u0B95\u0BBE\u2082 \u0B9A\u2082 \u0B95\u0BBE\u2082";
@@ -338,8 +366,7 @@ TEST_F(Colorizer, FailuresReportTheirTagsAndLeaveWordUsable) {
         std::vector<Text> tags;
     } cases[] = {
         {u"1", false, {u"cccMain Ext1"}}, // "[]" is no pattern
-        {u"", false, {u"cccMain Ext1"}},  // no last element
-        {u"", true, {u"ec1", u"cccMain Ext1"}},
+        // (A file without the key, or ending in its key line, is cut short: named, not reported.)
     };
     for (const auto& c : cases) {
         Text file = u"Settings\r\n`````Color\r\n" + DefaultColours + u"\r\n";

@@ -125,15 +125,20 @@ void koUrlNormal::load() {
         std::vector<Text> faults;
         for (std::size_t i = 0; i < 3; ++i) {
             const auto line = file.find(OptionKeys[i]);
-            const Text value =
-                line && *line + 1 < file.lines().size() ? trimSpaces(file.valueAfter(*line)) : Text();
+            if (!line) {
+                faults.push_back(u"it lacks the setting \"" + Text(OptionKeys[i]) + u"\"");
+                continue;
+            }
+            if (file.endsBeforeValueOf(*line)) {
+                faults.push_back(noValueFault(OptionKeys[i], *line));
+                continue;
+            }
+            const Text value = trimSpaces(file.valueAfter(*line));
             long long n = 0;
             if (parseInt(value, n))
                 setCheckValue(chbOptions[i], int(n));
-            else if (line)
-                faults.push_back(valueIsNoNumberFault(OptionKeys[i], *line, value));
             else
-                faults.push_back(u"it lacks the setting \"" + Text(OptionKeys[i]) + u"\"");
+                faults.push_back(valueIsNoNumberFault(OptionKeys[i], *line, value));
         }
         // A file that could not be read at all has been reported or noted by its reader.
         if (!file.lines().empty()) noteUnreadableFile(path, faults);

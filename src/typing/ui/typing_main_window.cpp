@@ -859,7 +859,8 @@ void BelovedMirel::SetMeThatVVG_FrmBelovedMirel(long number, bool value) {
 
 MainGridState BelovedMirel::ReadMainGridState() {
     MainGridState state;
-    typing::ReadMainGridState(mainGridStatePath(), state);
+    typing::ReadMainGridState(mainGridStatePath(), state,
+                              {long(Rovash1->count()), long(std::size(TabThemes))});
     return state;
 }
 

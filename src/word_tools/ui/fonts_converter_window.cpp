@@ -2,9 +2,11 @@
 
 #include "base/failure.h"
 #include "base/text_file.h"
+#include "base/whole_number.h"
 #include "core/app_info.h"
 #include "core/keyed_settings.h"
 #include "core/shell_open.h"
+#include "core/unreadable_files.h"
 #include "platform/cursor.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
@@ -518,20 +520,32 @@ void frmConverter::FillNonUnicodeQuotes() {
 }
 
 void frmConverter::LoadConverterSettings() {
-    const KeyedSettingsFile file = KeyedSettingsFile::read(settingsFile());
-    std::size_t i = 1;
-    try {
-        for (; i < file.lines().size(); ++i)
-            for (const ConverterSettingRow& row : ConverterSettings) {
-                if (file.keyAt(i) != row.key) continue;
-                long long value = 0;
-                if (!parseInt(trimSpaces(file.valueAfter(i)), value))
-                    throw FailureError(failure_no::TypeMismatch, u"Type mismatch");
-                row.load(*this, int(value));
+    // A value that is missing or no number keeps its box's default, and the file is named with
+    // what is wrong once the window is shown; the other values are read.
+    const Text path = settingsFile();
+    const KeyedSettingsFile file = KeyedSettingsFile::read(path);
+    std::vector<Text> faults;
+    std::size_t found = 0;
+    for (std::size_t i = 1; i < file.lines().size(); ++i)
+        for (const ConverterSettingRow& row : ConverterSettings) {
+            if (file.keyAt(i) != row.key) continue;
+            ++found;
+            if (file.endsBeforeValueOf(i)) {
+                faults.push_back(noValueFault(row.key, i));
+                continue;
             }
-    } catch (...) {
-        ReportProblem(u"TFC - LdS " + numberText(long(i)));
-    }
+            long value = 0;
+            if (!wholeNumberOf(file.valueAfter(i), value)) {
+                faults.push_back(valueIsNoNumberFault(row.key, i, file.valueAfter(i)));
+                continue;
+            }
+            reportOnFailure(u"TFC - LdS " + numberText(long(i)), [&] { row.load(*this, int(value)); });
+        }
+    // Cut short at a line break: the settings after it are not there.
+    if (found < std::size(ConverterSettings) && faults.empty())
+        faults.push_back(cutShortFault(found, std::size(ConverterSettings)));
+    // A file that could not be read at all has been reported or noted by its reader.
+    if (!file.lines().empty()) noteUnreadableFile(path, faults);
 }
 
 void frmConverter::SaveConverterSetting(TextView key) {

@@ -122,6 +122,14 @@ TEST_F(KoUrlNormalTest, AValueThatCannotBeReadKeepsItsBoxTickedAndIsNoted) {
     EXPECT_NE(unreadableFilesMessage(noted).find(u"it lacks the setting \"Auto Copy\"; and 1 more faults"),
               Text::npos)
         << toUtf8(unreadableFilesMessage(noted));
+    // Cut short after a key line: that key has no value, said so (not "no number" of nothing).
+    forgetUnreadableFiles();
+    forms::unload<koUrlNormal>();
+    settings(u"`````Auto Normalize\r\n0\r\n`````Auto Copy\r\n0\r\n`````Auto Open");
+    window();
+    EXPECT_NE(unreadableFilesMessage(takeUnreadableFiles())
+                  .find(u"(it is cut short: \"Auto Open\" on line 6 has no value)"),
+              Text::npos);
 }
 
 TEST_F(KoUrlNormalTest, PictureAndAddressClicksOpenPages) {

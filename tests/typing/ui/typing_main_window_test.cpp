@@ -299,7 +299,7 @@ TEST_F(BelovedMirelTest, AValueThatCannotBeReadKeepsItsDefaultAndIsNoted) {
         const char16_t* fault;
     } cases[] = {
         {u"h\r\n`````Fast Editing\r\n0\r\n`````Smart Editing\r\nabc\r\n`````CopyPaste Editing\r\n0",
-         u"the value of \"Smart Editing\" on line 4 is no number: abc"},
+         u"the value of \"Smart Editing\" on line 5 is no number: abc"},
         {u"h\r\n`````Fast Editing\r\n0\r\n`````CopyPaste Editing\r\n0\r\n`````Smart Editing",
          u"it is cut short: \"Smart Editing\" on line 6 has no value"},
         {u"h\r\n`````Fast Editing\r\n0\r\n`````CopyPaste Editing\r\n0\r\n`````Smart Editing\r\n",

@@ -6,6 +6,7 @@
 #include "word/docx/docx_fixture.h"
 #include "word/hosted_word.h"
 
+#include "core/unreadable_files.h"
 #include "platform/fonts.h"
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
@@ -326,17 +327,41 @@ TEST_F(FrmConverterTest, AFontsListOfAnotherCountIsRemadeWithItsProgress) {
     EXPECT_EQ(w.WinFonts.back(), u""); // a vertical font's line stays empty
 }
 
-TEST_F(FrmConverterTest, ASettingsFileEndingInAKeyLineReportsItsLine) {
-    folder.writeBytes("Tamil Fonts Converter/Settings.txt",
-                      utf16(u"head\r\n`````To Index\r\n2\r\n`````Vowel Signs"));
+// A damaged value keeps its box's default, the others are read, and the file is named with what
+// is wrong (the window's opening says it), with no box of its own.
+TEST_F(FrmConverterTest, ADamagedSettingsFileIsNamedAndItsGoodValuesRead) {
+    const struct {
+        const char* name;
+        std::u16string file;
+        Text fault;
+    } cases[] = {
+        {"ending in a key line", u"head\r\n`````To Index\r\n2\r\n`````Vowel Signs",
+         u"it is cut short: \"Vowel Signs\" on line 4 has no value"},
+        {"a value that is no number", u"head\r\n`````To Index\r\n2\r\n`````Vowel Signs\r\nyes",
+         u"the value of \"Vowel Signs\" on line 5 is no number: yes"},
+        {"cut short at a line break", u"head\r\n`````To Index\r\n2\r\n",
+         u"it is cut short: it holds 1 of its 8 settings"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetUnreadableFiles();
+        folder.writeBytes("Tamil Fonts Converter/Settings.txt", utf16(c.file));
+        frmConverter w;
+        w.load();
+        EXPECT_EQ(w.lbxTo->currentRow(), 2);
+        EXPECT_TRUE(boxes.shown.empty());
+        const std::vector<Text> noted = takeUnreadableFiles();
+        ASSERT_EQ(noted.size(), 1u);
+        EXPECT_NE(unreadableFilesMessage(noted).find(u"Settings.txt\r\n(" + c.fault + u")"), Text::npos)
+            << toUtf8(unreadableFilesMessage(noted));
+    }
+    // Saving a key without a value line reports and leaves the file as it was.
+    folder.writeBytes("Tamil Fonts Converter/Settings.txt", utf16(cases[0].file));
     frmConverter w;
     w.load();
-    EXPECT_EQ(w.lbxTo->currentRow(), 2);
-    ASSERT_FALSE(boxes.shown.empty());
-    EXPECT_NE(boxes.shown.back().text.find(u"'TFC - LdS 3'"), Text::npos);
-    // Saving that key reports too and leaves the file as it was.
     const std::string before = folder.readBytes("Tamil Fonts Converter/Settings.txt");
     w.chbVowelSigns->setChecked(true);
+    ASSERT_FALSE(boxes.shown.empty());
     EXPECT_NE(boxes.shown.back().text.find(u"'TFC - WrS'"), Text::npos);
     EXPECT_EQ(folder.readBytes("Tamil Fonts Converter/Settings.txt"), before);
 }
