@@ -42,8 +42,8 @@ Text noValueFault(TextView key, std::size_t keyLine);
 Text cutShortFault(std::size_t held, std::size_t count, TextView things = u"settings");
 // The value line after the k-th key line (counted as the reader counts them) becomes values[k].
 // Surplus keys keep their values, surplus values are not used. A key without a value line (on the
-// last line, or followed by another key line) gets none, and a value that would make a line of its
-// own or a key line is not written. The file is rewritten whole as UTF-16LE with a mark; a file
+// last line, or followed by another key line) gets none, and a value that does not fit a value
+// line (fitsValueLine) is not written. The file is rewritten whole as UTF-16LE with a mark; a file
 // that cannot be read is left as it is.
 void WriteMarkedValues(TextView path, const std::vector<Text>& values);
 
@@ -73,7 +73,8 @@ Text readSettingsDataText(TextView path);
 // Whether the key line at `keyLine` has a value line a writer may replace: a next line that is
 // no key line.
 bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine);
-// Whether a value can stand on a value line without adding a line or a key line.
+// Whether a value can stand on a value line without adding a line (no LF, alone or in CR LF) or a
+// key line, and holds only characters a text file holds (as its reader reads it: isTextContent).
 bool fitsValueLine(TextView value);
 
 // A keyed settings file for owners that ask for keys by name: read once, looked up, changed and

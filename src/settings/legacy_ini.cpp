@@ -90,7 +90,11 @@ bool readLegacyLines(TextView path, std::vector<Text>& lines) {
 }
 
 bool writeLegacyLines(TextView path, const std::vector<Text>& lines) {
-    return writeTextFile(path, join(lines, u"\r\n"), EncodingUtf8);
+    // A file saved with a byte-order mark (U+FEFF at the head of its first line) keeps it.
+    std::string head;
+    const bool marked =
+        readDataFileBytes(path, DataFileSizeLimit, head).empty() && head.starts_with("\xEF\xBB\xBF");
+    return writeTextFile(path, join(lines, u"\r\n"), marked ? EncodingUtf8Bom : EncodingUtf8);
 }
 
 } // namespace kv

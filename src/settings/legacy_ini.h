@@ -41,7 +41,8 @@ bool replacePreferenceLine(std::vector<Text>& lines, TextView newLine);
 // file is read: a file that is no UTF-8 is Windows-1252); the reader reports a failure "RFF".
 // False when unreadable.
 bool readLegacyLines(TextView path, std::vector<Text>& lines);
-// Writes lines joined with CR LF; false on failure (reported by the writer).
+// Writes lines joined with CR LF, in UTF-8 with the byte-order mark the file has, or without one;
+// false on failure (reported by the writer).
 bool writeLegacyLines(TextView path, const std::vector<Text>& lines);
 
 } // namespace kv

@@ -99,6 +99,9 @@ TEST_F(KeyedSettingsTest, WritersNeverRemoveOrDuplicateAKeyLine) {
         // A value that would be a key line or more than one line is not written.
         {"value looks like a key", F, {u"`````C", u"8"}, u"header\r\n`````A\r\n1\r\n`````B\r\n8"},
         {"value holds a line break", F, {u"7", u"8\r\n`````C"}, u"header\r\n`````A\r\n7\r\n`````B\r\n2"},
+        // Nor one its reader would refuse the file for, or read as two lines.
+        {"value holds a NUL", F, {u"7", Text(u"8") + char16_t(0)}, u"header\r\n`````A\r\n7\r\n`````B\r\n2"},
+        {"value holds an LF", F, {u"7\n`````C", u"8"}, u"header\r\n`````A\r\n1\r\n`````B\r\n8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,6 +301,9 @@ TEST_F(KeyedSettingsTest, NamedKeysTheirValuesAndTheirFailures) {
     EXPECT_TRUE(failsWith(failure_no::SubscriptOutOfRange, [&] { file.put(u"Next", u"7"); }));
     EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"7\r\n8"); }));
     EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"`````C"); }));
+    EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"7\n8"); }));
+    EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", Text(u"7") + char16_t(0)); }));
+    EXPECT_TRUE(failsWith(failure_no::InvalidCall, [&] { file.put(u"A", u"7\u0007"); }));
     EXPECT_EQ(file.lines(), before);
     EXPECT_TRUE(file.put(u"A", u"7"));
     EXPECT_TRUE(file.put(u"Empty", u""));

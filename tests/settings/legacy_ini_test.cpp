@@ -65,6 +65,23 @@ TEST(LegacyIniTest, RewriteKeepsTheTextOfAFileThatIsNoUtf8) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// Saved by an editor with a byte-order mark (U+FEFF heads its first line): a rewrite keeps it, and
+// the first line's key is found as it is without one.
+TEST(LegacyIniTest, RewriteKeepsTheByteOrderMark) {
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    folder.writeBytes("ko-settings.ini", "\xEF\xBB\xBF"
+                                         "ExcludeH=0\r\nClassic=1");
+    std::vector<Text> lines;
+    ASSERT_TRUE(readLegacyLines(folder.rizuPath("ko-settings.ini"), lines));
+    EXPECT_EQ(iniValueOf(lines, u"ExcludeH", u"d"), u"0");
+    ASSERT_TRUE(replaceIniLine(lines, u"ExcludeH", u"1"));
+    ASSERT_TRUE(writeLegacyLines(folder.rizuPath("ko-settings.ini"), lines));
+    EXPECT_EQ(folder.readBytes("ko-settings.ini"), "\xEF\xBB\xBF"
+                                                   "ExcludeH=1\r\nClassic=1");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST(ListSearchTest, FindsIgnoringCase) {
     const std::vector<Text> items = {u"Times", u"Arial", u"arial black", u"\u00C9lan", u"\u0411\u0443\u043A"};
     EXPECT_EQ(findItemPrefix(items, u"ari"), 1);
