@@ -41,6 +41,7 @@
 #          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/support/private_xvfb.sh
 
 words=1000
 delay=5
@@ -180,13 +181,9 @@ take_a_slot() {
 now() { $py -c 'import time; print(f"{time.monotonic():.6f}")'; }
 
 start_display() {
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  pids+=($!)
-  local display
-  read -r -t 60 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
-  exec {fd}<&-
-  export DISPLAY=:$display
+  start_private_xvfb "$dir" -nolisten tcp -screen 0 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
+  pids+=("$xvfb_pid")
+  export DISPLAY=$xvfb_display
   if [[ -n $wm ]]; then
     # Openbox's own configuration binds Print (to a screenshot program), which chooses the LFK here.
     mkdir -p "$dir/home/.config/openbox"

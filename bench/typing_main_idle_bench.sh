@@ -13,6 +13,7 @@
 #   --strace also counts the system calls of the watched seconds (strace -c -f).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tests/support/private_xvfb.sh
 
 tool=build/tools/typing-main
 seconds=20
@@ -53,10 +54,9 @@ chmod 700 "$work/run"
 cp "$tool" "$work/prog/tools/typing-main"
 cp -r data/Rizu "$work/prog/Rizu"
 
-exec {fd}<> <(:)
-Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; exit 1; }
+start_private_xvfb "$work" -nolisten tcp -screen 0 1280x1024x24 || { echo "Xvfb did not start" >&2; exit 1; }
+xvfb=$xvfb_pid
+display=${xvfb_display#:}
 
 if ((desktop)); then
   command -v openbox >/dev/null && command -v xterm >/dev/null ||

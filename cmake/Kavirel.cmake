@@ -69,6 +69,14 @@ function(kavirel_discovered_test_labels target)
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
 endfunction()
 
+# Runs alone the tests discovered in TARGET whose names match REGEX: those that load the whole machine
+# on purpose (the rest of the executable's tests run beside others). Call it after gtest_discover_tests.
+function(kavirel_discovered_tests_run_alone target regex)
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${target}_run_alone.cmake)
+  file(WRITE ${script} "foreach(t IN LISTS ${target}_TESTS)\n  if(t MATCHES \"${regex}\")\n    set_tests_properties(\"\${t}\" PROPERTIES RUN_SERIAL TRUE)\n  endif()\nendforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+endfunction()
+
 # Folders whose libraries may link Qt: windows (ui/), Qt backends (qt/), the control kinds, the program
 # entry, and the tests, tools and benchmarks. Paths are relative to the source tree.
 set(KAVIREL_QT_FOLDERS "(^|/)(ui|qt)(/|$)|^src/(widgets|winkit|app)(/|$)|^(tests|tools|bench)(/|$)")

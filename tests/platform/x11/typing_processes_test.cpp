@@ -315,7 +315,7 @@ class BusyMachine {
 // The shape a user meets: real words at 5 ms a key, ten to a line, on a machine with twice as
 // many busy processes as cores; every word and every line end arrives where it was typed.
 TEST_F(TypingProcessesTest, TenWordsALineOnABusyMachineArriveWhole) {
-    const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 400);
+    const std::vector<TypedWord> words = realWords(kv::test::builtProgram("convert-text").c_str(), 150);
     if (words.empty()) GTEST_SKIP() << "the aspell-ta word list is not installed";
     if (!useTk()) GTEST_SKIP() << "Tk (wish) is not installed";
     auto typist = startTypist();

@@ -27,13 +27,32 @@ extern char** environ;
 
 namespace kv::test::x11 {
 
-XvfbServer::XvfbServer() {
+namespace {
+
+// Display numbers are looked for from here up: never :0 or the low numbers a desktop, xvfb-run (:99)
+// or a server started with -displayfd (the lowest free one) takes. Each test process starts at a
+// place of its own in the range, so that tests started together rarely try the same number.
+constexpr int FirstDisplay = 200;
+constexpr int DisplaySpread = 800;
+constexpr int DisplaysTried = 64;
+
+bool displayLooksTaken(int number) {
+    const std::string n = std::to_string(number);
+    return access(("/tmp/.X" + n + "-lock").c_str(), F_OK) == 0 ||
+           access(("/tmp/.X11-unix/X" + n).c_str(), F_OK) == 0;
+}
+
+// Xvfb on display `number`: its process id once it is ready for clients, -1 when it ended without
+// (another server took the number first: the lock file decides, so two can never share one), -2
+// when it could not be started at all.
+int startXvfb(int number) {
     int fds[2];
-    if (pipe(fds) != 0) return;
-    // Xvfb writes the display number it chose to the descriptor and a line break after it.
+    if (pipe(fds) != 0) return -1;
+    // Xvfb writes the display number to the descriptor, and a line break after it, when it is ready.
+    const std::string display = ":" + std::to_string(number);
     const std::string fd = std::to_string(fds[1]);
-    const char* args[] = {"Xvfb",    "-displayfd", fd.c_str(),    "-nolisten", "tcp",
-                          "-screen", "0",          "1024x768x24", nullptr};
+    const char* args[] = {"Xvfb", display.c_str(), "-displayfd", fd.c_str(),    "-nolisten",
+                          "tcp",  "-screen",       "0",          "1024x768x24", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -47,18 +66,39 @@ XvfbServer::XvfbServer() {
     close(fds[1]);
     if (spawned != 0) {
         close(fds[0]);
-        return;
+        return -2;
     }
-    pid_ = pid;
-    std::string number;
+    std::string said;
     pollfd p{fds[0], POLLIN, 0};
     char ch = 0;
     // As long as it takes (a loaded machine can take tens of seconds): a server that fails closes
     // the descriptor, and the test's own time limit ends a server that never answers.
     while (poll(&p, 1, -1) > 0 && read(fds[0], &ch, 1) == 1 && ch != '\n')
-        number += ch;
+        said += ch;
     close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
+    if (said == std::to_string(number)) return pid;
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+} // namespace
+
+XvfbServer::XvfbServer() {
+    const int start = int(getpid() % DisplaySpread);
+    for (int i = 0, tried = 0; i < DisplaySpread && tried < DisplaysTried; ++i) {
+        const int number = FirstDisplay + (start + i) % DisplaySpread;
+        if (displayLooksTaken(number)) continue;
+        ++tried;
+        const int pid = startXvfb(number);
+        if (pid == -2) return;
+        if (pid > 0) {
+            pid_ = pid;
+            display_ = ":" + std::to_string(number);
+            return;
+        }
+    }
 }
 
 XvfbServer::~XvfbServer() {

@@ -1,7 +1,7 @@
-// A private X server for tests and benchmarks (Xvfb on a display number it picks itself, never the
-// user's display), an application of our own on it (a window whose text grows with the characters
-// its key presses type), and a user who presses keys and clicks through XTest on a connection of
-// their own.
+// A private X server for tests and benchmarks (Xvfb on a free display number from :200 up, never the
+// user's display or :0, so that tests run side by side), an application of our own on it (a window
+// whose text grows with the characters its key presses type), and a user who presses keys and
+// clicks through XTest on a connection of their own.
 #pragma once
 
 #include "platform/x11/x11_desktop.h"
@@ -18,7 +18,7 @@ namespace kv::test::x11 {
 
 class XvfbServer {
   public:
-    // Starts Xvfb; display() is empty when it could not start.
+    // Starts Xvfb on a display of its own; display() is empty when it could not start.
     XvfbServer();
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;

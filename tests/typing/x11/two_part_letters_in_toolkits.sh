@@ -14,6 +14,7 @@ set -Eeuo pipefail
 trap 'echo "$0: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here/../../.."
+source tests/support/private_xvfb.sh
 
 build=build
 apps="gtk tk"
@@ -53,17 +54,14 @@ trap cleanup EXIT
 wrong=0
 # The program reads the data folder one up from its own folder: a copy for each run.
 run() {
-  local app=$1 dir=$work/$1 fd display
+  local app=$1 dir=$work/$1
   mkdir -p "$dir/prog/tools" "$dir/home" "$dir/run"
   chmod 700 "$dir/run"
   cp "$build/tools/typing-main" "$dir/prog/tools/"
   cp -r data/Rizu "$dir/prog/Rizu"
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -nolisten tcp -screen 0 1280x1024x24 >/dev/null 2>&1 &
-  pids+=($!)
-  read -r -t 60 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
-  exec {fd}<&-
-  export DISPLAY=:$display
+  start_private_xvfb "$dir" -nolisten tcp -screen 0 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
+  pids+=("$xvfb_pid")
+  export DISPLAY=$xvfb_display
   local out=$dir/out.txt
   if [[ $app == gtk ]]; then
     /usr/bin/python3 "$here/gtk_text_view.py" letters-target "$out" >"$dir/client.txt" 2>&1 &
