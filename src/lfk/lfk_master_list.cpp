@@ -255,8 +255,9 @@ void LfkMasterList::LoadLfkList(TextView name) {
         auto loadLine = [&](int j, bool hidden) {
             const ListLine line = parseListLine(file.lines[static_cast<std::size_t>(j)]);
             const int found = findItemExact(lbxAfresh, line.key);
+            // The dropped lines' rows go at once after the last line: a row dropped at a time
+            // would lay out every row again each time.
             if (found < 0) {
-                flx1.setRows(flx1.Rows() - 1);
                 lbxAbsent.push_back(line.key);
                 dropped = true;
                 return;
@@ -284,6 +285,7 @@ void LfkMasterList::LoadLfkList(TextView name) {
             loadLine(j, false);
         for (int j = file.count; j < lineCount; ++j)
             loadLine(j, true);
+        flx1.setRows(r + 1);
 
         if (!lbxAfresh.empty()) {
             flx1.setRows(flx1.Rows() + static_cast<int>(lbxAfresh.size()));
@@ -349,9 +351,8 @@ void LfkMasterList::loadListOverRows(TextView name) {
         auto loadLine = [&](int j, bool hidden) {
             const ListLine line = parseListLine(file.lines[static_cast<std::size_t>(j)]);
             // A key that names no possible map file (or a path) is dropped like an absent one.
+            // Its row goes with the others dropped, at once after the last line.
             if (containsIgnoringCase(lbxAbsent, line.key) || !isListableLfkKey(line.key)) {
-                flx1.setRows(flx1.Rows() - 1);
-                freshFrom = std::min(freshFrom, flx1.Rows());
                 dropped = true;
                 return;
             }
@@ -370,9 +371,10 @@ void LfkMasterList::loadListOverRows(TextView name) {
             loadLine(j, false);
         for (int j = file.count; j < lineCount; ++j)
             loadLine(j, true);
+        flx1.setRows(r + 1);
+        freshFrom = std::min(freshFrom, r + 1);
 
         // The LFKs the first load found new, unless this list already names them.
-        r = flx1.Rows() - 1;
         for (const Text& key : lbxAfresh) {
             if (containsIgnoringCase(loaded, key)) continue;
             flx1.setRows(flx1.Rows() + 1);
