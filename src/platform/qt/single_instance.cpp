@@ -74,7 +74,8 @@ bool peerIsThisUser(int fd) {
            peer.uid == ::getuid();
 }
 
-// A connected socket to the server at `path`, or -1 when none answers in time.
+// A connected socket to the server at `path`, or -1 when none answers in time. An abstract name may
+// be another user's, whose full backlog is no sign of this user's busy server: it is not waited for.
 int connectTo(const QByteArray& path, int timeoutMs) {
     sockaddr_un address;
     socklen_t length = 0;
@@ -86,7 +87,7 @@ int connectTo(const QByteArray& path, int timeoutMs) {
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
         if (errno == EINTR) continue;
         // A full backlog: the server is there but busy; try again until the deadline.
-        if (errno == EAGAIN && std::chrono::steady_clock::now() < deadline) {
+        if (errno == EAGAIN && !isAbstract(path) && std::chrono::steady_clock::now() < deadline) {
             ::usleep(5000);
             continue;
         }
@@ -116,19 +117,19 @@ int connectToOwn(const QByteArray& path, int timeoutMs) {
 }
 
 // Who holds an abstract name that could not be bound: this user's server, which listens right
-// after it binds, or another user (listening or not).
+// after it binds (asked again a few times, briefly), or another user (listening or not), who must
+// not hold up the start.
 bool heldByThisUser(const QByteArray& path) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
-    for (;;) {
-        const int fd = connectTo(path, 250);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt > 0) ::usleep(5000);
+        const int fd = connectTo(path, 0);
         if (fd >= 0) {
             const bool own = peerIsThisUser(fd);
             ::close(fd);
             return own;
         }
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        ::usleep(10000);
     }
+    return false;
 }
 
 bool isDigits(QStringView s) {
@@ -180,6 +181,55 @@ QString canonicalDisplay(QString display) {
     return host + QLatin1Char(':') + number;
 }
 
+// Text fit for a file name: anything but ASCII letters, digits, "-" and "." becomes "_".
+QString fileNamePart(QString text) {
+    for (QChar& c : text)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.'))
+            c = QLatin1Char('_');
+    return text;
+}
+
+// A folder only this user may use: made when missing (mode 0700), a real folder of this user's with
+// no rights for anyone else; empty otherwise.
+QString privateFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST) return {};
+    struct stat info {};
+    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
+        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        return {};
+    return folder;
+}
+
+// Where the temporary folder's is another user's: a folder of this user's own in the user's cache
+// folder, which no other user can write to. A home shared by several hosts gives each its own name.
+QString homeServerName(const QString& display) {
+    QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+    if (!cache.startsWith(QLatin1Char('/'))) {
+        const QString home = qEnvironmentVariable("HOME");
+        if (!home.startsWith(QLatin1Char('/'))) return {};
+        cache = QDir::cleanPath(home) + QStringLiteral("/.cache");
+    }
+    cache = QDir::cleanPath(cache);
+    const QByteArray cachePath = QFile::encodeName(cache);
+    if (::mkdir(cachePath.constData(), S_IRWXU) != 0 && errno != EEXIST) return {};
+    // The folder above ours must be this user's and closed to others' writes, or ours could be
+    // moved away and another put in its place.
+    struct stat above {};
+    if (::stat(cachePath.constData(), &above) != 0 || !S_ISDIR(above.st_mode) || above.st_uid != ::getuid() ||
+        (above.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return {};
+    const QString folder = privateFolder(cache + QStringLiteral("/kavirel"));
+    if (folder.isEmpty()) return {};
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0) return {};
+    const QString name = folder + QStringLiteral("/Korvel++-") + fileNamePart(QString::fromLocal8Bit(host)) +
+                         QLatin1Char('-') + display;
+    // A socket's path has a length limit.
+    if (std::size_t(QFile::encodeName(name).size()) >= sizeof(sockaddr_un::sun_path)) return {};
+    return name;
+}
+
 // The display the program shows on, as part of a file name.
 QString displayPart() {
     QString display = qEnvironmentVariable("DISPLAY");
@@ -188,10 +238,7 @@ QString displayPart() {
     else
         display = canonicalDisplay(display);
     if (display.isEmpty()) return QStringLiteral("none");
-    for (QChar& c : display)
-        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.'))
-            c = QLatin1Char('_');
-    return display;
+    return fileNamePart(display);
 }
 
 } // namespace
@@ -219,23 +266,19 @@ struct SingleInstance::Server {
 QString SingleInstance::runtimeFolder() {
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (runtime.startsWith(QLatin1Char('/'))) return QDir::cleanPath(runtime);
-    const QString folder = QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/kavirel-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), S_IRWXU) != 0 && errno != EEXIST) return {};
     // Whoever made the folder owns what is in it: it must be ours, a real folder, closed to others.
-    struct stat info {};
-    if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-        (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        return {};
-    return folder;
+    return privateFolder(QDir::cleanPath(QDir::tempPath()) + QStringLiteral("/kavirel-%1").arg(::getuid()));
 }
 
 QString SingleInstance::defaultServerName() {
+    const QString display = displayPart();
     const QString folder = runtimeFolder();
-    // No folder to trust (another user made the temporary one first): an abstract socket, which no
-    // file mode guards; the peer of every connection is checked instead.
-    if (folder.isEmpty()) return QStringLiteral("@kavirel-%1-Korvel++-").arg(::getuid()) + displayPart();
-    return folder + QStringLiteral("/Kavirel-Korvel++-") + displayPart();
+    if (!folder.isEmpty()) return folder + QStringLiteral("/Kavirel-Korvel++-") + display;
+    // Another user made the temporary folder first: a folder of the user's own in the home.
+    if (const QString name = homeServerName(display); !name.isEmpty()) return name;
+    // No folder to trust at all: an abstract socket, which no file mode guards; the peer of every
+    // connection is checked instead.
+    return QStringLiteral("@kavirel-%1-Korvel++-").arg(::getuid()) + display;
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)

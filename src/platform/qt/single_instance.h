@@ -24,10 +24,12 @@ class SingleInstance : public QObject {
     static constexpr const char* TypingMainWindowRequest = "typing-main-window\n";
 
     // The program's server name for this user and display (every name of one display gives one
-    // name): a socket path in runtimeFolder(), or where there is no folder only this user can write
-    // to an abstract socket named after the user ("@kavirel-<uid>-..."). Anyone on the host may bind
-    // an abstract name: one another user holds is passed over for the next ("...-1", "...-2"), and
-    // only a server of this user is handed over to.
+    // name): a socket path in runtimeFolder(); where another user made that folder first, in a
+    // folder of the user's own under the user's cache folder ($XDG_CACHE_HOME or ~/.cache:
+    // "kavirel/Korvel++-<host>-<display>"), which nobody else can take; only where neither can be
+    // had an abstract socket named after the user ("@kavirel-<uid>-..."). Anyone on the host may
+    // bind an abstract name: one another user holds is passed over for the next ("...-1", "...-2")
+    // without waiting on it, and only a server of this user is handed over to.
     static QString defaultServerName();
     // $XDG_RUNTIME_DIR, or where that is unset a folder of this user's own (mode 0700) in the
     // temporary folder, made when missing; empty when it is another's or others may write to it.

@@ -17,6 +17,8 @@
 #include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -75,35 +77,53 @@ bool sendRestoreRequest(const QString& name) {
     return sent;
 }
 
-// A process of another user ("nobody") that holds a socket name for the test's length, listening
-// on it or only bound to it.
-class AnotherUsersName {
+// A process of another user ("nobody") that holds socket names for the test's length, listening on
+// them (with their backlog full, where asked: every connection the backlog takes made and left
+// waiting) or only bound to them.
+class AnotherUsersNames {
   public:
-    AnotherUsersName(const QString& name, bool listening) {
+    enum class Hold { Listening, ListeningFull, OnlyBound };
+    AnotherUsersNames(const std::vector<QString>& names, Hold hold) {
         int ready[2], stop[2];
         if (::pipe(ready) != 0 || ::pipe(stop) != 0) return;
         child_ = ::fork();
         if (child_ == 0) {
             ::close(ready[0]);
             ::close(stop[1]);
-            sockaddr_un address;
-            socklen_t length = 0;
-            socketAddress(name, address, length);
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            const bool held = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0 && fd >= 0 &&
-                              ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
-                              (!listening || ::listen(fd, 16) == 0);
+            bool held = ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+            std::vector<int> servers;
+            for (const QString& name : names) {
+                sockaddr_un address;
+                socklen_t length = 0;
+                socketAddress(name, address, length);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                held = held && fd >= 0 &&
+                       ::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0 &&
+                       (hold == Hold::OnlyBound || ::listen(fd, 2) == 0);
+                servers.push_back(fd);
+                if (hold != Hold::ListeningFull) continue;
+                for (int waiting = 0; held && waiting < 64; ++waiting) {
+                    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                    if (::connect(client, reinterpret_cast<const sockaddr*>(&address), length) != 0) {
+                        ::close(client);
+                        held = errno == EAGAIN;
+                        break;
+                    }
+                }
+            }
             const char said = held ? '1' : '0';
             if (::write(ready[1], &said, 1) != 1) ::_exit(100);
             char end = 0;
             while (::read(stop[0], &end, 1) < 0 && errno == EINTR) {
             }
-            // How many requests came to it: connections that sent anything.
+            // How many requests came to them: connections that sent anything.
             int came = 0;
-            for (int client; listening && (client = ::accept(fd, nullptr, nullptr)) >= 0; ::close(client)) {
-                char data[64];
-                if (::recv(client, data, sizeof data, MSG_DONTWAIT) > 0) ++came;
-            }
+            for (int fd : servers)
+                for (int client; hold != Hold::OnlyBound && (client = ::accept(fd, nullptr, nullptr)) >= 0;
+                     ::close(client)) {
+                    char data[64];
+                    if (::recv(client, data, sizeof data, MSG_DONTWAIT) > 0) ++came;
+                }
             ::_exit(came);
         }
         ::close(ready[1]);
@@ -113,9 +133,9 @@ class AnotherUsersName {
         held_ = child_ > 0 && ::read(ready[0], &said, 1) == 1 && said == '1';
         ::close(ready[0]);
     }
-    ~AnotherUsersName() { end(); }
+    ~AnotherUsersNames() { end(); }
     bool held() const { return held_; }
-    // Lets the name go: how many requests it was sent (-1 when the process did not end normally).
+    // Lets the names go: how many requests they were sent (-1 when the process did not end normally).
     int end() {
         if (child_ <= 0) return -1;
         ::close(stop_);
@@ -159,15 +179,18 @@ TEST(SingleInstanceDisplayTest, EveryNameOfOneDisplayFindsTheInstanceRunningTher
 }
 
 // Without a runtime folder, a fallback folder that another user made first is not used, and the
-// check does not go off: the instance listens on a name of this user's own elsewhere. Also where
-// that user holds the fallback name first (listening on it, or only bound to it): the instance runs
-// under a name of its own, a second start finds it there, and the other user's process hears of
-// neither.
+// check does not go off: the instance listens in a folder of the user's own in the home, whatever
+// names that user holds (the abstract ones the program once fell back on, listening with their
+// backlog full or only bound); a second start finds it there, and the other user's processes hear
+// of neither. Only without a home to use does the instance take an abstract name: where that user
+// holds it first, a name of its own after it.
 TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) {
-    QTemporaryDir temp;
+    QTemporaryDir temp, home;
     ScopedEnvironment env;
     env.unset("XDG_RUNTIME_DIR");
+    env.unset("XDG_CACHE_HOME");
     env.set("TMPDIR", QFile::encodeName(temp.path()));
+    env.set("HOME", QFile::encodeName(home.path()));
     env.set("DISPLAY", ":7");
     const QByteArray taken = QFile::encodeName(temp.path() + QStringLiteral("/kavirel-%1").arg(::getuid()));
     ASSERT_EQ(::mkdir(taken.constData(), 0777), 0);
@@ -177,16 +200,36 @@ TEST(SingleInstanceDisplayTest, AFallbackFolderAnotherUserMadeLeavesTheCheckOn) 
     if (asAnotherUser) {
         ASSERT_EQ(::chown(taken.constData(), Nobody, Nobody), 0);
     }
-    const QString name = SingleInstance::defaultServerName();
-    ASSERT_FALSE(name.isEmpty());
-    EXPECT_FALSE(name.startsWith(QFile::decodeName(taken))) << name.toStdString();
+    const QString abstract = QStringLiteral("@kavirel-%1-Korvel++-_7").arg(::getuid());
+    std::vector<QString> abstractNames{abstract};
+    for (int i = 1; i < 8; ++i)
+        abstractNames.push_back(abstract + QStringLiteral("-%1").arg(i));
 
-    enum class Other { Away, Listening, OnlyBound };
-    for (const Other held : {Other::Away, Other::Listening, Other::OnlyBound}) {
-        SCOPED_TRACE(int(held));
-        std::optional<AnotherUsersName> other;
-        if (held != Other::Away && asAnotherUser) {
-            other.emplace(name, held == Other::Listening);
+    using Hold = AnotherUsersNames::Hold;
+    struct Case {
+        bool homeUsable;
+        std::optional<Hold> held;
+    };
+    for (const Case c :
+         {Case{true, std::nullopt}, Case{true, Hold::ListeningFull}, Case{true, Hold::OnlyBound},
+          Case{false, std::nullopt}, Case{false, Hold::Listening}, Case{false, Hold::OnlyBound}}) {
+        SCOPED_TRACE(std::to_string(c.homeUsable) + " " + std::to_string(c.held ? int(*c.held) : -1));
+        if (c.homeUsable)
+            env.set("HOME", QFile::encodeName(home.path()));
+        else
+            env.unset("HOME");
+        const QString name = SingleInstance::defaultServerName();
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_FALSE(name.startsWith(QFile::decodeName(taken))) << name.toStdString();
+        if (c.homeUsable)
+            EXPECT_TRUE(name.startsWith(home.path() + QStringLiteral("/.cache/kavirel/")))
+                << name.toStdString();
+        else
+            EXPECT_EQ(name, abstract);
+        std::optional<AnotherUsersNames> other;
+        if (c.held && asAnotherUser) {
+            // With a home, every abstract name; without, the first, which the instance passes over.
+            other.emplace(c.homeUsable ? abstractNames : std::vector<QString>{abstract}, *c.held);
             ASSERT_TRUE(other->held());
             EXPECT_EQ(secondStartOn(":7"), 1);
         }

@@ -352,10 +352,13 @@ TEST(SingleInstanceTest, NoRunningInstanceMeansNoHandOver) {
 }
 
 // The socket lives in the user's runtime folder, one per display; without a runtime folder in a
-// folder of the user's own under the temporary folder, never in one another user made.
+// folder of the user's own under the temporary folder, never in one another user made: then in one
+// under the user's cache folder.
 TEST(SingleInstanceTest, TheSocketIsTheUsersAndTheDisplays) {
-    QTemporaryDir runtime, temp;
+    QTemporaryDir runtime, temp, home;
     ScopedEnvironment env;
+    env.set("HOME", QFile::encodeName(home.path()));
+    env.unset("XDG_CACHE_HOME");
     env.set("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     env.set("DISPLAY", ":5");
     const QString name = platform::SingleInstance::defaultServerName();
@@ -381,6 +384,12 @@ TEST(SingleInstanceTest, TheSocketIsTheUsersAndTheDisplays) {
 
     // A folder others may write to is no one's own: the name is no file in it.
     ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0777), 0);
+    const QString cache = home.path() + QStringLiteral("/.cache/kavirel");
+    EXPECT_TRUE(platform::SingleInstance::defaultServerName().startsWith(cache + QLatin1Char('/')));
+    ASSERT_EQ(::stat(QFile::encodeName(cache).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    // Nor is a cache folder open to others: with no folder of its own, an abstract name.
+    ASSERT_EQ(::chmod(QFile::encodeName(cache).constData(), 0755), 0);
     EXPECT_TRUE(platform::SingleInstance::defaultServerName().startsWith(QLatin1Char('@')));
     EXPECT_FALSE(platform::SingleInstance(QString()).handOverToRunning(200));
 }
