@@ -937,7 +937,10 @@ void BelovedMirel::Form_Unload(bool& cancel) {
     const OneNoticeForWriteFailures writes;
     const bool done = reportOnFailure(u"dt-unld", [&] {
         if (!exitCalledFromTray) {
-            const long closeButton = GetGeneralSetting(GeneralSetting::CloseButtonClick);
+            long closeButton = GetGeneralSetting(GeneralSetting::CloseButtonClick);
+            // "Always minimize to tray" with no tray would leave no window that offers Exit: the
+            // close button asks again.
+            if (closeButton == 1 && !trayIcons().hasAppIcon()) closeButton = 2;
             if (closeButton == 1) {
                 cancel = true;
                 hideToTray();

@@ -460,6 +460,24 @@ TEST_F(BelovedMirelTest, WithoutATrayIconMinimizeToTrayAndTheStartUpChoicesMinim
     EXPECT_FALSE(notice.contains(QStringLiteral("clicking it's tray icon")));
 }
 
+// "Always minimize to tray" chosen where no tray is: the close button still asks, and its Exit ends
+// the program.
+TEST_F(BelovedMirelTest, WithoutATrayTheCloseButtonAsksEvenWhereAlwaysMinimizeWasChosen) {
+    ScopedService<platform::TrayService> noTray{platform::setTrayService, nullptr};
+    writeShippedSettingsWith({{u"CloseButton Click", u"1"}, {u"Minimized Notice", u"0"}});
+    BelovedMirel& w = forms::instance<BelovedMirel>();
+    ASSERT_FALSE(trayIcons().hasAppIcon());
+    w.show();
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(1); }; // "Minimize to Tray"
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isMinimized());
+    EXPECT_FALSE(w.closingProcessStarted);
+    prompt.answer = [](frmGenInfo& p) { p.cmdAction_Click(0); }; // "Exit"
+    w.close();
+    EXPECT_EQ(prompt.shown, 2);
+    EXPECT_TRUE(w.closingProcessStarted);
+}
+
 TEST_F(BelovedMirelTest, ExitSavesTheGridStateFirstAndUnloadsEveryOtherWindow) {
     writeShippedSettingsWith({{u"CloseButton Click", u"2"}});
     BelovedMirel& w = forms::instance<BelovedMirel>();
