@@ -51,14 +51,16 @@ constexpr const char* KeptLog = "callgrind.log";
 constexpr const char* TypingMainWindowClass = "FIRST_FRAME_OF=kv::typing::BelovedMirel";
 
 // The environment the measured programs start with: this process's own, plus the plugin and a
-// private temporary folder (the program's single-instance socket lives there, away from a running
-// copy).
+// private temporary folder, without the runtime folder: the program's single-instance socket then
+// lives in the temporary folder, where no running copy is found (a start that hands over to one
+// ends at once, and would be timed as a start).
 std::vector<std::string> childEnvironment(const fs::path& tempDir) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string entry(*e);
         if (entry.rfind("QT_PLUGIN_PATH=", 0) != 0 && entry.rfind("QT_QPA_GENERIC_PLUGINS=", 0) != 0 &&
-            entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("FIRST_FRAME_OF=", 0) != 0)
+            entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("FIRST_FRAME_OF=", 0) != 0 &&
+            entry.rfind("XDG_RUNTIME_DIR=", 0) != 0)
             env.push_back(entry);
     }
     env.push_back("QT_PLUGIN_PATH=" + (kv::test::buildDir() / "bench" / "plugins").string());
