@@ -630,9 +630,10 @@ int run(int argc, char** argv) {
 
     int fd = STDIN_FILENO;
     if (file && (fd = ::open(file->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
-        std::fprintf(stderr, "convert-text: cannot read %s\n", file->c_str());
+        std::fprintf(stderr, "convert-text: cannot read %s: %s\n", file->c_str(), std::strerror(errno));
         return 1;
     }
+    errno = 0;
     Input input(fd);
     bool read = true, written = true;
     const std::string refused = input.settleEncoding(read);
@@ -650,9 +651,12 @@ int run(int argc, char** argv) {
             written = convertByButton(input, mode, togglerText, read);
         }
     }
+    // The failed read's error, where one set it (a folder given as the file: "Is a directory").
+    const int readError = read ? 0 : errno;
     if (file) ::close(fd);
     if (!read) {
-        std::fprintf(stderr, "convert-text: cannot read %s\n", file ? file->c_str() : "standard input");
+        std::fprintf(stderr, "convert-text: cannot read %s%s%s\n", file ? file->c_str() : "standard input",
+                     readError ? ": " : "", readError ? std::strerror(readError) : "");
         return 1;
     }
     if (writeError) {

@@ -7,6 +7,7 @@
 import argparse
 import random
 import subprocess
+import sys
 import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
@@ -73,7 +74,11 @@ if __name__ == "__main__":
     checks.add_parser("fuzz").add_argument("count", nargs="?", type=int, default=5000, metavar="COUNT")
     checks.add_parser("words").add_argument("file", metavar="FILE")
     args = parser.parse_args()
-    if args.what == "fuzz":
-        fuzz(args.build, args.count)
-    else:
-        words(args.build, args.file)
+    try:
+        if args.what == "fuzz":
+            fuzz(args.build, args.count)
+        else:
+            words(args.build, args.file)
+    except OSError as e:
+        # A file or a tool of the build that is not there: named with why, not a traceback.
+        sys.exit(f"check.py: {e.filename}: {e.strerror}")

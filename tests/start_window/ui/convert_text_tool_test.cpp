@@ -207,10 +207,25 @@ TEST(ConvertTextTool, BadArgumentsFailClearly) {
     int code = 0;
     runTool({"to-klingon"}, "", &code);
     EXPECT_NE(code, 0);
-    runTool({"to-tamil", "/nonexistent/file.txt"}, "", &code);
-    EXPECT_NE(code, 0);
     runTool({"to-tamil", "--toggler"}, "", &code);
     EXPECT_NE(code, 0);
+}
+
+// A file that cannot be read is named with the reason, and nothing is written.
+TEST(ConvertTextTool, AnInputThatCannotBeReadIsNamedWithWhy) {
+    test::TempProgramFolder folder;
+    const struct {
+        std::string file, reason;
+    } cases[] = {{(folder.root() / "missing.txt").string(), "No such file or directory"},
+                 {folder.root().string(), "Is a directory"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        int code = 0;
+        QByteArray errors;
+        EXPECT_TRUE(runTool({"to-tamil", QString::fromStdString(c.file)}, "", &code, &errors).isEmpty());
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(errors.toStdString(), "convert-text: cannot read " + c.file + ": " + c.reason + "\n");
+    }
 }
 
 TEST(ConvertTextTool, AnUnreadableTableEndsWithItsReason) {
