@@ -22,6 +22,7 @@ while (($#)); do
     --tool) tool=$2; shift 2 ;;
     --vs) other=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
+    -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "usage: $0 [--tool PATH] [--vs OTHER_TOOL] [--runs N]" >&2; exit 2 ;;
   esac
 done

@@ -12,6 +12,7 @@ while (($#)); do
   case $1 in
     --bench) bench=$2; shift 2 ;;
     --times) times=$2; shift 2 ;;
+    -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "usage: $0 [--bench PATH] [--times N]" >&2; exit 2 ;;
   esac
 done

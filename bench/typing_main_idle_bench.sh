@@ -29,6 +29,7 @@ while (($#)); do
     --strace) trace=1; shift ;;
     --desktop) desktop=1; shift ;;
     --typing-on) typing_on=1; shift ;;
+    -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
     *) echo "usage: $0 [--tool PATH] [--seconds N] [--settle N] [--desktop] [--typing-on] [--strace]" >&2; exit 2 ;;
   esac
 done

@@ -1,13 +1,13 @@
 #!/usr/bin/python3
-"""Every developer tool, and the build and test scripts, asked for its help, given an option it
-does not know and, where it needs arguments, given none: run in an empty folder of its own, it
-answers with its usage and writes nothing there (nor anywhere else: the generators' default
-outputs are the repository's files).
+"""Every developer tool, the build and test scripts and the benchmark scripts that take options,
+asked for its help, given an option it does not know and, where it needs arguments, given none:
+run in an empty folder of its own, it answers with its usage and writes nothing there (nor
+anywhere else: the generators' default outputs are the repository's files).
 
     tools_help_test.py SOURCE_DIR TOOL...   (TOOL: the built tools' files)
 
-The Python scripts are found under SOURCE_DIR/tools, the scripts in SOURCE_DIR/scripts. Prints
-each case that fails; exit status 1 when one does."""
+The Python scripts are found under SOURCE_DIR/tools, the scripts in SOURCE_DIR/scripts and
+SOURCE_DIR/bench. Prints each case that fails; exit status 1 when one does."""
 import glob
 import os
 import subprocess
@@ -62,6 +62,8 @@ def main():
     tools += [('scripts/' + s, [os.path.join(source, 'scripts', s)])
               for s in ('build', 'test', 'run', 'setup', 'test-sanitizers', 'test-threads', 'check-format',
                         'check-includes', 'check-skips')]
+    tools += [('bench/' + s, [os.path.join(source, 'bench', s)])
+              for s in ('convert_text_bench.sh', 'engine_instructions.sh', 'typing_main_idle_bench.sh')]
     watched = [os.path.join(source, 'data'), os.path.join(source, 'tools')]
     before = state(watched)
     failures = []
