@@ -102,6 +102,7 @@ parse_options() {
       --setxkbmap) setxkbmap_args=$2; shift 2 ;;
       --take-slot) take_slot=true; shift ;;
       --off) off=true; shift ;;
+      -h | --help) sed -n 's/^# usage: /usage: /p; s/^#          /         /p' "$0"; exit 0 ;;
       *) usage ;;
     esac
   done
