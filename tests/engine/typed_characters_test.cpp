@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string>
+
+#include <unistd.h>
 
 namespace kv::engine::test {
 namespace {
@@ -70,6 +73,24 @@ TEST_F(TypedCharactersTest, AnLfkChosenAfterAMapLfkTypesNoneOfTheMapsCharacters)
     for (char32_t c : tamil)
         EXPECT_FALSE(c >= 0x0900 && c <= 0x097F) << "U+" << std::hex << unsigned(c);
     EXPECT_NE(tamil.find(U'\u0B95'), std::u32string::npos);
+}
+
+// A map saved with LF line ends (as an editor on Linux saves it) loads as the same map with CR LF.
+TEST_F(TypedCharactersTest, AMapSavedWithLfLineEndsLoadsAsWithCrLf) {
+    const fs::path maps = kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls";
+    const fs::path hindi = maps / "KorvelPlus-Hindi-Unicode-KavirelPhonetic.xml";
+    std::ifstream in(hindi, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_NE(bytes.find("\r\n"), std::string::npos);
+    std::erase(bytes, '\r');
+    const fs::path lf = fs::temp_directory_path() / ("kavirel-lf-map-" + std::to_string(::getpid()) + ".xml");
+    std::ofstream(lf, std::ios::binary) << bytes;
+    engine.loadLfkMapFile(fromUtf8(hindi.string()));
+    const std::vector<Text> crlfKeys = engine.lfkMap.MapKeys;
+    engine.loadLfkMapFile(fromUtf8(lf.string()));
+    fs::remove(lf);
+    EXPECT_GT(crlfKeys.size(), 100u);
+    EXPECT_EQ(engine.lfkMap.MapKeys, crlfKeys);
 }
 
 } // namespace
