@@ -40,9 +40,10 @@ TEST_F(MapTest, EntriesAreTheMarkedLinesBetweenTheFirstAndTheLast) {
 }
 
 TEST_F(MapTest, LineEndsDecideWhatIsAnEntry) {
+    // LF alone ends a line as CR LF does (a map saved by an editor on Linux).
     writeMapBytes("Hindi-Unicode-Lf", "head\n<om>k x</om>\n<om>g y</om>\nend\n");
     loadMap(1, "Hindi-Unicode-Lf");
-    EXPECT_EQ(keysText(lfkMap), "");
+    EXPECT_EQ(keysText(lfkMap), "g=y k=x");
 
     writeMapBytes("Hindi-Unicode-Open", "head\r\n<om>k x</om>\r\n<om>g y</om>");
     loadMap(1, "Hindi-Unicode-Open");
