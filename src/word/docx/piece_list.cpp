@@ -1,5 +1,7 @@
 #include "word/docx/piece_list.h"
 
+#include "base/undo_on_unwind.h"
+
 #include <algorithm>
 #include <tuple>
 #include <utility>
@@ -90,11 +92,9 @@ void PieceList::insert(std::size_t i, std::unique_ptr<Piece> piece, std::size_t 
     // (one set aside, or an empty one in front) gets it back unchanged.
     const auto offset =
         block.offsets.insert(block.offsets.begin() + static_cast<std::ptrdiff_t>(j), start - starts_[b]);
-    try {
+    {
+        const UndoOnUnwind keepOffsetsWhole([&] { block.offsets.erase(offset); });
         block.items.insert(j, std::move(piece));
-    } catch (...) {
-        block.offsets.erase(offset);
-        throw;
     }
     ++total_;
     if (i <= visible_) ++visible_;

@@ -1,5 +1,7 @@
 #include "word/docx/run_format_cache.h"
 
+#include "base/undo_on_unwind.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -45,12 +47,8 @@ const CharacterFormat& RunFormatCache::add(const void* run, const CharacterForma
     auto it = numbers_.find(format);
     if (it == numbers_.end()) {
         formats_.push_back(format);
-        try {
-            it = numbers_.emplace(format, static_cast<std::uint32_t>(formats_.size() - 1)).first;
-        } catch (...) {
-            formats_.pop_back();
-            throw;
-        }
+        const UndoOnUnwind keepFormatsNumbered([&] { formats_.pop_back(); });
+        it = numbers_.emplace(format, static_cast<std::uint32_t>(formats_.size() - 1)).first;
     }
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hashRun(run) & mask, reuse = slots_.size();

@@ -1,5 +1,6 @@
 #include "word/docx/run_props_table.h"
 
+#include "base/undo_on_unwind.h"
 #include "word/docx/xml_part.h"
 
 #include <algorithm>
@@ -29,16 +30,12 @@ std::uint32_t RunPropsTable::intern(pugi::xml_node rPr) {
     // memory runs out): a copy cut short goes with its run, and the table is as it was.
     runs_.reserve(runs_.size() + 1);
     pugi::xml_node run = doc_->append_child("r");
-    try {
-        if (rPr) run.append_copy(rPr);
-        const auto number = static_cast<std::uint32_t>(runs_.size() + 1);
-        ids_.emplace(std::move(key), number);
-        runs_.push_back(run);
-        return number;
-    } catch (...) {
-        doc_->remove_child(run);
-        throw;
-    }
+    const UndoOnUnwind dropCutCopy([&] { doc_->remove_child(run); });
+    if (rPr) run.append_copy(rPr);
+    const auto number = static_cast<std::uint32_t>(runs_.size() + 1);
+    ids_.emplace(std::move(key), number);
+    runs_.push_back(run);
+    return number;
 }
 
 std::uint32_t RunPropsTable::changed(std::uint32_t id, const FormatChange& change, const WordNames& names) {
@@ -49,12 +46,10 @@ std::uint32_t RunPropsTable::changed(std::uint32_t id, const FormatChange& chang
     if (auto it = changed_.find(key); it != changed_.end()) return it->second;
     pugi::xml_node scratch = doc_->append_copy(runs_[id - 1]);
     std::uint32_t result = 0;
-    try {
+    {
+        const UndoOnUnwind dropScratch([&] { doc_->remove_child(scratch); });
         applyChange(scratch, change, names);
         result = intern(scratch.first_child());
-    } catch (...) {
-        doc_->remove_child(scratch);
-        throw;
     }
     doc_->remove_child(scratch);
     changed_.emplace(key, result);
