@@ -20,6 +20,14 @@ std::uint32_t letter(char32_t c) {
     return 0x1000000u + c;
 }
 
+// The keysyms of `count` characters from `first` on.
+std::vector<std::uint32_t> letters(char32_t first, char32_t count) {
+    std::vector<std::uint32_t> keysyms;
+    for (char32_t c = first; c < first + count; ++c)
+        keysyms.push_back(letter(c));
+    return keysyms;
+}
+
 char32_t codePointOf(std::uint32_t keysym) {
     return char32_t(keysym & 0xFFFF);
 }
@@ -82,15 +90,11 @@ TEST_F(KeySlotsTest, TheAlphabetIsPlacedAtOnceAndWhatIsHeldStays) {
 // typing rests; the new ones take only slots not pressed since they were written, and those that
 // find none wait for the rest.
 TEST_F(KeySlotsTest, ALetterTypedKeepsItsSlotUntilTypingRests) {
-    std::vector<std::uint32_t> first;
-    for (char32_t c = 0x0B85; c < 0x0B85 + 12; ++c)
-        first.push_back(letter(c));
+    const std::vector<std::uint32_t> first = letters(0x0B85, 12);
     place(first);
     for (std::uint32_t k : first)
         typeAndSeeBack(k);
-    std::vector<std::uint32_t> second;
-    for (char32_t c = 0x0905; c < 0x0905 + 8; ++c)
-        second.push_back(letter(c));
+    const std::vector<std::uint32_t> second = letters(0x0905, 8);
     KeySlots::Placement placed = place(second);
     EXPECT_EQ(placed.given.size(), 4u); // the four slots never written
     EXPECT_EQ(placed.waiting.size(), 4u);
@@ -107,9 +111,7 @@ TEST_F(KeySlotsTest, ALetterTypedKeepsItsSlotUntilTypingRests) {
 // A character outside the alphabet takes a slot that was not pressed since it was written; when
 // every slot outside the alphabet was, none until typing rests, and never one of the alphabet.
 TEST_F(KeySlotsTest, ACharacterOutsideTheAlphabetTakesOnlyASlotWithNoPressUnread) {
-    std::vector<std::uint32_t> alphabet;
-    for (char32_t c = 0x0B85; c < 0x0B85 + 14; ++c)
-        alphabet.push_back(letter(c));
+    const std::vector<std::uint32_t> alphabet = letters(0x0B85, 14);
     place(alphabet);
     for (std::uint32_t k : {letter(0x2018), letter(0x2019)}) {
         KeySlot* s = slots.choose(0, false);
@@ -138,15 +140,11 @@ TEST_F(KeySlotsTest, ACharacterOutsideTheAlphabetTakesOnlyASlotWithNoPressUnread
 // (those are outside the alphabet now); and where the alphabet itself holds every slot, a character
 // still finds one whose presses all came back.
 TEST_F(KeySlotsTest, TheLettersOfTheLfkChosenBeforeGiveWayToTheNewOnes) {
-    std::vector<std::uint32_t> hindi;
-    for (char32_t c = 0x0905; c < 0x0905 + 16; ++c)
-        hindi.push_back(letter(c));
+    const std::vector<std::uint32_t> hindi = letters(0x0905, 16);
     place(hindi);
     for (std::uint32_t k : hindi)
         typeAndSeeBack(k);
-    std::vector<std::uint32_t> tamil;
-    for (char32_t c = 0x0B85; c < 0x0B85 + 16; ++c)
-        tamil.push_back(letter(c));
+    const std::vector<std::uint32_t> tamil = letters(0x0B85, 16);
     const KeySlots::Placement placed = place(tamil);
     EXPECT_TRUE(placed.given.empty());
     EXPECT_EQ(placed.waiting.size(), 16u);
