@@ -164,6 +164,19 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         }
     }
     const bool injected = grabs.takePressInjected(kc);
+    if (!injected && !held[kc]) {
+        // No press of the user's: the watched events say the key is up. The X server repeats a
+        // press it replays from its queue once the keyboard is let go, and a repeat that fell due
+        // while the keyboard waited for the hooks (longer than the repeat delay: a loaded machine,
+        // an LFK chosen) comes after the key's release, and starts the repeat again: the key is let
+        // go again where the server holds it down, which ends the repeat.
+        XUngrabKeyboard(display, CurrentTime);
+        char keys[32] = {};
+        XQueryKeymap(display, keys);
+        if (((keys[kc / 8] >> (kc % 8)) & 1) != 0) fakeKey(kc, true);
+        XFlush(display);
+        return;
+    }
     const std::uint64_t order = injected ? 0 : ++keyOrder;
     // Keys of ours for earlier presses that have not come back wait behind this press in the
     // server's queue: it is swallowed now and decided on in its turn.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 // After the test framework, whose names Xlib's macros would replace.
 #include <X11/Xatom.h>
@@ -226,6 +227,7 @@ class HookTest : public X11DesktopTest {
             (void)message;
             if (e.vk == 'Q' && !(e.flags & (hook_flag::Injected | hook_flag::Up)) &&
                 !isKeyDown(vk::Control)) {
+                std::this_thread::sleep_for(slowQ);
                 injectKeys(typed(u"Q!"));
                 return 1L;
             }
@@ -236,6 +238,8 @@ class HookTest : public X11DesktopTest {
 
     HookHandle hook = 0;
     std::vector<SeenKey> seen;
+    // How long the hook works on a Q.
+    std::chrono::milliseconds slowQ{0};
 };
 
 TEST_F(HookTest, ASwallowedKeyNeverReachesTheApplicationAndTheHookSeesItsOwnKeysAsInjected) {
@@ -262,6 +266,25 @@ TEST_F(HookTest, ASwallowedKeyNeverReachesTheApplicationAndTheHookSeesItsOwnKeys
                                           {vk::Packet, own, false, false},
                                           {vk::Packet, own | up, false, false}};
     EXPECT_EQ(ours, ownKeys);
+}
+
+// The keyboard waits while the hooks decide on a press. A hook that works longer than the
+// keyboard's repeat delay (a loaded machine, an LFK chosen) on a key that came while the keyboard
+// waited for an earlier one gets its press once, and the key is up once the user let it go.
+TEST_F(HookTest, AHookSlowerThanTheRepeatDelayGetsAKeyLetGoOnce) {
+    slowQ = 1200ms;
+    user->together([&] {
+        user->tap(XK_a);
+        user->tap(XK_q);
+    });
+    ASSERT_TRUE(waitForText(u"aQ!")) << toUtf8(client->text);
+    pumpFor(*desktop, *client, 500ms);
+    EXPECT_EQ(client->text, u"aQ!") << toUtf8(client->text);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), SeenKey{'Q', 0, false, false}), 1);
+    EXPECT_FALSE(user->isDown(XK_q));
+    slowQ = 0ms;
+    user->typeText("bq");
+    EXPECT_TRUE(waitForText(u"aQ!bQ!")) << toUtf8(client->text);
 }
 
 TEST_F(HookTest, ShortcutsAndShiftedKeysAreSeenWithTheirModifiers) {

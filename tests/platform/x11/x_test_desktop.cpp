@@ -282,6 +282,13 @@ unsigned long XUser::focus() const {
     return focus == PointerRoot ? 0 : focus;
 }
 
+bool XUser::isDown(unsigned long keysym) const {
+    char keys[32] = {};
+    XQueryKeymap(display_, keys);
+    const KeyCode kc = XKeysymToKeycode(display_, keysym);
+    return ((keys[kc / 8] >> (kc % 8)) & 1) != 0;
+}
+
 void XUser::focusFollowsPointer() {
     XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
     XSync(display_, False);

@@ -82,6 +82,8 @@ class XUser {
     void moveTo(int x, int y);
     // The window that has the input focus (0 for none or the pointer's window).
     unsigned long focus() const;
+    // Whether the server holds the key of this keysym down.
+    bool isDown(unsigned long keysym) const;
     // Lets the input focus follow the pointer, as the server does when no window manager set it.
     void focusFollowsPointer();
     // Grabs a key combination on the root window as another application would.
