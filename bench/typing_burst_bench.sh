@@ -243,6 +243,19 @@ start_typing_main() {
   pids+=("$main")
 }
 
+# Waits (at most 2 minutes) until typing-main shows a window, as a user waits for it before pressing
+# a key: its keyboard hooks are in place by then, however busy the machine.
+wait_program_shown() {
+  local tenths=1200
+  while ((tenths-- > 0)); do
+    xdotool search --onlyvisible --pid "$main" >/dev/null 2>&1 && return 0
+    kill -0 "$main" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$app: typing-main showed no window" >&2
+  return 1
+}
+
 # Print Screen, then the row's number (of LANG, the language under test by default) a digit at a time.
 choose_lfk() {
   xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
@@ -333,7 +346,7 @@ run_once() {
     sleep 0.5
   fi
   start_typing_main
-  sleep 5
+  wait_program_shown
   if [[ -n $setxkbmap_args ]]; then
     # shellcheck disable=SC2086
     setxkbmap $setxkbmap_args

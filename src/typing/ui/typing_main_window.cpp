@@ -359,6 +359,10 @@ void BelovedMirel::load() {
         if (GetGeneralSetting(GeneralSetting::GridHelpColumn) == 1)
             flx1->setColHidden(MainGridHelpColumn, true);
     });
+    // The LFK-select keys choose from the list as soon as the window shows, also where no desktop
+    // activates it at once (its first activation reads them again).
+    skipOnFailure([] { RefreshLfkNumberKeys(1, forms::instance<lfk::koAllXmls>().masterList()); });
+    skipOnFailure([] { SetLfkSelectKeysFromSettings(); });
     // Once the load has been handled: one message for every data file the start could not read.
     platform::postTask([] { sayUnreadableFiles(); });
     // A failed load still shows the start window: otherwise the process would run on with no

@@ -28,6 +28,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 constexpr char NoticeTitle[] = "Korvel++ Notification";
+// How the typing main window's title begins: it shows once the window has loaded.
+constexpr char MainWindowTitle[] = "Korvel++ (";
 
 class TypingMainOnX : public ::testing::Test {
   protected:
@@ -51,8 +53,9 @@ class TypingMainOnX : public ::testing::Test {
     }
 
     // Starts the program with notices shown for `noticeSeconds`, and the application; returns once
-    // the program's start-up notice has gone and the application has the focus.
-    void start(int noticeSeconds) {
+    // the program's start-up notice has gone (or, not `settled`, once its main window shows) and
+    // the application has the focus.
+    void start(int noticeSeconds, bool settled = true) {
         fs::copy(sourceDir() / "data/Rizu", folder.rizu(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         const std::string settingsFile = "Dored Edivuv Edori/Settings.txt";
@@ -73,7 +76,11 @@ class TypingMainOnX : public ::testing::Test {
         ASSERT_TRUE(program->started());
         client = std::make_unique<XTextClient>(server.display(), "Editor", "Editor");
         ASSERT_TRUE(pumpUntil([&] { return noticesShown > 0; }, 20s)) << "the program did not start";
-        ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+        if (settled) {
+            ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+        } else {
+            ASSERT_TRUE(pumpUntil([&] { return mainWindowShown; }, 20s)) << "no main window";
+        }
         client->focus();
         ASSERT_EQ(user->focus(), client->window());
     }
@@ -95,6 +102,7 @@ class TypingMainOnX : public ::testing::Test {
             if (e.type == MapNotify) {
                 char* name = nullptr;
                 if (XFetchName(watcher, e.xmap.window, &name) && name) {
+                    if (std::string(name).rfind(MainWindowTitle, 0) == 0) mainWindowShown = true;
                     if (std::string(name) == NoticeTitle) {
                         ++noticesShown;
                         shownNotices.insert(e.xmap.window);
@@ -126,6 +134,7 @@ class TypingMainOnX : public ::testing::Test {
     std::unique_ptr<ChildProcess> program;
     int noticesShown = 0;
     std::set<Window> shownNotices;
+    bool mainWindowShown = false;
     // The notices of a changed keyboard map every client gets (and answers by reading the map).
     int keyboardMapNotices = 0;
 };
@@ -170,6 +179,17 @@ TEST_F(TypingMainOnX, TheHeldSelectKeysNoticeComesBackAfterTheTypingNotice) {
     EXPECT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
     EXPECT_EQ(noticesShown, before + 2);
     EXPECT_EQ(client->text, u"");
+}
+
+// A user who chooses an LFK as soon as the program's main window shows (where no window manager
+// activates it, or on a busy machine) types in it.
+TEST_F(TypingMainOnX, AnLfkChosenAsSoonAsTheProgramShowsTypesInIt) {
+    start(1, false);
+    user->tap(XK_Print);
+    user->tap(XK_1);
+    user->typeText("vaNakkam ");
+    EXPECT_TRUE(pumpUntil([&] { return client->text == u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD "; }, 10s))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
 }
 
 // The program's changes of the keyboard map, at its start, when typing switches on and at its end,
