@@ -188,7 +188,8 @@ TEST_F(TypingMainOnX, AnLfkChosenAsSoonAsTheProgramShowsTypesInIt) {
     user->tap(XK_Print);
     user->tap(XK_1);
     user->typeText("vaNakkam ");
-    EXPECT_TRUE(pumpUntil([&] { return client->text == u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD "; }, 10s))
+    EXPECT_TRUE(
+        pumpUntil([&] { return client->text == u"\u0BB5\u0BA3\u0B95\u0BCD\u0B95\u0BAE\u0BCD "; }, 10s))
         << "the application holds \"" << toUtf8(client->text) << "\"";
 }
 
