@@ -243,16 +243,17 @@ start_typing_main() {
   pids+=("$main")
 }
 
-# Waits (at most 2 minutes) until typing-main shows a window, as a user waits for it before pressing
-# a key: its keyboard hooks are in place by then, however busy the machine.
+# Waits (at most 2 minutes) until typing-main shows its main window, as a user waits for it before
+# pressing a key: its keyboard hooks and LFK-select keys are in place by then, however busy the
+# machine (its notice may show earlier).
 wait_program_shown() {
   local tenths=1200
   while ((tenths-- > 0)); do
-    xdotool search --onlyvisible --pid "$main" >/dev/null 2>&1 && return 0
+    xdotool search --onlyvisible --pid "$main" --name '^Korvel\+\+ \(' >/dev/null 2>&1 && return 0
     kill -0 "$main" 2>/dev/null || break
     sleep 0.1
   done
-  echo "$app: typing-main showed no window" >&2
+  echo "$app: typing-main showed no main window" >&2
   return 1
 }
 
