@@ -76,11 +76,31 @@ void HookGrabs::grabKeyFor(int kc) {
 }
 
 void HookGrabs::ungrabKeyFor(int kc) {
-    if (hookGrab_[std::size_t(kc)] == HookGrab::Never) return;
-    for (unsigned selected : selectorStates_)
+    ungrabKeyAs(kc, grabbing());
+}
+
+void HookGrabs::ungrabKeyAs(int kc, const Grabbing& grabbing) {
+    if (grabbing.grab[std::size_t(kc)] == HookGrab::Never) return;
+    for (unsigned selected : grabbing.selectorStates)
         for (unsigned shift : {0u, unsigned(ShiftMask)})
-            for (unsigned v : lockVariants(keyboard_.numLockMask()))
+            for (unsigned v : lockVariants(grabbing.numLock))
                 XUngrabKey(errors_.display(), kc, selected | shift | v, root_);
+}
+
+void HookGrabs::regrabChanged(const Grabbing& before) {
+    const bool statesChanged =
+        before.selectorStates != selectorStates_ || before.numLock != keyboard_.numLockMask();
+    // The other clients' requests (an auto-typer's keys) wait while a key's grab is made again.
+    XGrabServer(errors_.display());
+    for (int kc = 0; kc < 256; ++kc) {
+        const auto k = std::size_t(kc);
+        if (!statesChanged && before.grab[k] == hookGrab_[k]) continue;
+        errors_.withoutErrors([&] { ungrabKeyAs(kc, before); });
+        grabRefused_[k] = false;
+        if (hookGrab_[k] != HookGrab::Never) grabRefused_[k] = !grabHookKey(KeyCode(kc));
+    }
+    XUngrabServer(errors_.display());
+    XFlush(errors_.display());
 }
 
 void HookGrabs::update(bool keyboardHooks) {

@@ -287,6 +287,30 @@ TEST_F(HookTest, AHookSlowerThanTheRepeatDelayGetsAKeyLetGoOnce) {
     EXPECT_TRUE(waitForText(u"aQ!bQ!")) << toUtf8(client->text);
 }
 
+// A user's hands type on the keyboard, the program on XTest's: the X server tells every client of a
+// new keyboard map each time the keyboard its events come from changes, twice for each key the
+// program answers. Every key still reaches the hooks.
+TEST_F(HookTest, KeysTypedOnTheKeyboardBetweenTheProgramsOwnEachReachTheHooks) {
+    ASSERT_TRUE(user->typeOnTheKeyboard());
+    std::string keys;
+    std::u16string expected;
+    for (int i = 0; i < 120; ++i) {
+        keys += "qa";
+        expected += u"Q!a";
+    }
+    // At a fast typist's pace, while the program answers.
+    std::thread hands([&] {
+        for (char c : keys) {
+            user->typeText(std::string(1, c));
+            std::this_thread::sleep_for(4ms);
+        }
+    });
+    const bool arrived = pumpUntil(
+        *desktop, *client, [&] { return client->text == expected; }, 10s);
+    hands.join();
+    EXPECT_TRUE(arrived) << toUtf8(client->text);
+}
+
 TEST_F(HookTest, ShortcutsAndShiftedKeysAreSeenWithTheirModifiers) {
     user->press(XK_Control_L);
     user->tap(XK_q);

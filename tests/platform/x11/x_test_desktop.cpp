@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 extern char** environ;
@@ -204,7 +206,29 @@ XUser::XUser(const std::string& display) {
 }
 
 XUser::~XUser() {
+    if (keyboard_) XCloseDevice(display_, static_cast<XDevice*>(keyboard_));
     XCloseDisplay(display_);
+}
+
+bool XUser::typeOnTheKeyboard() {
+    int count = 0;
+    XDeviceInfo* devices = XListInputDevices(display_, &count);
+    for (int i = 0; i < count && !keyboard_; ++i)
+        if (devices[i].use == IsXExtensionKeyboard &&
+            std::string_view(devices[i].name).find("XTEST") == std::string_view::npos)
+            keyboard_ = XOpenDevice(display_, devices[i].id);
+    if (devices) XFreeDeviceList(devices);
+    return keyboard_ != nullptr;
+}
+
+void XUser::key(unsigned long keysym, bool down) {
+    const KeyCode kc = XKeysymToKeycode(display_, keysym);
+    if (keyboard_)
+        XTestFakeDeviceKeyEvent(display_, static_cast<XDevice*>(keyboard_), kc, down ? True : False, nullptr,
+                                0, CurrentTime);
+    else
+        XTestFakeKeyEvent(display_, kc, down ? True : False, CurrentTime);
+    sent();
 }
 
 void XUser::sent() {
@@ -219,13 +243,11 @@ void XUser::together(const std::function<void()>& events) {
 }
 
 void XUser::press(unsigned long keysym) {
-    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), True, CurrentTime);
-    sent();
+    key(keysym, true);
 }
 
 void XUser::release(unsigned long keysym) {
-    XTestFakeKeyEvent(display_, XKeysymToKeycode(display_, keysym), False, CurrentTime);
-    sent();
+    key(keysym, false);
 }
 
 void XUser::tap(unsigned long keysym) {

@@ -67,6 +67,10 @@ class XUser {
     XUser(const XUser&) = delete;
     XUser& operator=(const XUser&) = delete;
 
+    // Types on the server's own keyboard from now on, as a user's hands do, instead of through
+    // XTest's keyboard (the one the program types on): the keyboard the server's events come from
+    // changes between the user's keys and the program's. False when the server has none.
+    bool typeOnTheKeyboard();
     void press(unsigned long keysym);
     void release(unsigned long keysym);
     void tap(unsigned long keysym);
@@ -92,8 +96,12 @@ class XUser {
   private:
     void sent();
 
+    void key(unsigned long keysym, bool down);
+
     _XDisplay* display_ = nullptr;
     bool together_ = false;
+    // The server's own keyboard, opened (none: XTest's).
+    void* keyboard_ = nullptr;
 };
 
 // A program started by the test, its standard output read line by line; ended with SIGTERM (and
