@@ -99,8 +99,7 @@ int X11Desktop::Connection::keyMessage(bool up) const {
 // A key nobody can swallow any more: the hooks see it, whatever they answer.
 void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     const std::optional<OwnKey> own = takeOwnKey(kc, up);
-    lastKeyAt = std::chrono::steady_clock::now();
-    rested = false;
+    rest.keyCame(std::chrono::steady_clock::now());
     const bool injected = own.has_value();
     // Only the key pressed last repeats, and only while it is held.
     if (const auto& h = repeat.held();
@@ -116,7 +115,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     const KeyEvent e = keyEventOf(*this, kc, up, own);
     const int message = keyMessage(up);
     // The selector keys around a slot's key are ours alone: the hooks never see them.
-    const bool hidden = injected && selectors.has(kc);
+    const bool hidden = injected && ring.selectors.has(kc);
     if (!injected && !hooks.empty() && !deferred.empty()) {
         deferred.pushWatchedKey(kc, keyboard.baseMods() | keyboard.lockedMods(), keyOrder, e, message,
                                 std::chrono::steady_clock::now());
@@ -262,7 +261,7 @@ void X11Desktop::Connection::runDeferred() {
         if (slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter) return;
         {
             const ScopedValue<std::uint64_t> typingFor(hookOrder, p.order);
-            if (!selectors.groups.empty()) readLockedGroup();
+            if (!ring.selectors.groups.empty()) readLockedGroup();
             // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
             const std::vector<KeyCode> modifiers = pressModifiers(p.state);
             const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;

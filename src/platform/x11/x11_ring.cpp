@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace kv::platform::x11 {
@@ -135,16 +136,16 @@ std::size_t groupKeysFor(std::size_t codes, std::size_t levels) {
     return best;
 }
 
-// Whether a key holds these keysyms and modifiers in a copy of the map read with its keysyms and
-// modifier map.
-bool holdsAsWritten(XkbDescPtr xkb, KeyCode kc, const Connection::WrittenKey& key) {
+// What a key code holds in a copy of the map read with its keysyms and modifier map (none: outside
+// the map).
+std::optional<KeyHeld> heldIn(XkbDescPtr xkb, std::uint8_t kc) {
     if (!xkb || !xkb->map || !xkb->map->key_sym_map || kc < xkb->min_key_code || kc > xkb->max_key_code)
-        return false;
-    const int count = XkbKeyNumSyms(xkb, kc);
+        return std::nullopt;
     const KeySym* syms = XkbKeySymsPtr(xkb, kc);
-    const unsigned modifiers = xkb->map->modmap ? xkb->map->modmap[kc] : 0u;
-    return count == int(key.keysyms.size()) && std::equal(syms, syms + count, key.keysyms.begin()) &&
-           modifiers == key.modifiers;
+    KeyHeld held;
+    held.keysyms.assign(syms, syms + XkbKeyNumSyms(xkb, kc));
+    held.modifiers = xkb->map->modmap ? xkb->map->modmap[kc] : 0u;
+    return held;
 }
 
 // Keys changed in a copy of the keyboard map read through its extension, sent as one change: each
@@ -209,8 +210,8 @@ class OneMapChange {
     unsigned modifiersOf(KeyCode kc) const {
         return xkb_ && xkb_->map && xkb_->map->modmap ? xkb_->map->modmap[kc] : 0u;
     }
-    // Whether the server holds this key as we wrote it.
-    bool holds(KeyCode kc, const Connection::WrittenKey& key) const { return holdsAsWritten(xkb_, kc, key); }
+    // What the server holds on a key.
+    std::optional<KeyHeld> held(KeyCode kc) const { return heldIn(xkb_, kc); }
 
   private:
     void touched(KeyCode kc) {
@@ -229,8 +230,8 @@ class OneMapChange {
 bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
                   const std::vector<std::uint32_t>& keysyms) {
     const SlotShape shape = c.slots.shape();
-    const int type = shape.levels == 4   ? c.selectors.eightLevelType
-                     : shape.levels == 2 ? c.selectors.fourLevelType
+    const int type = shape.levels == 4   ? c.ring.selectors.eightLevelType
+                     : shape.levels == 2 ? c.ring.selectors.fourLevelType
                                          : XkbTwoLevelIndex;
     std::vector<KeySym> syms;
     for (std::uint32_t keysym : keysyms) {
@@ -238,7 +239,7 @@ bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
         syms.push_back(keysym);
     }
     if (!change.setKey(kc, type, shape.groups, syms)) return false;
-    c.written[kc] = {syms, 0};
+    c.ring.wrote(kc, {std::vector<std::uint32_t>(syms.begin(), syms.end()), 0});
     return true;
 }
 
@@ -246,7 +247,122 @@ bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
 void writeSelectorKey(OneMapChange& change, Connection& c, KeyCode kc, KeySym keysym, unsigned modifiers) {
     change.setKey(kc, XkbOneLevelIndex, 1, {keysym});
     change.setModifiers(kc, modifiers);
-    c.written[kc] = {{keysym}, modifiers};
+    c.ring.wrote(kc, {{std::uint32_t(keysym)}, modifiers});
+}
+
+// The root window's list read for a claim: the entries of programs alive, kept, and the key codes
+// of those gone (and, claimed again, our own codes still as we wrote them), which may be taken.
+struct ClaimList {
+    std::vector<std::pair<Window, KeyCode>> kept;
+    std::vector<KeyCode> orphaned;
+    bool taken(KeyCode kc) const {
+        return std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.second == kc; });
+    }
+    bool isOrphaned(KeyCode kc) const {
+        return std::find(orphaned.begin(), orphaned.end(), kc) != orphaned.end();
+    }
+};
+
+ClaimList readClaimList(Connection& c, const std::vector<KeyCode>& ownStill, bool again) {
+    ClaimList list;
+    for (const auto& entry : readRingList(c)) {
+        // Claimed again: our own codes that another client took are left to it.
+        if (again && entry.first == c.ringOwner) {
+            if (std::find(ownStill.begin(), ownStill.end(), entry.second) != ownStill.end())
+                list.orphaned.push_back(entry.second);
+            continue;
+        }
+        // The X server gives a dead client's ids to the next one: an entry under our own new
+        // window is a dead program's.
+        if (entry.first != c.ringOwner && ownerAlive(c, entry.first))
+            list.kept.push_back(entry);
+        else
+            list.orphaned.push_back(entry.second);
+    }
+    return list;
+}
+
+// The key codes no keysym is on, and those a program of ours that is gone left holding only its
+// kind of keysym (which lose their keysyms and the modifier they were bound to), not taken by a
+// program alive.
+std::vector<KeyCode> spareCodes(Connection& c, const ClaimList& list) {
+    std::vector<KeyCode> spare;
+    OneMapChange change(c);
+    const int minKeycode = c.keyboard.minKeycode(), maxKeycode = c.keyboard.maxKeycode();
+    int perKeycode = 0;
+    const int count = maxKeycode - minKeycode + 1;
+    KeySym* syms = XGetKeyboardMapping(c.display, KeyCode(minKeycode), count, &perKeycode);
+    if (!syms) return spare;
+    // Key code 8 stays out: some clients take it for no key at all.
+    for (int i = std::max(0, 9 - minKeycode); i < count; ++i) {
+        const KeyCode kc = KeyCode(minKeycode + i);
+        const KeySym* s = syms + i * perKeycode;
+        if (list.taken(kc)) continue;
+        const bool empty = std::all_of(s, s + perKeycode, [](KeySym k) { return k == NoSymbol; });
+        const bool left = list.isOrphaned(kc) && holdsOnlyRingKeysyms(s, perKeycode);
+        if (!empty && !left) continue;
+        if (!empty) change.empty(kc);
+        if (left) change.setModifiers(kc, 0);
+        spare.push_back(kc);
+    }
+    XFree(syms);
+    return spare;
+}
+
+// The ring made of the spare codes: the level-three key and its type; a level-five key, ours where
+// the keyboard has none and a modifier is free; group keys to make up the number of slots. The
+// selectors take the lowest spare codes, the slots those from the top (the codes a keyboard is
+// least likely to have). Each written as one change of the map.
+void makeRing(Connection& c, const std::vector<KeyCode>& spare) {
+    c.ring.clear();
+    Selectors& selectors = c.ring.selectors;
+    std::size_t next = 0; // the next spare code for a selector
+    const auto [three, threeMask] = modifierKeyOf(c, XK_ISO_Level3_Shift);
+    OneMapChange change(c);
+    if (three != 0) {
+        selectors.fourLevelType = keyTypeIndex(c, change.desc(), "FOUR_LEVEL", 4, ShiftMask | threeMask);
+        if (selectors.fourLevelType >= 0) {
+            selectors.levelThree = three;
+            selectors.levelThreeMask = threeMask;
+        }
+    }
+    if (selectors.levelThree != 0) {
+        selectors.eightLevelType = keyTypeIndex(c, change.desc(), "EIGHT_LEVEL", 8, 0);
+        auto [five, fiveMask] = modifierKeyOf(c, XK_ISO_Level5_Shift);
+        if (five == 0 && selectors.eightLevelType >= 0 && spare.size() > 1) {
+            unsigned used = 0;
+            for (int kc = c.keyboard.minKeycode(); kc <= c.keyboard.maxKeycode(); ++kc)
+                used |= change.modifiersOf(KeyCode(kc));
+            for (unsigned m : {Mod3Mask, Mod1Mask, Mod2Mask, Mod4Mask, Mod5Mask})
+                if ((used & m) == 0) {
+                    five = spare[next++];
+                    fiveMask = m;
+                    selectors.levelFiveOurs = true;
+                    writeSelectorKey(change, c, five, XK_ISO_Level5_Shift, m);
+                    break;
+                }
+        }
+        if (five != 0 && selectors.eightLevelType >= 0) {
+            selectors.levelFive = five;
+            selectors.levelFiveMask = fiveMask;
+        }
+    }
+    const std::uint8_t levels = selectors.levelFive != 0 ? 4 : selectors.levelThree != 0 ? 2 : 1;
+    const std::size_t groupKeys = groupKeysFor(spare.size() - next, levels);
+    for (std::size_t g = 0; g < groupKeys; ++g) {
+        selectors.groups.push_back(spare[next++]);
+        writeSelectorKey(change, c, selectors.groups.back(), XK_ISO_Group_Shift, 0);
+    }
+    std::vector<std::uint8_t> keycodes;
+    for (std::size_t i = spare.size(); i > next; --i)
+        keycodes.push_back(spare[i - 1]);
+    for (std::size_t i = 0; i < next; ++i)
+        c.ring.add(spare[i]);
+    for (std::uint8_t kc : keycodes)
+        c.ring.add(kc);
+    c.slots.assign(keycodes, SlotShape{std::uint8_t(groupKeys + 1), levels}, placeholderOf);
+    for (std::uint8_t kc : keycodes)
+        writeSlotKey(change, c, kc, c.slots.keysymsOf(kc));
 }
 
 } // namespace
@@ -261,122 +377,22 @@ void X11Desktop::Connection::claimRing(const std::vector<KeyCode>& ownStill, boo
         XChangeProperty(display, ringOwner, atoms.ringOwner, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
     }
-    const auto isOwnStill = [&](KeyCode kc) {
-        return std::find(ownStill.begin(), ownStill.end(), kc) != ownStill.end();
-    };
     // One program at a time reads and rewrites the list.
     XGrabServer(display);
-    std::vector<std::pair<Window, KeyCode>> kept;
-    std::vector<KeyCode> orphaned;
-    for (const auto& entry : readRingList(*this)) {
-        // Claimed again: our own codes that another client took are left to it.
-        if (again && entry.first == ringOwner) {
-            if (isOwnStill(entry.second)) orphaned.push_back(entry.second);
-            continue;
-        }
-        // The X server gives a dead client's ids to the next one: an entry under our own new
-        // window is a dead program's.
-        if (entry.first != ringOwner && ownerAlive(*this, entry.first))
-            kept.push_back(entry);
-        else
-            orphaned.push_back(entry.second);
-    }
-    const auto taken = [&](KeyCode kc) {
-        return std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.second == kc; });
-    };
+    ClaimList list = readClaimList(*this, ownStill, again);
     // The key code range, asked of the keyboard map (read in full once the ring is known).
     keyboard.readRange(display);
-    const int minKeycode = keyboard.minKeycode(), maxKeycode = keyboard.maxKeycode();
-    std::vector<KeyCode> spare;
-    {
-        OneMapChange change(*this);
-        int perKeycode = 0;
-        const int count = maxKeycode - minKeycode + 1;
-        if (KeySym* syms = XGetKeyboardMapping(display, KeyCode(minKeycode), count, &perKeycode)) {
-            // Key code 8 stays out: some clients take it for no key at all.
-            for (int i = std::max(0, 9 - minKeycode); i < count; ++i) {
-                const KeyCode kc = KeyCode(minKeycode + i);
-                const KeySym* s = syms + i * perKeycode;
-                if (taken(kc)) continue;
-                const bool empty = std::all_of(s, s + perKeycode, [](KeySym k) { return k == NoSymbol; });
-                const bool left = std::find(orphaned.begin(), orphaned.end(), kc) != orphaned.end() &&
-                                  holdsOnlyRingKeysyms(s, perKeycode);
-                if (!empty && !left) continue;
-                // A dead program's key code loses its keysyms and the modifier it was bound to.
-                if (!empty) change.empty(kc);
-                if (left) change.setModifiers(kc, 0);
-                spare.push_back(kc);
-            }
-            XFree(syms);
-        }
-    }
-    // The level-three key and its type; a level-five key, ours where the keyboard has none and a
-    // modifier is free; group keys to make up the number of slots. The selectors take the lowest
-    // spare codes, the slots those from the top (the codes a keyboard is least likely to have).
-    selectors = {};
-    ring.clear();
-    written.clear();
-    ringTaken = false;
-    std::size_t next = 0; // the next spare code for a selector
-    const auto [three, threeMask] = modifierKeyOf(*this, XK_ISO_Level3_Shift);
-    {
-        OneMapChange change(*this);
-        if (three != 0) {
-            selectors.fourLevelType =
-                keyTypeIndex(*this, change.desc(), "FOUR_LEVEL", 4, ShiftMask | threeMask);
-            if (selectors.fourLevelType >= 0) {
-                selectors.levelThree = three;
-                selectors.levelThreeMask = threeMask;
-            }
-        }
-        if (selectors.levelThree != 0) {
-            selectors.eightLevelType = keyTypeIndex(*this, change.desc(), "EIGHT_LEVEL", 8, 0);
-            auto [five, fiveMask] = modifierKeyOf(*this, XK_ISO_Level5_Shift);
-            if (five == 0 && selectors.eightLevelType >= 0 && spare.size() > 1) {
-                unsigned used = 0;
-                for (int kc = minKeycode; kc <= maxKeycode; ++kc)
-                    used |= change.modifiersOf(KeyCode(kc));
-                for (unsigned m : {Mod3Mask, Mod1Mask, Mod2Mask, Mod4Mask, Mod5Mask})
-                    if ((used & m) == 0) {
-                        five = spare[next++];
-                        fiveMask = m;
-                        selectors.levelFiveOurs = true;
-                        writeSelectorKey(change, *this, five, XK_ISO_Level5_Shift, m);
-                        break;
-                    }
-            }
-            if (five != 0 && selectors.eightLevelType >= 0) {
-                selectors.levelFive = five;
-                selectors.levelFiveMask = fiveMask;
-            }
-        }
-        const std::uint8_t levels = selectors.levelFive != 0 ? 4 : selectors.levelThree != 0 ? 2 : 1;
-        const std::size_t groupKeys = groupKeysFor(spare.size() - next, levels);
-        for (std::size_t g = 0; g < groupKeys; ++g) {
-            selectors.groups.push_back(spare[next++]);
-            writeSelectorKey(change, *this, selectors.groups.back(), XK_ISO_Group_Shift, 0);
-        }
-        std::vector<std::uint8_t> keycodes;
-        for (std::size_t i = spare.size(); i > next; --i)
-            keycodes.push_back(spare[i - 1]);
-        for (std::size_t i = 0; i < next; ++i)
-            ring.push_back(spare[i]);
-        for (std::uint8_t kc : keycodes)
-            ring.push_back(kc);
-        for (KeyCode kc : ring)
-            kept.emplace_back(ringOwner, kc);
-        slots.assign(keycodes, SlotShape{std::uint8_t(groupKeys + 1), levels}, placeholderOf);
-        for (std::uint8_t kc : keycodes)
-            writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
-    }
-    writeRingList(*this, kept);
+    makeRing(*this, spareCodes(*this, list));
+    for (KeyCode kc : ring.codes())
+        list.kept.emplace_back(ringOwner, kc);
+    writeRingList(*this, list.kept);
     // Our level-five key changed what the level-five modifier is: every client reads the map anew.
-    if (selectors.levelFiveOurs) announceNewKeyboard();
+    if (ring.selectors.levelFiveOurs) announceNewKeyboard();
     XUngrabServer(display);
     XSync(display, False);
     // A user's press the server handles between a selector key of ours and its slot's key comes
     // with the selector's modifier: the hooks' grabs cover those states too.
-    grabs.setup(root, selectors.levelThreeMask, selectors.levelFiveMask);
+    grabs.setup(root, ring.selectors.levelThreeMask, ring.selectors.levelFiveMask);
 }
 
 void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
@@ -387,9 +403,8 @@ void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
     {
         OneMapChange change(*this);
         for (KeyCode kc : keycodes) {
-            const auto was = written.find(kc);
-            if (was == written.end() || !change.holds(kc, was->second)) {
-                ringTaken = true;
+            if (!ring.holdsAsWritten(kc, change.held(kc))) {
+                ring.taken = true;
                 continue;
             }
             writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
@@ -405,9 +420,9 @@ void X11Desktop::Connection::releaseRing() {
     XGrabServer(display);
     {
         OneMapChange change(*this);
-        for (KeyCode kc : ring)
+        for (KeyCode kc : ring.codes())
             change.empty(kc);
-        if (selectors.levelFiveOurs) change.setModifiers(selectors.levelFive, 0);
+        if (ring.selectors.levelFiveOurs) change.setModifiers(ring.selectors.levelFive, 0);
     }
     auto list = readRingList(*this);
     std::erase_if(list, [&](const auto& e) { return e.first == ringOwner; });
@@ -435,27 +450,12 @@ void X11Desktop::Connection::announceNewKeyboard() {
 }
 
 std::vector<KeyCode> X11Desktop::Connection::ringCodesStillOurs(bool* whole) const {
-    std::vector<KeyCode> still;
     XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-    bool all = xkb != nullptr;
-    for (KeyCode kc : ring) {
-        const auto was = written.find(kc);
-        if (was != written.end() && holdsAsWritten(xkb, kc, was->second))
-            still.push_back(kc);
-        else
-            all = false;
-    }
-    // The keyboard's own selector keys stay what they were.
-    const auto first = [&](KeyCode kc) {
-        return kc >= xkb->min_key_code && kc <= xkb->max_key_code && XkbKeyNumSyms(xkb, kc) > 0
-                   ? XkbKeySymEntry(xkb, kc, 0, 0)
-                   : NoSymbol;
-    };
-    if (all && selectors.levelThree != 0) all = first(selectors.levelThree) == XK_ISO_Level3_Shift;
-    if (all && selectors.levelFive != 0 && !selectors.levelFiveOurs)
-        all = first(selectors.levelFive) == XK_ISO_Level5_Shift;
-    if (xkb) XkbFreeKeyboard(xkb, 0, True);
-    if (whole) *whole = all;
+    std::vector<KeyCode> still = ring.stillOurs([&](std::uint8_t kc) { return heldIn(xkb, kc); }, whole);
+    if (xkb)
+        XkbFreeKeyboard(xkb, 0, True);
+    else if (whole)
+        *whole = false;
     return still;
 }
 
@@ -467,14 +467,8 @@ void X11Desktop::Connection::checkRing() {
 }
 
 void X11Desktop::Connection::claimRingAgain() {
-    if (claimingAgain) return;
-    // A server that kept rewriting what we write (or another program that fights over the codes)
-    // must not keep the program claiming: at most a few claims in a few seconds.
-    const auto now = std::chrono::steady_clock::now();
-    std::erase_if(claimedAgainAt, [&](auto at) { return now - at > std::chrono::seconds(5); });
-    if (claimedAgainAt.size() >= 4) return;
-    claimedAgainAt.push_back(now);
-    claimingAgain = true;
+    if (ring.claimingAgain || !ring.mayClaimAgain(std::chrono::steady_clock::now())) return;
+    ring.claimingAgain = true;
     bool whole = false;
     const std::vector<KeyCode> still = ringCodesStillOurs(&whole);
     // The grabs cover the selectors' modifiers, which may change with the ring.
@@ -482,8 +476,8 @@ void X11Desktop::Connection::claimRingAgain() {
         claimRing(still, true);
         loadKeymap();
     });
-    if (!alphabetCharacters.empty()) prepareSlots(std::u32string(alphabetCharacters));
-    claimingAgain = false;
+    if (!ring.alphabet.empty()) prepareSlots(std::u32string(ring.alphabet));
+    ring.claimingAgain = false;
 }
 
 void X11Desktop::Connection::noteOwnMapWrite(int first, int count) {
