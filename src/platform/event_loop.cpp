@@ -5,6 +5,8 @@ namespace kv::platform {
 namespace {
 // Optional: without an event loop a posted task runs at once.
 ServiceSlot<TaskPoster> g_poster{u"task poster", SlotUse::Optional};
+// Posted and not yet run (the event loop's thread only).
+int g_waiting = 0;
 } // namespace
 
 TaskPoster* setTaskPoster(TaskPoster* poster) {
@@ -12,10 +14,19 @@ TaskPoster* setTaskPoster(TaskPoster* poster) {
 }
 
 void postTask(std::function<void()> task) {
-    if (g_poster)
-        g_poster->post(std::move(task));
-    else
+    if (!g_poster) {
         task();
+        return;
+    }
+    ++g_waiting;
+    g_poster->post([task = std::move(task)] {
+        --g_waiting;
+        task();
+    });
+}
+
+bool postedTasksWaiting() {
+    return g_waiting > 0;
 }
 
 void serviceEvents() {

@@ -20,6 +20,10 @@ class TaskPoster {
 TaskPoster* setTaskPoster(TaskPoster* poster);
 // Runs the task when the event loop is back; at once when no event loop is installed.
 void postTask(std::function<void()> task);
+// Tasks posted and not yet run: a source of events that hands the loop several at a time (the X11
+// desktop's keys) gives way to them first, so that what an event's handling left to the loop (an
+// LFK's map read after the key that chose it) is done before the next event is handled.
+bool postedTasksWaiting();
 // Lets the event loop handle what is waiting (nothing without an event loop).
 void serviceEvents();
 

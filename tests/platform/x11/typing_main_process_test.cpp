@@ -193,6 +193,21 @@ TEST_F(TypingMainOnX, AnLfkChosenAsSoonAsTheProgramShowsTypesInIt) {
         << "the application holds \"" << toUtf8(client->text) << "\"";
 }
 
+// A map LFK chosen with Print Screen and its number, and a word typed at once: the map is read
+// once the key that chose it is let go, and the keys typed meanwhile wait for it (they were typed
+// by no map and lost).
+TEST_F(TypingMainOnX, AWordTypedAtOnceAfterAMapLfkIsChosenComesInIt) {
+    start(1);
+    user->together([&] {
+        user->tap(XK_Print);
+        user->tap(XK_4);
+        user->typeText("namaskaaram ");
+    });
+    const std::u16string hindi = u"\u0928\u092E\u0938\u094D\u0915\u093E\u0930\u092E ";
+    EXPECT_TRUE(pumpUntil([&] { return client->text == hindi; }, 10s))
+        << "the application holds \"" << toUtf8(client->text) << "\"";
+}
+
 // The program's changes of the keyboard map, at its start, when typing switches on and at its end,
 // are one change each, whatever the number of key codes it writes: each change is a notice every
 // client of the desktop answers by reading the whole map again (a window manager that reloads its
