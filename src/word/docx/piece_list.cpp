@@ -3,6 +3,9 @@
 #include "base/undo_on_unwind.h"
 
 #include <algorithm>
+#include <atomic>
+#include <new>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -19,7 +22,78 @@ constexpr std::size_t BlockPieces = 32;
 constexpr std::size_t LongestSettled = 8 * BlockPieces;
 constexpr std::size_t LongestBetween = 1024;
 
+// Where the pieces come from: slabs of them, handed out and taken back through a list of the free
+// rooms. A slab is never given back (a closed document's rooms serve the next one, as the
+// allocator keeps what is freed). Under the address sanitizer each piece is its own allocation,
+// for it to check.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PiecesFromSlabs = false;
+#else
+constexpr bool PiecesFromSlabs = true;
+#endif
+
+class PieceSlabs {
+  public:
+    void* take() {
+        const Held held(busy_);
+        if (!free_) grow();
+        Room* room = free_;
+        free_ = room->next;
+        return room;
+    }
+    void give(void* p) noexcept {
+        const Held held(busy_);
+        Room* room = static_cast<Room*>(p);
+        room->next = free_;
+        free_ = room;
+    }
+
+  private:
+    union Room {
+        Room* next;
+        alignas(Piece) unsigned char bytes[sizeof(Piece)];
+    };
+    static constexpr std::size_t SlabRooms = 1024;
+    // Pieces are made on the thread that edits the document; the lock is for a second document
+    // open on another.
+    struct Held {
+        explicit Held(std::atomic_flag& flag) : flag_(flag) {
+            while (flag_.test_and_set(std::memory_order_acquire))
+                std::this_thread::yield();
+        }
+        ~Held() { flag_.clear(std::memory_order_release); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        std::atomic_flag& flag_;
+    };
+    void grow() {
+        Room* slab = static_cast<Room*>(::operator new(sizeof(Room) * SlabRooms));
+        for (std::size_t i = SlabRooms; i-- > 0;) {
+            slab[i].next = free_;
+            free_ = &slab[i];
+        }
+    }
+    Room* free_ = nullptr;
+    std::atomic_flag busy_;
+};
+
+PieceSlabs& pieceSlabs() {
+    static PieceSlabs* const slabs = new PieceSlabs; // never taken apart: pieces may outlive statics
+    return *slabs;
+}
+
 } // namespace
+
+void* Piece::operator new(std::size_t size) {
+    if (!PiecesFromSlabs || size != sizeof(Piece)) return ::operator new(size);
+    return pieceSlabs().take();
+}
+
+void Piece::operator delete(void* p, std::size_t size) noexcept {
+    if (!p) return;
+    if (!PiecesFromSlabs || size != sizeof(Piece)) return ::operator delete(p);
+    pieceSlabs().give(p);
+}
 
 std::pair<std::size_t, std::size_t> PieceList::locate(std::size_t i) const {
     const auto holds = [&](std::size_t b) {

@@ -26,19 +26,24 @@ namespace kv::word {
 enum class PieceKind : std::uint8_t { Text, RunChar, Object, ParagraphEnd, CellEnd, RowEnd };
 
 struct Piece {
-    PieceKind kind = PieceKind::Text;
     Text text;                // the piece's characters
     pugi::xml_node node;      // w:t, the run character's element, the object, w:p, w:tc or w:tr
     pugi::xml_node run;       // the w:r holding node, when node lies in a run
     pugi::xml_node paragraph; // the w:p the characters belong to
-    bool dirty = false;       // text changed since it was last written into node
-    // A paragraph's mark where the paragraph ends inside a field's code: a run put at its end
-    // would be code, read back as nothing.
-    bool endsInFieldCode = false;
     // The run properties (a RunPropsTable number) the characters have instead of their run's
     // own, until the story is written; 0: the run's own.
     std::uint32_t props = 0;
+    PieceKind kind = PieceKind::Text;
+    bool dirty = false; // text changed since it was last written into node
+    // A paragraph's mark where the paragraph ends inside a field's code: a run put at its end
+    // would be code, read back as nothing.
+    bool endsInFieldCode = false;
     bool structural() const { return kind >= PieceKind::Object; }
+
+    // A converted document holds millions of pieces (two for each converted word): they come from
+    // slabs of their own, a piece's room with no allocator's header beside it.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
 };
 
 class PieceList {
