@@ -44,18 +44,30 @@ void DocxStory::joinText() {
         text_ += p->text;
 }
 
-void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascending) {
+bool DocxStory::reachesMost(const std::vector<CountedEdit>& changes, bool ascending) const {
+    const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
+                      last = changes[ascending ? changes.size() - 1 : 0].end;
+    return changes.size() > 4 && 2 * (last - first) >= text_.size();
+}
+
+void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascending, bool fromPieces) {
+    if (fromPieces) {
+        // The text before goes first: the pieces hold the text after.
+        Text().swap(text_);
+        joinText();
+        return;
+    }
     if (changes.size() <= 4) {
         // A few changes (one replacement): in place, moving only the text after each, the last first.
         for (std::size_t i = 0; i < changes.size(); ++i) {
             const CountedEdit& c = changes[ascending ? changes.size() - 1 - i : i];
             text_.replace(c.start, c.end - c.start, c.text);
         }
-    } else if (const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
-               last = changes[ascending ? changes.size() - 1 : 0].end;
-               2 * (last - first) < text_.size()) {
+    } else if (!reachesMost(changes, ascending)) {
         // Changes within a stretch of a longer story (a ranged replace-all): the stretch is made
         // anew and put in its place, the text after it moved once at most.
+        const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
+                          last = changes[ascending ? changes.size() - 1 : 0].end;
         Text stretch;
         std::size_t at = first;
         for (std::size_t i = 0; i < changes.size(); ++i) {

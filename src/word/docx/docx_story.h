@@ -73,8 +73,12 @@ class DocxStory {
     // Settles the positions and makes the text afresh from the pieces.
     void joinText();
     // Settles the positions and brings the text up to date by the changes, the last first (or the
-    // first first, ascending): the text is patched in long copies instead of rebuilt piece by piece.
-    void patchText(const std::vector<CountedEdit>& changes, bool ascending);
+    // first first, ascending): the text is patched in long copies instead of rebuilt piece by piece;
+    // or, fromPieces, made afresh from the pieces (the changes' texts may be gone).
+    void patchText(const std::vector<CountedEdit>& changes, bool ascending, bool fromPieces = false);
+    // Whether changes (at least one) reach over most of the story: the text is then made anew
+    // whole.
+    bool reachesMost(const std::vector<CountedEdit>& changes, bool ascending) const;
 
     PieceList pieces_;
     std::size_t objects_ = 0;

@@ -48,11 +48,15 @@ void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<For
     story_.changes_ = std::move(edits);
     ascending_ = true;
     unmade_ = story_.changes_.size();
+    // Edits over most of the story (a whole document converted): its text is made afresh from
+    // the pieces, and each edit's text goes once it is in its piece, its memory the next one's.
+    fromPieces_ = unmade_ > 0 && story_.reachesMost(story_.changes_, true);
     for (; unmade_ > 0; --unmade_) {
-        const CountedEdit& e = story_.changes_[unmade_ - 1];
+        CountedEdit& e = story_.changes_[unmade_ - 1];
         takeTurn(e.start, e.end);
         if (several_) story_.pieces_.setAsideAfter(e.end);
         edits_.replace(e.start, e.end, e.text, looks[e.look]);
+        if (fromPieces_) Text().swap(e.text);
     }
 }
 
@@ -69,7 +73,7 @@ void EditBatch::finish() {
     auto& changes = story_.changes_;
     if (unmade_ > 0) changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(unmade_));
     try {
-        story_.patchText(changes, ascending_);
+        story_.patchText(changes, ascending_, fromPieces_);
     } catch (...) {
         story_.halfMade_ = true;
         throw;

@@ -52,6 +52,7 @@ class EditBatch {
     // one are not made (yet, or an edit threw).
     bool ascending_ = false;
     std::size_t unmade_ = 0;
+    bool fromPieces_ = false; // the story's text is made afresh from its pieces
     int failuresBefore_; // the failures going on when the batch began
 };
 
