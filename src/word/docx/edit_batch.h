@@ -53,7 +53,7 @@ class EditBatch {
     bool ascending_ = false;
     std::size_t unmade_ = 0;
     bool fromPieces_ = false; // the story's text is made afresh from its pieces
-    int failuresBefore_; // the failures going on when the batch began
+    int failuresBefore_;      // the failures going on when the batch began
 };
 
 } // namespace kv::word
