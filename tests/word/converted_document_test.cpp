@@ -86,22 +86,30 @@ TEST_F(ConvertedDocument, IsAtMostHalfAgainAsLargeAsItsSourceBothWays) {
 
 // Not in the sanitizers' build: their allocator maps terabytes of address space of its own.
 #if !defined(__SANITIZE_ADDRESS__)
-TEST_F(ConvertedDocument, TooLittleAddressSpaceEndsTheConversionAndWritesNothing) {
+// Converting this document (3000 paragraphs, a 2.8 MB main part) took at most 107 MB of address
+// space with the estimates out of the way, opening it 79 MB (the least limits under which they
+// finished). The estimates are within a quarter of that: a limit a quarter above lets it through,
+// and limits below it stop it, for want of memory, before anything is written: one that the
+// opening does not fit in, and one that it fits in and the conversion does not.
+TEST_F(ConvertedDocument, AnAddressSpaceLimitAboveWhatTheConversionTakesLetsItThroughAndOneBelowStopsIt) {
     const fs::path unicode = written("unicode.docx", 3000), out = folder / "out.docx";
-    // The least limit under which a tiny conversion runs, then limits that open the document but
-    // are far from what converting it takes (some thirty times its main part).
-    const std::size_t part = (mainPartBytes(unicode) >> 20) + 1;
-    bool stopped = false;
-    for (const std::size_t limit : {std::size_t(150), 150 + 4 * part, 150 + 10 * part}) {
-        SCOPED_TRACE("limit " + std::to_string(limit) + " MB");
-        const std::string said = convert(unicode, out, "Unicode", "TSCII 1.7", limit);
-        ASSERT_FALSE(said.ends_with("exit 0\n")) << said;
-        EXPECT_NE(said.find("memory"), std::string::npos) << said;
-        EXPECT_FALSE(fs::exists(out));
-        stopped = stopped || said.find("the conversion did not finish") != std::string::npos;
-    }
-    EXPECT_TRUE(stopped) << "no limit let the document open and stopped the conversion";
-    ASSERT_TRUE(convert(unicode, out, "Unicode", "TSCII 1.7").ends_with("exit 0\n"));
+    const std::string saidOpening = convert(unicode, out, "Unicode", "TSCII 1.7", 85);
+    EXPECT_TRUE(saidOpening.ends_with("exit 1\n")) << saidOpening;
+    EXPECT_NE(saidOpening.find("There is not enough memory to open the document"), std::string::npos)
+        << saidOpening;
+    EXPECT_EQ(saidOpening.find("not a document"), std::string::npos) << saidOpening;
+    EXPECT_FALSE(fs::exists(out));
+
+    const std::string saidConverting = convert(unicode, out, "Unicode", "TSCII 1.7", 100);
+    EXPECT_TRUE(saidConverting.ends_with("exit 1\n")) << saidConverting;
+    EXPECT_NE(saidConverting.find("the conversion did not finish (Not converted: there is not enough memory"),
+              std::string::npos)
+        << saidConverting;
+    EXPECT_FALSE(fs::exists(out));
+
+    const std::string saidAbove = convert(unicode, out, "Unicode", "TSCII 1.7", 107 * 5 / 4);
+    EXPECT_TRUE(saidAbove.ends_with("exit 0\n")) << saidAbove;
+    EXPECT_TRUE(fs::exists(out));
 }
 #endif
 

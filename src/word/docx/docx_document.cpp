@@ -148,10 +148,9 @@ void DocxDocument::makeHeldEdits() {
     // Each taking's new text keeps the look of what it replaces (kept_look.h). Takings side by side
     // in one piece that keep the same look are one edit: one for a converted word, not one for
     // each of its letters, and the same text and formats as the edits one by one.
-    // Room for one edit a taking, more than they need: the room they leave is never touched, and
-    // the list is never moved as it grows.
+    // The list grows as edits come: a converted word is one edit for its several takings, and room
+    // for one edit a taking would be address space that a process under a limit does not have.
     std::vector<CountedEdit> edits;
-    edits.reserve(held->takingCount());
     std::vector<FormatChange> looks{held->change()}; // the few distinct ones, the change itself first
     const DocxStory& story = doc_.story();
     const auto& pieces = story.pieces();

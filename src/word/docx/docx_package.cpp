@@ -296,10 +296,10 @@ MemoryLeft memoryLeft() {
     return left;
 }
 
-std::string doesNotFit(std::size_t bytes, MemoryCost cost, std::size_t overhead, const MemoryLeft& left) {
+std::string doesNotFit(std::size_t units, MemoryCost cost, const MemoryLeft& left) {
     const auto mb = [](std::size_t n) { return std::to_string((n + (1u << 20) - 1) >> 20) + " MB"; };
-    const std::size_t space = bytes * cost.addressSpace + overhead,
-                      resident = bytes * cost.resident + overhead;
+    const std::size_t space = std::size_t(double(units) * cost.addressSpace) + cost.addressSpaceBase,
+                      resident = std::size_t(double(units) * cost.resident) + cost.residentBase;
     if (space > left.addressSpace)
         return "about " + mb(space) + " of memory (address space), and " + mb(left.addressSpace) +
                " are left under the process's limit";
@@ -364,8 +364,10 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
         if (total > maxTotalBytes)
             refuse("its parts would be larger than " + sizeText(maxTotalBytes) + " in all" +
                    why(limits.maxTotalBytes));
-        if (const std::string tooMuch = doesNotFit(total, OpenCost, 0, left); !tooMuch.empty())
-            refuse("opening its " + sizeText(total) + " of parts would take " + tooMuch);
+        // Memory the document would need is no fault of the file: the refusal says so.
+        if (const std::string tooMuch = doesNotFit(total, OpenCost, left); !tooMuch.empty())
+            throwOutOfMemory(u"There is not enough memory to open the document: opening its " +
+                             fromUtf8(sizeText(total)) + u" of parts would take " + fromUtf8(tooMuch) + u".");
         if (st.size > limits.ratioFloorBytes &&
             st.size / std::max<zip_uint64_t>(st.comp_size, 1) > limits.maxRatio)
             refuse("the part \"" + name + "\" expands more than " + std::to_string(limits.maxRatio) +

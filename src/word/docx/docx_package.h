@@ -25,7 +25,8 @@ struct PackageLimits {
     std::size_t ratioFloorBytes = 1u << 20;
     std::size_t maxRatio = 250;
     // The memory opening may take (0: what the process has left, memoryLeft()); opening takes
-    // about OpenCost times the parts' bytes, and a file it would not fit is refused.
+    // about OpenCost for each byte of the parts, and a file it would not fit is refused for want
+    // of memory.
     std::size_t memoryBytes = 0;
 };
 
@@ -38,23 +39,26 @@ struct MemoryLeft {
 };
 MemoryLeft memoryLeft();
 
-// What a job on a part costs, for every byte of the part: in address space (where the allocator
-// keeps what was freed, and each thread its own arena) and in memory touched. Measured with
-// convert-docx on documents of ordinary Tamil words both ways (the least address-space limit at
-// which it finished, its peak resident size): reading a part and its story, and converting it
-// whole, the way held replace-alls do.
+// What a job costs for each unit it works on, and besides, what any job of its kind takes: in
+// address space (where the allocator keeps what was freed, and each thread its own arena and stack)
+// and in memory touched. Measured with convert-docx on documents of ordinary Tamil words both ways,
+// of 1 to 16 MB of characters, written by python-docx and by convert-docx itself (bench/README.md):
+// the least address-space limit under which it finished and its peak resident size, less those of
+// the step before (a document of twenty paragraphs, for opening). Opening goes by the bytes of the
+// parts it reads (their markup is most of its memory); converting by the characters it converts (a
+// word's pieces, edits and new runs are most of it, whatever the markup around them).
 struct MemoryCost {
-    std::size_t addressSpace, resident;
+    double addressSpace, resident;
+    std::size_t addressSpaceBase = 0, residentBase = 0;
 };
-inline constexpr MemoryCost OpenCost{6, 4};
-inline constexpr MemoryCost ConversionCost{28, 15};
-// Besides, a process that converts maps its helper threads' stacks and arenas.
-inline constexpr std::size_t ConversionOverheadBytes = 32u << 20;
+// For each byte of the parts.
+inline constexpr MemoryCost OpenCost{4.8, 5.4};
+// For each character converted; the base is mostly the helper threads that deflate the result.
+inline constexpr MemoryCost ConversionCost{34, 29, std::size_t(24) << 20, std::size_t(2) << 20};
 
-// Why a job of `bytes` part bytes at `cost` (and `overhead` more) does not fit in what is left,
-// or empty when it fits: "about 900 MB of memory, and 600 MB are left under the address-space
-// limit".
-std::string doesNotFit(std::size_t bytes, MemoryCost cost, std::size_t overhead, const MemoryLeft& left);
+// Why a job of `units` at `cost` does not fit in what is left, or empty when it fits: "about 900 MB
+// of memory, and 600 MB are left under the address-space limit".
+std::string doesNotFit(std::size_t units, MemoryCost cost, const MemoryLeft& left);
 
 struct PackageEntry {
     std::string name;

@@ -129,9 +129,10 @@ void SettledDocument::shiftSpans(std::size_t a, std::size_t b, std::size_t newLe
 
 void SettledDocument::checkRoomFor(std::size_t start, std::size_t end) const {
     if (batchOpen_ || start >= end || length() == 0) return;
-    // The part's bytes the change reaches, as a share of the story.
+    // The part's bytes the change reaches, as a share of the story, for the message; the memory
+    // goes by the characters.
     const std::size_t bytes = std::size_t(double(mainPartBytes_) * double(end - start) / double(length()));
-    if (const std::string tooMuch = doesNotFit(bytes, ConversionCost, ConversionOverheadBytes, memoryLeft());
+    if (const std::string tooMuch = doesNotFit(end - start, ConversionCost, memoryLeft());
         !tooMuch.empty())
         throwOutOfMemory(u"there is not enough memory for it: changing " +
                          fromUtf8(std::to_string((bytes + (1u << 20) - 1) >> 20)) +

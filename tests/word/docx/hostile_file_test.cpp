@@ -112,7 +112,9 @@ TEST(HostileFile, ADocumentItWroteOpensAgainPastTheFixedLimits) {
         }
         return std::string();
     }();
-    EXPECT_NE(says.find("memory"), std::string::npos) << says;
+    // A want of memory, not a fault of the file.
+    EXPECT_TRUE(says.starts_with("There is not enough memory to open the document")) << says;
+    EXPECT_EQ(says.find("not a document"), std::string::npos) << says;
 }
 
 TEST(HostileFile, ARefusedFileLeavesTheOpenDocumentAsItWas) {
