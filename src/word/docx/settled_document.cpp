@@ -132,8 +132,7 @@ void SettledDocument::checkRoomFor(std::size_t start, std::size_t end) const {
     // The part's bytes the change reaches, as a share of the story, for the message; the memory
     // goes by the characters.
     const std::size_t bytes = std::size_t(double(mainPartBytes_) * double(end - start) / double(length()));
-    if (const std::string tooMuch = doesNotFit(end - start, ConversionCost, memoryLeft());
-        !tooMuch.empty())
+    if (const std::string tooMuch = doesNotFit(end - start, ConversionCost, memoryLeft()); !tooMuch.empty())
         throwOutOfMemory(u"there is not enough memory for it: changing " +
                          fromUtf8(std::to_string((bytes + (1u << 20) - 1) >> 20)) +
                          u" MB of the document would take " + fromUtf8(tooMuch) + u".");
