@@ -56,7 +56,15 @@ void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<For
         takeTurn(e.start, e.end);
         if (several_) story_.pieces_.setAsideAfter(e.end);
         edits_.replace(e.start, e.end, e.text, looks[e.look]);
-        if (fromPieces_) Text().swap(e.text);
+        if (!fromPieces_) continue;
+        Text().swap(e.text);
+        // The edits made are not read again: the list lets go of them as it halves, its memory
+        // the pieces'.
+        auto& changes = story_.changes_;
+        if (unmade_ > 4096 && 2 * unmade_ < changes.capacity()) {
+            changes.resize(unmade_ - 1);
+            changes.shrink_to_fit();
+        }
     }
 }
 
@@ -71,7 +79,9 @@ void EditBatch::finish() {
     if (finished_) return;
     finished_ = true;
     auto& changes = story_.changes_;
-    if (unmade_ > 0) changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(unmade_));
+    if (fromPieces_) std::vector<CountedEdit>().swap(changes);
+    if (unmade_ > 0 && !fromPieces_)
+        changes.erase(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(unmade_));
     try {
         story_.patchText(changes, ascending_, fromPieces_);
     } catch (...) {
