@@ -52,9 +52,9 @@ struct MemoryCost {
     std::size_t addressSpaceBase = 0, residentBase = 0;
 };
 // For each byte of the parts.
-inline constexpr MemoryCost OpenCost{4.8, 5.4};
+inline constexpr MemoryCost OpenCost{4.8, 5.2};
 // For each character converted; the base is mostly the helper threads that deflate the result.
-inline constexpr MemoryCost ConversionCost{34, 29, std::size_t(24) << 20, std::size_t(2) << 20};
+inline constexpr MemoryCost ConversionCost{32, 27.5, std::size_t(24) << 20, std::size_t(2) << 20};
 
 // Why a job of `units` at `cost` does not fit in what is left, or empty when it fits: "about 900 MB
 // of memory, and 600 MB are left under the address-space limit".
