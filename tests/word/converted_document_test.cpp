@@ -100,7 +100,7 @@ TEST_F(ConvertedDocument, AnAddressSpaceLimitAboveWhatTheConversionTakesLetsItTh
     EXPECT_EQ(saidOpening.find("not a document"), std::string::npos) << saidOpening;
     EXPECT_FALSE(fs::exists(out));
 
-    const std::string saidConverting = convert(unicode, out, "Unicode", "TSCII 1.7", 100);
+    const std::string saidConverting = convert(unicode, out, "Unicode", "TSCII 1.7", 104);
     EXPECT_TRUE(saidConverting.ends_with("exit 1\n")) << saidConverting;
     EXPECT_NE(saidConverting.find("the conversion did not finish (Not converted: there is not enough memory"),
               std::string::npos)
