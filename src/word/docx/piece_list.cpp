@@ -359,8 +359,11 @@ void PieceList::settle() {
         shapedCount += n == 0 ? 0 : n <= LongestSettled ? 1 : (n + BlockPieces - 1) / BlockPieces;
     }
     if (reshape) {
-        // Everything the new shape takes is allocated before a piece changes hands: memory that
-        // runs out here leaves the blocks as they were, each piece owned once.
+        // The list of the new shape is allocated before a piece changes hands. A long block is cut
+        // once all its parts are made, and goes at once, its memory the next one's (a whole
+        // converted document's blocks are all cut: made all first, they would be held twice); one
+        // whose parts memory does not suffice for stays whole, longer than usual, each of its
+        // pieces still owned once.
         std::vector<std::unique_ptr<Block>>& shaped = spare_; // the buffer of the one before
         shaped.clear();
         shaped.reserve(shapedCount);
@@ -369,30 +372,32 @@ void PieceList::settle() {
         firsts_.reserve(grown);
         starts_.reserve(grown);
         std::vector<std::unique_ptr<Block>> parts;
-        parts.reserve(shapedCount);
-        for (std::size_t b = first; b < end; ++b) {
-            const std::size_t n = blocks_[b]->items.size();
-            if (n <= LongestSettled) continue;
-            for (std::size_t from = 0; from < n; from += BlockPieces) {
-                auto part = std::make_unique<Block>();
-                part->items.reserve(std::min(n - from, BlockPieces));
-                part->offsets.resize(std::min(n - from, BlockPieces));
-                parts.push_back(std::move(part));
-            }
-        }
-        std::size_t nextPart = 0;
         for (std::size_t b = first; b < end; ++b) {
             auto& block = blocks_[b];
-            if (block->items.size() <= LongestSettled) {
-                if (!block->items.empty()) shaped.push_back(std::move(block));
+            const std::size_t n = block->items.size();
+            if (n <= LongestSettled) {
+                if (n > 0) shaped.push_back(std::move(block));
                 continue;
             }
-            for (std::size_t from = 0; from < block->items.size(); from += BlockPieces) {
-                auto& part = parts[nextPart++];
-                block->items.handOver(from, std::min(block->items.size(), from + BlockPieces), part->items);
-                shaped.push_back(std::move(part));
+            try {
+                parts.clear();
+                parts.reserve((n + BlockPieces - 1) / BlockPieces);
+                for (std::size_t from = 0; from < n; from += BlockPieces) {
+                    auto part = std::make_unique<Block>();
+                    part->items.reserve(std::min(n - from, BlockPieces));
+                    part->offsets.resize(std::min(n - from, BlockPieces));
+                    parts.push_back(std::move(part));
+                }
+            } catch (const std::bad_alloc&) {
+                shaped.push_back(std::move(block));
+                continue;
+            }
+            for (std::size_t k = 0; k < parts.size(); ++k) {
+                block->items.handOver(k * BlockPieces, std::min(n, (k + 1) * BlockPieces), parts[k]->items);
+                shaped.push_back(std::move(parts[k]));
             }
             block->items.forget(); // the parts own its pieces now
+            block.reset();
         }
         const auto at = static_cast<std::ptrdiff_t>(first);
         const auto oldEnd = static_cast<std::ptrdiff_t>(end);

@@ -8,6 +8,7 @@
 #include "support/failing_allocation.h"
 #include "word/docx/docx_document.h"
 #include "word/docx/docx_fixture.h"
+#include "word/docx/piece_list.h"
 #include "word/hosted_word.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +101,44 @@ TEST(FailingMemory, AChangeCutShortPutsTheDocumentBackAsItWas) {
             ASSERT_LT(n, 100000);
         }
     }
+}
+
+// Settling cuts a block grown long (a whole document converted) into blocks of the usual size. Where
+// the parts of a block cannot be made, the block stays whole and the list settles all the same;
+// where not even the new list can be, nothing changes and settling throws.
+TEST(FailingMemory, ALongBlockWhosePartsCannotBeMadeStaysWholeAndTheListSettles) {
+    constexpr std::size_t Pieces = 600;
+    bool reached = true;
+    int threwAt = 0, settledAt = 0; // failures that made settling throw, and those it settled past
+    for (long n = 0; reached; ++n) {
+        SCOPED_TRACE("the allocation that fails: " + std::to_string(n));
+        PieceList list;
+        for (std::size_t i = 0; i < Pieces; ++i) {
+            auto piece = std::make_unique<Piece>();
+            piece->text = fromUtf8(std::to_string(i % 10)) + u"x";
+            list.insert(list.total(), std::move(piece), 0); // all in one block
+        }
+        bool threw = false;
+        try {
+            FailingAllocation failing(n);
+            list.settle();
+        } catch (const std::bad_alloc&) {
+            threw = true;
+        }
+        reached = kv::test::allocationFailed();
+        if (reached) ++(threw ? threwAt : settledAt);
+        if (threw) list.settle();
+        ASSERT_EQ(list.size(), Pieces);
+        for (std::size_t i = 0; i < Pieces; ++i) {
+            ASSERT_EQ(list[i]->text[0], u'0' + i % 10) << i;
+            ASSERT_EQ(list.start(i), 2 * i) << i;
+            ASSERT_EQ(list.indexAt(2 * i + 1), i) << i;
+        }
+        ASSERT_LT(n, 1000);
+    }
+    // The new list and its indexes (four at most) may throw; the parts of the 19 blocks never do.
+    EXPECT_LE(threwAt, 4);
+    EXPECT_GE(settledAt, 19);
 }
 
 TEST(FailingMemory, ASaveCutShortWritesNothing) {
