@@ -249,12 +249,22 @@ start_typing_main() {
 wait_program_shown() {
   local tenths=1200
   while ((tenths-- > 0)); do
-    xdotool search --onlyvisible --pid "$main" --name '^Korvel\+\+ \(' >/dev/null 2>&1 && return 0
-    kill -0 "$main" 2>/dev/null || break
+    xdotool search --onlyvisible --pid "$main" --name '^Korvel\+\+ \(' >/dev/null 2>&1 && break
+    kill -0 "$main" 2>/dev/null || tenths=0
     sleep 0.1
   done
-  echo "$app: typing-main showed no main window" >&2
-  return 1
+  if ((tenths <= 0)); then
+    echo "$app: typing-main showed no main window" >&2
+    return 1
+  fi
+  # The window takes the focus as it shows (the window manager gives it, or Qt takes it where
+  # none runs), which on a busy machine comes a moment later: the application is focused after.
+  tenths=100
+  while ((tenths-- > 0)); do
+    [[ $(xdotool getwindowfocus getwindowpid 2>/dev/null) == "$main" ]] && return 0
+    sleep 0.1
+  done
+  return 0
 }
 
 # Print Screen, then the row's number (of LANG, the language under test by default) a digit at a time.
@@ -301,7 +311,7 @@ start_busy() {
 }
 
 stop_busy() {
-  if ((${#busy_pids[@]})); then kill "${busy_pids[@]}" 2>/dev/null || true; fi
+  if ((${#busy_pids[@]})); then kill_own "${busy_pids[@]}"; fi
   busy_pids=()
 }
 
@@ -317,14 +327,14 @@ end_client() {
 }
 
 stop_run() {
-  if ! kill "$main" 2>/dev/null; then
+  if ! is_own "$main"; then
     local status=0
     wait "$main" || status=$?
     echo "$app: typing-main had ended (status $status) before the typing was done:" >&2
     grep -v 'OpenType support missing' "$dir/typing-main.txt" | tail -n 5 >&2 || true
   fi
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  kill_own "${pids[@]}"
   for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
   pids=()
 }
@@ -430,7 +440,8 @@ busy_pids=()
 cleanup() {
   stop_busy
   local p
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
+  kill_own "${pids[@]}"
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null; done
   if $keep; then echo "the runs' files are kept in $work" >&2; else rm -rf "$work"; fi
 }
 trap cleanup EXIT

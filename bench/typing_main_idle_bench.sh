@@ -41,9 +41,11 @@ xvfb=
 app=
 others=()
 cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null && wait "$app" 2>/dev/null
-  for p in "${others[@]}"; do kill "$p" 2>/dev/null && wait "$p" 2>/dev/null; done
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+  local p
+  for p in $app "${others[@]}" $xvfb; do
+    kill_own "$p"
+    wait "$p" 2>/dev/null || true
+  done
   rm -rf "$work"
 }
 trap cleanup EXIT

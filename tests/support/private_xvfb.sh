@@ -25,9 +25,28 @@ start_private_xvfb() {
       xvfb_display=:$n
       return 0
     fi
-    kill "$xvfb_pid" 2>/dev/null || true
+    kill_own "$xvfb_pid"
     wait "$xvfb_pid" 2>/dev/null || true
   done
   rm -f "$ready"
   return 1
+}
+
+# is_own PID: the process still runs as this shell's child. The number of one that has ended may
+# have been given to another program's process since (the kernel hands numbers out again, on a
+# busy machine within seconds), such as another script's X server: only a child of ours is ended.
+is_own() {
+  local stat fields
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  read -r -a fields <<<"${stat##*) }"
+  [[ ${fields[0]} != Z && ${fields[1]:-} == "$$" ]]
+}
+
+# kill_own PID... ends those of the processes named that still run as this shell's children.
+kill_own() {
+  local p
+  for p in "$@"; do
+    if is_own "$p"; then kill "$p" 2>/dev/null || true; fi
+  done
+  return 0
 }
