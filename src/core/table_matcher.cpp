@@ -1,10 +1,8 @@
 #include "core/table_matcher.h"
 
 #include <algorithm>
-#include <deque>
 #include <iterator>
 #include <mutex>
-#include <unordered_map>
 
 namespace kv {
 
@@ -20,14 +18,19 @@ TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::v
             std::uint16_t& col = columns[blocks[c >> 8] + (c & 0xFF)];
             if (col == RowHead) col = static_cast<std::uint16_t>(RowHead + alphabet++);
         }
-    // The trie, its moves as state numbers for now.
     width = alphabet + RowHead;
-    // Room for every state the find texts could make, so that the rows are never copied.
+    // The trie, each state with its first child, its next sibling and the column it is entered by
+    // (the root's children also by column): a row is made only once its moves are known.
     std::size_t mostStates = 1;
     for (std::uint32_t n : members)
         mostStates += lines[n].find.size();
-    rows.reserve(mostStates * width);
-    rows.assign(width, 0);
+    std::vector<std::uint32_t> firstChild(1, 0), nextSibling(1, 0), rootChild(width, 0);
+    std::vector<std::uint16_t> enteredBy(1, 0);
+    firstChild.reserve(mostStates);
+    nextSibling.reserve(mostStates);
+    enteredBy.reserve(mostStates);
+    depth.reserve(mostStates);
+    ends.reserve(mostStates);
     ends.resize(1);
     depth.assign(1, 0);
     std::uint32_t states = 1;
@@ -35,40 +38,53 @@ TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::v
         if (lines[n].find.empty()) continue; // matches nothing
         std::uint32_t s = 0;
         for (char16_t c : lines[n].find) {
-            const std::size_t at = s * width + column(c);
-            if (rows[at] == 0) {
+            const std::uint16_t col = column(c);
+            std::uint32_t t = s == 0 ? rootChild[col] : firstChild[s];
+            if (s != 0)
+                while (t != 0 && enteredBy[t] != col)
+                    t = nextSibling[t];
+            if (t == 0) {
+                t = states++;
                 depth.push_back(depth[s] + 1);
-                rows[at] = states++;
-                rows.resize(std::size_t(states) * width, 0);
                 ends.emplace_back();
+                firstChild.push_back(0);
+                nextSibling.push_back(firstChild[s]);
+                enteredBy.push_back(col);
+                firstChild[s] = t;
+                if (s == 0) rootChild[col] = t;
             }
-            s = rows[at];
+            s = t;
         }
         ends[s].push_back(n);
     }
-    // Failure links, breadth first; moves that the trie lacks follow them. A state also ends
+    // The rows, breadth first, their moves as offsets of rows: a state moves as its failure state
+    // does (whose row is made, being nearer the root) but on its own children. A state also ends
     // every find text that ends at its failure state.
-    std::vector<std::uint32_t> fail(states, 0);
-    std::deque<std::uint32_t> queue;
-    for (std::size_t a = RowHead; a < width; ++a)
-        if (std::uint32_t to = rows[a]) queue.push_back(to);
-    while (!queue.empty()) {
-        const std::uint32_t s = queue.front();
-        queue.pop_front();
+    rows.resize(std::size_t(states) * width);
+    std::vector<std::uint32_t> fail(states, 0), order;
+    order.reserve(states);
+    for (std::uint32_t t = firstChild[0]; t != 0; t = nextSibling[t]) {
+        rows[enteredBy[t]] = t * std::uint32_t(width);
+        order.push_back(t);
+    }
+    for (std::size_t next = 0; next < order.size(); ++next) {
+        const std::uint32_t s = order[next];
         auto& mine = ends[s];
         const auto& inherited = ends[fail[s]];
-        std::vector<std::uint32_t> merged;
-        std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(), std::back_inserter(merged));
-        mine.swap(merged);
-        for (std::size_t a = RowHead; a < width; ++a) {
-            std::uint32_t& to = rows[s * width + a];
-            const std::uint32_t viaFail = rows[fail[s] * width + a];
-            if (to) {
-                fail[to] = viaFail;
-                queue.push_back(to);
-            } else {
-                to = viaFail;
-            }
+        if (!inherited.empty()) {
+            std::vector<std::uint32_t> merged;
+            merged.reserve(mine.size() + inherited.size());
+            std::merge(mine.begin(), mine.end(), inherited.begin(), inherited.end(),
+                       std::back_inserter(merged));
+            mine.swap(merged);
+        }
+        std::uint32_t* row = rows.data() + std::size_t(s) * width;
+        const std::uint32_t* viaFail = rows.data() + std::size_t(fail[s]) * width;
+        std::copy(viaFail + RowHead, viaFail + width, row + RowHead);
+        for (std::uint32_t t = firstChild[s]; t != 0; t = nextSibling[t]) {
+            fail[t] = viaFail[enteredBy[t]] / std::uint32_t(width);
+            row[enteredBy[t]] = t * std::uint32_t(width);
+            order.push_back(t);
         }
     }
     for (std::size_t st = 0; st < states; ++st) {
@@ -77,8 +93,6 @@ TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::v
         row[EndsFrom] = static_cast<std::uint32_t>(endsLines.size());
         endsLines.insert(endsLines.end(), ends[st].begin(), ends[st].end());
         row[EndsTo] = static_cast<std::uint32_t>(endsLines.size());
-        for (std::size_t a = RowHead; a < width; ++a)
-            row[a] = static_cast<std::uint32_t>(row[a] * width);
     }
     for (std::size_t st = 0; st < states; ++st) {
         if (ends[st].empty()) continue;
@@ -122,32 +136,52 @@ TableMatcher::TableMatcher(const std::vector<TableLine>& table, bool mayStage_)
 // or one that it feeds). A line that runs ahead of earlier lines of later stages thus
 // neither reads, writes nor takes characters that they read: the two give the same text in
 // either order, and the stages in turn give the text of every line in table order.
+namespace {
+// By character, the last stage of a line that finds it (or writes it), -1 for none: kept by blocks
+// of 256 characters, a block made when one of its characters is first given a stage, and block 0
+// for all the others.
+class LastStages {
+  public:
+    int operator[](char16_t c) const { return stages_[blocks_[c >> 8] + (c & 0xFF)]; }
+    void raise(char16_t c, int stage) {
+        std::uint32_t& block = blocks_[c >> 8];
+        if (block == 0) {
+            block = static_cast<std::uint32_t>(stages_.size());
+            stages_.resize(stages_.size() + 256, -1);
+        }
+        std::int8_t& last = stages_[block + (c & 0xFF)];
+        last = std::max(last, static_cast<std::int8_t>(stage));
+    }
+
+  private:
+    std::array<std::uint32_t, 256> blocks_{};
+    std::vector<std::int8_t> stages_ = std::vector<std::int8_t>(256, -1);
+};
+static_assert(MostStages <= 127, "a stage is kept in a byte");
+} // namespace
+
 bool TableMatcher::buildStages() {
-    std::unordered_map<char16_t, int> finding, writing; // the last stage with a line that does
+    LastStages finding, writing;     // the last stage with a line that does
     int joining = -1, spanning = -1; // the last stages with an empty replacement, a long find text
     std::vector<int> stageOf(lines.size(), -1);
     int count = 0;
     for (std::uint32_t n = 0; n < lines.size(); ++n) {
         const TableLine& line = lines[n];
         if (line.find.empty()) continue; // never applies
-        auto last = [](const std::unordered_map<char16_t, int>& m, char16_t c) {
-            const auto it = m.find(c);
-            return it == m.end() ? -1 : it->second;
-        };
         int stage = 0;
         for (char16_t c : line.find)
-            stage = std::max({stage, last(writing, c) + 1, last(finding, c)});
+            stage = std::max({stage, writing[c] + 1, finding[c]});
         if (line.find.size() >= 2) stage = std::max(stage, joining + 1);
         for (char16_t c : line.replacement)
-            stage = std::max(stage, last(finding, c));
+            stage = std::max(stage, finding[c]);
         if (line.replacement.empty()) stage = std::max(stage, spanning);
         if (stage >= static_cast<int>(MostStages)) return false;
         stageOf[n] = stage;
         count = std::max(count, stage + 1);
         for (char16_t c : line.find)
-            finding[c] = std::max(last(finding, c), stage);
+            finding.raise(c, stage);
         for (char16_t c : line.replacement)
-            writing[c] = std::max(last(writing, c), stage);
+            writing.raise(c, stage);
         if (line.replacement.empty()) joining = std::max(joining, stage);
         if (line.find.size() >= 2) spanning = std::max(spanning, stage);
     }

@@ -3,7 +3,7 @@
 #include "base/failure.h"
 #include "core/table_shift.h"
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 namespace kv::wordtools {
@@ -116,10 +116,14 @@ bool isGranthaLetter(TextView unicode) {
 
 Text withReadingForms(TextView table) {
     std::vector<TableLine> lines;
-    for (const Text& line : split(table, u"\r\n")) {
+    for (std::size_t from = 0; from <= table.size();) {
+        std::size_t end = table.find(u"\r\n", from);
+        if (end == TextView::npos) end = table.size();
+        const TextView line = table.substr(from, end - from);
         const std::size_t space = line.find(u' ');
-        if (space == Text::npos) return Text(table); // no rule table: the parse will say so
-        lines.push_back({line.substr(0, space), line.substr(space)});
+        if (space == TextView::npos) return Text(table); // no rule table: the parse will say so
+        lines.push_back({Text(line.substr(0, space)), Text(line.substr(space))});
+        from = end + 2;
     }
     // The replacement of a line, without what follows a second space.
     const auto unicode = [](const TableLine& l) {
@@ -145,7 +149,7 @@ Text withReadingForms(TextView table) {
         if (i >= tail && (u == u"\u0BC1" || u == u"\u0BC2")) uSigns.push_back(&lines[i]);
         if (i >= tail && u.size() == 1 && u[0] >= 0x0BBF && u[0] <= 0x0BC2) afterSigns.push_back(&lines[i]);
     }
-    std::set<Text> finds;
+    std::unordered_set<Text> finds(lines.size() * 2);
     for (const TableLine& l : lines)
         finds.insert(l.find);
     // The lines that stand before a line: a grantha letter with the pulli and a u sign after it.
@@ -193,12 +197,12 @@ Text withReadingForms(TextView table) {
         after[lastPrefixed].insert(after[lastPrefixed].end(), pairs.begin(), pairs.end());
 
     Text out;
+    out.reserve(table.size() * 2);
     const auto put = [&](const TableLine& l) {
         if (!out.empty()) out += u"\r\n";
-        out += l.find + l.rest;
-        if (const Text twin = controlFormFind(l.find); !twin.empty() && finds.insert(twin).second) {
-            out += u"\r\n" + twin + l.rest;
-        }
+        out.append(l.find).append(l.rest);
+        if (Text twin = controlFormFind(l.find); !twin.empty() && finds.insert(twin).second)
+            out.append(u"\r\n").append(twin).append(l.rest);
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const TableLine& l : before[i])

@@ -42,12 +42,12 @@ Text RemapFullwidthPunctuation(TextView text) {
     Text out(text);
     try {
         // The 42 fullwidth forms that are no letters, in code order, jumping over the two runs of
-        // 26 fullwidth letters.
-        char16_t placeholder = FirstPlaceholder;
-        for (char16_t a = 0xFF01; a <= 0xFF5E; ++a) {
-            if ((a >= 0xFF21 && a <= 0xFF3A) || (a >= 0xFF41 && a <= 0xFF5A)) continue;
-            std::replace(out.begin(), out.end(), a, placeholder);
-            ++placeholder;
+        // 26 fullwidth letters; one pass over the text.
+        for (char16_t& c : out) {
+            if (c < 0xFF01 || c > 0xFF5E || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A))
+                continue;
+            const unsigned skipped = c > 0xFF5A ? 52 : c > 0xFF3A ? 26 : 0;
+            c = char16_t(FirstPlaceholder + (c - 0xFF01) - skipped);
         }
     } catch (...) {
         ReportProblem(u"b-Rp");
@@ -70,7 +70,14 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
     const bool toward = side == RuleSide::TowardUnicode;
     const bool formatted = mode == RuleMode::Formatted;
     ParsedRuleTable t;
-    const std::vector<Text> lines = split(RemapFullwidthPunctuation(text), u"\r\n");
+    const Text remapped = RemapFullwidthPunctuation(text);
+    std::vector<TextView> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = remapped.find(u"\r\n", from);
+        lines.push_back(TextView(remapped).substr(from, end == Text::npos ? Text::npos : end - from));
+        if (end == Text::npos) break;
+        from = end + 2;
+    }
     const long n = long(lines.size()) - 1;
 
     // Toward Unicode: the quote range and the line that settles its end.
@@ -80,11 +87,13 @@ ParsedRuleTable ParseRuleTable(TextView text, RuleSide side, RuleMode mode, bool
     std::vector<long> fromQuotes;
 
     for (long i = 0; i <= n; ++i) {
-        std::vector<Text> parts = split(lines[std::size_t(i)], u" ");
-        if (parts.size() < 2)
+        // The find text and the replacement: the line's first two parts between spaces.
+        const TextView line = lines[std::size_t(i)];
+        const std::size_t space = line.find(u' ');
+        if (space == TextView::npos)
             throw FailureError(failure_no::SubscriptOutOfRange, u"Subscript out of range"); // no space
-        Text find = std::move(parts[0]);
-        Text replacement = std::move(parts[1]);
+        Text find(line.substr(0, space));
+        Text replacement(line.substr(space + 1, line.find(u' ', space + 1) - space - 1));
         if (formatted) {
             if (toward) doubleCarets(find);
             doubleCarets(replacement);
