@@ -17,6 +17,10 @@ constexpr std::size_t MemoEntryLimit = 32768;
 constexpr std::size_t MemoByteLimit = std::size_t{2} << 20; // pieces and their conversions
 // Slots at most three quarters full, doubling from the first count.
 constexpr std::size_t MemoFirstSlots = 4096, MemoMostSlots = 65536;
+// The room a memo takes first: most runs (a word, a line) keep less than this, and a large block
+// costs more to get and give back than its untouched pages suggest (a sanitizer maps and marks each
+// one). A memo that outgrows it takes the room for the most at once.
+constexpr std::size_t MemoFirstBytes = std::size_t{64} << 10;
 static_assert(MemoByteLimit < (std::size_t{1} << 22) && MemoPieceLimit < 256 && MemoPieceLimit * 8 < 65536 &&
                   MemoMostSlots * 3 >= MemoEntryLimit * 4,
               "a memo's entries and slots hold these");
@@ -132,10 +136,13 @@ bool PieceMemo::find(TextView piece, std::uint32_t hash, Text& out) const {
 void PieceMemo::insert(TextView piece, std::uint32_t hash, TextView converted) {
     const std::size_t most = EntryHeader + (piece.size() + converted.size()) * sizeof(char16_t);
     if (count_ >= MemoEntryLimit || used_ + most > MemoByteLimit) clear();
-    // Room for the most, left unfilled: only what is written is touched.
-    if (!bytes_) {
-        bytes_.reset(new unsigned char[MemoByteLimit]);
-        slots_.reset(new std::uint32_t[MemoMostSlots]);
+    // Room left unfilled: only what is written is touched.
+    if (used_ + most > bytesRoom_) {
+        const std::size_t room = bytesRoom_ ? MemoByteLimit : MemoFirstBytes;
+        std::unique_ptr<unsigned char[]> bytes(new unsigned char[room]);
+        if (used_) std::memcpy(bytes.get(), bytes_.get(), used_);
+        bytes_ = std::move(bytes);
+        bytesRoom_ = room;
     }
     if ((count_ + 1) * 4 > slotCount_ * 3) grow();
     unsigned char* e = bytes_.get() + used_;
@@ -165,6 +172,10 @@ void PieceMemo::place(std::uint32_t hash, std::size_t at) {
 // Twice the slots, in place: the entries are placed again from the bytes, where they lie in order.
 void PieceMemo::grow() {
     slotCount_ = slotCount_ ? slotCount_ * 2 : MemoFirstSlots;
+    if (slotCount_ > slotRoom_) {
+        slotRoom_ = slotRoom_ ? MemoMostSlots : MemoFirstSlots;
+        slots_.reset(new std::uint32_t[slotRoom_]);
+    }
     std::fill(slots_.get(), slots_.get() + slotCount_, 0);
     char16_t piece[MemoPieceLimit];
     for (std::size_t at = 0; at < used_;) {

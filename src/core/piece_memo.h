@@ -33,9 +33,11 @@ class PieceMemo {
     void grow();
     void place(std::uint32_t hash, std::size_t at);
 
-    std::unique_ptr<std::uint32_t[]> slots_; // room for the most slots, used from the start
-    std::size_t slotCount_ = 0;
-    std::unique_ptr<unsigned char[]> bytes_; // the entries one after another, room for the most
+    std::unique_ptr<std::uint32_t[]> slots_; // room for the first count of slots, then for the most
+    std::size_t slotCount_ = 0, slotRoom_ = 0;
+    // The entries one after another: a small block, then room for the most.
+    std::unique_ptr<unsigned char[]> bytes_;
+    std::size_t bytesRoom_ = 0;
     std::size_t used_ = 0;
     std::size_t count_ = 0;
 };
