@@ -38,3 +38,17 @@ TEST(PieceMemo, AFullMemoForgetsAndKeepsGoing) {
     out.clear();
     EXPECT_FALSE(memo.find(word(0), pieceHash(word(0)), out)); // forgotten when the memo filled
 }
+
+// A memo starts small and takes more room as it fills: what it kept before stays whole.
+TEST(PieceMemo, WhatItKeptSurvivesItsGrowth) {
+    PieceMemo memo;
+    auto word = [](unsigned n) { return u"\u0B95" + fromUtf8(std::to_string(n)) + u"\u0BBE"; };
+    constexpr unsigned Count = 20000; // well past its first room in bytes and in slots, short of full
+    for (unsigned n = 0; n < Count; ++n)
+        memo.insert(word(n), pieceHash(word(n)), u"k" + word(n));
+    for (unsigned n = 0; n < Count; ++n) {
+        Text out;
+        ASSERT_TRUE(memo.find(word(n), pieceHash(word(n)), out)) << n;
+        ASSERT_EQ(out, u"k" + word(n)) << n;
+    }
+}
