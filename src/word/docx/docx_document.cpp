@@ -142,47 +142,113 @@ void DocxDocument::makeHeld() {
     }
 }
 
+namespace {
+
+// The look each taking's new text keeps (kept_look.h), as a number in looks (the change itself
+// first, then the few distinct others), found from the format of the piece the taking starts in:
+// asked for once for a run of takings in one piece.
+class TakingLooks {
+  public:
+    TakingLooks(const DocxStory& story, const FormatChange& change) : story_(story), looks_{change} {}
+    const std::vector<FormatChange>& looks() const { return looks_; }
+    std::size_t lookOf(std::size_t piece, std::size_t start, const Text& text) {
+        const int crossed = crossedSet(story_.text()[start], text, [&]() -> const CharacterFormat& {
+            if (formatPiece_ != piece) {
+                format_ = &story_.formatRef(piece, spare_);
+                formatPiece_ = piece;
+                lookBySet_[0] = lookBySet_[1] = 0;
+            }
+            return *format_;
+        });
+        if (crossed < 0) return 0;
+        std::size_t& known = lookBySet_[crossed];
+        if (known == 0) {
+            const FormatChange kept = keptLook(looks_[0], *format_, crossed);
+            known = std::size_t(std::find(looks_.begin(), looks_.end(), kept) - looks_.begin());
+            if (known == looks_.size()) looks_.push_back(kept);
+        }
+        return known;
+    }
+    // The story changed: the format kept may be gone.
+    void forgetFormat() { formatPiece_ = static_cast<std::size_t>(-1); }
+
+  private:
+    const DocxStory& story_;
+    std::vector<FormatChange> looks_;
+    std::size_t formatPiece_ = static_cast<std::size_t>(-1);
+    CharacterFormat spare_;
+    const CharacterFormat* format_ = nullptr;
+    std::size_t lookBySet_[2] = {};
+};
+
+} // namespace
+
 void DocxDocument::makeHeldEdits() {
     std::unique_ptr<HeldReplaceAlls> held = std::move(held_);
     if (held->takingCount() == 0) return;
-    // Each taking's new text keeps the look of what it replaces (kept_look.h). Takings side by side
-    // in one piece that keep the same look are one edit: one for a converted word, not one for
-    // each of its letters, and the same text and formats as the edits one by one.
-    // The list grows as edits come: a converted word is one edit for its several takings, and room
-    // for one edit a taking would be address space that a process under a limit does not have.
-    std::vector<CountedEdit> edits;
-    std::vector<FormatChange> looks{held->change()}; // the few distinct ones, the change itself first
+    // Its index of the text goes before the edits take room.
+    held->stopLooking();
+    // The spans move by the takings, in the positions from before the edits.
+    moveSpansPast(doc_.liveSpans(), *held);
+    // Each taking's new text keeps the look of what it replaces. Takings side by side in one piece
+    // that keep the same look are one edit: one for a converted word, not one for each of its
+    // letters, and the same text and formats as the edits one by one.
     const DocxStory& story = doc_.story();
     const auto& pieces = story.pieces();
+    TakingLooks looks(story, held->change());
+    const auto [first, last] = held->takenStretch();
+    if (held->takingCount() > 4 && 2 * (last - first) >= story.length()) {
+        // Over most of the story (a whole document converted): the edits are worked out from the
+        // last to the first and made as they come, so that no list of millions of them is held.
+        doc_.makeEditsFromTheEnd(held->takingCount(), [&](const SettledDocument::ReplaceOne& replace) {
+            std::size_t piece = pieces.size() - 1;
+            // The edit waiting to be made, from its first taking (the last one met) on.
+            struct Waiting {
+                std::size_t start = 0, end = 0, look = 0, piece = 0;
+                bool inPiece = false;
+            } waiting;
+            std::vector<const Text*> texts; // its takings' new texts, the last first
+            Text joined;
+            const auto make = [&] {
+                joined.clear();
+                for (auto t = texts.rbegin(); t != texts.rend(); ++t)
+                    joined += **t;
+                texts.clear();
+                replace(waiting.start, waiting.end, joined, looks.looks()[waiting.look]);
+                looks.forgetFormat();
+            };
+            held->forEachTakingFromTheEnd([&](std::size_t start, std::size_t end, const Text& text) {
+                // The pieces before the edits made so far are as they were.
+                while (story.startOf(piece) > start)
+                    --piece;
+                const std::size_t look = looks.lookOf(piece, start, text);
+                const bool inPiece = story.startOf(piece) + pieces[piece]->text.size() >= end;
+                if (!texts.empty() && inPiece && waiting.inPiece && waiting.piece == piece &&
+                    waiting.start == end && waiting.look == look) {
+                    waiting.start = start;
+                    texts.push_back(&text);
+                    return;
+                }
+                if (!texts.empty()) make();
+                waiting = {start, end, look, piece, inPiece};
+                texts.push_back(&text);
+            });
+            make();
+        });
+        return;
+    }
+    // A few edits, or a stretch of the story: in a list, as edits come. A converted word is one
+    // edit for its several takings, and room for one edit a taking would be address space that a
+    // process under a limit does not have.
+    std::vector<CountedEdit> edits;
     std::size_t lastPiece = static_cast<std::size_t>(-1);
-    // The takings come in order: the piece of each is found walking on, and its format and the
-    // looks kept in it are asked for once.
-    std::size_t piece = 0, formatPiece = static_cast<std::size_t>(-1);
-    CharacterFormat spare;
-    const CharacterFormat* format = nullptr;
-    std::size_t lookBySet[2] = {};
+    // The takings come in order: the piece of each is found walking on.
+    std::size_t piece = 0;
     Text joined;
     held->forEachTaking([&](std::size_t start, std::size_t end, const Text& text) {
         while (story.startOf(piece) + pieces[piece]->text.size() <= start)
             ++piece;
-        const int crossed = crossedSet(story.text()[start], text, [&]() -> const CharacterFormat& {
-            if (formatPiece != piece) {
-                format = &story.formatRef(piece, spare);
-                formatPiece = piece;
-                lookBySet[0] = lookBySet[1] = 0;
-            }
-            return *format;
-        });
-        std::size_t look = 0;
-        if (crossed >= 0) {
-            std::size_t& known = lookBySet[crossed];
-            if (known == 0) {
-                const FormatChange kept = keptLook(held->change(), *format, crossed);
-                known = std::size_t(std::find(looks.begin(), looks.end(), kept) - looks.begin());
-                if (known == looks.size()) looks.push_back(kept);
-            }
-            look = known;
-        }
+        const std::size_t look = looks.lookOf(piece, start, text);
         const bool inPiece = story.startOf(piece) + pieces[piece]->text.size() >= end;
         if (inPiece && piece == lastPiece && edits.back().end == start && edits.back().look == look) {
             edits.back().end = end;
@@ -196,12 +262,11 @@ void DocxDocument::makeHeldEdits() {
         lastPiece = inPiece ? piece : static_cast<std::size_t>(-1);
     });
     edits.back().text = joined;
-    // The spans move by the takings, in the positions from before the edits; then the held
-    // replace-alls' text and index go before the edits take their room.
-    moveSpansPast(doc_.liveSpans(), *held);
+    // The held replace-alls' takings go before the edits take their room.
+    const std::vector<FormatChange> kept = looks.looks();
     held.reset();
     Text().swap(joined);
-    doc_.makeCountedEdits(std::move(edits), looks);
+    doc_.makeCountedEdits(std::move(edits), kept);
 }
 
 } // namespace kv::word

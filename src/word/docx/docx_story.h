@@ -47,6 +47,10 @@ class DocxStory {
     // The piece holding position pos (pos < length()).
     std::size_t pieceIndexAt(std::size_t pos) const { return pieces_.indexAt(pos); }
     CharacterFormat formatOf(std::size_t pieceIndex) const { return formats_.formatOf(*pieces_[pieceIndex]); }
+    // The paragraph the piece's characters belong to (RunFormats::paragraphOf).
+    pugi::xml_node paragraphOf(std::size_t pieceIndex) const {
+        return formats_.paragraphOf(*pieces_[pieceIndex]);
+    }
     // formatOf without a copy where the run's format is kept (else the copy is made in spare).
     const CharacterFormat& formatRef(std::size_t pieceIndex, CharacterFormat& spare) const {
         return formats_.formatRef(*pieces_[pieceIndex], spare);

@@ -33,6 +33,7 @@ void EditBatch::takeTurn(std::size_t a, std::size_t b) {
 }
 
 void EditBatch::replace(std::size_t a, std::size_t b, Text text, const FormatChange& change) {
+    if (fromPieces_) throw std::logic_error("A batch makes its edits one way.");
     takeTurn(a, b);
     if (several_) story_.pieces_.setAsideAfter(b);
     edits_.replace(a, b, text, change);
@@ -43,7 +44,7 @@ void EditBatch::replace(std::size_t a, std::size_t b, Text text, const FormatCha
 }
 
 void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<FormatChange>& looks) {
-    if (ascending_ || !story_.changes_.empty())
+    if (ascending_ || fromPieces_ || !story_.changes_.empty())
         throw std::logic_error("A batch makes its edits one way: one by one or all at once.");
     story_.changes_ = std::move(edits);
     ascending_ = true;
@@ -66,6 +67,14 @@ void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<For
             changes.shrink_to_fit();
         }
     }
+}
+
+void EditBatch::replaceOver(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+    if (ascending_ || !story_.changes_.empty()) throw std::logic_error("A batch makes its edits one way.");
+    takeTurn(a, b);
+    fromPieces_ = true;
+    if (several_) story_.pieces_.setAsideAfter(b);
+    edits_.replace(a, b, text, change);
 }
 
 void EditBatch::format(std::size_t a, std::size_t b, const FormatChange& change) {

@@ -33,6 +33,10 @@ class EditBatch {
     // Makes edits, in the order of the text, the last first, each new text in its look; the list
     // is kept as the batch's own (not copied edit by edit).
     void replaceAll(std::vector<CountedEdit> edits, const std::vector<FormatChange>& looks);
+    // One edit of a change over most of the story (a whole document converted), handed from the
+    // last to the first as they are worked out, so that no list of them is ever held: the story's
+    // text is made afresh from the pieces at the end. Not mixed with the two above.
+    void replaceOver(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
     // Applies change to the run characters of [a, b); nothing when the stretch or the change is
     // empty.
     void format(std::size_t a, std::size_t b, const FormatChange& change);

@@ -1,6 +1,7 @@
 #include "word/docx/held_replace_alls.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kv::word {
 
@@ -24,12 +25,31 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
         }
 }
 
+std::pair<std::size_t, std::size_t> HeldReplaceAlls::takenStretch() const {
+    std::size_t first = 0, last = takenAt_.size();
+    while (first < takenAt_.size() && !takenAt_[first])
+        ++first;
+    if (first == takenAt_.size()) return {0, 0};
+    while (!takenAt_[last - 1])
+        --last;
+    return {first, last - 1 + lengths_[takenAt_[last - 1] - 1]};
+}
+
+void HeldReplaceAlls::stopLooking() {
+    Text().swap(work_);
+    std::vector<std::uint32_t>().swap(firstOf_);
+    std::vector<std::uint32_t>().swap(endOf_);
+    positions_.reset();
+    nextUnits_.reset();
+}
+
 bool HeldReplaceAlls::mayStand(std::size_t at, const Text& literal) const {
     return literal.size() < 2 || nextUnits_[at] == literal[1];
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
 HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) const {
+    if (!positions_) throw std::logic_error("Held replace-alls no longer look.");
     const std::size_t n = literal.size();
     const std::uint32_t* begin = positions_.get() + firstOf_[literal[0]];
     const std::uint32_t* end = positions_.get() + endOf_[literal[0]];
@@ -40,6 +60,7 @@ HeldReplaceAlls::first(const Text& literal, std::size_t from, std::size_t to) co
 }
 
 std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t from, std::size_t to) {
+    if (!positions_) throw std::logic_error("Held replace-alls no longer look.");
     const std::size_t n = literal.size();
     std::uint32_t* const begin = positions_.get() + firstOf_[literal[0]];
     std::uint32_t* const end = positions_.get() + endOf_[literal[0]];

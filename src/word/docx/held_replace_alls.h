@@ -45,7 +45,18 @@ class HeldReplaceAlls {
                 p += lengths_[number - 1] - 1;
             }
     }
+    // The same, from the last taking to the first.
+    template <class F> void forEachTakingFromTheEnd(F f) const {
+        // Only a taking's first position is marked: the others hold 0.
+        for (std::size_t p = takenAt_.size(); p-- > 0;)
+            if (const std::uint32_t number = takenAt_[p]) f(p, p + lengths_[number - 1], texts_[number - 1]);
+    }
     std::size_t takingCount() const { return takings_; }
+    // The start of the first taking and the end of the last (none: 0 and 0).
+    std::pair<std::size_t, std::size_t> takenStretch() const;
+    // Lets go of what finding and taking need (about five bytes a character), keeping the takings:
+    // when they are about to be made, nothing more is looked for (first() and take() then throw).
+    void stopLooking();
 
   private:
     // Whether literal may stand at the position numbered at in positions_.

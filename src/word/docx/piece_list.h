@@ -12,6 +12,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "word/docx/piece_text.h"
 
 #include <pugixml.hpp>
 
@@ -26,25 +27,52 @@ namespace kv::word {
 enum class PieceKind : std::uint8_t { Text, RunChar, Object, ParagraphEnd, CellEnd, RowEnd };
 
 struct Piece {
-    Text text;                // the piece's characters
-    pugi::xml_node node;      // w:t, the run character's element, the object, w:p, w:tc or w:tr
-    pugi::xml_node run;       // the w:r holding node, when node lies in a run
-    pugi::xml_node paragraph; // the w:p the characters belong to
+    PieceText text; // the piece's characters
+
+  private:
+    pugi::xml_node at_; // the node, or the run of text that waits for its w:t
+
+  public:
     // The run properties (a RunPropsTable number) the characters have instead of their run's
     // own, until the story is written; 0: the run's own.
     std::uint32_t props = 0;
     PieceKind kind = PieceKind::Text;
-    bool dirty = false; // text changed since it was last written into node
+    bool dirty : 1 = false; // text changed since it was last written into node
     // A paragraph's mark where the paragraph ends inside a field's code: a run put at its end
     // would be code, read back as nothing.
-    bool endsInFieldCode = false;
+    bool endsInFieldCode : 1 = false;
     bool structural() const { return kind >= PieceKind::Object; }
 
+    // w:t, the run character's element, the object, w:p, w:tc or w:tr; empty for text that waits
+    // for its w:t.
+    pugi::xml_node node() const { return waits_ ? pugi::xml_node() : at_; }
+    // The w:r holding the piece (a piece in a run is a child of it), or an empty node.
+    pugi::xml_node run() const { return waits_ ? at_ : inRun_ ? at_.parent() : pugi::xml_node(); }
+    // The piece's node; inRun: the node is a child of the run the piece is in.
+    void setNode(pugi::xml_node node, bool inRun) {
+        at_ = node;
+        waits_ = false;
+        inRun_ = inRun;
+    }
+    // Text without its w:t yet, standing in run right after the piece before it.
+    void waitIn(pugi::xml_node run) {
+        at_ = run;
+        waits_ = true;
+        inRun_ = true;
+    }
+
     // A converted document holds millions of pieces (two for each converted word): they come from
-    // slabs of their own, a piece's room with no allocator's header beside it.
+    // slabs of their own, a piece's room with no allocator's header beside it. The run and the
+    // paragraph are found from the node, so that a piece takes 32 bytes.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;
+
+  private:
+    bool waits_ : 1 = false;
+    bool inRun_ : 1 = false;
 };
+
+static_assert(sizeof(Piece) == 32);
 
 class PieceList {
   public:

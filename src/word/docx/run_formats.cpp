@@ -15,7 +15,7 @@ void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
 // The format of a piece in a run (styles_ set).
 const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
     if (p.props) {
-        const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+        const pugi::xml_node pPr = paragraphProperties(paragraphOf(p));
         // Each cache below takes an entry only once its value is made: a value that failed half-way
         // (out of memory) is never answered later as if it were the format.
         const PropsInParagraph key{p.props, pPr.internal_object()};
@@ -25,14 +25,15 @@ const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
         return it->second;
     }
     // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
-    if (const CharacterFormat* cached = runFormats_.find(p.run.internal_object())) return *cached;
-    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
-    return runFormats_.add(p.run.internal_object(),
-                           styles_->resolve(p.run.child(names_.w("rPr").c_str()), pPr, names_));
+    const pugi::xml_node run = p.run();
+    if (const CharacterFormat* cached = runFormats_.find(run.internal_object())) return *cached;
+    const pugi::xml_node pPr = paragraphProperties(paragraphOf(p));
+    return runFormats_.add(run.internal_object(),
+                           styles_->resolve(run.child(names_.w("rPr").c_str()), pPr, names_));
 }
 
 const CharacterFormat& RunFormats::formatRef(const Piece& p, CharacterFormat& spare) const {
-    if (styles_ && p.run) return runFormat(p);
+    if (styles_ && p.run()) return runFormat(p);
     return spare = formatOf(p);
 }
 
@@ -66,8 +67,8 @@ std::size_t RunFormats::alikeUntil(const Piece& p, const FormatChange& criteria,
 
 CharacterFormat RunFormats::formatOf(const Piece& p) const {
     if (!styles_) return {};
-    if (p.run) return runFormat(p);
-    const pugi::xml_node pPr = paragraphProperties(p.paragraph);
+    if (p.run()) return runFormat(p);
+    const pugi::xml_node pPr = paragraphProperties(paragraphOf(p));
     if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
         return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
     return styles_->resolve({}, pPr, names_);
@@ -81,6 +82,28 @@ std::uint32_t RunFormats::runProps(pugi::xml_node run) const {
             runProps_.emplace(run.internal_object(), props_.intern(run.child(names_.w("rPr").c_str()))).first;
     lastRunProps_ = {run.internal_object(), it->second};
     return it->second;
+}
+
+pugi::xml_node RunFormats::paragraphOf(const Piece& p) const {
+    const auto isParagraph = [&](pugi::xml_node n) {
+        const char* l = names_.local(n);
+        return l && l[0] == 'p' && l[1] == 0;
+    };
+    switch (p.kind) {
+    case PieceKind::ParagraphEnd:
+        return p.node();
+    case PieceKind::CellEnd:
+        return isParagraph(p.node()) ? p.node() : pugi::xml_node();
+    case PieceKind::RowEnd:
+        return {};
+    default:
+        break;
+    }
+    // The runs and objects of a paragraph stand in it or in its inline containers (hyperlinks,
+    // content controls, insertions, simple fields), none of which holds a paragraph.
+    for (pugi::xml_node n = p.run() ? p.run() : p.node(); n; n = n.parent())
+        if (n.type() == pugi::node_element && isParagraph(n)) return n;
+    return {};
 }
 
 pugi::xml_node RunFormats::paragraphProperties(pugi::xml_node paragraph) const {

@@ -36,7 +36,7 @@ class RunFormats {
     std::size_t alikeUntil(const Piece& p, const FormatChange& criteria, std::size_t from, bool& meets) const;
 
     // The number (in a RunPropsTable) of the run properties the piece's characters have.
-    std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runProps(p.run); }
+    std::uint32_t propsOf(const Piece& p) const { return p.props ? p.props : runProps(p.run()); }
     // The number of the run's own properties.
     std::uint32_t runProps(pugi::xml_node run) const;
     // The number of the properties numbered props after change.
@@ -46,6 +46,10 @@ class RunFormats {
     // The properties numbered props, or an empty node when they are none.
     pugi::xml_node props(std::uint32_t props) const { return props_.props(props); }
     pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
+    // The w:p the piece's characters belong to: the paragraph its run or node stands in, the one
+    // a paragraph's (or a cell's last paragraph's) mark ends; none for a row's end or a cell
+    // without paragraphs.
+    pugi::xml_node paragraphOf(const Piece& p) const;
 
     // Writes change into the run's own properties.
     void change(pugi::xml_node run, const FormatChange& change);

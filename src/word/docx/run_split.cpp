@@ -13,8 +13,14 @@ pugi::xml_node moveIntoRunAfter(PieceList& pieces, pugi::xml_node run, pugi::xml
         right.append_move(c);
         c = next;
     }
-    for (std::size_t i = firstPiece; i < pieces.total() && pieces[i]->run == run; ++i)
-        pieces[i]->run = right;
+    // A piece's run is its node's parent; text that waits for its w:t names its run itself.
+    for (std::size_t i = firstPiece; i < pieces.total(); ++i) {
+        const pugi::xml_node in = pieces[i]->run();
+        if (in == run)
+            pieces[i]->waitIn(right);
+        else if (in != right)
+            break;
+    }
     return right;
 }
 

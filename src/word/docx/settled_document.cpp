@@ -218,7 +218,7 @@ void planEdit(const DocxStory& story, const std::vector<std::pair<std::size_t, s
                             (next && story.startOf(nextIndex) == a &&
                              (next->kind == PieceKind::Object ||
                               ((next->kind == PieceKind::ParagraphEnd || next->kind == PieceKind::CellEnd) &&
-                               next->paragraph)));
+                               story.paragraphOf(nextIndex))));
             if (!ok)
                 throwWordError(word_error::NotAvailable,
                                u"Text cannot be put at this place of the document.");
@@ -323,6 +323,17 @@ void SettledDocument::makeCountedEdits(std::vector<CountedEdit> edits,
     changeOrPutBack([&] {
         EditBatch batch(story_, edits.size());
         batch.replaceAll(std::move(edits), looks);
+        batch.finish();
+    });
+}
+
+void SettledDocument::makeEditsFromTheEnd(std::size_t count,
+                                          const std::function<void(const ReplaceOne&)>& make) {
+    changeOrPutBack([&] {
+        EditBatch batch(story_, count);
+        make([&](std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+            batch.replaceOver(a, b, text, change);
+        });
         batch.finish();
     });
 }

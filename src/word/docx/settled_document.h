@@ -11,6 +11,7 @@
 #include <pugixml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,6 +88,11 @@ class SettledDocument {
     // text, each new text with its look. The spans are left where they are (their owner moves
     // them as the edits were asked for).
     void makeCountedEdits(std::vector<CountedEdit> edits, const std::vector<FormatChange>& looks);
+    // The same for a change over most of the story, whose edits (about `count`) make(replace)
+    // works out and hands to replace(start, end, text, look) from the last to the first, as the
+    // batch makes them (EditBatch::replaceOver): the list of them is never held.
+    using ReplaceOne = std::function<void(std::size_t, std::size_t, TextView, const FormatChange&)>;
+    void makeEditsFromTheEnd(std::size_t count, const std::function<void(const ReplaceOne&)>& make);
 
     // Writes the document to path (never over an existing file unless replaceExisting).
     void saveAs(const std::string& path, bool replaceExisting);

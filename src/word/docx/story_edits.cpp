@@ -63,40 +63,40 @@ std::size_t StoryEdits::insertPiece(std::size_t index, Piece piece, std::size_t 
 }
 
 pugi::xml_node StoryEdits::nodeOf(std::size_t index) {
-    if (pieces_[index]->node) return pieces_[index]->node;
+    if (pugi::xml_node node = pieces_[index]->node()) return node;
     std::size_t first = index;
-    while (!pieces_[first - 1]->node)
+    while (!pieces_[first - 1]->node())
         --first;
     for (std::size_t i = first; i <= index; ++i) {
         Piece& p = *pieces_[i];
-        p.node = newText(p.run, pieces_[i - 1]->node, false);
+        p.setNode(newText(p.run(), pieces_[i - 1]->node(), false), true);
         p.dirty = true;
     }
-    return pieces_[index]->node;
+    return pieces_[index]->node();
 }
 
 bool StoryEdits::nextInXml(std::size_t index) const {
     const PieceList& pieces = pieces_;
-    const pugi::xml_node next = pieces[index + 1]->node;
+    const pugi::xml_node next = pieces[index + 1]->node();
     if (!next) return true;
-    while (!pieces[index]->node)
+    while (!pieces[index]->node())
         --index;
-    return pieces[index]->node.next_sibling() == next;
+    return pieces[index]->node().next_sibling() == next;
 }
 
 void StoryEdits::removePiece(std::size_t index, pugi::xml_node keepRun) {
-    pugi::xml_node node = pieces_[index]->node, run = pieces_[index]->run;
+    pugi::xml_node node = pieces_[index]->node(), run = pieces_[index]->run();
     if (!node) {
         pieces_.erase(index);
         return;
     }
     const bool isText = node.type() == pugi::node_element && node.name() == names_.w("t");
     // A piece after it that stands on it takes its place: its w:t, or a new one where it stood.
-    if (index + 1 < pieces_.total() && !pieces_[index + 1]->node && pieces_[index + 1]->run == run) {
+    if (index + 1 < pieces_.total() && !pieces_[index + 1]->node() && pieces_[index + 1]->run() == run) {
         if (isText) {
             Piece& next = *pieces_[index + 1];
             node.remove_attributes();
-            next.node = node;
+            next.setNode(node, true);
             next.dirty = true;
             pieces_.erase(index);
             return;
@@ -118,12 +118,14 @@ std::size_t StoryEdits::splitText(std::size_t index, std::size_t offset) {
     Piece& p = *pieces_[index];
     Piece tail;
     tail.kind = p.kind;
-    tail.run = p.run;
-    tail.paragraph = p.paragraph;
+    tail.waitIn(p.run());
     tail.props = p.props;
-    tail.text = p.text.substr(offset);
+    tail.text = p.text.view().substr(offset);
     tail.dirty = true; // its w:t comes when it is needed
-    p.text.resize(offset);
+    p.text.truncate(offset);
+    // The text before keeps its room only while it fills half of it (a run's words are cut off
+    // one by one from its end).
+    if (p.text.capacity() > 2 * offset + 8) p.text.shrinkToFit();
     p.dirty = true;
     return insertPiece(index + 1, std::move(tail), pieces_.start(index) + offset);
 }
@@ -140,12 +142,10 @@ std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
     Piece& rc = *pieces_[index];
     Piece t;
     t.kind = PieceKind::Text;
-    t.run = rc.run;
-    t.paragraph = rc.paragraph;
     t.props = rc.props;
     const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
-    t.node = newText(rc.run, rc.node, before);
-    t.dirty = bool(t.node.first_child()); // a spare's old text goes
+    t.setNode(newText(rc.run(), rc.node(), before), true);
+    t.dirty = bool(t.node().first_child()); // a spare's old text goes
     return insertPiece(before ? index : index + 1, std::move(t), start);
 }
 
@@ -153,25 +153,25 @@ std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
 // empty paragraph, or before an object), formatted as the paragraph mark.
 std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     Piece& host = *pieces_[hostIndex];
+    pugi::xml_node paragraph = formats_.paragraphOf(host);
     pugi::xml_node run;
     const std::string r = names_.w("r");
     if (host.kind == PieceKind::ParagraphEnd || host.kind == PieceKind::CellEnd) {
-        if (!host.paragraph)
+        if (!paragraph)
             throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table cell.");
         if (host.endsInFieldCode)
             throwWordError(word_error::NotAvailable, u"Text cannot be put inside a field's code.");
-        run = host.paragraph.append_child(r.c_str());
+        run = paragraph.append_child(r.c_str());
     } else if (host.kind == PieceKind::Object) {
         // Behind other content of its run (a symbol before a drawing), the object starts a run of
         // its own, so the new run goes in where the object stands.
-        if (host.run && hasContentBefore(host.node)) splitRunBefore(host.run, host.node, hostIndex);
-        pugi::xml_node at = host.run ? host.run : host.node;
+        if (host.run() && hasContentBefore(host.node())) splitRunBefore(host.run(), host.node(), hostIndex);
+        pugi::xml_node at = host.run() ? host.run() : host.node();
         run = at.parent().insert_child_before(r.c_str(), at);
     } else {
         throwWordError(word_error::NotAvailable, u"Text cannot be put at the end of a table row.");
     }
-    const pugi::xml_node markProps =
-        formats_.paragraphProperties(host.paragraph).child(names_.w("rPr").c_str());
+    const pugi::xml_node markProps = formats_.paragraphProperties(paragraph).child(names_.w("rPr").c_str());
     if (markProps) {
         pugi::xml_node props = run.append_copy(markProps);
         for (const char* revision : {"ins", "del", "moveFrom", "moveTo", "rPrChange"})
@@ -179,10 +179,8 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     }
     Piece t;
     t.kind = PieceKind::Text;
-    t.run = run;
-    t.paragraph = host.paragraph;
-    t.node = newText(run, {}, false);
-    t.dirty = bool(t.node.first_child());
+    t.setNode(newText(run, {}, false), true);
+    t.dirty = bool(t.node().first_child());
     return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 
@@ -190,8 +188,7 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
 // at index. With no ref, text without run characters becomes pieces that wait for their w:t after
 // the piece before index. Returns the number of pieces made.
 std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                                     std::size_t index, std::size_t start, pugi::xml_node paragraph,
-                                     std::uint32_t props) {
+                                     std::size_t index, std::size_t start, std::uint32_t props) {
     std::size_t made = 0;
     pugi::xml_node previous;
     auto make = [&](const std::string& name) {
@@ -211,8 +208,6 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
     std::size_t i = 0;
     while (i < text.size()) {
         Piece p;
-        p.run = run;
-        p.paragraph = paragraph;
         p.props = props;
         const std::size_t at = start + i;
         if (classify(text[i]) == CharClass::RunChar) {
@@ -223,15 +218,18 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
                                                  : "br";
             p.kind = PieceKind::RunChar;
             p.text = Text{ch};
-            p.node = make(names_.w(element));
-            if (ch == u'\f') p.node.append_attribute(names_.w("type").c_str()).set_value("page");
+            p.setNode(make(names_.w(element)), true);
+            if (ch == u'\f') p.node().append_attribute(names_.w("type").c_str()).set_value("page");
         } else {
             std::size_t j = i;
             while (j < text.size() && classify(text[j]) != CharClass::RunChar)
                 ++j;
             p.kind = PieceKind::Text;
-            p.text = Text(text.substr(i, j - i));
-            p.node = make(names_.w("t"));
+            p.text = text.substr(i, j - i);
+            if (const pugi::xml_node node = make(names_.w("t")))
+                p.setNode(node, true);
+            else
+                p.waitIn(run);
             p.dirty = true;
             i = j;
         }
@@ -277,7 +275,7 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
                 p.text.erase(from, to - from);
                 p.dirty = true;
             } else {
-                removePiece(i, pieces_[ai]->run);
+                removePiece(i, pieces_[ai]->run());
             }
         }
         Piece& an = *pieces_[ai];
@@ -303,7 +301,7 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
             if (k > 0 && k < an.text.size()) splitText(ai, k);
             const pugi::xml_node ref = nodeOf(ai);
             const Piece& at = *pieces_[ai];
-            placeContent(at.run, ref, k == 0, text, k == 0 ? ai : ai + 1, a, at.paragraph, at.props);
+            placeContent(at.run(), ref, k == 0, text, k == 0 ? ai : ai + 1, a, at.props);
         }
     } else if (!text.empty()) {
         // The new text keeps the anchor's run: its own properties are marked on its pieces, and
@@ -314,8 +312,9 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         const std::size_t insertAt = k == 0 ? ai : ai + 1;
         // Beside text formatted the same (the text converted just before), the text joins it.
         Piece* left = insertAt > 0 ? pieces_[insertAt - 1] : nullptr;
-        const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text && left->run == at.run &&
-                              (k > 0 || nextInXml(insertAt - 1)) && formats_.propsOf(*left) == props;
+        const bool joinLeft = !hasRunChars && left && left->kind == PieceKind::Text &&
+                              left->run() == at.run() && (k > 0 || nextInXml(insertAt - 1)) &&
+                              formats_.propsOf(*left) == props;
         if (joinLeft) {
             left->text.append(text);
             left->dirty = true;
@@ -323,8 +322,7 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
         } else {
             // Text alone after the anchor waits for its w:t; anything else is placed in the XML.
             const pugi::xml_node ref = k == 0 || hasRunChars ? nodeOf(ai) : pugi::xml_node();
-            const std::size_t made =
-                placeContent(at.run, ref, k == 0, text, insertAt, a, at.paragraph, props);
+            const std::size_t made = placeContent(at.run(), ref, k == 0, text, insertAt, a, props);
             newFirst = insertAt;
             newLast = insertAt + made - 1;
         }
@@ -352,7 +350,7 @@ bool StoryEdits::joinable(std::size_t left) const {
     const PieceList& pieces = pieces_;
     const Piece& l = *pieces[left];
     const Piece& r = *pieces[left + 1];
-    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run != r.run || !nextInXml(left))
+    if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run() != r.run() || !nextInXml(left))
         return false;
     // In one run the same marks (or none) are the same properties.
     return l.props == r.props || formats_.propsOf(l) == formats_.propsOf(r);
@@ -362,7 +360,7 @@ void StoryEdits::absorbNext(std::size_t index) {
     Piece& p = *pieces_[index];
     p.text += pieces_[index + 1]->text;
     p.dirty = true;
-    removePiece(index + 1, p.run);
+    removePiece(index + 1, p.run());
 }
 
 void StoryEdits::ensureRunBoundary(std::size_t pos) {
@@ -372,7 +370,7 @@ void StoryEdits::ensureRunBoundary(std::size_t pos) {
         i = splitText(i, pos - pieces_.start(i));
     const pugi::xml_node node = nodeOf(i);
     const Piece& p = *pieces_[i];
-    if (p.run && hasContentBefore(node)) splitRunBefore(p.run, node, i);
+    if (p.run() && hasContentBefore(node)) splitRunBefore(p.run(), node, i);
 }
 
 void StoryEdits::format(std::size_t a, std::size_t b, const FormatChange& change) {
@@ -385,7 +383,7 @@ void StoryEdits::format(std::size_t a, std::size_t b, const FormatChange& change
             p.props = formats_.changed(p.props, change);
             continue;
         }
-        const pugi::xml_node run = p.run;
+        const pugi::xml_node run = p.run();
         if (!run || run == lastRun) continue;
         formats_.change(run, change);
         lastRun = run;

@@ -67,8 +67,7 @@ class StoryEdits {
     std::size_t emptyTextBeside(std::size_t index, bool before);
     std::size_t newRunAt(std::size_t hostIndex);
     std::size_t placeContent(pugi::xml_node run, pugi::xml_node ref, bool beforeRef, TextView text,
-                             std::size_t index, std::size_t start, pugi::xml_node paragraph,
-                             std::uint32_t props = 0);
+                             std::size_t index, std::size_t start, std::uint32_t props = 0);
     void ensureRunBoundary(std::size_t pos);
     // Whether the piece after left can join it: text of one run, side by side in the XML,
     // formatted alike.

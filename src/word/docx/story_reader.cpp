@@ -66,17 +66,14 @@ void StoryReader::read(pugi::xml_node body) {
 void StoryReader::walk(pugi::xml_node body) {
     openFields_.clear();
     fieldsInCode_ = 0;
-    paragraph_ = {};
     walkBlocks(body, 0);
 }
 
-void StoryReader::addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run) {
+void StoryReader::addPiece(PieceKind kind, TextView text, pugi::xml_node node, pugi::xml_node run) {
     Piece p;
     p.kind = kind;
-    p.text = std::move(text);
-    p.node = node;
-    p.run = run;
-    p.paragraph = paragraph_;
+    p.text = text;
+    p.setNode(node, bool(run));
     pieces_.push_back(std::make_unique<Piece>(std::move(p)), 0); // positions come when the list settles
 }
 
@@ -120,9 +117,9 @@ void StoryReader::walkRow(pugi::xml_node parent, int depth) {
             walkBlocks(c, depth + 1);
             // The cell's last paragraph mark is its end-of-cell mark.
             if (pieces_.size() > before && pieces_.back()->kind == PieceKind::ParagraphEnd &&
-                pieces_.back()->node.parent() == c) {
+                pieces_.back()->node().parent() == c) {
                 pieces_.back()->kind = PieceKind::CellEnd;
-                pieces_.back()->text = {ParagraphMark, CellMark};
+                pieces_.back()->text = Text{ParagraphMark, CellMark};
             } else {
                 addPiece(PieceKind::CellEnd, Text{ParagraphMark, CellMark}, c, {});
             }
@@ -131,15 +128,12 @@ void StoryReader::walkRow(pugi::xml_node parent, int depth) {
         }
     }
     if (!std::strcmp(names_.local(parent) ? names_.local(parent) : "", "tr")) {
-        paragraph_ = {};
         addPiece(PieceKind::RowEnd, Text{ParagraphMark, CellMark}, parent, {});
     }
 }
 
 void StoryReader::walkParagraph(pugi::xml_node p, int depth) {
-    paragraph_ = p;
     walkInline(p, depth + 1);
-    paragraph_ = p;
     addPiece(PieceKind::ParagraphEnd, Text{ParagraphMark}, p, {});
     pieces_.back()->endsInFieldCode = fieldsInCode_ > 0;
 }
@@ -199,11 +193,9 @@ void StoryReader::walkRun(pugi::xml_node r) {
         if (inCode) continue;
         if (l && isOneOf(l, ZeroWidthInRun)) continue;
         if (l && !std::strcmp(l, "t")) {
-            Text t = fromUtf8(c.child_value());
-            // The conversion leaves room for a unit a byte: two or three times what text
-            // outside ASCII needs, held by the piece for as long as the document is open.
-            if (t.capacity() > t.size() + t.size() / 4) t.shrink_to_fit();
-            if (!t.empty()) addPiece(PieceKind::Text, std::move(t), c, r);
+            // (The piece keeps a copy of its own size: the conversion leaves room for a unit a byte.)
+            const Text t = fromUtf8(c.child_value());
+            if (!t.empty()) addPiece(PieceKind::Text, t, c, r);
             continue;
         }
         bool done = false;

@@ -26,7 +26,7 @@ class StoryReader {
     void walkParagraph(pugi::xml_node p, int depth);
     void walkInline(pugi::xml_node parent, int depth);
     void walkRun(pugi::xml_node r);
-    void addPiece(PieceKind kind, Text text, pugi::xml_node node, pugi::xml_node run);
+    void addPiece(PieceKind kind, TextView text, pugi::xml_node node, pugi::xml_node run);
     void walk(pugi::xml_node body);
 
     struct OpenField {
@@ -36,7 +36,6 @@ class StoryReader {
 
     const WordNames& names_;
     PieceList& pieces_;
-    pugi::xml_node paragraph_;          // the paragraph being read
     std::vector<OpenField> openFields_; // the fields begun and not ended, innermost last
     std::size_t fieldsInCode_ = 0;      // how many of them are in code: asked at every element, never counted
     // The begins whose code is never separated nor ended: such a field hides nothing (it is one

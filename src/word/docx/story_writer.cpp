@@ -97,17 +97,17 @@ void StoryWriter::findNext() {
     const std::size_t total = pieces_.total();
     while (next_ < total) {
         const std::size_t first = next_;
-        const pugi::xml_node run = pieces_[first]->run;
+        const pugi::xml_node run = pieces_[first]->run();
         std::size_t end = first + 1;
         if (run)
-            for (; end < total && pieces_[end]->run == run; ++end) {
+            for (; end < total && pieces_[end]->run() == run; ++end) {
             }
         next_ = end;
         if (!run) continue;
         bool changed = false;
         for (std::size_t i = first; i < end && !changed; ++i) {
             const Piece& p = *pieces_[i];
-            changed = p.props != 0 || (p.kind == PieceKind::Text && (p.dirty || !p.node));
+            changed = p.props != 0 || (p.kind == PieceKind::Text && (p.dirty || !p.node()));
         }
         if (!changed) continue;
         current_ = {run, first, end};
@@ -135,13 +135,13 @@ void StoryWriter::printChildren(pugi::xml_node node, pugi::xml_writer& out) {
 }
 
 void StoryWriter::printText(const Piece& p, pugi::xml_writer& out) {
-    if (p.node && !p.dirty) {
-        printNode(p.node, out);
+    if (p.node() && !p.dirty) {
+        printNode(p.node(), out);
         return;
     }
     utf8_.clear();
     appendUtf8(utf8_, p.text);
-    printTextElement(p.node, utf8_, out);
+    printTextElement(p.node(), utf8_, out);
 }
 
 void StoryWriter::printTextElement(pugi::xml_node node, std::string_view text, pugi::xml_writer& out) {
@@ -251,10 +251,10 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     const auto propsAt = [&](std::size_t i) { return written_[i - r.first]; };
     const auto isText = [&](std::size_t i) { return pieces_[i]->kind == PieceKind::Text; };
     for (std::size_t i = r.first + 1; i + 1 < r.end; ++i) {
-        const Text& t = pieces_[i]->text;
+        const TextView t = pieces_[i]->text;
         const std::uint32_t around = propsAt(i - 1);
         if (isText(i) && isText(i - 1) && isText(i + 1) && !t.empty() &&
-            t.find_first_not_of(u' ') == Text::npos && propsAt(i + 1) == around && propsAt(i) != around &&
+            t.find_first_not_of(u' ') == TextView::npos && propsAt(i + 1) == around && propsAt(i) != around &&
             spaceMayTake(propsAt(i), around))
             written_[i - r.first] = around;
     }
@@ -277,7 +277,7 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
     std::size_t k = r.first;
     for (pugi::xml_node c : run.children()) {
         if (c == ownProps) continue;
-        if (k < r.end && c == pieces_[k]->node) {
+        if (k < r.end && c == pieces_[k]->node()) {
             cutBefore(k);
             const Piece& p = *pieces_[k++];
             if (p.kind == PieceKind::Text) {
@@ -287,7 +287,7 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
                 printNode(c, out);
             }
             // Text that waits for its w:t stands right after the piece before it.
-            for (; k < r.end && !pieces_[k]->node; ++k) {
+            for (; k < r.end && !pieces_[k]->node(); ++k) {
                 cutBefore(k);
                 addText(*pieces_[k]);
             }

@@ -10,6 +10,7 @@
 
 #include <random>
 #include <stdexcept>
+#include <string>
 
 namespace kv::word {
 namespace {
@@ -22,9 +23,10 @@ Text piecesInPlace(const DocxStory& story) {
         const Piece& p = *story.pieces()[i];
         const bool inRun = p.kind == PieceKind::Text || p.kind == PieceKind::RunChar;
         // Text waiting for its w:t stands after a piece of its own run.
-        const bool placed = p.node
-                                ? p.node.parent() == p.run
-                                : p.kind == PieceKind::Text && i > 0 && story.pieces()[i - 1]->run == p.run;
+        // A piece's run is its node's parent: one still in the document.
+        const bool placed =
+            p.node() ? std::string(p.run().name()) == "w:r" && p.run().parent()
+                     : p.kind == PieceKind::Text && i > 0 && story.pieces()[i - 1]->run() == p.run();
         if (inRun && !placed) return u"(a piece is out of its run)";
         if (story.startOf(i) != joined.size()) return u"(a piece starts elsewhere)";
         for (std::size_t k = 0; k < p.text.size(); ++k)
