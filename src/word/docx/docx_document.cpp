@@ -151,8 +151,11 @@ class TakingLooks {
   public:
     TakingLooks(const DocxStory& story, const FormatChange& change) : story_(story), looks_{change} {}
     const std::vector<FormatChange>& looks() const { return looks_; }
+    // (The character replaced is read from its piece: a change made from the end lets go of the
+    // story's text first.)
     std::size_t lookOf(std::size_t piece, std::size_t start, const Text& text) {
-        const int crossed = crossedSet(story_.text()[start], text, [&]() -> const CharacterFormat& {
+        const char16_t was = story_.pieces()[piece]->text[start - story_.startOf(piece)];
+        const int crossed = crossedSet(was, text, [&]() -> const CharacterFormat& {
             if (formatPiece_ != piece) {
                 format_ = &story_.formatRef(piece, spare_);
                 formatPiece_ = piece;
@@ -217,7 +220,7 @@ void DocxDocument::makeHeldEdits() {
                 replace(waiting.start, waiting.end, joined, looks.looks()[waiting.look]);
                 looks.forgetFormat();
             };
-            held->forEachTakingFromTheEnd([&](std::size_t start, std::size_t end, const Text& text) {
+            held->spendTakingsFromTheEnd([&](std::size_t start, std::size_t end, const Text& text) {
                 // The pieces before the edits made so far are as they were.
                 while (story.startOf(piece) > start)
                     --piece;

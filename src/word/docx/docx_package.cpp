@@ -89,8 +89,9 @@ std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::s
 // as it is, with the part's size and checksum. The writer runs once; its bytes are cut into chunks
 // that a few threads deflate side by side (a converted document's main part is several times the
 // size of the one read, and deflating it is most of saving it). Each chunk ends on a byte boundary
-// (a sync flush), so their data joined, and an empty last block after them, is one deflate stream;
-// only the chunks in flight and the deflated data are held, never the part whole.
+// (a sync flush), so their data one after another, and an empty last block after them, is one
+// deflate stream; only the chunks in flight and the deflated data are held, never the part whole,
+// and the deflated chunks are handed to the zip library one after another, never joined.
 class DeflatedPart {
   public:
     DeflatedPart(const PartWriter& write, int level) : level_(level) {
@@ -119,17 +120,26 @@ class DeflatedPart {
         }
         if (failed_) throw std::bad_alloc();
         for (const Chunk& c : done_) {
-            data_ += c.deflated;
             crc_ = crc32_combine(crc_, c.crc, static_cast<z_off_t>(c.size));
             size_ += c.size;
+            deflatedSize_ += c.deflated.size();
         }
-        done_.clear();
-        data_ += deflateChunk({}, Z_FINISH); // the last block, empty
+        done_.push_back({{}, deflateChunk({}, Z_FINISH), 0, 0}); // the last block, empty
+        deflatedSize_ += done_.back().deflated.size();
     }
     DeflatedPart(const DeflatedPart&) = delete;
     DeflatedPart& operator=(const DeflatedPart&) = delete;
 
-    std::string takeData() { return std::move(data_); }
+    // The deflated data joined, at its size.
+    std::string takeData() {
+        std::string data;
+        data.reserve(deflatedSize_);
+        for (Chunk& c : done_) {
+            data += c.deflated;
+            std::string().swap(c.deflated);
+        }
+        return data;
+    }
 
     static zip_int64_t callback(void* self, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
         return static_cast<DeflatedPart*>(self)->command(data, len, cmd);
@@ -186,6 +196,9 @@ class DeflatedPart {
             Chunk c;
             try {
                 c.deflated = deflateChunk(text, Z_SYNC_FLUSH);
+                // Held until the package is packed: without the room it grew into.
+                if (c.deflated.capacity() > c.deflated.size() + c.deflated.size() / 8)
+                    c.deflated.shrink_to_fit();
             } catch (const std::bad_alloc&) {
                 std::lock_guard lock(mutex_);
                 failed_ = true;
@@ -221,11 +234,15 @@ class DeflatedPart {
     zip_int64_t command(void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
         switch (cmd) {
         case ZIP_SOURCE_OPEN:
-            readAt_ = 0;
+            readChunk_ = readAt_ = 0;
             return 0;
         case ZIP_SOURCE_READ: {
-            const std::size_t k = std::min<std::size_t>(len, data_.size() - readAt_);
-            std::memcpy(data, data_.data() + readAt_, k);
+            while (readChunk_ < done_.size() && readAt_ == done_[readChunk_].deflated.size())
+                ++readChunk_, readAt_ = 0;
+            if (readChunk_ == done_.size()) return 0;
+            const std::string& chunk = done_[readChunk_].deflated;
+            const std::size_t k = std::min<std::size_t>(len, chunk.size() - readAt_);
+            std::memcpy(data, chunk.data() + readAt_, k);
             readAt_ += k;
             return static_cast<zip_int64_t>(k);
         }
@@ -238,7 +255,7 @@ class DeflatedPart {
             zipLibrary()->zip_stat_init(st);
             st->mtime = std::time(nullptr);
             st->size = size_;
-            st->comp_size = data_.size();
+            st->comp_size = deflatedSize_;
             st->comp_method = ZIP_CM_DEFLATE;
             st->crc = static_cast<zip_uint32_t>(crc_);
             st->encryption_method = ZIP_EM_NONE;
@@ -266,9 +283,9 @@ class DeflatedPart {
     std::vector<Chunk> done_;         // every chunk in order: its text until a helper takes it
     std::deque<std::size_t> waiting_; // the chunks no helper has taken yet
     bool ended_ = false, failed_ = false;
-    std::string data_;
     uLong crc_ = 0;
-    std::size_t size_ = 0, readAt_ = 0;
+    std::size_t size_ = 0, deflatedSize_ = 0;
+    std::size_t readChunk_ = 0, readAt_ = 0; // where the zip library reads on
 };
 
 } // namespace
@@ -464,6 +481,9 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         if (outOfMemory) throw std::bad_alloc();
         fail(why);
     }
+    // Packed: the part's deflated data is in the package now, and goes before it is read back.
+    deflatedPart.reset();
+    std::string().swap(storedPart);
     if (z.zip_source_open(target) != 0) fail("the packed bytes cannot be read back");
     z.zip_source_seek(target, 0, SEEK_END);
     const zip_int64_t size = z.zip_source_tell(target);

@@ -72,7 +72,13 @@ void EditBatch::replaceAll(std::vector<CountedEdit> edits, const std::vector<For
 void EditBatch::replaceOver(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
     if (ascending_ || !story_.changes_.empty()) throw std::logic_error("A batch makes its edits one way.");
     takeTurn(a, b);
-    fromPieces_ = true;
+    if (!fromPieces_) {
+        // The text is made afresh at the end: the text before, and the buffer kept beside it for
+        // patching, go now, their memory the pieces'.
+        Text().swap(story_.text_);
+        Text().swap(story_.spareText_);
+        fromPieces_ = true;
+    }
     if (several_) story_.pieces_.setAsideAfter(b);
     edits_.replace(a, b, text, change);
 }

@@ -45,11 +45,18 @@ class HeldReplaceAlls {
                 p += lengths_[number - 1] - 1;
             }
     }
-    // The same, from the last taking to the first.
-    template <class F> void forEachTakingFromTheEnd(F f) const {
+    // The same, from the last taking to the first, letting go of the takings met as it goes (its
+    // list of them halves as it is read): the held replace-alls are then spent.
+    template <class F> void spendTakingsFromTheEnd(F f) {
         // Only a taking's first position is marked: the others hold 0.
-        for (std::size_t p = takenAt_.size(); p-- > 0;)
+        for (std::size_t p = takenAt_.size(); p-- > 0;) {
             if (const std::uint32_t number = takenAt_[p]) f(p, p + lengths_[number - 1], texts_[number - 1]);
+            if (p > 4096 && 2 * p < takenAt_.capacity()) {
+                takenAt_.resize(p);
+                takenAt_.shrink_to_fit();
+            }
+        }
+        std::vector<std::uint16_t>().swap(takenAt_);
     }
     std::size_t takingCount() const { return takings_; }
     // The start of the first taking and the end of the last (none: 0 and 0).

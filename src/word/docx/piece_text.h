@@ -96,6 +96,8 @@ class PieceText {
 
 static_assert(sizeof(PieceText) == 16);
 
-inline bool operator==(const PieceText& a, TextView b) { return a.view() == b; }
+inline bool operator==(const PieceText& a, TextView b) {
+    return a.view() == b;
+}
 
 } // namespace kv::word
