@@ -54,7 +54,7 @@ struct MemoryCost {
 // For each byte of the parts.
 inline constexpr MemoryCost OpenCost{4.8, 5.2};
 // For each character converted; the base is mostly the helper threads that deflate the result.
-inline constexpr MemoryCost ConversionCost{32, 26, std::size_t(24) << 20, std::size_t(2) << 20};
+inline constexpr MemoryCost ConversionCost{32, 14, std::size_t(24) << 20, std::size_t(2) << 20};
 
 // Why a job of `units` at `cost` does not fit in what is left, or empty when it fits: "about 900 MB
 // of memory, and 600 MB are left under the address-space limit".
