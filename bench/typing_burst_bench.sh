@@ -124,6 +124,7 @@ check_tools() {
   done
   local extra=()
   [[ -n $setxkbmap_args ]] && extra+=(setxkbmap)
+  [[ -n $wm ]] && extra+=(xprop)
   for c in Xvfb xdotool xmodmap wish xterm precat python3 $wm "${extra[@]}"; do
     command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
   done
@@ -191,6 +192,12 @@ start_display() {
     sed '/<keybind key="Print">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$dir/home/.config/openbox/rc.xml"
     HOME=$dir/home $wm >/dev/null 2>&1 &
     pids+=($!)
+    # A window mapped while the window manager starts can stay unmapped: the client starts once
+    # it manages the screen (and names its check window on the root).
+    local tenths=300
+    while ((tenths-- > 0)) && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+      sleep 0.1
+    done
   fi
   "$build/tests/platform/x11/kavirel-x11-map-watch" "$DISPLAY" >"$dir/map-watch.txt" &
   pids+=($!)
@@ -230,6 +237,21 @@ start_client() {
   esac
   client=$!
   pids+=("$client")
+}
+
+# Waits (at most 1 minute) until the client's window shows, and a moment for it to take the focus.
+wait_client_shown() {
+  local tenths=600
+  while ((tenths-- > 0)); do
+    xdotool search --onlyvisible --name '^burst-target$' >/dev/null 2>&1 && break
+    kill -0 "$client" 2>/dev/null || tenths=0
+    sleep 0.1
+  done
+  if ((tenths <= 0)); then
+    echo "$app: the client showed no window" >&2
+    return 1
+  fi
+  sleep 0.3
 }
 
 # The program reads the data folder one up from its own folder: a copy for each run.
@@ -349,7 +371,7 @@ run_once() {
   offset_before=$($py $helper clock)
   start_display
   start_client
-  sleep 1.5
+  wait_client_shown
   if $typed_before; then
     xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
     xdotool type --delay 20 "before"
@@ -399,8 +421,12 @@ run_once() {
   sleep 0.5
   start_busy
   burst=$($py $helper timed xdotool type --delay "$delay" --file "$work/$lang.keys")
-  wait_settled 3
-  stop_busy
+  if ((busy > 0)); then
+    # Settled while the machine is busy, and again once it is not (a starved program can look
+    # settled).
+    wait_settled 3
+    stop_busy
+  fi
   wait_settled 1
   local done_at
   done_at=$(now)
