@@ -192,12 +192,7 @@ start_display() {
     sed '/<keybind key="Print">/,/<\/keybind>/d' /etc/xdg/openbox/rc.xml >"$dir/home/.config/openbox/rc.xml"
     HOME=$dir/home $wm >/dev/null 2>&1 &
     pids+=($!)
-    # A window mapped while the window manager starts can stay unmapped: the client starts once
-    # it manages the screen (and names its check window on the root).
-    local tenths=300
-    while ((tenths-- > 0)) && ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
-      sleep 0.1
-    done
+    wait_window_manager 30 || { echo "$wm did not start" >&2; return 1; }
   fi
   "$build/tests/platform/x11/kavirel-x11-map-watch" "$DISPLAY" >"$dir/map-watch.txt" &
   pids+=($!)

@@ -62,11 +62,11 @@ xvfb=$xvfb_pid
 display=${xvfb_display#:}
 
 if ((desktop)); then
-  command -v openbox >/dev/null && command -v xterm >/dev/null ||
-    { echo "--desktop needs openbox and xterm (Debian packages 'openbox' and 'xterm')" >&2; exit 1; }
+  command -v openbox >/dev/null && command -v xterm >/dev/null && command -v xprop >/dev/null ||
+    { echo "--desktop needs openbox, xterm and xprop (Debian packages 'openbox', 'xterm', 'x11-utils')" >&2; exit 1; }
   HOME=$work/home DISPLAY=:$display openbox >/dev/null 2>&1 &
   others+=($!)
-  sleep 1
+  DISPLAY=:$display wait_window_manager 30 || { echo "openbox did not start" >&2; exit 1; }
   DISPLAY=:$display xterm >/dev/null 2>&1 &
   others+=($!)
 fi

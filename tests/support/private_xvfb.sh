@@ -50,3 +50,15 @@ kill_own() {
   done
   return 0
 }
+
+# wait_window_manager [SECONDS]: waits (10 s unless told) until a window manager manages the screen
+# of $DISPLAY (it names its check window on the root once it does). A window mapped while one
+# starts can stay unmapped. Needs xprop.
+wait_window_manager() {
+  local tenths=$((${1:-10} * 10))
+  while ((tenths-- > 0)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  return 1
+}
