@@ -261,12 +261,14 @@ void X11Desktop::Connection::runDeferred() {
         if (slots.empty() && !p.released && std::chrono::steady_clock::now() - p.at < OwnKeyLostAfter) return;
         {
             const ScopedValue<std::uint64_t> typingFor(hookOrder, p.order);
+            const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
+            const KeySlot* slot = grabbedKeySlot(p.keycode, level, true);
+            const ServerHeld inOneGo(*this);
             if (!ring.selectors.groups.empty()) readLockedGroup();
             // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
             const std::vector<KeyCode> modifiers = pressModifiers(p.state);
-            const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
-            fakeGrabbedKey(p.keycode, level, false);
-            fakeGrabbedKey(p.keycode, level, true);
+            fakeGrabbedKey(p.keycode, slot, false);
+            fakeGrabbedKey(p.keycode, slot, true);
             for (auto m = modifiers.rbegin(); m != modifiers.rend(); ++m)
                 fakeKey(*m, true);
         }
