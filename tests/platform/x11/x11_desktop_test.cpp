@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,6 +89,33 @@ TEST_F(X11DesktopTest, BurstsOfDifferentCharactersEachArriveAsThemselves) {
     ASSERT_TRUE(waitForText(first + first)) << toUtf8(client->text);
     injectKeys(typed(second));
     EXPECT_TRUE(waitForText(first + first + second)) << toUtf8(client->text);
+}
+
+// An auto-typer reads the keyboard's group before each of its keys and locks it again after. Had
+// it read the group while a group key of ours was down, it would lock our group for good, and the
+// program's later characters would be read in other groups. Characters on slots of every group,
+// typed while it does so all the time, each arrive as themselves.
+TEST_F(X11DesktopTest, AnAutoTyperThatPutsTheGroupBackChangesNoCharacterOfOurs) {
+    std::u32string alphabet;
+    for (char32_t c = 0x0B80; alphabet.size() < desktop->ringSize() * 8; ++c)
+        alphabet += c;
+    desktop->prepareCharacters(alphabet);
+    const std::u16string word(alphabet.begin(), alphabet.end());
+    std::atomic<bool> typing = true;
+    std::thread autoTyper([&] {
+        while (typing)
+            user->lockGroupAroundAKey();
+    });
+    std::u16string expected;
+    for (int i = 0; i < 40; ++i) {
+        injectKeys(typed(word));
+        expected += word;
+    }
+    const bool arrived = pumpUntil(*desktop, *client, [&] { return client->text.size() >= expected.size(); });
+    typing = false;
+    autoTyper.join();
+    EXPECT_TRUE(arrived);
+    EXPECT_EQ(client->text, expected) << toUtf8(client->text);
 }
 
 // The first press of a key code just remapped waits for the application with the focus to read the

@@ -235,6 +235,14 @@ void XUser::sent() {
     if (!together_) XSync(display_, False);
 }
 
+void XUser::lockGroupAroundAKey() {
+    XkbStateRec state{};
+    XkbGetState(display_, XkbUseCoreKbd, &state);
+    XkbLockGroup(display_, XkbUseCoreKbd, 0);
+    XkbLockGroup(display_, XkbUseCoreKbd, state.group);
+    XSync(display_, False);
+}
+
 void XUser::together(const std::function<void()>& events) {
     const bool outer = std::exchange(together_, true);
     events();

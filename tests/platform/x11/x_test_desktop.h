@@ -92,6 +92,9 @@ class XUser {
     void focusFollowsPointer();
     // Grabs a key combination on the root window as another application would.
     void grabKey(unsigned long keysym, unsigned modifiers);
+    // What an auto-typer does around each of its keys: reads the keyboard's group, locks the first
+    // group (its key's) and then locks the group it read.
+    void lockGroupAroundAKey();
 
   private:
     void sent();
