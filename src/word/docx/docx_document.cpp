@@ -145,8 +145,10 @@ void DocxDocument::makeHeld() {
 namespace {
 
 // The look each taking's new text keeps (kept_look.h), as a number in looks (the change itself
-// first, then the few distinct others), found from the format of the piece the taking starts in:
-// asked for once for a run of takings in one piece.
+// first, then the few distinct others), found from the format of the piece the taking starts in.
+// A piece's format follows from its run and its marked properties alone (its paragraph is the
+// run's), so the look kept is worked out again only where those change: once for a run of
+// takings, not once for each converted word.
 class TakingLooks {
   public:
     TakingLooks(const DocxStory& story, const FormatChange& change) : story_(story), looks_{change} {}
@@ -154,34 +156,37 @@ class TakingLooks {
     // (The character replaced is read from its piece: a change made from the end lets go of the
     // story's text first.)
     std::size_t lookOf(std::size_t piece, std::size_t start, const Text& text) {
-        const char16_t was = story_.pieces()[piece]->text[start - story_.startOf(piece)];
+        const Piece& p = *story_.pieces()[piece];
+        const char16_t was = p.text[start - story_.startOf(piece)];
         const int crossed = crossedSet(was, text, [&]() -> const CharacterFormat& {
-            if (formatPiece_ != piece) {
-                format_ = &story_.formatRef(piece, spare_);
-                formatPiece_ = piece;
-                lookBySet_[0] = lookBySet_[1] = 0;
+            const pugi::xml_node run = p.run();
+            if (!run || run != run_ || p.props != props_) {
+                // A copy: the formats' table may grow and move while the edits are made.
+                format_ = story_.formatRef(piece, spare_);
+                run_ = run;
+                props_ = p.props;
+                lookBySet_[0] = lookBySet_[1] = Unknown;
             }
-            return *format_;
+            return format_;
         });
         if (crossed < 0) return 0;
         std::size_t& known = lookBySet_[crossed];
-        if (known == 0) {
-            const FormatChange kept = keptLook(looks_[0], *format_, crossed);
+        if (known == Unknown) {
+            const FormatChange kept = keptLook(looks_[0], format_, crossed);
             known = std::size_t(std::find(looks_.begin(), looks_.end(), kept) - looks_.begin());
             if (known == looks_.size()) looks_.push_back(kept);
         }
         return known;
     }
-    // The story changed: the format kept may be gone.
-    void forgetFormat() { formatPiece_ = static_cast<std::size_t>(-1); }
 
   private:
     const DocxStory& story_;
     std::vector<FormatChange> looks_;
-    std::size_t formatPiece_ = static_cast<std::size_t>(-1);
-    CharacterFormat spare_;
-    const CharacterFormat* format_ = nullptr;
-    std::size_t lookBySet_[2] = {};
+    pugi::xml_node run_;
+    std::uint32_t props_ = 0;
+    CharacterFormat spare_, format_;
+    static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    std::size_t lookBySet_[2] = {Unknown, Unknown};
 };
 
 } // namespace
@@ -218,7 +223,6 @@ void DocxDocument::makeHeldEdits() {
                     joined += **t;
                 texts.clear();
                 replace(waiting.start, waiting.end, joined, looks.looks()[waiting.look]);
-                looks.forgetFormat();
             };
             held->spendTakingsFromTheEnd([&](std::size_t start, std::size_t end, const Text& text) {
                 // The pieces before the edits made so far are as they were.
