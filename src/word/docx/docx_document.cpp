@@ -44,7 +44,12 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
     if (held_ && (held_->full() || !(held_->criteria() == criteria && held_->change() == change))) settle();
     if (!held_) doc_.checkRoomFor(0, doc_.length());
     try {
-        if (!held_) held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
+        if (!held_) {
+            // What holding takes comes beside all the document holds: the part's bytes as read go
+            // deflated first, and the story's text is the working text's room.
+            doc_.keepReadBytesDeflated();
+            held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
+        }
         if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;
         doc_.countChange();
     } catch (const std::bad_alloc&) {
@@ -69,9 +74,11 @@ std::optional<Match> DocxDocument::findWhileHeld(const FindPattern& pattern, std
 
 // The story's text with HeldReplaceAlls::Taken at every character criteria do not find and at
 // every mark and object.
-Text DocxDocument::workingText(const FormatChange& criteria) const {
+Text DocxDocument::workingText(const FormatChange& criteria) {
     const DocxStory& story = doc_.story();
-    Text work(story.length(), HeldReplaceAlls::Taken);
+    const std::size_t length = story.length();
+    Text work = doc_.lendStoryText();
+    work.assign(length, HeldReplaceAlls::Taken);
     const auto& pieces = story.pieces();
     CharacterFormat spare;
     for (std::size_t i = 0; i < pieces.size(); ++i) {
@@ -135,6 +142,8 @@ void moveSpansPast(const std::vector<std::shared_ptr<Span>>& spans, const HeldRe
 void DocxDocument::makeHeld() {
     try {
         makeHeldEdits();
+        // (Made afresh by the change; here only when nothing was taken.)
+        doc_.takeStoryTextBack();
     } catch (const std::bad_alloc&) {
         // The replace-alls held are lost unmade; the step's other changes go with them.
         putBackOpenChange();

@@ -94,7 +94,9 @@ class DocxDocument {
     // Makes the held replace-alls; out of memory, puts the document back and says so.
     void makeHeld();
     void makeHeldEdits();
-    Text workingText(const FormatChange& criteria) const;
+    // The story's text (its buffer lent by the story) with HeldReplaceAlls::Taken where the criteria
+    // do not find the character.
+    Text workingText(const FormatChange& criteria);
 
     SettledDocument doc_;
     bool holding_ = true;

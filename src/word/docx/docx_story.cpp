@@ -24,12 +24,24 @@ void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSh
 void DocxStory::clear() {
     pieces_.clear();
     Text().swap(text_);
+    lent_ = false;
     Text().swap(spareText_);
     std::vector<CountedEdit>().swap(changes_);
     spares_.reset();
     formats_.reset(names_, nullptr);
     objects_ = 0;
     halfMade_ = false;
+}
+
+Text DocxStory::lendText() {
+    if (!lent_) lentLength_ = text_.size();
+    lent_ = true;
+    Text().swap(spareText_);
+    return std::move(text_);
+}
+
+void DocxStory::takeTextBack() {
+    if (lent_) joinText();
 }
 
 void DocxStory::joinText() {
@@ -42,16 +54,17 @@ void DocxStory::joinText() {
     text_.reserve(total);
     for (const Piece* p : all)
         text_ += p->text;
+    lent_ = false;
 }
 
 bool DocxStory::reachesMost(const std::vector<CountedEdit>& changes, bool ascending) const {
     const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
                       last = changes[ascending ? changes.size() - 1 : 0].end;
-    return changes.size() > 4 && 2 * (last - first) >= text_.size();
+    return changes.size() > 4 && 2 * (last - first) >= length();
 }
 
 void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascending, bool fromPieces) {
-    if (fromPieces) {
+    if (fromPieces || lent_) {
         // The text before goes first: the pieces hold the text after.
         Text().swap(text_);
         joinText();

@@ -39,7 +39,14 @@ class DocxStory {
     bool halfMade() const { return halfMade_; }
 
     const Text& text() const { return text_; }
-    std::size_t length() const { return text_.size(); }
+    std::size_t length() const { return lent_ ? lentLength_ : text_.size(); }
+    // Hands the text over (its buffer, for the replace-alls held back to work in): until
+    // takeTextBack() or an edit batch makes it afresh from the pieces, the story has its length
+    // alone and text() is empty. A story read afresh has its text again.
+    Text lendText();
+    // Makes the text afresh from the pieces, if it was lent.
+    void takeTextBack();
+    bool textLent() const { return lent_; }
     const PieceList& pieces() const { return pieces_; }
     std::size_t startOf(std::size_t pieceIndex) const { return pieces_.start(pieceIndex); }
     // Edits neither make nor remove objects, so they are counted once.
@@ -87,6 +94,8 @@ class DocxStory {
     PieceList pieces_;
     std::size_t objects_ = 0;
     Text text_;
+    bool lent_ = false;
+    std::size_t lentLength_ = 0;
     Text spareText_; // the text before the last patch, its buffer kept for the next one
     WordNames names_;
     RunFormats formats_;

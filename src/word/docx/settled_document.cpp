@@ -146,7 +146,10 @@ void SettledDocument::countChange() {
         batchOpen_ = true;
     }
     // From now on the main part is written from the model: the bytes it was read from can go.
-    if (!modified_) std::string().swap(package_.find(mainPart_)->data);
+    if (!modified_) {
+        std::string().swap(package_.find(mainPart_)->data);
+        std::string().swap(readDeflated_);
+    }
     modified_ = true;
     ++revision_;
 }
@@ -364,7 +367,20 @@ template <class Edit> void SettledDocument::changeOrPutBack(Edit edit) {
 }
 
 bool SettledDocument::putBackOpenChange() {
-    if (!batchOpen_ || undo_.empty()) return false;
+    if (!batchOpen_ || undo_.empty()) {
+        // Nothing changed, but the story's text may be lent to replace-alls that are let go.
+        try {
+            story_.takeTextBack();
+        } catch (const std::bad_alloc&) {
+            story_.clear();
+            main_.reset();
+            closed_ = true;
+            ++revision_;
+            throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
+                             u"back as it was: it was closed.");
+        }
+        return false;
+    }
     // The change's memory goes first: reading the copy back takes about as much again.
     story_.clear();
     main_.reset();
@@ -479,9 +495,17 @@ PartWriter SettledDocument::mainWriter() {
     };
 }
 
+void SettledDocument::keepReadBytesDeflated() {
+    if (modified_ || !readDeflated_.empty()) return;
+    std::string& bytes = package_.find(mainPart_)->data;
+    readDeflated_ = deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
+    std::string().swap(bytes);
+}
+
 std::string SettledDocument::undoCopy() {
     // Before the first change the part is its bytes as read, which need not be written again.
     if (!modified_) {
+        if (!readDeflated_.empty()) return readDeflated_;
         const std::string& bytes = package_.find(mainPart_)->data;
         return deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
     }
@@ -489,6 +513,16 @@ std::string SettledDocument::undoCopy() {
 }
 
 std::string SettledDocument::toBytes() {
+    if (!modified_ && !readDeflated_.empty()) {
+        // The bytes as read, for as long as the package is packed.
+        std::string& bytes = package_.find(mainPart_)->data;
+        bytes = inflated(readDeflated_);
+        struct LetGo {
+            std::string& bytes;
+            ~LetGo() { std::string().swap(bytes); }
+        } letGo{bytes};
+        return package_.toBytes();
+    }
     if (!modified_) return package_.toBytes();
     // The main part is written straight into the package as it is packed, never held whole.
     const WrittenPart main{mainPart_, mainWriter()};

@@ -80,6 +80,14 @@ class SettledDocument {
     void checkRoomFor(std::size_t start, std::size_t end) const;
     bool stepOpen() const { return batchOpen_; }
 
+    // For the replace-alls held back, before they take their room: the main part's bytes as read
+    // are kept deflated from now on (the undo copy the first change keeps; a save before any
+    // change inflates them again), and the story's text is lent (DocxStory::lendText) until
+    // takeStoryTextBack() or the change that makes them.
+    void keepReadBytesDeflated();
+    Text lendStoryText() { return story_.lendText(); }
+    void takeStoryTextBack() { story_.takeTextBack(); }
+
     // A change made later, as a held replace-all is, counts when it is asked for: the undo copy is
     // kept (the story is still as it was before it) and the revision moves. Refused (ObjectDeleted)
     // once the document is closed.
@@ -133,6 +141,9 @@ class SettledDocument {
     std::string path_;
     std::string mainPart_;
     std::size_t mainPartBytes_ = 0; // as last read (at opening or undo)
+    // Before the first change, once keepReadBytesDeflated() let go of the part's bytes as read:
+    // those bytes, deflated as an undo copy is.
+    std::string readDeflated_;
     pugi::xml_document main_;
     pugi::xml_document styles_;
     pugi::xml_document theme_;
