@@ -48,6 +48,7 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
             // What holding takes comes beside all the document holds: the part's bytes as read go
             // deflated first, and the story's text is the working text's room.
             doc_.keepReadBytesDeflated();
+            doc_.partSpaces(); // the working text reads the pieces' formats
             held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
         }
         if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;

@@ -24,16 +24,19 @@ class DocxDocument {
     static std::shared_ptr<DocxDocument> fromBytes(const std::string& bytes, const std::string& path = {},
                                                    const PackageLimits& limits = {});
 
-    // The document with the held replace-alls made, to read (until the next one is held).
-    const SettledDocument& settled() { return edited(); }
+    // The document with the held replace-alls made, to read (until the next one is held): its text,
+    // its spans, and the search (document_search.h). Pieces a whole change joined may still be
+    // joined (DocxStory::partSpaces): what reads a piece's format goes through story() or the
+    // entries below.
+    const SettledDocument& settled() { return written(); }
 
     const Text& text() { return settled().text(); }
     std::size_t length() { return settled().length(); }
-    const DocxStory& story() { return settled().story(); }
-    StretchFormat formatOf(std::size_t start, std::size_t end) { return settled().formatOf(start, end); }
-    CharacterFormat formatAt(std::size_t pos) { return settled().formatAt(pos); }
+    const DocxStory& story() { return edited().story(); }
+    StretchFormat formatOf(std::size_t start, std::size_t end) { return edited().formatOf(start, end); }
+    CharacterFormat formatAt(std::size_t pos) { return edited().formatAt(pos); }
 
-    std::shared_ptr<Span> track(std::size_t start, std::size_t end) { return edited().track(start, end); }
+    std::shared_ptr<Span> track(std::size_t start, std::size_t end) { return written().track(start, end); }
     // As SettledDocument's.
     std::size_t setText(std::size_t start, std::size_t end, TextView text) {
         return edited().setText(start, end, text);
@@ -44,17 +47,17 @@ class DocxDocument {
     void applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
         edited().applyFormat(start, end, change);
     }
-    void saveAs(const std::string& path, bool replaceExisting) { edited().saveAs(path, replaceExisting); }
-    std::string toBytes() { return edited().toBytes(); }
-    void closeUndoBatch() { edited().closeUndoBatch(); }
+    void saveAs(const std::string& path, bool replaceExisting) { written().saveAs(path, replaceExisting); }
+    std::string toBytes() { return written().toBytes(); }
+    void closeUndoBatch() { written().closeUndoBatch(); }
     // As SettledDocument's; the replace-alls held are let go unmade.
     bool putBackOpenChange() {
         held_.reset();
         return doc_.putBackOpenChange();
     }
-    bool undo() { return edited().undo(); }
-    void clearUndo() { edited().clearUndo(); }
-    void close() { edited().close(); }
+    bool undo() { return written().undo(); }
+    void clearUndo() { written().clearUndo(); }
+    void close() { written().close(); }
 
     // What holding changes not: a held replace-all counts as a change (undo, revision) when it is
     // held, and leaves the path and whether the document is open as they are.
@@ -86,8 +89,15 @@ class DocxDocument {
 
   private:
     DocxDocument(DocxPackage package, std::string path) : doc_(std::move(package), std::move(path)) {}
-    // The document to edit, the held replace-alls made.
+    // The document to edit, the held replace-alls made (and what they joined parted again).
     SettledDocument& edited() {
+        settle();
+        doc_.partSpaces();
+        return doc_;
+    }
+    // The document to write or to read the text of, the held replace-alls made: what they joined
+    // stays joined.
+    SettledDocument& written() {
         settle();
         return doc_;
     }

@@ -10,6 +10,7 @@ namespace kv::word {
 
 void DocxStory::build(pugi::xml_node body, const WordNames& names, const StyleSheet* styles) {
     halfMade_ = false;
+    joinedSpaces_ = 0;
     pieces_.clear();
     formats_.reset(names, styles);
     spares_.reset();
@@ -30,6 +31,7 @@ void DocxStory::clear() {
     spares_.reset();
     formats_.reset(names_, nullptr);
     objects_ = 0;
+    joinedSpaces_ = 0;
     halfMade_ = false;
 }
 
@@ -110,6 +112,38 @@ void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascendin
         spareText_ = std::move(text_);
         text_ = std::move(patched);
     }
+    pieces_.settle();
+}
+
+void DocxStory::partJoinedSpaces() {
+    pieces_.settle();
+    // From the last piece to the first, each joined one cut from its end: the pieces before keep
+    // their indexes, and a piece is either parted whole or still joined.
+    for (std::size_t i = pieces_.total(); i-- > 0;) {
+        Piece& p = *pieces_[i];
+        if (!p.joinedSpaces) continue;
+        const std::size_t start = pieces_.start(i);
+        const pugi::xml_node run = p.run();
+        const std::uint32_t props = p.props;
+        for (;;) {
+            const TextView t = p.text.view();
+            const bool spaces = t.back() == u' ';
+            const std::size_t cut = spaces ? t.find_last_not_of(u' ') + 1 : t.find_last_of(u' ') + 1;
+            if (cut == 0 || cut == TextView::npos + 1) break;
+            Piece tail;
+            tail.kind = PieceKind::Text;
+            tail.waitIn(run);
+            tail.props = spaces ? 0 : props;
+            tail.text = t.substr(cut);
+            tail.dirty = true;
+            pieces_.insert(i + 1, std::make_unique<Piece>(std::move(tail)), start + cut);
+            p.text.truncate(cut);
+        }
+        // What is left is one stretch: a word (a joined piece begins with one).
+        p.text.shrinkToFit();
+        p.joinedSpaces = false;
+    }
+    joinedSpaces_ = 0;
     pieces_.settle();
 }
 

@@ -79,6 +79,14 @@ class DocxStory {
     // properties that wait on the pieces.
     void print(pugi::xml_node document, pugi::xml_writer& out);
 
+    // Parts the pieces a whole-story change joined with the spaces between them
+    // (Piece::joinedSpaces) into a piece for each stretch of one format again, so that every piece
+    // has one format: before the story is read in any way but written. Cheap when none is joined.
+    // Out of memory, what was parted stays parted and the rest joined: the story is whole either way.
+    void partSpaces() {
+        if (joinedSpaces_ > 0) partJoinedSpaces();
+    }
+
   private:
     friend class EditBatch;
     // Settles the positions and makes the text afresh from the pieces.
@@ -90,6 +98,7 @@ class DocxStory {
     // Whether changes (at least one) reach over most of the story: the text is then made anew
     // whole.
     bool reachesMost(const std::vector<CountedEdit>& changes, bool ascending) const;
+    void partJoinedSpaces();
 
     PieceList pieces_;
     std::size_t objects_ = 0;
@@ -101,6 +110,7 @@ class DocxStory {
     RunFormats formats_;
     SpareTexts spares_;
     std::vector<CountedEdit> changes_; // an edit batch's, the buffer kept for the next one
+    std::size_t joinedSpaces_ = 0;     // the joins made since the pieces were last parted
     bool halfMade_ = false;
 };
 

@@ -81,6 +81,9 @@ void EditBatch::replaceOver(std::size_t a, std::size_t b, TextView text, const F
     }
     if (several_) story_.pieces_.setAsideAfter(b);
     edits_.replace(a, b, text, change);
+    // A converted word takes the spaces after it and the word after those, where the story is
+    // written the same: a piece for a word, not two.
+    if (edits_.joinSpacesAfter(edits_.lastFormatted())) ++story_.joinedSpaces_;
 }
 
 void EditBatch::format(std::size_t a, std::size_t b, const FormatChange& change) {

@@ -41,6 +41,11 @@ struct Piece {
     // A paragraph's mark where the paragraph ends inside a field's code: a run put at its end
     // would be code, read back as nothing.
     bool endsInFieldCode : 1 = false;
+    // Its spaces (U+0020) have its run's own properties, its other characters `props`: converted
+    // words and the spaces left between them, joined while a whole story is changed
+    // (StoryEdits::joinSpacesAfter) and parted again before the story is read in any way but
+    // written (DocxStory::partSpaces). Written, they are the one run and text they stand for.
+    bool joinedSpaces : 1 = false;
     bool structural() const { return kind >= PieceKind::Object; }
 
     // w:t, the run character's element, the object, w:p, w:tc or w:tr; empty for text that waits

@@ -1,5 +1,9 @@
 #include "word/docx/run_formats.h"
 
+#include <cstring>
+#include <string>
+#include <string_view>
+
 namespace kv::word {
 
 void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
@@ -10,18 +14,23 @@ void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
     lastRunProps_ = {};
     propsFormats_.clear();
     paragraphProps_.clear();
+    spacesAlike_.clear();
 }
 
-// The format of a piece in a run (styles_ set).
+// The format of a piece in a run (styles_ set), or with props of its characters.
 const CharacterFormat& RunFormats::runFormat(const Piece& p) const {
-    if (p.props) {
+    return runFormat(p, p.props);
+}
+
+const CharacterFormat& RunFormats::runFormat(const Piece& p, std::uint32_t props) const {
+    if (props) {
         const pugi::xml_node pPr = paragraphProperties(paragraphOf(p));
         // Each cache below takes an entry only once its value is made: a value that failed half-way
         // (out of memory) is never answered later as if it were the format.
-        const PropsInParagraph key{p.props, pPr.internal_object()};
+        const PropsInParagraph key{props, pPr.internal_object()};
         auto it = propsFormats_.find(key);
         if (it == propsFormats_.end())
-            it = propsFormats_.emplace(key, styles_->resolve(props_.props(p.props), pPr, names_)).first;
+            it = propsFormats_.emplace(key, styles_->resolve(props_.props(props), pPr, names_)).first;
         return it->second;
     }
     // Before any lookup in the XML: a paragraph without properties has all its runs to pass.
@@ -39,6 +48,17 @@ const CharacterFormat& RunFormats::formatRef(const Piece& p, CharacterFormat& sp
 
 bool RunFormats::matches(const Piece& p, const FormatChange& criteria, std::size_t from,
                          std::size_t to) const {
+    if (p.joinedSpaces && styles_) {
+        // Its spaces in the run's own format, its other characters in the marked one.
+        const CharacterFormat &marked = runFormat(p), &own = runFormat(p, 0);
+        if (from >= to)
+            return criteria.matchesRun(from < p.text.size() && p.text[from] == u' ' ? own : marked);
+        for (std::size_t k = from; k < to && k < p.text.size(); ++k) {
+            const CharacterFormat& f = p.text[k] == u' ' ? own : marked;
+            if (!criteria.matchesRun(f) || !criteria.matches(f, p.text[k])) return false;
+        }
+        return true;
+    }
     CharacterFormat spare;
     const CharacterFormat& f = formatRef(p, spare);
     if (!criteria.matchesRun(f)) return false;
@@ -51,6 +71,18 @@ bool RunFormats::matches(const Piece& p, const FormatChange& criteria, std::size
 
 std::size_t RunFormats::alikeUntil(const Piece& p, const FormatChange& criteria, std::size_t from,
                                    bool& meets) const {
+    if (p.joinedSpaces && styles_ && from < p.text.size()) {
+        const CharacterFormat &marked = runFormat(p), &own = runFormat(p, 0);
+        const auto meetsAt = [&](std::size_t k) {
+            const CharacterFormat& f = p.text[k] == u' ' ? own : marked;
+            return criteria.matchesRun(f) && criteria.matches(f, p.text[k]);
+        };
+        meets = meetsAt(from);
+        std::size_t k = from + 1;
+        while (k < p.text.size() && meetsAt(k) == meets)
+            ++k;
+        return k;
+    }
     CharacterFormat spare;
     const CharacterFormat& f = formatRef(p, spare);
     const std::size_t n = p.text.size();
@@ -72,6 +104,51 @@ CharacterFormat RunFormats::formatOf(const Piece& p) const {
     if (p.kind == PieceKind::ParagraphEnd || p.kind == PieceKind::CellEnd)
         return styles_->resolve(pPr.child(names_.w("rPr").c_str()), pPr, names_);
     return styles_->resolve({}, pPr, names_);
+}
+
+bool RunFormats::spaceDrawsAlike(std::uint32_t spaceProps, std::uint32_t props) const {
+    const std::uint64_t key = std::uint64_t{spaceProps} << 32 | props;
+    auto [at, isNew] = spacesAlike_.try_emplace(key, false);
+    if (!isNew) return at->second;
+    try {
+        const pugi::xml_node own = props_.props(spaceProps), other = props_.props(props);
+        // A space takes the complex-script set only in a run marked complex script or right to
+        // left, or whose fonts hint so; otherwise that set's bold, italic and size never reach it.
+        const auto latinSpace = [&](pugi::xml_node rPr) {
+            return !rPr.child(names_.w("cs").c_str()) && !rPr.child(names_.w("rtl").c_str()) &&
+                   std::string_view(
+                       rPr.child(names_.w("rFonts").c_str()).attribute(names_.w("hint").c_str()).value()) !=
+                       "cs";
+        };
+        const bool latin = latinSpace(own) && latinSpace(other);
+        // The properties written without what only chooses the face a space is drawn in: fonts,
+        // bold, italic, language, and the size of the set it does not take. A space draws nothing
+        // but its width, which the face changes little; underlines, colours, its own set's size
+        // and the rest are compared.
+        struct Into : pugi::xml_writer {
+            std::string text;
+            void write(const void* data, std::size_t size) override {
+                text.append(static_cast<const char*>(data), size);
+            }
+        };
+        const auto bare = [&](pugi::xml_node rPr) {
+            Into into;
+            for (pugi::xml_node c : rPr.children()) {
+                const char* local = names_.local(c);
+                const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };
+                const bool ignored = is("rFonts") || is("lang") || is("b") || is("bCs") || is("i") ||
+                                     is("iCs") || (is(latin ? "szCs" : "sz"));
+                if (!ignored)
+                    c.print(into, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+            }
+            return std::move(into.text);
+        };
+        at->second = bare(own) == bare(other);
+    } catch (...) {
+        spacesAlike_.erase(at); // no answer kept that was never made
+        throw;
+    }
+    return at->second;
 }
 
 std::uint32_t RunFormats::runProps(pugi::xml_node run) const {

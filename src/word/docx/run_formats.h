@@ -45,6 +45,9 @@ class RunFormats {
     }
     // The properties numbered props, or an empty node when they are none.
     pugi::xml_node props(std::uint32_t props) const { return props_.props(props); }
+    // Whether a space with the properties numbered spaceProps draws as it would with props: they
+    // differ only in what chooses the face it is drawn in (docx_story.md, Edits).
+    bool spaceDrawsAlike(std::uint32_t spaceProps, std::uint32_t props) const;
     pugi::xml_node paragraphProperties(pugi::xml_node paragraph) const;
     // The w:p the piece's characters belong to: the paragraph its run or node stands in, the one
     // a paragraph's (or a cell's last paragraph's) mark ends; none for a row's end or a cell
@@ -65,6 +68,8 @@ class RunFormats {
 
   private:
     const CharacterFormat& runFormat(const Piece& p) const;
+    // The format p's characters have with the properties numbered props (0: its run's own).
+    const CharacterFormat& runFormat(const Piece& p, std::uint32_t props) const;
 
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
@@ -85,6 +90,7 @@ class RunFormats {
     };
     // The format of marked properties in a paragraph.
     mutable std::unordered_map<PropsInParagraph, CharacterFormat, PropsInParagraphHash> propsFormats_;
+    mutable std::unordered_map<std::uint64_t, bool> spacesAlike_;            // spaceDrawsAlike's answers
     mutable std::unordered_map<const void*, pugi::xml_node> paragraphProps_; // w:p -> its w:pPr
 };
 

@@ -495,6 +495,14 @@ PartWriter SettledDocument::mainWriter() {
     };
 }
 
+void SettledDocument::partSpaces() {
+    try {
+        story_.partSpaces();
+    } catch (const std::bad_alloc&) {
+        throwOutOfMemory(u"There is not enough memory to read the changed document.");
+    }
+}
+
 void SettledDocument::keepReadBytesDeflated() {
     if (modified_ || !readDeflated_.empty()) return;
     std::string& bytes = package_.find(mainPart_)->data;

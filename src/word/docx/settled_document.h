@@ -86,6 +86,9 @@ class SettledDocument {
     // takeStoryTextBack() or the change that makes them.
     void keepReadBytesDeflated();
     Text lendStoryText() { return story_.lendText(); }
+    // Parts what a whole-story change joined (DocxStory::partSpaces): every entry but writing the
+    // document calls it first. Out of memory, an OutOfMemory failure (the document stays whole).
+    void partSpaces();
     void takeStoryTextBack() { story_.takeTextBack(); }
 
     // A change made later, as a held replace-all is, counts when it is asked for: the undo copy is

@@ -239,6 +239,7 @@ std::size_t StoryEdits::placeContent(pugi::xml_node run, pugi::xml_node ref, boo
 }
 
 void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const FormatChange& change) {
+    lastFormatted_ = static_cast<std::size_t>(-1);
     // 1. An anchor: a text piece ai in which offset k stands at position a.
     std::size_t ai = 0, k = 0;
     if (a < b) {
@@ -341,9 +342,42 @@ void StoryEdits::replace(std::size_t a, std::size_t b, TextView text, const Form
     if (formatted) {
         while (newLast + 1 < pieces_.size() && joinable(newLast))
             absorbNext(newLast);
-        for (; newFirst > 0 && joinable(newFirst - 1); --newFirst)
+        for (; newFirst > 0 && joinable(newFirst - 1); --newFirst) {
             absorbNext(newFirst - 1);
+            --newLast;
+        }
+        lastFormatted_ = newLast;
     }
+}
+
+bool StoryEdits::joinSpacesAfter(std::size_t index) {
+    const PieceList& pieces = pieces_;
+    if (index == static_cast<std::size_t>(-1) || index + 2 >= pieces.total()) return false;
+    const Piece& word = *pieces[index];
+    const Piece& spaces = *pieces[index + 1];
+    const Piece& next = *pieces[index + 2];
+    const auto hasSpace = [](const Piece& p) { return p.text.view().find(u' ') != TextView::npos; };
+    if (word.kind != PieceKind::Text || spaces.kind != PieceKind::Text || next.kind != PieceKind::Text ||
+        word.props == 0 || spaces.props != 0 || next.props != word.props || spaces.text.empty() ||
+        spaces.text.view().find_first_not_of(u' ') != TextView::npos ||
+        (!word.joinedSpaces && hasSpace(word)) || (!next.joinedSpaces && hasSpace(next)))
+        return false;
+    const pugi::xml_node run = word.run();
+    if (!run || spaces.run() != run || next.run() != run || !nextInXml(index) || !nextInXml(index + 1))
+        return false;
+    const std::uint32_t own = formats_.runProps(run);
+    if (own == word.props || !formats_.spaceDrawsAlike(own, word.props)) return false;
+    // The room the joined text takes comes before anything changes.
+    PieceText joined = word.text;
+    joined.append(spaces.text);
+    joined.append(next.text);
+    Piece& into = *pieces_[index];
+    into.text = std::move(joined);
+    into.dirty = true;
+    into.joinedSpaces = true;
+    removePiece(index + 2, run);
+    removePiece(index + 1, run);
+    return true;
 }
 
 bool StoryEdits::joinable(std::size_t left) const {

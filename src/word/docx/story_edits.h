@@ -45,6 +45,16 @@ class StoryEdits {
     // Replaces [a, b), which holds no structural character, by text holding none either; the
     // new text takes the format of the first replaced character (or its neighbour) plus change.
     void replace(std::size_t a, std::size_t b, TextView text, const FormatChange& change);
+    // The piece the last replace() ended its formatted new text in (npos: it made none).
+    std::size_t lastFormatted() const { return lastFormatted_; }
+    // Joins the piece at index (formatted new text, marked with properties) with the stretch of
+    // spaces after it and the text after those when that text has the same properties, the spaces
+    // have their run's own, and the story is written the same joined or not: the three stand side
+    // by side in one run and the spaces draw alike in either format (StoryWriter writes them as
+    // one run and one text). The piece then holds the three (Piece::joinedSpaces). Returns whether
+    // it joined them. For a change over the whole story, whose converted words would otherwise
+    // each leave a piece for the space after them.
+    bool joinSpacesAfter(std::size_t index);
     // Applies change (not empty) to every run character in [a, b) (a < b), splitting runs at the
     // ends.
     void format(std::size_t a, std::size_t b, const FormatChange& change);
@@ -83,6 +93,7 @@ class StoryEdits {
     SpareTexts& spares_;
     const WordNames& names_;
     std::size_t length_;
+    std::size_t lastFormatted_ = static_cast<std::size_t>(-1);
 };
 
 } // namespace kv::word

@@ -185,10 +185,16 @@ void StoryWriter::addText(const Piece& p) {
 
 void StoryWriter::closeText(pugi::xml_writer& out) {
     if (!openText_) return;
-    if (joinedTexts_ == 1)
+    if (joinedTexts_ == 1 && !openText_->joinedSpaces) {
         printText(*openText_, out);
-    else
+    } else if (joinedTexts_ == 1) {
+        // Texts joined in memory are written as the texts side by side they stand for.
+        utf8_.clear();
+        appendUtf8(utf8_, openText_->text);
+        printTextElement(pugi::xml_node(), utf8_, out);
+    } else {
         printTextElement(pugi::xml_node(), joined_, out);
+    }
     openText_ = nullptr;
 }
 
@@ -201,41 +207,6 @@ void StoryWriter::printProps(std::uint32_t props, pugi::xml_writer& out) {
         }
     }
     write(out, at->second);
-}
-
-bool StoryWriter::spaceMayTake(std::uint32_t spaceProps, std::uint32_t props) {
-    const std::uint64_t key = std::uint64_t{spaceProps} << 32 | props;
-    auto [at, isNew] = spaceTakes_.try_emplace(key, false);
-    if (isNew) {
-        const pugi::xml_node own = formats_.props(spaceProps), other = formats_.props(props);
-        // A space takes the complex-script set only in a run marked complex script or right to
-        // left, or whose fonts hint so; otherwise that set's bold, italic and size never reach it.
-        const auto latinSpace = [&](pugi::xml_node rPr) {
-            return !rPr.child(names_.w("cs").c_str()) && !rPr.child(names_.w("rtl").c_str()) &&
-                   std::string_view(
-                       rPr.child(names_.w("rFonts").c_str()).attribute(names_.w("hint").c_str()).value()) !=
-                       "cs";
-        };
-        const bool latin = latinSpace(own) && latinSpace(other);
-        // The properties written without what only chooses the face a space is drawn in: fonts,
-        // bold, italic, language, and the size of the set it does not take. A space draws nothing
-        // but its width, which the face changes little; underlines, colours, its own set's size
-        // and the rest are compared.
-        const auto bare = [&](pugi::xml_node rPr) {
-            std::string text;
-            StringWriter into(text);
-            for (pugi::xml_node c : rPr.children()) {
-                const char* local = names_.local(c);
-                const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };
-                const bool ignored = is("rFonts") || is("lang") || is("b") || is("bCs") || is("i") ||
-                                     is("iCs") || (is(latin ? "szCs" : "sz"));
-                if (!ignored) printNode(c, into);
-            }
-            return text;
-        };
-        at->second = bare(own) == bare(other);
-    }
-    return at->second;
 }
 
 void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
@@ -255,7 +226,7 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
         const std::uint32_t around = propsAt(i - 1);
         if (isText(i) && isText(i - 1) && isText(i + 1) && !t.empty() &&
             t.find_first_not_of(u' ') == TextView::npos && propsAt(i + 1) == around && propsAt(i) != around &&
-            spaceMayTake(propsAt(i), around))
+            formats_.spaceDrawsAlike(propsAt(i), around))
             written_[i - r.first] = around;
     }
     // The first stretch keeps the run, with its own properties in front in place of the run's.

@@ -48,9 +48,6 @@ class StoryWriter {
     // (closeText) before anything else is written.
     void addText(const Piece& p);
     void closeText(pugi::xml_writer& out);
-    // Whether a space with properties spaceProps draws as it would with props: they differ only in
-    // fonts and language.
-    bool spaceMayTake(std::uint32_t spaceProps, std::uint32_t props);
     // The properties numbered props as printed, written once for the many runs cut with them.
     void printProps(std::uint32_t props, pugi::xml_writer& out);
 
@@ -62,7 +59,6 @@ class StoryWriter {
     std::vector<const void*> holders_; // the elements that hold it, innermost first
     std::string utf8_;                 // a piece's text, the buffer kept from piece to piece
     std::unordered_map<std::uint32_t, std::string> printedProps_; // this print's, by number
-    std::unordered_map<std::uint64_t, bool> spaceTakes_;          // spaceMayTake's answers
     std::vector<std::uint32_t> written_; // the properties each piece of a run is written with
     const Piece* openText_ = nullptr;    // the first of the texts gathered
     std::size_t joinedTexts_ = 0;
