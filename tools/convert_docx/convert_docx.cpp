@@ -54,10 +54,13 @@ namespace {
 
 // A big document's conversion allocates and frees much memory. The C library keeps what is freed
 // for the next allocation, instead of handing it back and touching fresh pages again, when its
-// thresholds are raised before the first large allocation.
+// thresholds are raised before the first large allocation. The threads that deflate a part
+// allocate from the one heap too: what they free (megabytes of deflated chunks) is then the next
+// allocation's, not kept aside in heaps of their own (a few allocations a megabyte: no wait).
 void keepFreedMemory() {
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    mallopt(M_ARENA_MAX, 1);
 }
 
 constexpr char Usage[] =

@@ -6,22 +6,24 @@
 namespace kv::word {
 
 HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange change)
-    : work_(std::move(work)), criteria_(std::move(criteria)), change_(std::move(change)), firstOf_(0x10001),
-      takenAt_(work_.size()) {
+    : work_(std::move(work)), criteria_(std::move(criteria)), change_(std::move(change)), firstOf_(0x10001) {
     // A counting sort of the positions by their unit: a literal's occurrences are looked for only
     // where its first unit stands, so hundreds of replace-alls do not each read the whole text.
     for (char16_t c : work_)
         if (c != Taken) ++firstOf_[c + 1u];
     for (std::size_t u = 1; u < firstOf_.size(); ++u)
         firstOf_[u] += firstOf_[u - 1];
+    // The largest first: it takes the room the part's bytes as read left (a smaller one put there
+    // first would leave it too short, and the heap would grow by all of it).
     positions_.reset(new std::uint32_t[firstOf_.back()]);
-    nextUnits_.reset(new char16_t[firstOf_.back()]);
+    nextUnits_.reset(new std::uint8_t[firstOf_.back()]);
+    takenAt_.assign(work_.size(), 0);
     endOf_.assign(firstOf_.begin(), firstOf_.end() - 1);
     for (std::size_t p = 0; p < work_.size(); ++p)
         if (work_[p] != Taken) {
             const std::uint32_t at = endOf_[work_[p]]++;
             positions_[at] = static_cast<std::uint32_t>(p);
-            nextUnits_[at] = p + 1 < work_.size() ? work_[p + 1] : Taken;
+            nextUnits_[at] = static_cast<std::uint8_t>(p + 1 < work_.size() ? work_[p + 1] : Taken);
         }
 }
 
@@ -44,7 +46,7 @@ void HeldReplaceAlls::stopLooking() {
 }
 
 bool HeldReplaceAlls::mayStand(std::size_t at, const Text& literal) const {
-    return literal.size() < 2 || nextUnits_[at] == literal[1];
+    return literal.size() < 2 || nextUnits_[at] == static_cast<std::uint8_t>(literal[1]);
 }
 
 std::optional<std::pair<std::size_t, std::size_t>>
@@ -72,7 +74,7 @@ std::size_t HeldReplaceAlls::take(const Text& literal, Text text, std::size_t fr
     // A position where the literal cannot stand is kept unread; one found taken is dropped.
     std::uint32_t* it = std::lower_bound(begin, end, from);
     std::uint32_t* kept = it;
-    char16_t* const next = nextUnits_.get();
+    std::uint8_t* const next = nextUnits_.get();
     const auto keep = [&](const std::uint32_t* at) {
         if (kept != at) { // moved down only once one before it was dropped
             next[kept - positions_.get()] = next[at - positions_.get()];

@@ -61,7 +61,7 @@ class HeldReplaceAlls {
     std::size_t takingCount() const { return takings_; }
     // The start of the first taking and the end of the last (none: 0 and 0).
     std::pair<std::size_t, std::size_t> takenStretch() const;
-    // Lets go of what finding and taking need (about five bytes a character), keeping the takings:
+    // Lets go of what finding and taking need (about four bytes a character), keeping the takings:
     // when they are about to be made, nothing more is looked for (first() and take() then throw).
     void stopLooking();
 
@@ -75,10 +75,12 @@ class HeldReplaceAlls {
     // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
     std::vector<std::uint32_t> firstOf_;
     std::unique_ptr<std::uint32_t[]> positions_; // each written once: not cleared first
-    // Beside each position, the unit after it as first found (Taken at the end): a literal whose
-    // second unit differs cannot stand there, whatever was taken since (a taken unit is Taken,
-    // which no literal holds), and the text itself is read only where it may.
-    std::unique_ptr<char16_t[]> nextUnits_;
+    // Beside each position, the low byte of the unit after it as first found (of Taken at the
+    // end): a literal whose second unit's low byte differs cannot stand there, whatever was taken
+    // since (a taken unit is Taken, which no literal holds), and the text itself is read only where
+    // it may. A byte, not the unit: a script's letters differ in it, and the index is a fifth
+    // smaller.
+    std::unique_ptr<std::uint8_t[]> nextUnits_;
     // Where unit u's positions end, once those found taken are dropped (up to firstOf_[u + 1]).
     std::vector<std::uint32_t> endOf_;
     // At the start of each taking, the number of its replace-all's new text and length plus one.
