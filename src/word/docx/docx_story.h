@@ -58,6 +58,11 @@ class DocxStory {
     pugi::xml_node paragraphOf(std::size_t pieceIndex) const {
         return formats_.paragraphOf(*pieces_[pieceIndex]);
     }
+    // The format of the piece's character at offset (a joined piece's spaces have their own).
+    const CharacterFormat& formatRefAt(std::size_t pieceIndex, std::size_t offset,
+                                       CharacterFormat& spare) const {
+        return formats_.formatRefAt(*pieces_[pieceIndex], offset, spare);
+    }
     // formatOf without a copy where the run's format is kept (else the copy is made in spare).
     const CharacterFormat& formatRef(std::size_t pieceIndex, CharacterFormat& spare) const {
         return formats_.formatRef(*pieces_[pieceIndex], spare);

@@ -65,6 +65,12 @@ class RunFormats {
 
     // The piece's format: the one kept for its run, else a copy made in spare.
     const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
+    // The format of the piece's character k: formatRef's, but the run's own for a space of a piece
+    // with joinedSpaces.
+    const CharacterFormat& formatRefAt(const Piece& p, std::size_t k, CharacterFormat& spare) const {
+        if (p.joinedSpaces && styles_ && k < p.text.size() && p.text[k] == u' ') return runFormat(p, 0);
+        return formatRef(p, spare);
+    }
 
   private:
     const CharacterFormat& runFormat(const Piece& p) const;

@@ -141,7 +141,15 @@ void SettledDocument::checkRoomFor(std::size_t start, std::size_t end) const {
 void SettledDocument::countChange() {
     if (closed_) throwWordError(word_error::ObjectDeleted, u"The document of this object has been closed.");
     if (!batchOpen_) {
-        undo_.push_back(undoCopy());
+        if (!modified_ && !readDeflated_.empty()) {
+            // The bytes as read, deflated already, are the copy: moved, not copied (the list grows
+            // first, so that a failure leaves them where they were).
+            undo_.reserve(undo_.size() + 1);
+            undo_.push_back(std::move(readDeflated_));
+            readDeflated_.clear();
+        } else {
+            undo_.push_back(undoCopy());
+        }
         if (undo_.size() > MaxUndo) undo_.erase(undo_.begin());
         batchOpen_ = true;
     }
@@ -409,7 +417,10 @@ bool SettledDocument::putBackOpenChange() {
 
 CharacterFormat SettledDocument::formatAt(std::size_t pos) const {
     if (length() == 0) return {};
-    return story_.formatOf(story_.pieceIndexAt(std::min(pos, length() - 1)));
+    pos = std::min(pos, length() - 1);
+    const std::size_t i = story_.pieceIndexAt(pos);
+    CharacterFormat spare;
+    return story_.formatRefAt(i, pos - story_.startOf(i), spare);
 }
 
 namespace {
@@ -451,13 +462,15 @@ StretchFormat SettledDocument::formatOf(std::size_t start, std::size_t end) cons
         const Piece& p = *pieces[i];
         if (anyText && p.structural()) continue;
         CharacterFormat spare;
-        const CharacterFormat& f = story_.formatRef(i, spare);
+        const CharacterFormat& pieceFormat = story_.formatRef(i, spare);
         const std::size_t at = story_.startOf(i);
         const std::size_t from = start > at ? start - at : 0;
         const std::size_t to = std::max(from + 1, std::min(end - at, p.text.size()));
-        // One character stands for all when the script makes no difference.
-        const std::size_t last = f.sameForEveryScript() ? from + 1 : to;
+        // One character stands for all when the script makes no difference (and every character
+        // has the piece's format).
+        const std::size_t last = pieceFormat.sameForEveryScript() && !p.joinedSpaces ? from + 1 : to;
         for (std::size_t k = from; k < last; ++k) {
+            const CharacterFormat& f = p.joinedSpaces ? story_.formatRefAt(i, k, spare) : pieceFormat;
             const char16_t c = k < p.text.size() ? p.text[k] : u' ';
             if (firstSeen) {
                 out = characterFormat(f, c);
@@ -513,7 +526,6 @@ void SettledDocument::keepReadBytesDeflated() {
 std::string SettledDocument::undoCopy() {
     // Before the first change the part is its bytes as read, which need not be written again.
     if (!modified_) {
-        if (!readDeflated_.empty()) return readDeflated_;
         const std::string& bytes = package_.find(mainPart_)->data;
         return deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
     }

@@ -386,6 +386,11 @@ bool StoryEdits::joinable(std::size_t left) const {
     const Piece& r = *pieces[left + 1];
     if (l.kind != PieceKind::Text || r.kind != PieceKind::Text || l.run() != r.run() || !nextInXml(left))
         return false;
+    // Spaces of the marked format never join a piece whose spaces have the run's own.
+    const auto hasSpace = [](const Piece& p) { return p.text.view().find(u' ') != TextView::npos; };
+    if ((l.joinedSpaces && !r.joinedSpaces && hasSpace(r)) ||
+        (r.joinedSpaces && !l.joinedSpaces && hasSpace(l)))
+        return false;
     // In one run the same marks (or none) are the same properties.
     return l.props == r.props || formats_.propsOf(l) == formats_.propsOf(r);
 }
@@ -394,6 +399,7 @@ void StoryEdits::absorbNext(std::size_t index) {
     Piece& p = *pieces_[index];
     p.text += pieces_[index + 1]->text;
     p.dirty = true;
+    p.joinedSpaces = p.joinedSpaces || pieces_[index + 1]->joinedSpaces;
     removePiece(index + 1, p.run());
 }
 

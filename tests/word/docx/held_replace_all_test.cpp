@@ -124,6 +124,11 @@ struct Outcome {
     Span range, selection;
     Text undone;
     std::string saved;
+    // Written, and the spaces found in each font (then bold), as the replace-alls left the story:
+    // a whole change may have joined converted words with the spaces between them.
+    std::string savedAtOnce;
+    std::vector<std::size_t> spacesFound;
+    std::size_t joined = 0; // the pieces so joined
 };
 
 // Whether c draws alike in a and b. A space between two converted words is saved in their format
@@ -144,6 +149,22 @@ std::vector<CharacterFormat> formatsOf(DocxDocument& doc) {
     std::vector<CharacterFormat> out;
     for (std::size_t pos = 0; pos < doc.length(); ++pos)
         out.push_back(doc.formatAt(pos));
+    return out;
+}
+
+// Where a space is found with each font as criteria, then with bold: the starts of the matches.
+std::vector<std::size_t> spacesFound(DocxDocument& doc) {
+    const FindPattern space(u" ", false, true, false);
+    std::vector<std::size_t> out;
+    std::vector<FormatChange> criteria(std::size(Fonts) + 1);
+    for (std::size_t k = 0; k < std::size(Fonts); ++k)
+        criteria[k].name = Fonts[k];
+    criteria.back().bold = true;
+    for (const FormatChange& c : criteria) {
+        for (const Match& m : findMatches(doc.settled(), space, &c, 0, doc.length(), std::size_t(-1)))
+            out.push_back(m.start);
+        out.push_back(std::size_t(-1));
+    }
     return out;
 }
 
@@ -200,6 +221,10 @@ Outcome convert(const std::string& bytes, const RuleTable& t, bool hold, Span se
     out.range = Span{std::size_t(r->Start()), std::size_t(r->End())};
     out.selection = word.selection();
     out.text = doc->text();
+    out.spacesFound = spacesFound(*doc);
+    for (const Piece* p : doc->settled().story().pieces())
+        out.joined += p->joinedSpaces;
+    out.savedAtOnce = DocxPackage::fromBytes(doc->toBytes()).find("word/document.xml")->data;
     out.formats = formatsOf(*doc);
     out.saved = DocxPackage::fromBytes(doc->toBytes()).find("word/document.xml")->data;
     doc->undo();
@@ -232,6 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, HeldAgainstOneByOne,
 TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
     const HeldCase c = GetParam();
     Random r(c.seed);
+    std::size_t joined = 0;
     for (int round = 0; round < 12; ++round) {
         const std::string bytes = test::docxWithBody(randomBody(r, c.paragraphs));
         const RuleTable table = randomTable(r);
@@ -245,6 +271,11 @@ TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
         ASSERT_EQ(held.answers, one.answers);
         ASSERT_EQ(held.reads, one.reads);
         ASSERT_EQ(held.text, one.text);
+        // Converted words joined with the spaces between them are searched as the pieces apart,
+        // and written as they are once parted, byte for byte.
+        EXPECT_EQ(held.spacesFound, one.spacesFound);
+        EXPECT_EQ(held.savedAtOnce, held.saved);
+        joined += held.joined;
         for (std::size_t pos = 0; pos < one.formats.size(); ++pos)
             ASSERT_TRUE(held.formats[pos] == one.formats[pos]) << "the character at " << pos;
         EXPECT_EQ(held.range.start, one.range.start);
@@ -260,6 +291,11 @@ TEST_P(HeldAgainstOneByOne, HeldReplaceAllsGiveWhatTheReplaceAllsOneByOneGive) {
         for (std::size_t pos = 0; pos < one.formats.size(); ++pos)
             ASSERT_TRUE(drawnAlike(saved[pos], one.formats[pos], one.text[pos]))
                 << "the character at " << pos;
+    }
+    // A document of twenty paragraphs, not read between rules, is converted whole, some of its
+    // words joined.
+    if (c.paragraphs >= 20 && c.readEvery == 0) {
+        EXPECT_GT(joined, 0u);
     }
 }
 
