@@ -53,8 +53,10 @@ struct MemoryCost {
 };
 // For each byte of the parts.
 inline constexpr MemoryCost OpenCost{4.8, 5.2};
-// For each character converted; the base is mostly the helper threads that deflate the result.
-inline constexpr MemoryCost ConversionCost{32, 14, std::size_t(24) << 20, std::size_t(2) << 20};
+// For each character converted; the address space's base is mostly the helper threads that
+// deflate the result. (Memory: a converted run's words are one piece, and holding the replace-alls
+// takes the room of the story's text and of the part's bytes as read.)
+inline constexpr MemoryCost ConversionCost{32, 4.4, std::size_t(24) << 20, std::size_t(1) << 20};
 
 // Why a job of `units` at `cost` does not fit in what is left, or empty when it fits: "about 900 MB
 // of memory, and 600 MB are left under the address-space limit".
