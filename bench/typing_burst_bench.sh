@@ -237,15 +237,13 @@ start_client() {
 # Waits (at most 1 minute) until the client's window shows, and a moment for it to take the focus.
 wait_client_shown() {
   local tenths=600
-  while ((tenths-- > 0)); do
-    xdotool search --onlyvisible --name '^burst-target$' >/dev/null 2>&1 && break
-    kill -0 "$client" 2>/dev/null || tenths=0
+  until xdotool search --onlyvisible --name '^burst-target$' >/dev/null 2>&1; do
+    if ((tenths-- <= 0)) || ! kill -0 "$client" 2>/dev/null; then
+      echo "$app: the client showed no window" >&2
+      return 1
+    fi
     sleep 0.1
   done
-  if ((tenths <= 0)); then
-    echo "$app: the client showed no window" >&2
-    return 1
-  fi
   sleep 0.3
 }
 
