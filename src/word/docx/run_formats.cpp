@@ -108,47 +108,42 @@ CharacterFormat RunFormats::formatOf(const Piece& p) const {
 
 bool RunFormats::spaceDrawsAlike(std::uint32_t spaceProps, std::uint32_t props) const {
     const std::uint64_t key = std::uint64_t{spaceProps} << 32 | props;
-    auto [at, isNew] = spacesAlike_.try_emplace(key, false);
-    if (!isNew) return at->second;
-    try {
-        const pugi::xml_node own = props_.props(spaceProps), other = props_.props(props);
-        // A space takes the complex-script set only in a run marked complex script or right to
-        // left, or whose fonts hint so; otherwise that set's bold, italic and size never reach it.
-        const auto latinSpace = [&](pugi::xml_node rPr) {
-            return !rPr.child(names_.w("cs").c_str()) && !rPr.child(names_.w("rtl").c_str()) &&
-                   std::string_view(
-                       rPr.child(names_.w("rFonts").c_str()).attribute(names_.w("hint").c_str()).value()) !=
-                       "cs";
-        };
-        const bool latin = latinSpace(own) && latinSpace(other);
-        // The properties written without what only chooses the face a space is drawn in: fonts,
-        // bold, italic, language, and the size of the set it does not take. A space draws nothing
-        // but its width, which the face changes little; underlines, colours, its own set's size
-        // and the rest are compared.
-        struct Into : pugi::xml_writer {
-            std::string text;
-            void write(const void* data, std::size_t size) override {
-                text.append(static_cast<const char*>(data), size);
-            }
-        };
-        const auto bare = [&](pugi::xml_node rPr) {
-            Into into;
-            for (pugi::xml_node c : rPr.children()) {
-                const char* local = names_.local(c);
-                const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };
-                const bool ignored = is("rFonts") || is("lang") || is("b") || is("bCs") || is("i") ||
-                                     is("iCs") || (is(latin ? "szCs" : "sz"));
-                if (!ignored)
-                    c.print(into, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-            }
-            return std::move(into.text);
-        };
-        at->second = bare(own) == bare(other);
-    } catch (...) {
-        spacesAlike_.erase(at); // no answer kept that was never made
-        throw;
-    }
-    return at->second;
+    if (const auto known = spacesAlike_.find(key); known != spacesAlike_.end()) return known->second;
+    const pugi::xml_node own = props_.props(spaceProps), other = props_.props(props);
+    // A space takes the complex-script set only in a run marked complex script or right to
+    // left, or whose fonts hint so; otherwise that set's bold, italic and size never reach it.
+    const auto latinSpace = [&](pugi::xml_node rPr) {
+        return !rPr.child(names_.w("cs").c_str()) && !rPr.child(names_.w("rtl").c_str()) &&
+               std::string_view(
+                   rPr.child(names_.w("rFonts").c_str()).attribute(names_.w("hint").c_str()).value()) != "cs";
+    };
+    const bool latin = latinSpace(own) && latinSpace(other);
+    // The properties written without what only chooses the face a space is drawn in: fonts,
+    // bold, italic, language, and the size of the set it does not take. A space draws nothing
+    // but its width, which the face changes little; underlines, colours, its own set's size
+    // and the rest are compared.
+    struct Into : pugi::xml_writer {
+        std::string text;
+        void write(const void* data, std::size_t size) override {
+            text.append(static_cast<const char*>(data), size);
+        }
+    };
+    const auto bare = [&](pugi::xml_node rPr) {
+        Into into;
+        for (pugi::xml_node c : rPr.children()) {
+            const char* local = names_.local(c);
+            const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };
+            const bool ignored = is("rFonts") || is("lang") || is("b") || is("bCs") || is("i") || is("iCs") ||
+                                 (is(latin ? "szCs" : "sz"));
+            if (!ignored)
+                c.print(into, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        }
+        return std::move(into.text);
+    };
+    // Kept only once it is made: a failure on the way leaves no answer behind.
+    const bool alike = bare(own) == bare(other);
+    spacesAlike_.emplace(key, alike);
+    return alike;
 }
 
 std::uint32_t RunFormats::runProps(pugi::xml_node run) const {
