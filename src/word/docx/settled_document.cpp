@@ -374,18 +374,30 @@ template <class Edit> void SettledDocument::changeOrPutBack(Edit edit) {
     }
 }
 
+namespace {
+
+[[noreturn]] void throwClosedForMemory() {
+    throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
+                     u"back as it was: it was closed.");
+}
+
+} // namespace
+
+void SettledDocument::closeBroken() {
+    story_.clear();
+    main_.reset();
+    closed_ = true;
+    ++revision_;
+}
+
 bool SettledDocument::putBackOpenChange() {
     if (!batchOpen_ || undo_.empty()) {
         // Nothing changed, but the story's text may be lent to replace-alls that are let go.
         try {
             story_.takeTextBack();
         } catch (const std::bad_alloc&) {
-            story_.clear();
-            main_.reset();
-            closed_ = true;
-            ++revision_;
-            throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
-                             u"back as it was: it was closed.");
+            closeBroken();
+            throwClosedForMemory();
         }
         return false;
     }
@@ -398,18 +410,13 @@ bool SettledDocument::putBackOpenChange() {
         SettledDocument& doc;
         bool putBack = false;
         ~CloseUnlessPutBack() {
-            if (putBack) return;
-            doc.story_.clear();
-            doc.main_.reset();
-            doc.closed_ = true;
-            ++doc.revision_;
+            if (!putBack) doc.closeBroken();
         }
     } guard{*this};
     try {
         undo();
     } catch (const std::bad_alloc&) {
-        throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
-                         u"back as it was: it was closed.");
+        throwClosedForMemory();
     }
     guard.putBack = true;
     return true;

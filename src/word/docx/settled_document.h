@@ -139,6 +139,8 @@ class SettledDocument {
     PartWriter mainWriter();
     // The main part as it is now, deflated, for undo.
     std::string undoCopy();
+    // Closes the document: what is left of it after a change that could not be put back.
+    void closeBroken();
 
     DocxPackage package_;
     std::string path_;
