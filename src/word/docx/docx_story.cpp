@@ -59,9 +59,18 @@ void DocxStory::joinText() {
     lent_ = false;
 }
 
+namespace {
+
+// Where the first change starts and the last ends.
+std::pair<std::size_t, std::size_t> reach(const std::vector<CountedEdit>& changes, bool ascending) {
+    return {changes[ascending ? 0 : changes.size() - 1].start,
+            changes[ascending ? changes.size() - 1 : 0].end};
+}
+
+} // namespace
+
 bool DocxStory::reachesMost(const std::vector<CountedEdit>& changes, bool ascending) const {
-    const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
-                      last = changes[ascending ? changes.size() - 1 : 0].end;
+    const auto [first, last] = reach(changes, ascending);
     return changes.size() > 4 && 2 * (last - first) >= length();
 }
 
@@ -81,8 +90,7 @@ void DocxStory::patchText(const std::vector<CountedEdit>& changes, bool ascendin
     } else if (!reachesMost(changes, ascending)) {
         // Changes within a stretch of a longer story (a ranged replace-all): the stretch is made
         // anew and put in its place, the text after it moved once at most.
-        const std::size_t first = changes[ascending ? 0 : changes.size() - 1].start,
-                          last = changes[ascending ? changes.size() - 1 : 0].end;
+        const auto [first, last] = reach(changes, ascending);
         Text stretch;
         std::size_t at = first;
         for (std::size_t i = 0; i < changes.size(); ++i) {
