@@ -115,7 +115,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
     const KeyEvent e = keyEventOf(*this, kc, up, own);
     const int message = keyMessage(up);
     // The selector keys around a slot's key are ours alone: the hooks never see them.
-    const bool hidden = injected && ring.selectors.has(kc);
+    const bool hidden = injected && ring.selectors().has(kc);
     if (!injected && !hooks.empty() && !deferred.empty()) {
         deferred.pushWatchedKey(kc, keyboard.baseMods() | keyboard.lockedMods(), keyOrder, e, message,
                                 std::chrono::steady_clock::now());
@@ -264,7 +264,7 @@ void X11Desktop::Connection::runDeferred() {
             const unsigned level = (p.state & ShiftMask) != 0 ? 1 : 0;
             const KeySlot* slot = grabbedKeySlot(p.keycode, level, true);
             const ServerHeld inOneGo(*this);
-            if (!ring.selectors.groups.empty()) readLockedGroup();
+            if (!ring.selectors().groups.empty()) readLockedGroup();
             // With the modifiers it was typed with (Shift+Tab stays Shift+Tab once Shift is up).
             const std::vector<KeyCode> modifiers = pressModifiers(p.state);
             fakeGrabbedKey(p.keycode, slot, false);

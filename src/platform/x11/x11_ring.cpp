@@ -3,6 +3,8 @@
 // owner window and a key code), so that a program that died without giving its key codes back
 // (killed, crashed) leaves them to the next start, and two programs on one display never take
 // each other's.
+#include "platform/x11/x11_ring.h"
+
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_key_names.h"
 
@@ -169,7 +171,7 @@ class OneMapChange {
                 changes_.num_modmap_keys = std::uint8_t(modLast_ - modFirst_ + 1);
             }
             XkbChangeMap(c_.display, xkb_, &changes_);
-            c_.noteOwnMapWrite(first_, last_ - first_ + 1);
+            c_.ring.noteOwnMapWrite(first_, last_ - first_ + 1);
         }
         XkbFreeKeyboard(xkb_, 0, True);
     }
@@ -227,11 +229,11 @@ class OneMapChange {
 };
 
 // Writes a slot key code's keysyms, each twice (Shift changes nothing) at the levels its type has.
-bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
+bool writeSlotKey(OneMapChange& change, const Connection& c, RingState& ring, KeyCode kc,
                   const std::vector<std::uint32_t>& keysyms) {
     const SlotShape shape = c.slots.shape();
-    const int type = shape.levels == 4   ? c.ring.selectors.eightLevelType
-                     : shape.levels == 2 ? c.ring.selectors.fourLevelType
+    const int type = shape.levels == 4   ? ring.selectors.eightLevelType
+                     : shape.levels == 2 ? ring.selectors.fourLevelType
                                          : XkbTwoLevelIndex;
     std::vector<KeySym> syms;
     for (std::uint32_t keysym : keysyms) {
@@ -239,15 +241,15 @@ bool writeSlotKey(OneMapChange& change, Connection& c, KeyCode kc,
         syms.push_back(keysym);
     }
     if (!change.setKey(kc, type, shape.groups, syms)) return false;
-    c.ring.wrote(kc, {std::vector<std::uint32_t>(syms.begin(), syms.end()), 0});
+    ring.wrote(kc, {std::vector<std::uint32_t>(syms.begin(), syms.end()), 0});
     return true;
 }
 
 // A selector key of ours: one keysym, bound to these modifiers.
-void writeSelectorKey(OneMapChange& change, Connection& c, KeyCode kc, KeySym keysym, unsigned modifiers) {
+void writeSelectorKey(OneMapChange& change, RingState& ring, KeyCode kc, KeySym keysym, unsigned modifiers) {
     change.setKey(kc, XkbOneLevelIndex, 1, {keysym});
     change.setModifiers(kc, modifiers);
-    c.ring.wrote(kc, {{std::uint32_t(keysym)}, modifiers});
+    ring.wrote(kc, {{std::uint32_t(keysym)}, modifiers});
 }
 
 // The root window's list read for a claim: the entries of programs alive, kept, and the key codes
@@ -309,13 +311,17 @@ std::vector<KeyCode> spareCodes(Connection& c, const ClaimList& list) {
     return spare;
 }
 
+} // namespace
+
 // The ring made of the spare codes: the level-three key and its type; a level-five key, ours where
 // the keyboard has none and a modifier is free; group keys to make up the number of slots. The
 // selectors take the lowest spare codes, the slots those from the top (the codes a keyboard is
 // least likely to have). Each written as one change of the map.
-void makeRing(Connection& c, const std::vector<KeyCode>& spare) {
-    c.ring.clear();
-    Selectors& selectors = c.ring.selectors;
+void KeyRing::make(const std::vector<KeyCode>& spare) {
+    Connection& c = c_;
+    state_.clear();
+    taken_ = false;
+    Selectors& selectors = state_.selectors;
     std::size_t next = 0; // the next spare code for a selector
     const auto [three, threeMask] = modifierKeyOf(c, XK_ISO_Level3_Shift);
     OneMapChange change(c);
@@ -338,7 +344,7 @@ void makeRing(Connection& c, const std::vector<KeyCode>& spare) {
                     five = spare[next++];
                     fiveMask = m;
                     selectors.levelFiveOurs = true;
-                    writeSelectorKey(change, c, five, XK_ISO_Level5_Shift, m);
+                    writeSelectorKey(change, state_, five, XK_ISO_Level5_Shift, m);
                     break;
                 }
         }
@@ -351,89 +357,92 @@ void makeRing(Connection& c, const std::vector<KeyCode>& spare) {
     const std::size_t groupKeys = groupKeysFor(spare.size() - next, levels);
     for (std::size_t g = 0; g < groupKeys; ++g) {
         selectors.groups.push_back(spare[next++]);
-        writeSelectorKey(change, c, selectors.groups.back(), XK_ISO_Group_Shift, 0);
+        writeSelectorKey(change, state_, selectors.groups.back(), XK_ISO_Group_Shift, 0);
     }
     std::vector<std::uint8_t> keycodes;
     for (std::size_t i = spare.size(); i > next; --i)
         keycodes.push_back(spare[i - 1]);
     for (std::size_t i = 0; i < next; ++i)
-        c.ring.add(spare[i]);
+        state_.add(spare[i]);
     for (std::uint8_t kc : keycodes)
-        c.ring.add(kc);
+        state_.add(kc);
     c.slots.assign(keycodes, SlotShape{std::uint8_t(groupKeys + 1), levels}, placeholderOf);
     for (std::uint8_t kc : keycodes)
-        writeSlotKey(change, c, kc, c.slots.keysymsOf(kc));
+        writeSlotKey(change, c, state_, kc, c.slots.keysymsOf(kc));
 }
 
-} // namespace
-
-void X11Desktop::Connection::claimRing(const std::vector<KeyCode>& ownStill, bool again) {
+void KeyRing::claim(const std::vector<KeyCode>& ownStill, bool again) {
+    Display* display = c_.display;
     if (!again) {
         XSetWindowAttributes attributes{};
         attributes.override_redirect = True;
-        ringOwner = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                                  CWOverrideRedirect, &attributes);
+        c_.ringOwner = XCreateWindow(display, c_.root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                                     CWOverrideRedirect, &attributes);
         const long pid = long(getpid());
-        XChangeProperty(display, ringOwner, atoms.ringOwner, XA_CARDINAL, 32, PropModeReplace,
+        XChangeProperty(display, c_.ringOwner, c_.atoms.ringOwner, XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&pid), 1);
     }
     // One program at a time reads and rewrites the list.
     XGrabServer(display);
-    ClaimList list = readClaimList(*this, ownStill, again);
+    ClaimList list = readClaimList(c_, ownStill, again);
     // The key code range, asked of the keyboard map (read in full once the ring is known).
-    keyboard.readRange(display);
-    makeRing(*this, spareCodes(*this, list));
-    for (KeyCode kc : ring.codes())
-        list.kept.emplace_back(ringOwner, kc);
-    writeRingList(*this, list.kept);
+    c_.keyboard.readRange(display);
+    make(spareCodes(c_, list));
+    for (KeyCode kc : state_.codes())
+        list.kept.emplace_back(c_.ringOwner, kc);
+    writeRingList(c_, list.kept);
     // Our level-five key changed what the level-five modifier is: every client reads the map anew.
-    if (ring.selectors.levelFiveOurs) announceNewKeyboard();
+    if (state_.selectors.levelFiveOurs) announceNewKeyboard();
     XUngrabServer(display);
     XSync(display, False);
     // A user's press the server handles between a selector key of ours and its slot's key comes
     // with the selector's modifier: the hooks' grabs cover those states too.
-    grabs.setup(root, ring.selectors.levelThreeMask, ring.selectors.levelFiveMask);
+    c_.grabs.setup(c_.root, state_.selectors.levelThreeMask, state_.selectors.levelFiveMask);
 }
 
-void X11Desktop::Connection::writeSlots(const std::vector<KeyCode>& keycodes) {
-    if (keycodes.empty()) return;
+bool KeyRing::writeSlots(const std::vector<KeyCode>& keycodes) {
+    if (keycodes.empty()) return true;
+    bool all = true;
     // Read and written with no other client's change between: a code another client took since
     // our last write is left to it.
-    XGrabServer(display);
+    XGrabServer(c_.display);
     {
-        OneMapChange change(*this);
+        OneMapChange change(c_);
         for (KeyCode kc : keycodes) {
-            if (!ring.holdsAsWritten(kc, change.held(kc))) {
-                ring.taken = true;
+            if (!state_.holdsAsWritten(kc, change.held(kc))) {
+                taken_ = true;
+                all = false;
                 continue;
             }
-            writeSlotKey(change, *this, kc, slots.keysymsOf(kc));
+            writeSlotKey(change, c_, state_, kc, c_.slots.keysymsOf(kc));
         }
     }
-    XUngrabServer(display);
+    XUngrabServer(c_.display);
     const auto now = std::chrono::steady_clock::now();
     for (KeyCode kc : keycodes)
-        mapReaders.sent(kc, now);
+        c_.mapReaders.sent(kc, now);
+    return all;
 }
 
-void X11Desktop::Connection::releaseRing() {
-    XGrabServer(display);
+void KeyRing::release() {
+    XGrabServer(c_.display);
     {
-        OneMapChange change(*this);
-        for (KeyCode kc : ring.codes())
+        OneMapChange change(c_);
+        for (KeyCode kc : state_.codes())
             change.empty(kc);
-        if (ring.selectors.levelFiveOurs) change.setModifiers(ring.selectors.levelFive, 0);
+        if (state_.selectors.levelFiveOurs) change.setModifiers(state_.selectors.levelFive, 0);
     }
-    auto list = readRingList(*this);
-    std::erase_if(list, [&](const auto& e) { return e.first == ringOwner; });
-    writeRingList(*this, list);
-    XUngrabServer(display);
-    if (ringOwner != 0) XDestroyWindow(display, ringOwner);
-    ringOwner = 0;
-    XSync(display, False);
+    auto list = readRingList(c_);
+    std::erase_if(list, [&](const auto& e) { return e.first == c_.ringOwner; });
+    writeRingList(c_, list);
+    XUngrabServer(c_.display);
+    if (c_.ringOwner != 0) XDestroyWindow(c_.display, c_.ringOwner);
+    c_.ringOwner = 0;
+    XSync(c_.display, False);
 }
 
-void X11Desktop::Connection::announceNewKeyboard() {
+void KeyRing::announceNewKeyboard() {
+    Display* display = c_.display;
     int minKeycode = 0, maxKeycode = 0;
     XDisplayKeycodes(display, &minKeycode, &maxKeycode);
     // The request carries the key types as they are, which the server checks it for.
@@ -449,9 +458,9 @@ void X11Desktop::Connection::announceNewKeyboard() {
     XkbFreeKeyboard(xkb, 0, True);
 }
 
-std::vector<KeyCode> X11Desktop::Connection::ringCodesStillOurs(bool* whole) const {
-    XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-    std::vector<KeyCode> still = ring.stillOurs([&](std::uint8_t kc) { return heldIn(xkb, kc); }, whole);
+std::vector<KeyCode> KeyRing::codesStillOurs(bool* whole) const {
+    XkbDescPtr xkb = XkbGetMap(c_.display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
+    std::vector<KeyCode> still = state_.stillOurs([&](std::uint8_t kc) { return heldIn(xkb, kc); }, whole);
     if (xkb)
         XkbFreeKeyboard(xkb, 0, True);
     else if (whole)
@@ -459,35 +468,40 @@ std::vector<KeyCode> X11Desktop::Connection::ringCodesStillOurs(bool* whole) con
     return still;
 }
 
-void X11Desktop::Connection::checkRing() {
-    if (ringOwner == 0) return;
+void KeyRing::check() {
+    if (c_.ringOwner == 0) return;
     bool whole = false;
-    ringCodesStillOurs(&whole);
-    if (!whole) claimRingAgain();
+    codesStillOurs(&whole);
+    if (!whole) claimAgain();
 }
 
-void X11Desktop::Connection::claimRingAgain() {
-    if (ring.claimingAgain || !ring.mayClaimAgain(std::chrono::steady_clock::now())) return;
-    ring.claimingAgain = true;
+void KeyRing::claimAgain() {
+    if (claimingAgain_ || !state_.mayClaimAgain(std::chrono::steady_clock::now())) return;
+    const ClaimingAgain guard(*this);
     bool whole = false;
-    const std::vector<KeyCode> still = ringCodesStillOurs(&whole);
+    const std::vector<KeyCode> still = codesStillOurs(&whole);
     // The grabs cover the selectors' modifiers, which may change with the ring.
-    grabs.regrabAfterMapChange([&] {
-        claimRing(still, true);
-        loadKeymap();
+    c_.grabs.regrabAfterMapChange([&] {
+        claim(still, true);
+        c_.loadKeymap();
     });
-    if (!ring.alphabet.empty()) prepareSlots(std::u32string(ring.alphabet));
-    ring.claimingAgain = false;
+    if (!alphabet_.empty()) c_.prepareSlots(std::u32string(alphabet_));
 }
 
-void X11Desktop::Connection::noteOwnMapWrite(int first, int count) {
+bool KeyRing::claimAgainIfTaken() {
+    if (taken_ && !claimingAgain_) claimAgain();
+    return taken_;
+}
+
+void KeyRing::noteOwnMapWrite(int first, int count) {
     constexpr std::size_t Kept = 8;
-    if (ownMapWrites.size() == Kept) ownMapWrites.erase(ownMapWrites.begin());
-    ownMapWrites.emplace_back(first, count);
+    if (ownMapWrites_.size() == Kept) ownMapWrites_.erase(ownMapWrites_.begin());
+    ownMapWrites_.emplace_back(first, count);
 }
 
-bool X11Desktop::Connection::isOwnMapWrite(int first, int count) const {
-    return std::find(ownMapWrites.begin(), ownMapWrites.end(), std::pair{first, count}) != ownMapWrites.end();
+bool KeyRing::isOwnMapWrite(int first, int count) const {
+    return std::find(ownMapWrites_.begin(), ownMapWrites_.end(), std::pair{first, count}) !=
+           ownMapWrites_.end();
 }
 
 } // namespace kv::platform::x11

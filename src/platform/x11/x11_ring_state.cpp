@@ -6,7 +6,6 @@ void RingState::clear() {
     codes_.clear();
     written_.clear();
     selectors = {};
-    taken = false;
 }
 
 bool RingState::holdsAsWritten(std::uint8_t kc, const std::optional<KeyHeld>& now) const {

@@ -80,12 +80,6 @@ class RingState {
     bool mayClaimAgain(Clock::time_point now);
 
     Selectors selectors;
-    // A write found a key code taken since: the ring is claimed again before the next slot is
-    // handed out.
-    bool taken = false;
-    bool claimingAgain = false;
-    // The characters of the alphabet last placed ahead: placed again on a ring claimed again.
-    std::u32string alphabet;
 
   private:
     std::vector<std::uint8_t> codes_;
