@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Real Tamil words typed fast through build/tools/typing-main into other programs, as a user feels
-# it: words of the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration,
+# it: words of the aspell Tamil list, spelled in Tanglish by convert-text's reverse transliteration
+# (or the words of --words-from FILE, separated by blanks: digits and signs as well as letters; a
+# path from the source folder),
 # typed by xdotool at DELAY ms a key, PER_LINE words a line (a space between two, Return after the
 # last; 0: one line), on a private Xvfb (no window manager unless --wm openbox), while BUSY
 # processes keep the cores busy (--busy-per-core: that many a core). Each language's LFK is chosen
@@ -35,7 +37,7 @@
 # and --max-first-ms allow (tests run it so). --build names the build folder (build/); --keep keeps
 # the runs' files (the clients' logs, the watcher's, typing-main's output).
 #
-# usage: bench/typing_burst_bench.sh [--words N] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
+# usage: bench/typing_burst_bench.sh [--words N] [--words-from FILE] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
 #          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off]
@@ -44,6 +46,7 @@ cd "$(dirname "$0")/.."
 source tests/support/private_xvfb.sh
 
 words=1000
+words_from=
 delay=5
 per_line=10
 busy=0
@@ -82,6 +85,7 @@ parse_options() {
   while (($#)); do
     case $1 in
       --words) words=$2; shift 2 ;;
+      --words-from) words_from=$2; shift 2 ;;
       --delay) delay=$2; shift 2 ;;
       --per-line) per_line=$2; shift 2 ;;
       --busy) busy=$2; shift 2 ;;
@@ -128,7 +132,7 @@ check_tools() {
   for c in Xvfb xdotool xmodmap wish xterm precat python3 $wm "${extra[@]}"; do
     command -v "$c" >/dev/null || { echo "needs $c (scripts/setup installs it)" >&2; exit 1; }
   done
-  [[ -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
+  [[ -n $words_from || -f /usr/share/aspell/ta.cwl.gz ]] || { echo "needs the aspell Tamil list (aspell-ta)" >&2; exit 1; }
   if [[ " $apps " == *" gtk "* ]] && ! $py -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null; then
     echo "needs python3-gi and gir1.2-gtk-3.0 (scripts/setup installs them)" >&2
     exit 1
@@ -140,8 +144,13 @@ check_tools() {
 }
 
 # Words spread over the list; only those spelled with letters alone, as an auto-typer types them.
-# The first press's word ("a") comes first.
+# (With --words-from, that file's words as they are.) The first press's word ("a") comes first.
 make_words() {
+  if [[ -n $words_from ]]; then
+    tr -s ' \t' '\n\n' <"$words_from" | grep -v '^$' | head -n "$words" >"$work/keys.txt" || true
+    { echo a; cat "$work/keys.txt"; } >"$work/probe-and-keys.txt"
+    return
+  fi
   gzip -dc /usr/share/aspell/ta.cwl.gz | precat | python3 -c "
 import sys
 w = sys.stdin.read().split()

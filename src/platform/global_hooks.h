@@ -41,11 +41,19 @@ inline constexpr long Swallowed = 1;
 inline constexpr long TypedInstead = 2;
 } // namespace hook_answer
 
+// What KeyEvent::character holds for a key that types no character in the user's layout (a dead
+// key, a function key).
+inline constexpr char32_t NoCharacter = 0x110000;
+
 struct KeyEvent {
     std::uint32_t vk = 0;
     std::uint32_t scan = 0; // the UTF-16 unit of a Unicode keystroke
     std::uint32_t flags = 0;
     std::uint32_t time = 0; // tick of the event
+    // The character the user's keyboard layout types for the key with the modifiers of the event
+    // (AZERTY's "&" key: "1" with Shift), or NoCharacter. 0 where the desktop does not tell: the key
+    // types what it types on a United States keyboard.
+    char32_t character = 0;
 };
 
 struct MouseEvent {

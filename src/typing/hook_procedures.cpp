@@ -74,8 +74,19 @@ long shiftHeld() {
     return platform::isKeyDown(platform::vk::Shift) ? 1 : 0;
 }
 
-void handOver(long shift, long key) {
-    TypingMessage(0, TypingMessageNumber, shift, key);
+void handOver(long shift, long key, char32_t character = 0) {
+    TypingMessage(0, TypingMessageNumber, shift, key, character);
+}
+
+// Whether a character key is typed by the dispatcher: a letter key by its letter, any other by the
+// character the user's layout types for it when a United States keyboard has it too. A key whose
+// layout types another character (AZERTY's "é", a "§") or none (a dead key's accent) reaches the
+// application as the layout types it; only after an LFK-select key is a top-row digit key taken by
+// its place, whatever it types (AZERTY's "é" key is the "2" key).
+bool takesKey(const KeyEvent& e) {
+    if (!isCharacterKey(e.vk)) return false;
+    if (isLetterKey(e.vk) || e.character == 0 || (e.character >= 0x20 && e.character < 0x7F)) return true;
+    return isDigitKey(e.vk) && !shiftHeld() && typingState().lfkNumbers.selecting();
 }
 
 long passOn(std::uintptr_t hook, int code, int message, const KeyEvent& event) {
@@ -90,7 +101,7 @@ constexpr long Swallowed = 1;
 long typeInstead(long shift, long key, int code, int message, const KeyEvent& e, std::uintptr_t hook) {
     if (outputRefused()) return passOn(hook, code, message, e);
     const std::size_t refused = refusedInjections();
-    handOver(shift, key);
+    handOver(shift, key, e.character);
     if (refusedInjections() != refused) return passOn(hook, code, message, e);
     return Swallowed;
 }
@@ -125,7 +136,7 @@ bool composedAhead(std::uint32_t k, long handed) {
 long plainKeyDown(int code, int message, const KeyEvent& e) {
     const std::uint32_t k = e.vk;
     const std::uintptr_t hook = typingState().hooks.TypingHookHandle;
-    if (isCharacterKey(k)) return typeInstead(shiftHeld(), long(k), code, message, e, hook);
+    if (takesKey(e)) return typeInstead(shiftHeld(), long(k), code, message, e, hook);
     if (isModifierKey(k)) {
         if (isSlot(k, 3)) handOver(0, long(k));
         return passOn(hook, code, message, e);
@@ -153,14 +164,18 @@ long recordKeyDown(int code, int message, const KeyEvent& e, std::uint32_t tick)
     HookSession& session = typingState().hooks;
     const std::uint32_t k = e.vk;
     session.noteKeyDownTick(tick);
-    if (!isCharacterKey(k)) return plainKeyDown(code, message, e);
-    session.recordKeyDown(shiftGroupOf(k), shiftHeld() != 0, long(k));
+    if (!takesKey(e)) return plainKeyDown(code, message, e);
+    session.recordKeyDown(shiftGroupOf(k), shiftHeld() != 0, long(k), e.character);
     return Swallowed;
 }
 
 // The shift a recorded key is handed over with, taken back from its group.
 long recordedShift(std::uint32_t k) {
     return typingState().hooks.takeShift(shiftGroupOf(k)) ? 1 : 0;
+}
+// A key recorded in click mode handed over with the Shift of its group and its character.
+void handOverRecorded(long key) {
+    handOver(recordedShift(std::uint32_t(key)), key, typingState().hooks.recordedCharacter(key));
 }
 
 long clickModeKeyDown(int code, int message, const KeyEvent& e) {
@@ -174,11 +189,14 @@ long clickModeKeyDown(int code, int message, const KeyEvent& e) {
     engine::ResetPhoneticBuffer();
     handOver(0, ResetKey);
     // The first key is still down; its key-up will pass in normal mode, so it is handed over now.
-    if (const long pending = session.takePendingClickKey(); pending != 0)
-        handOver(recordedShift(std::uint32_t(pending)), pending);
+    if (const long pending = session.takePendingClickKey(); pending != 0) handOverRecorded(pending);
     if (isModifierKey(k) || isTabOrEnterKey(k) || isEditingKey(k)) {
         handOver(0, isTabOrEnterKey(k) ? long(k) : ResetKey);
         return recordKeyDown(code, message, e, tick);
+    }
+    if (isCharacterKey(k) && !takesKey(e)) {
+        handOver(0, ResetKey);
+        return passOn(session.TypingHookHandle, code, message, e);
     }
     // Shift decides the letter ("L" and "l" are different letters).
     return typeInstead(shiftHeld(), long(k), code, message, e, session.TypingHookHandle);
@@ -193,7 +211,7 @@ long clickModeKeyUp(int code, int message, const KeyEvent& e) {
         handOver(0, ResetKey);
     } else if (isCharacterKey(k) && session.takeRecordedKey(long(k))) {
         session.takePendingClickKey(long(k));
-        handOver(recordedShift(k), long(k));
+        handOverRecorded(long(k));
         return Swallowed;
     }
     return passOn(session.TypingHookHandle, code, message, e);
@@ -203,7 +221,7 @@ long clickModeKeyUp(int code, int message, const KeyEvent& e) {
 // ended (keys rolled over) is handed over on that key-up, as in click mode; otherwise it is lost.
 bool takePendingKeyUp(const KeyEvent& e) {
     if (!typingState().hooks.takePendingClickKey(long(e.vk))) return false;
-    handOver(recordedShift(e.vk), long(e.vk));
+    handOverRecorded(long(e.vk));
     return true;
 }
 
@@ -242,7 +260,7 @@ long focalHook(int code, int message, const KeyEvent& e) {
     if (code == 0 && isKeyDownMessage(message) && !(e.flags & platform::hook_flag::Injected) &&
         !commandModifierHeld()) {
         if (isDigitKey(k) && !shiftHeld() && st.lfkNumbers.selecting()) {
-            handOver(0, long(k));
+            handOver(0, long(k), e.character);
             return Swallowed;
         }
         if (isModifierKey(k) && isSlot(k, 3)) {

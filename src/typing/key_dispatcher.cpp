@@ -65,9 +65,15 @@ bool nIsAlveolar(KeyKind kind, const WordContext& word, long last) {
     return kind == KeyKind::SelectKey && mayBeTamil(word, last);
 }
 
-// The character a key types unshifted (shift 0) or with Shift; a key outside the table fails.
+// The character a key types unshifted (shift 0) or with Shift on a United States keyboard; a key
+// outside the table fails.
 char16_t keyChar(long k, long shift) {
     return injectedInputTables().KeyCharTable.at(std::size_t(k - Space)).at(std::size_t(shift));
+}
+// Whether the user's layout types, for a space, digit or punctuation key, a character the key
+// table has none of (é, §) or none at all (a dead key). 0: the layout was not told.
+bool beyondKeyTable(char32_t character) {
+    return character != 0 && (character < 0x20 || character > 0x7E);
 }
 
 // Types a character from its record, a Unicode key-down and its key-up (a down alone would leave
@@ -78,8 +84,24 @@ void typeCharRecord(int code) {
     composeLetterAtCaret();
     platform::injectKeys(record);
 }
-void typeKeyChar(long k, long shift) {
-    typeCharRecord(windows1252Code(keyChar(k, shift)));
+void typeKeyChar(char16_t c) {
+    typeCharRecord(windows1252Code(c));
+}
+// A character of the user's layout beyond the key table (the "é" key after an LFK-select key, when
+// its digit chose nothing): typed as itself, and the word ends.
+void typeBeyondKeyTable(char32_t c) {
+    Text text;
+    if (c < 0x10000)
+        text = Text(1, char16_t(c));
+    else if (c <= 0x10FFFF)
+        text = {char16_t(0xD800 + ((c - 0x10000) >> 10)), char16_t(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    if (!text.empty()) {
+        composeLetterAtCaret();
+        SendBackspacesAndText(0, text);
+    }
+    engine::ResetPhoneticBuffer();
+    engine::ResetMapKeyBuffer();
+    typingState().hooks.noteKey(KeyKind::Handled);
 }
 std::uint16_t keypadCode(long k) {
     return injectedInputTables().KeypadCharCodes.at(std::size_t(k - vk::Numpad0));
@@ -163,8 +185,8 @@ bool enterLfkNumber(long shift, long k) {
     return true;
 }
 
-// The map engine of an LFK with a key map.
-void dispatchToMap(long shift, long k) {
+// The map engine of an LFK with a key map. `sign`: what a space, digit or punctuation key types.
+void dispatchToMap(long shift, long k, char16_t sign) {
     const auto key = std::uint32_t(k);
     if (isLetterKey(key)) {
         sendAnswer(engine::TransliterateKeyByMap(std::uint16_t(letterOf(k, shift))), mapAnswer);
@@ -172,8 +194,7 @@ void dispatchToMap(long shift, long k) {
         engine::ResetMapKeyBuffer();
         SendAsciiChar(Space);
     } else if (isDigitKey(key) || isPunctuationKey(key)) {
-        sendAnswer(engine::TransliterateKeyByMap(std::uint16_t(windows1252Code(keyChar(k, shift)))),
-                   mapAnswer);
+        sendAnswer(engine::TransliterateKeyByMap(std::uint16_t(windows1252Code(sign))), mapAnswer);
     } else if (isKeypadKey(key)) {
         typeCharRecord(keypadCode(k));
     } else {
@@ -200,8 +221,8 @@ void seedFromWord(char16_t key, bool smart) {
     theEngine().seedWord(GetRT(before), before);
 }
 
-// The built-in Tamil phonetic scheme.
-void dispatchToBuiltInScheme(long shift, long k) {
+// The built-in Tamil phonetic scheme. `sign`: what a space, digit or punctuation key types.
+void dispatchToBuiltInScheme(long shift, long k, char16_t sign) {
     TypingState& st = typingState();
     const KeyKind kind = st.hooks.lastKeyKind();
     const std::int32_t modifier = theEngine().xmods.ModifierChar;
@@ -221,19 +242,17 @@ void dispatchToBuiltInScheme(long shift, long k) {
             seedFromWord(c, true);
             typeEngineKey(c);
         }
-    } else if (typesTableCharacter(k) && shift == 1) {
-        typeKeyChar(k, 1);
-        engine::ResetPhoneticBuffer();
-    } else if ((k == vk::Backslash && modifier == u'\\') || (k == vk::Backquote && modifier == u'`')) {
-        // The modifier key goes to the scheme by its key code.
-        seedFromWord(char16_t(k), false);
-        typeEngineKey(std::uint16_t(k));
+    } else if (typesTableCharacter(k) && (sign == u'\\' || sign == u'`') && modifier == sign) {
+        // The modifier goes to the scheme by the code of its key on a United States keyboard.
+        const long modifierKey = sign == u'\\' ? vk::Backslash : vk::Backquote;
+        seedFromWord(char16_t(modifierKey), false);
+        typeEngineKey(std::uint16_t(modifierKey));
     } else if (typesTableCharacter(k)) {
-        typeKeyChar(k, 0);
+        typeKeyChar(sign);
         engine::ResetPhoneticBuffer();
         // A letter after a digit or a period continues after it.
-        if (isDigitKey(key) || k == vk::Period) {
-            const Text typed(1, keyChar(k, 0));
+        if ((sign >= u'0' && sign <= u'9') || sign == u'.') {
+            const Text typed(1, sign);
             theEngine().seedWord(typed, typed);
         }
     } else if (isKeypadKey(key)) {
@@ -245,8 +264,8 @@ void dispatchToBuiltInScheme(long shift, long k) {
     st.hooks.noteKey(KeyKind::Handled);
 }
 
-// The legacy-font Tamil scheme: no Word context.
-void dispatchToLegacyFontScheme(long shift, long k) {
+// The legacy-font Tamil scheme: no Word context. `sign`: what a space, digit or punctuation key types.
+void dispatchToLegacyFontScheme(long shift, long k, char16_t sign) {
     TypingState& st = typingState();
     const KeyKind kind = st.hooks.lastKeyKind();
     const auto key = std::uint32_t(k);
@@ -256,7 +275,7 @@ void dispatchToLegacyFontScheme(long shift, long k) {
         // No Word context here: a reset always starts a word.
         if (c == u'n' && kind == KeyKind::SelectKey) typeEngineKey(u'H');
     } else if (typesTableCharacter(k)) {
-        typeKeyChar(k, shift);
+        typeKeyChar(sign);
         engine::ResetPhoneticBuffer();
     } else if (isKeypadKey(key)) {
         // The scheme's key remapping takes keypad characters as 1000 + their code.
@@ -268,7 +287,7 @@ void dispatchToLegacyFontScheme(long shift, long k) {
     st.hooks.noteKey(KeyKind::Handled);
 }
 
-void processTypedKey(long shift, long k) {
+void processTypedKey(long shift, long k, char32_t character) {
     TypingState& st = typingState();
     HookSession& session = st.hooks;
     LfkNumberEntry& entry = st.lfkNumbers;
@@ -317,29 +336,39 @@ void processTypedKey(long shift, long k) {
         session.noteKey(KeyKind::Reset);
     }
     const BusyFlags::Scope busy(st.busy, Busy::KeyProcessing);
+    // Space, digits and punctuation type the user's layout's character; the key table is a United
+    // States keyboard's.
+    char16_t sign = 0;
+    if (typesTableCharacter(k)) {
+        if (beyondKeyTable(character)) {
+            typeBeyondKeyTable(character);
+            return;
+        }
+        sign = character != 0 ? char16_t(character) : keyChar(k, shift);
+    }
     // The engine compared the LFK with the built-in one when it was set.
     if (theEngine().options.builtInTamilLfk())
-        dispatchToBuiltInScheme(shift, k);
+        dispatchToBuiltInScheme(shift, k, sign);
     else if (st.NuSchemeActive)
-        dispatchToLegacyFontScheme(shift, k);
+        dispatchToLegacyFontScheme(shift, k, sign);
     else
-        dispatchToMap(shift, k);
+        dispatchToMap(shift, k, sign);
 }
 
 } // namespace
 
-long TypingMessage(WindowHandle window, long message, long shift, long key) {
+long TypingMessage(WindowHandle window, long message, long shift, long key, char32_t character) {
     try {
-        ProcessTypedKey(window, message, shift, key);
+        ProcessTypedKey(window, message, shift, key, character);
     } catch (...) {
         ReportProblem(u"WPT-Trans");
     }
     return 0;
 }
 
-void ProcessTypedKey(WindowHandle, long, long shift, long key) {
+void ProcessTypedKey(WindowHandle, long, long shift, long key, char32_t character) {
     try {
-        processTypedKey(shift, key);
+        processTypedKey(shift, key, character);
     } catch (...) {
         ReportProblem(u"WPT-Trans-WPT");
     }

@@ -15,9 +15,12 @@ inline constexpr long TypingMessageNumber = 1144;
 inline constexpr long ResetKey = 1;
 
 // Hands the key to ProcessTypedKey; a failure that escapes it is reported ("WPT-Trans"). Returns 0.
-long TypingMessage(WindowHandle window, long message, long shift, long key);
-// shift 0 or 1; key a virtual-key code, or ResetKey. A failure ends the key-processing busy flag
-// and is reported ("WPT-Trans-WPT"); the key is then lost.
-void ProcessTypedKey(WindowHandle window, long message, long shift, long key);
+long TypingMessage(WindowHandle window, long message, long shift, long key, char32_t character = 0);
+// shift 0 or 1; key a virtual-key code, or ResetKey. `character`: what the user's keyboard layout
+// types for the key (platform::KeyEvent::character); a space, digit or punctuation key types it in
+// place of what it types on a United States keyboard (0), while the digits after an LFK-select key
+// go by the key. A failure ends the key-processing busy flag and is reported ("WPT-Trans-WPT");
+// the key is then lost.
+void ProcessTypedKey(WindowHandle window, long message, long shift, long key, char32_t character = 0);
 
 } // namespace kv::typing

@@ -60,10 +60,18 @@ class HookSession {
     // group and the key itself, pending until its key-up.
     void noteKeyDownTick(std::uint32_t tick) { lastKeyDownTick_ = tick; }
     std::uint32_t lastKeyDownTick() const { return lastKeyDownTick_; }
-    void recordKeyDown(ShiftGroup group, bool shift, long key) {
+    // `character`: what the user's layout typed for it (KeyEvent::character).
+    void recordKeyDown(ShiftGroup group, bool shift, long key, char32_t character = 0) {
         shifted_[std::size_t(group)] = shift;
         pendingClickKey_ = key;
-        if (key > 0 && key < long(recorded_.size())) recorded_[std::size_t(key)] = true;
+        if (key > 0 && key < long(recorded_.size())) {
+            recorded_[std::size_t(key)] = true;
+            recordedCharacter_[std::size_t(key)] = character;
+        }
+    }
+    // The character recorded with the key's down (0: none told).
+    char32_t recordedCharacter(long key) const {
+        return key > 0 && key < long(recorded_.size()) ? recordedCharacter_[std::size_t(key)] : 0;
     }
     // Whether the last key-down of the group was shifted; answers true once.
     bool takeShift(ShiftGroup group) { return std::exchange(shifted_[std::size_t(group)], false); }
@@ -95,6 +103,7 @@ class HookSession {
     std::uint32_t lastKeyDownTick_ = 0;
     long pendingClickKey_ = 0;
     std::array<bool, 256> recorded_{}; // by virtual key
+    std::array<char32_t, 256> recordedCharacter_{};
 };
 
 // The LFK-select keys: slot 1 the Print Screen key, 2 the Caps Lock key, 3 a modifier key; each a

@@ -214,6 +214,71 @@ TEST_F(HookTest, FocalHookTakesOnlySelectKeysTheirDigitsAndTheKeypad) {
     EXPECT_EQ(lfkSwitch.chosen, std::vector<long>{4});
 }
 
+// Another layout than a United States keyboard's (the keys by their place, the characters the
+// layout types): space, digits and signs type the layout's character; one no United States key
+// types, or a dead key's, reaches the application as the layout types it.
+TEST_F(HookTest, OtherLayoutsTypeTheirOwnDigitsAndSigns) {
+    typingOn();
+    struct LayoutCase {
+        const char* name;
+        std::function<void(platform::sim::SimDesktop&)> keys;
+        Text text; // after "x|"
+        long kind;
+    };
+    const LayoutCase cases[] = {
+        {"AZERTY Shift+& key: 1",
+         [](auto& d) { d.press(vk::LeftShift), d.tapTyping('1', U'1'), d.release(vk::LeftShift); }, u"x1", 0},
+        {"AZERTY ( key", [](auto& d) { d.tapTyping('5', U'('); }, u"x(", 0},
+        {"AZERTY ;", [](auto& d) { d.tapTyping(186, U';'); }, u"x;", 0},
+        {"AZERTY Shift+, key: ?",
+         [](auto& d) { d.press(vk::LeftShift), d.tapTyping(188, U'?'), d.release(vk::LeftShift); }, u"x?", 0},
+        {"German Shift+7 key: /",
+         [](auto& d) { d.press(vk::LeftShift), d.tapTyping('7', U'/'), d.release(vk::LeftShift); }, u"x/", 0},
+        {"AZERTY e-acute key passes", [](auto& d) { d.tapTyping('2', U'\u00E9'); }, u"x\u00E9", ResetKey},
+        {"a dead key passes", [](auto& d) { d.tapTyping('6', platform::NoCharacter); }, u"x", ResetKey},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor.setText(u"x|");
+        state.hooks.noteSelectKey(NothingHanded);
+        c.keys(desk);
+        EXPECT_EQ(editor.text, c.text);
+        EXPECT_EQ(state.hooks.LastKeyKind(), c.kind);
+    }
+    // A digit typed as the layout gives it goes on with the letter after it, as on a United States
+    // keyboard; taken on its key-up after a click, it keeps the character of its key-down.
+    editor.setText(u"|");
+    desk.setTick(1000);
+    desk.click(5, 5);
+    desk.advance(100);
+    desk.press(vk::LeftShift);
+    desk.tapTyping('1', U'1');
+    desk.release(vk::LeftShift);
+    EXPECT_EQ(editor.text, u"1");
+    EXPECT_EQ(engine.word.PhoneticOutBuffer, u"1");
+}
+
+// After an LFK-select key the top-row digit keys choose by their place, whatever the layout types
+// on them (AZERTY's "&", "é" and the double quote choose rows 1, 2 and 3), typing on or off.
+TEST_F(HookTest, AfterASelectKeyDigitKeysChooseByTheirPlace) {
+    const char32_t azerty[] = {U'&', U'\u00E9', U'"'};
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on ? "typing on" : "typing off");
+        on ? typingOn() : typingOff();
+        lfkSwitch.chosen.clear();
+        editor.setText(u"|");
+        state.lfkNumbers.setNumbers({0, 1, 2, 3, 0, 0, 0, 0, 0, 0}, 3);
+        for (int digit = 1; digit <= 3; ++digit) {
+            desk.tap(vk::PrintScreen);
+            desk.tapTyping(std::uint16_t('0' + digit), azerty[digit - 1]);
+        }
+        EXPECT_EQ(lfkSwitch.chosen, (std::vector<long>{1, 2, 3}));
+        EXPECT_EQ(editor.text, u"");
+        desk.unhook(on ? state.hooks.TypingHookHandle : state.hooks.FocalHookHandle);
+        state.hooks.TypingHookHandle = state.hooks.FocalHookHandle = 0;
+    }
+}
+
 // A hook that fails lets the key through, and its problem report waits for the event loop.
 TEST_F(HookTest, AFailureInsideAHookPassesTheKeyAndReportsAfterIt) {
     struct BrokenKeyState : platform::KeyStateSource {

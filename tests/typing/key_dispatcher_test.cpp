@@ -102,6 +102,30 @@ TEST_F(DispatcherTest, DigitsPeriodsAndSignsWithTheBuiltInScheme) {
     EXPECT_EQ(editor.text, u"5.,_ ");
 }
 
+// Space, digits and signs type the character the user's layout gives (AZERTY's "1" with Shift, its
+// "(" on the "5" key, a German ":" on Shift and the period key): a digit goes on with the letter
+// after it, a sign ends the word. One no United States key types is typed as itself (a key taken
+// after a select key that chose nothing); without a character the key types a United States one.
+TEST_F(DispatcherTest, TheLayoutsCharacterIsTypedInPlaceOfTheUnitedStatesOne) {
+    struct LayoutCase {
+        long key;
+        long shift;
+        char32_t character;
+        Text seeded; // the scheme's word after it
+    };
+    const LayoutCase cases[] = {{'1', 1, U'1', u"1"},
+                                {'5', 0, U'(', u""},
+                                {190, 1, U':', u""},
+                                {'2', 0, U'\u00E9', u""},
+                                {'3', 1, 0, u""}};
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        hand(c.key, c.shift, c.character);
+        EXPECT_EQ(engine.word.PhoneticOutBuffer, c.seeded);
+    }
+    EXPECT_EQ(editor.text, u"1(:\u00E9#");
+}
+
 // Keypad "+" per engine class: typed by the dispatcher, except for the legacy-font scheme, whose
 // key remapping takes it as 1043.
 TEST_F(DispatcherTest, KeypadPlusPerEngineClass) {

@@ -94,7 +94,9 @@ class TypingDesk : public ::testing::Test {
     // Types keys as the user does ("A" with Shift).
     void type(std::string_view keys) { desk.typeText(keys); }
     // A key handed over straight to the dispatcher.
-    void hand(long key, long shift = 0) { TypingMessage(0, TypingMessageNumber, shift, key); }
+    void hand(long key, long shift = 0, char32_t character = 0) {
+        TypingMessage(0, TypingMessageNumber, shift, key, character);
+    }
     void handText(std::string_view keys) {
         for (char c : keys) {
             if (c >= 'a' && c <= 'z')

@@ -92,6 +92,18 @@ TEST_F(EndToEndTest, HindiMap) {
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// On a German keyboard Shift and the "7" key type "/", Shift and the period key ":": the map takes
+// what the layout types.
+TEST_F(EndToEndTest, HindiMapOnAGermanKeyboard) {
+    useMapLfk("Hindi-Unicode-KavirelPhonetic", 1);
+    type("namaste");
+    desk.press(vk::LeftShift);
+    desk.tapTyping('7', U'/');
+    desk.tapTyping(190, U':');
+    desk.release(vk::LeftShift);
+    EXPECT_EQ(editor.text, u"नमस्ते/:");
+}
+
 // TSCII glyphs are typed as the Windows-1252 characters of their bytes: C5 BD EC B8 F5 is
 // "vaNakkam", AF C4 B8 F5 "ulagam" in TSCII 1.7.
 TEST_F(EndToEndTest, TsciiLegacyFont) {

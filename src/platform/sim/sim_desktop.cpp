@@ -81,6 +81,11 @@ void SimDesktop::tap(std::uint16_t virtualKey) {
     release(virtualKey);
 }
 
+void SimDesktop::tapTyping(std::uint16_t virtualKey, char32_t character) {
+    queueKey({virtualKey, 0, false, false, character});
+    queueKey({virtualKey, 0, true, false, character});
+}
+
 void SimDesktop::typeText(std::string_view ascii) {
     for (char c : ascii) {
         std::uint16_t key = 0;
@@ -162,7 +167,7 @@ void SimDesktop::deliverKey(const PendingKey& key) {
     const bool alt = isKeyDown(vk::Alt);
     const int message = key.up ? (alt ? hook_message::SysKeyUp : hook_message::KeyUp)
                                : (alt ? hook_message::SysKeyDown : hook_message::KeyDown);
-    KeyEvent event{key.vk, key.unit, 0, tick_};
+    KeyEvent event{key.vk, key.unit, 0, tick_, key.character};
     if (key.up) event.flags |= hook_flag::Up;
     if (key.injected) event.flags |= hook_flag::Injected;
     if (runKeyboardChain(hooks_.size(), message, event) != 0) return; // swallowed
@@ -204,7 +209,9 @@ void SimDesktop::applyToApplication(const PendingKey& key) {
     }
     const bool shift = isKeyDown(vk::Shift);
     char16_t c = 0;
-    if (key.vk >= 'A' && key.vk <= 'Z') {
+    if (key.character != 0) {
+        if (key.character <= 0xFFFF) c = char16_t(key.character);
+    } else if (key.vk >= 'A' && key.vk <= 'Z') {
         c = (shift != capsLock_) ? char16_t(key.vk) : char16_t(key.vk - 'A' + 'a');
     } else {
         for (const KeyChars& k : kSigns)

@@ -71,6 +71,9 @@ class SimDesktop : public InputInjector,
     void press(std::uint16_t virtualKey);
     void release(std::uint16_t virtualKey);
     void tap(std::uint16_t virtualKey);
+    // Taps a key that types `character` in the user's layout (with the Shift held now): the hooks
+    // are told the character, and the application types it when the key passes.
+    void tapTyping(std::uint16_t virtualKey, char32_t character);
     // Taps the keys that type text on a United States keyboard (Shift for capitals and shifted signs).
     void typeText(std::string_view ascii);
     void click(int x, int y);
@@ -132,6 +135,7 @@ class SimDesktop : public InputInjector,
         std::uint16_t unit;
         bool up;
         bool injected;
+        char32_t character = 0; // the layout's (0: a United States keyboard's)
     };
 
     struct Hotkey {

@@ -66,9 +66,9 @@ long runMouseChain(X11Desktop::Connection& c, std::size_t from, int message, con
     return 0;
 }
 
-// What a key event looks like to the hooks; the program's own characters arrive as Unicode packets
-// (`own`: the key of ours it is).
-KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
+// What a key event looks like to the hooks, the key pressed in `state` (a core event's modifiers
+// and group); the program's own characters arrive as Unicode packets (`own`: the key of ours it is).
+KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, unsigned state, bool up,
                     const std::optional<X11Desktop::Connection::OwnKey>& own) {
     KeyEvent e;
     e.time = c.eventTime;
@@ -81,6 +81,7 @@ KeyEvent keyEventOf(X11Desktop::Connection& c, KeyCode keycode, bool up,
         e.scan = cp > 0xFFFF ? 0xD800 + ((cp - 0x10000) >> 10) : cp;
     } else {
         e.vk = c.keyboard.virtualKeyOf(keycode);
+        e.character = c.keyboard.characterOf(keycode, state);
     }
     return e;
 }
@@ -112,7 +113,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
         held[kc] = true;
         return;
     }
-    const KeyEvent e = keyEventOf(*this, kc, up, own);
+    const KeyEvent e = keyEventOf(*this, kc, keyboard.lookupState(), up, own);
     const int message = keyMessage(up);
     // The selector keys around a slot's key are ours alone: the hooks never see them.
     const bool hidden = injected && ring.selectors().has(kc);
@@ -136,13 +137,13 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
 
 // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
 // order passes unless the hooks typed it themselves.
-long X11Desktop::Connection::decide(KeyCode kc, bool injected, std::uint64_t order) {
+long X11Desktop::Connection::decide(KeyCode kc, unsigned state, bool injected, std::uint64_t order) {
     long answer = 0;
     const ScopedValue<std::uint64_t> typingFor(hookOrder, injected ? 0 : order);
     const ScopedValue<bool> decidingNow(deciding, true);
     if (!hooks.empty() && grabs.of(kc) != HookGrab::Never) {
         const KeyEvent e =
-            keyEventOf(*this, kc, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
+            keyEventOf(*this, kc, state, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);
         try {
             answer = runKeyboardChain(*this, hooks.size(), keyMessage(false), e);
         } catch (const std::exception& failure) {
@@ -187,7 +188,7 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         armRepeat(kc, k.state);
         return;
     }
-    const long answer = decide(kc, injected, order);
+    const long answer = decide(kc, k.state, injected, order);
     // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
     // application as if nothing had grabbed it.
     if (answer != 0) {
@@ -248,7 +249,7 @@ void X11Desktop::Connection::runDeferred() {
             long answer = 0;
             {
                 const ScopedValue<std::optional<unsigned>> typedWith(deferredState, p.state);
-                answer = decide(p.keycode, false, p.order);
+                answer = decide(p.keycode, p.state, false, p.order);
             }
             if (holding) XUngrabKeyboard(display, CurrentTime);
             placeWhatWaitedForThePress();

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_keyboard_map.h"
 
+#include "platform/global_hooks.h"
 #include "platform/key_names.h"
 #include "platform/x11/x11_key_names.h"
 
@@ -44,6 +45,7 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
             vkOfKeycodeNumLock_[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
     }
     XFree(syms);
+    xkb_.reset(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
     numLockMask_ = 0;
     modifierOfKeycode_ = {};
     if (XModifierKeymap* mods = XGetModifierMapping(display)) {
@@ -62,13 +64,23 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
 void KeyboardMap::readState(Display* display) {
     XkbStateRec state{};
     if (XkbGetState(display, XkbUseCoreKbd, &state) == Success)
-        noteState(state.compat_grab_mods, state.locked_mods, state.base_mods);
+        noteState(state.compat_grab_mods, state.locked_mods, state.base_mods,
+                  XkbBuildCoreState(state.lookup_mods, state.group));
 }
 
-void KeyboardMap::noteState(unsigned grabMods, unsigned lockedMods, unsigned baseMods) {
+void KeyboardMap::noteState(unsigned grabMods, unsigned lockedMods, unsigned baseMods, unsigned lookupState) {
     grabMods_ = grabMods;
     lockedMods_ = lockedMods;
     baseMods_ = baseMods;
+    lookupState_ = lookupState;
+}
+
+char32_t KeyboardMap::characterOf(KeyCode keycode, unsigned state) const {
+    KeySym keysym = NoSymbol;
+    unsigned consumed = 0;
+    if (!xkb_ || !XkbTranslateKeyCode(xkb_.get(), keycode, state, &consumed, &keysym)) return NoCharacter;
+    const char32_t c = codePointOfKeysym(std::uint32_t(keysym));
+    return c == 0 ? NoCharacter : c;
 }
 
 std::uint16_t KeyboardMap::virtualKeyOf(KeyCode keycode) const {
