@@ -17,7 +17,9 @@
 # keyboard map, as a desktop writes one when a keyboard is plugged in) while typing-main runs,
 # before the LFK is chosen; --take-slot has another client (xmodmap) write F13 on the highest key
 # code typing-main types on, then chooses the LFK again. --off chooses no LFK (typing stays off:
-# the keys arrive as typed), for the same figures without the program's keys.
+# the keys arrive as typed), for the same figures without the program's keys. --device types every
+# key (the LFK's choice, the first press, the burst) through the X server's own keyboard device, as a
+# physical keyboard's keys arrive (kavirel-x11-device-keys), where xdotool types through XTest's.
 #
 # The Tk client counts the key events it reads (presses and releases): the RESULT line gives them
 # per key typed (events_per_key), what a slow client pays for the program's keys.
@@ -25,22 +27,26 @@
 # The applications (--apps): tk (Tk's text box in wish; --slow-ms N binds each key to N ms of work),
 # xterm (its program reading the terminal in raw mode), gtk (a Gtk 3 TextView), tkfile (a tkinter
 # Text that writes its whole text to a file at every change: a slow client). Each logs the time of
-# every change of its text; a watcher client (kavirel-x11-map-watch) logs every change of the key map.
+# every change of its text; a watcher client (kavirel-x11-map-watch) logs every change of the key map
+# and every request of a client that reads it.
 #
 # Prints, per language and application: the words and whole lines that arrived as type-keys types
 # the same keys (goal: all), the changes of the key map from the burst's first key to its end, the
 # time from the last key sent to the last change of the text (finish), the time from the first
 # press's key to its letter in the text (first), and a machine-readable line:
-#   RESULT app=tk lang=Hindi words=250/250 lines=25/25 remaps=0 finish_ms=40 first_ms=12 probe=right
-# With --check it ends with status 1 unless every word and line of every run is right, and no run
-# has more map changes, a later finish or a slower first press than --max-remaps, --max-finish-ms
-# and --max-first-ms allow (tests run it so). --build names the build folder (build/); --keep keeps
+#   RESULT app=tk lang=Hindi words=250/250 lines=25/25 remaps=0 map_reads=0 finish_ms=40 first_ms=12 probe=right
+# (map_reads: the clients' reads of the keyboard map from the burst's first key to its end, each a
+# round trip of the whole map or part of it). With --check it ends with status 1 unless every word
+# and line of every run is right, and no run has more map changes, more map reads, a later finish
+# or a slower first press than --max-remaps, --max-map-reads, --max-finish-ms and --max-first-ms
+# allow (tests run it so). --build names the build folder (build/); --keep keeps
 # the runs' files (the clients' logs, the watcher's, typing-main's output).
 #
 # usage: bench/typing_burst_bench.sh [--words N] [--words-from FILE] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
-#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off]
+#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off] [--device]
+#          [--max-map-reads N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/support/private_xvfb.sh
@@ -61,6 +67,8 @@ wm=
 max_remaps=
 max_finish_ms=
 max_first_ms=
+max_map_reads=
+device=false
 typed_before=false
 before=
 setxkbmap_args=
@@ -106,6 +114,8 @@ parse_options() {
       --setxkbmap) setxkbmap_args=$2; shift 2 ;;
       --take-slot) take_slot=true; shift ;;
       --off) off=true; shift ;;
+      --device) device=true; shift ;;
+      --max-map-reads) max_map_reads=$2; shift 2 ;;
       -h | --help) sed -n 's/^# usage: /usage: /p; s/^#          /         /p' "$0"; exit 0 ;;
       *) usage ;;
     esac
@@ -123,7 +133,8 @@ parse_options() {
 
 check_tools() {
   local t c
-  for t in tools/typing-main tools/convert-text tools/type-keys tests/platform/x11/kavirel-x11-map-watch; do
+  for t in tools/typing-main tools/convert-text tools/type-keys tests/platform/x11/kavirel-x11-map-watch \
+    tests/platform/x11/kavirel-x11-device-keys; do
     [[ -x $build/$t ]] || { echo "no $build/$t: build it first" >&2; exit 1; }
   done
   local extra=()
@@ -191,10 +202,24 @@ take_a_slot() {
 
 now() { $py -c 'import time; print(f"{time.monotonic():.6f}")'; }
 
+# The commands that press the keys named (keysym names) and that type a file's text at DELAY ms a
+# key: xdotool's, through XTest's device, or with --device the server's own keyboard device's.
+set_typists() {
+  if $device; then
+    local keys=$build/tests/platform/x11/kavirel-x11-device-keys
+    press_keys=("$keys" "$DISPLAY" 12 --key)
+    type_file=("$keys" "$DISPLAY" "$delay" --file)
+  else
+    press_keys=(xdotool key)
+    type_file=(xdotool type --delay "$delay" --file)
+  fi
+}
+
 start_display() {
   start_private_xvfb "$dir" -nolisten tcp -screen 0 1280x1024x24 || { echo "Xvfb did not start" >&2; return 1; }
   pids+=("$xvfb_pid")
   export DISPLAY=$xvfb_display
+  set_typists
   if [[ -n $wm ]]; then
     # Openbox's own configuration binds Print (to a screenshot program), which chooses the LFK here.
     mkdir -p "$dir/home/.config/openbox"
@@ -294,14 +319,14 @@ wait_program_shown() {
 # Print Screen, then the row's number (of LANG, the language under test by default) a digit at a time.
 choose_lfk() {
   xdotool windowfocus --sync "$(xdotool search --name '^burst-target$' | head -1)"
-  xdotool key Print
+  "${press_keys[@]}" Print
   sleep 0.3
   local row=${row_of[${1:-$lang}]} i digit code
   # Each digit by its key's place in the top row (on AZERTY the "1" key types "&" unshifted).
   for ((i = 0; i < ${#row}; i++)); do
     digit=${row:i:1}
     code=$((digit == 0 ? 19 : 9 + digit))
-    xdotool key "$(xmodmap -pke | awk -v c="$code" '$2 == c {print $4}')"
+    "${press_keys[@]}" "$(xmodmap -pke | awk -v c="$code" '$2 == c {print $4}')"
   done
 }
 
@@ -417,12 +442,12 @@ run_once() {
     choose_lfk
   fi
   sleep "$pause"
-  probe=$($py $helper timed xdotool key a space)
+  probe=$($py $helper timed "${press_keys[@]}" a space)
   local tenths=50
   while ((tenths-- > 0)) && [[ ! -s $dir/times ]]; do sleep 0.1; done
   sleep 0.5
   start_busy
-  burst=$($py $helper timed xdotool type --delay "$delay" --file "$work/$lang.keys")
+  burst=$($py $helper timed "${type_file[@]}" "$work/$lang.keys")
   if ((busy > 0)); then
     # Settled while the machine is busy, and again once it is not (a starved program can look
     # settled).
@@ -455,6 +480,7 @@ failures=$work/failures
 max_remaps=$max_remaps
 max_finish_ms=$max_finish_ms
 max_first_ms=$max_first_ms
+max_map_reads=$max_map_reads
 load=$load
 EOF
   python3 $helper report "$dir/run.txt" | tee -a "$work/results"

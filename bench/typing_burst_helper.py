@@ -11,7 +11,7 @@ Timing and arithmetic:
   timed CMD...       runs CMD; prints the monotonic time before it and after it
   clock              prints CLOCK_REALTIME minus CLOCK_MONOTONIC (Tcl has only the first)
   inputs ...         the keys to type and the text they should give, from type-keys' answer
-  report ...         one run's words, lines, map changes and times, and its RESULT line
+  report ...         one run's words, lines, map changes and reads and times, and its RESULT line
 """
 import difflib
 import os
@@ -175,15 +175,28 @@ def change_times(v):
 
 
 def map_changes(watch_log, start, end):
-    """The changes of the key map between START and END, and the notices that told of them: the
-    server tells each keyboard device of a change (the core keyboard twice, once for itself and
-    once from its slave), so the changes are the fewest notices any one device got."""
+    """The changes of the key map between START and END, the notices that told of them and the
+    reads of the map by the clients connected before START: the server tells each keyboard device of a change (the core keyboard
+    twice, once for itself and once from its slave), so the changes are the fewest notices any one
+    device got."""
     notices = {}
+    reads = 0
+    # When each client (its part of ids, given again once it is gone) connected last: the typist,
+    # which connects for the burst (xdotool reads the map twice a key), is none of those counted.
+    came = {}
     for line in open(watch_log):
         parts = line.split()
-        if len(parts) >= 5 and parts[1] == 'map' and start <= float(parts[0]) <= end:
+        if len(parts) < 3:
+            continue
+        if parts[1] == 'client':
+            came[parts[2]] = float(parts[0])
+        if not start <= float(parts[0]) <= end:
+            continue
+        if len(parts) >= 5 and parts[1] == 'map':
             notices[parts[4]] = notices.get(parts[4], 0) + 1
-    return min(notices.values(), default=0), sum(notices.values())
+        elif parts[1] == 'read' and came.get(parts[2], 0) < start:
+            reads += 1
+    return min(notices.values(), default=0), sum(notices.values()), reads
 
 
 def ms(seconds):
@@ -209,7 +222,7 @@ def report(run_file):
     changes = change_times(v)
     first = next((t for t in changes if t >= probe_at), None)
     last = max((t for t in changes if t >= burst_start), default=None)
-    remaps, notices = map_changes(v['dir'] + '/map-watch.txt', burst_start, done)
+    remaps, notices, reads = map_changes(v['dir'] + '/map-watch.txt', burst_start, done)
     first_s = None if first is None else first - probe_at
     # Negative when the text was whole before xdotool ended (it sleeps after its last key).
     finish_s = None if last is None else max(0.0, last - burst_end)
@@ -217,7 +230,7 @@ def report(run_file):
     slow = f' slow_ms={v["slow_ms"]}' if v.get('slow_ms', '0') != '0' else ''
     name = v['app'] + (f' (a key {v["slow_ms"]} ms)' if slow else '')
     print(f'{name}, {v["language"]}: {right} of {len(want)} words right, {lines} of {line_count} lines whole; '
-          f'{remaps} changes of the key map in the burst ({notices} notices); whole {ms(finish_s)} ms after '
+          f'{remaps} changes of the key map in the burst ({notices} notices), {reads} reads of it; whole {ms(finish_s)} ms after '
           f'the last key ({burst_end - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
           f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}')
     failures = []
@@ -231,9 +244,9 @@ def report(run_file):
                    if op[0] != 'equal']
     for _, g1, g2, w1, w2 in differences[:5]:
         print(f'  word {w1 + 1}: wanted {" ".join(want[w1:w2])[:80]!r}, got {" ".join(got[g1:g2])[:80]!r}')
-    for limit, value in (('remaps', remaps), ('finish_ms', finish_s), ('first_ms', first_s)):
+    for limit, value in (('remaps', remaps), ('map_reads', reads), ('finish_ms', finish_s), ('first_ms', first_s)):
         most = v.get('max_' + limit, '')
-        if most and (value is None or (value if limit == 'remaps' else value * 1000) > float(most)):
+        if most and (value is None or (value * 1000 if limit.endswith('_ms') else value) > float(most)):
             failures.append(f'{limit} over {most}')
     # The key events the client read for each key typed (the probe's two and the burst's).
     per_key = ''
@@ -242,7 +255,7 @@ def report(run_file):
         typed = 2 + len(open(v['keys']).read())
         per_key = f' events_per_key={int(open(events_file).read().split()[0]) / typed:.2f}'
     print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
-          f'remaps={remaps} notices={notices} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
+          f'remaps={remaps} notices={notices} map_reads={reads} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
           f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}{per_key}')
     if failures:
         with open(v['failures'], 'a') as f:
