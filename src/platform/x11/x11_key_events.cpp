@@ -98,10 +98,11 @@ int X11Desktop::Connection::keyMessage(bool up) const {
 }
 
 // A key nobody can swallow any more: the hooks see it, whatever they answer.
-void X11Desktop::Connection::watchedKey(KeyCode kc, bool up) {
+void X11Desktop::Connection::watchedKey(KeyCode kc, bool up, int sourceDevice) {
     const std::optional<OwnKey> own = takeOwnKey(kc, up);
     rest.keyCame(std::chrono::steady_clock::now());
     const bool injected = own.has_value();
+    if (!injected && sourceDevice != 0) sourceKeyboard.userKeyFrom(sourceDevice);
     // Only the key pressed last repeats, and only while it is held.
     if (const auto& h = repeat.held();
         !injected && h && (up ? kc == h->keycode : keyboard.modifiersOf(kc) == 0))

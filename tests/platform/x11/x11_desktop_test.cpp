@@ -315,11 +315,18 @@ TEST_F(HookTest, AHookSlowerThanTheRepeatDelayGetsAKeyLetGoOnce) {
     EXPECT_TRUE(waitForText(u"aQ!bQ!")) << toUtf8(client->text);
 }
 
-// A user's hands type on the keyboard, the program on XTest's: the X server tells every client of a
-// new keyboard map each time the keyboard its events come from changes, twice for each key the
-// program answers. Every key still reaches the hooks.
+// A user's hands type on the keyboard, as fast as the program answers: every key reaches the hooks,
+// and the program's keys go in through the keyboard the user's came from. The X server tells every
+// client of a new keyboard each time the keyboard its events come from changes (each client then
+// reads the whole map again): none is told while the user types on one keyboard.
 TEST_F(HookTest, KeysTypedOnTheKeyboardBetweenTheProgramsOwnEachReachTheHooks) {
     ASSERT_TRUE(user->typeOnTheKeyboard());
+    // The first keys change the keyboard from XTest's, and give the program's characters their key
+    // codes (each a change of the map).
+    user->typeText("qa");
+    ASSERT_TRUE(waitForText(u"Q!a")) << toUtf8(client->text);
+    pumpFor(*desktop, *client, 100ms);
+    client->keyboardMapNotices = 0;
     std::string keys;
     std::u16string expected;
     for (int i = 0; i < 120; ++i) {
@@ -334,9 +341,23 @@ TEST_F(HookTest, KeysTypedOnTheKeyboardBetweenTheProgramsOwnEachReachTheHooks) {
         }
     });
     const bool arrived = pumpUntil(
-        *desktop, *client, [&] { return client->text == expected; }, 10s);
+        *desktop, *client, [&] { return client->text == u"Q!a" + expected; }, 10s);
     hands.join();
     EXPECT_TRUE(arrived) << toUtf8(client->text);
+    pumpFor(*desktop, *client, 100ms);
+    EXPECT_EQ(client->keyboardMapNotices, 0);
+}
+
+// A keyboard the user typed on that goes away (unplugged, or taken off the core keyboard): the
+// program's keys go in through XTest's keyboard again, and reach the application.
+TEST_F(HookTest, TheProgramsKeysReachTheApplicationAfterTheKeyboardTypedOnIsGone) {
+    ASSERT_TRUE(user->typeOnTheKeyboard());
+    user->typeText("q");
+    ASSERT_TRUE(waitForText(u"Q!")) << toUtf8(client->text);
+    user->detachTheKeyboard();
+    pumpFor(*desktop, *client, 100ms);
+    injectKeys(typed(u"xy"));
+    EXPECT_TRUE(waitForText(u"Q!xy")) << toUtf8(client->text);
 }
 
 TEST_F(HookTest, ShortcutsAndShiftedKeysAreSeenWithTheirModifiers) {

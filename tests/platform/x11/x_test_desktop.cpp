@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -167,6 +168,7 @@ void XTextClient::processEvents() {
         XEvent ev;
         XNextEvent(display_, &ev);
         if (ev.type == MappingNotify) {
+            if (ev.xmapping.request == MappingKeyboard) ++keyboardMapNotices;
             XRefreshKeyboardMapping(&ev.xmapping);
             continue;
         }
@@ -219,6 +221,17 @@ bool XUser::typeOnTheKeyboard() {
             keyboard_ = XOpenDevice(display_, devices[i].id);
     if (devices) XFreeDeviceList(devices);
     return keyboard_ != nullptr;
+}
+
+void XUser::detachTheKeyboard() {
+    if (!keyboard_) return;
+    XIAnyHierarchyChangeInfo change{};
+    change.detach.type = XIDetachSlave;
+    change.detach.deviceid = int(static_cast<XDevice*>(keyboard_)->device_id);
+    XIChangeHierarchy(display_, &change, 1);
+    XCloseDevice(display_, static_cast<XDevice*>(keyboard_));
+    keyboard_ = nullptr;
+    XSync(display_, False);
 }
 
 void XUser::key(unsigned long keysym, bool down) {

@@ -53,6 +53,9 @@ class XTextClient {
 
     std::u16string text;
     std::vector<std::string> shortcuts; // "Ctrl+a", "Tab", "Shift+Tab"
+    // The notices of a changed keyboard map it had (each a read of the map's changed keys; a new
+    // keyboard's of the whole map).
+    int keyboardMapNotices = 0;
 
   private:
     _XDisplay* display_ = nullptr;
@@ -71,6 +74,9 @@ class XUser {
     // XTest's keyboard (the one the program types on): the keyboard the server's events come from
     // changes between the user's keys and the program's. False when the server has none.
     bool typeOnTheKeyboard();
+    // Takes the server's own keyboard off the core keyboard (as a keyboard unplugged is gone): its
+    // keys reach no window. Types through XTest's keyboard from now on.
+    void detachTheKeyboard();
     void press(unsigned long keysym);
     void release(unsigned long keysym);
     void tap(unsigned long keysym);
