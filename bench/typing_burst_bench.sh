@@ -20,6 +20,8 @@
 # the keys arrive as typed), for the same figures without the program's keys. --device types every
 # key (the LFK's choice, the first press, the burst) through the X server's own keyboard device, as a
 # physical keyboard's keys arrive (kavirel-x11-device-keys), where xdotool types through XTest's.
+# --linefeed ends each line with a line feed, as in a text file of lines (xdotool types it with the
+# Linefeed key; by default a carriage return, which it types with Return).
 #
 # The Tk client counts the key events it reads (presses and releases): the RESULT line gives them
 # per key typed (events_per_key), what a slow client pays for the program's keys.
@@ -46,7 +48,7 @@
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
 #          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off] [--device]
-#          [--max-map-reads N]
+#          [--max-map-reads N] [--linefeed]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/support/private_xvfb.sh
@@ -74,6 +76,7 @@ before=
 setxkbmap_args=
 take_slot=false
 off=false
+line_end=return
 helper=bench/typing_burst_helper.py
 # The clients need Debian's python (its gi and tkinter modules), whatever python3 is first on PATH.
 py=/usr/bin/python3
@@ -116,6 +119,7 @@ parse_options() {
       --off) off=true; shift ;;
       --device) device=true; shift ;;
       --max-map-reads) max_map_reads=$2; shift 2 ;;
+      --linefeed) line_end=linefeed; shift ;;
       -h | --help) sed -n 's/^# usage: /usage: /p; s/^#          /         /p' "$0"; exit 0 ;;
       *) usage ;;
     esac
@@ -177,7 +181,7 @@ prepare_language() {
   local lang=$1 type_keys=()
   [[ $lang != Tamil ]] && type_keys=(--map "$maps/KorvelPlus-$lang-Unicode-KavirelPhonetic.xml")
   "$build/tools/type-keys" "${type_keys[@]}" <"$work/probe-and-keys.txt" >"$work/$lang.typed"
-  python3 $helper inputs "$per_line" "$work/keys.txt" "$work/$lang.typed" \
+  python3 $helper inputs "$per_line" "$line_end" "$work/keys.txt" "$work/$lang.typed" \
     "$work/$lang.keys" "$work/$lang.expected" "$work/$lang.probe"
 }
 

@@ -112,17 +112,19 @@ def timed(command):
     return status
 
 
-def inputs(per_line, keys, typed, keys_out, expected_out, probe_out):
-    """The burst's keys (a space between two words of a line, Return after its last) and the text
-    they should give; type-keys' answer has the probe's word first, the burst's after it."""
+def inputs(per_line, line_end, keys, typed, keys_out, expected_out, probe_out):
+    """The burst's keys (a space between two words of a line, Return or a line feed after its
+    last, as LINE_END says) and the text they should give; type-keys' answer has the probe's word
+    first, the burst's after it."""
     k = open(keys).read().split()
     e = open(typed, encoding='utf-8').read().split('\n')[:len(k) + 1]
     open(probe_out, 'w', encoding='utf-8').write(e[0] + ' ')
     e = e[1:]
-    ends = [('\r' if per_line and (i + 1) % per_line == 0 else ' ') for i in range(len(k))]
+    line = '\n' if line_end == 'linefeed' else '\r'
+    ends = [(line if per_line and (i + 1) % per_line == 0 else ' ') for i in range(len(k))]
     open(keys_out, 'w').write(''.join(w + s for w, s in zip(k, ends)))
     open(expected_out, 'w', encoding='utf-8').write(
-        ''.join(w + ('\n' if s == '\r' else s) for w, s in zip(e, ends)))
+        ''.join(w + ('\n' if s == line else s) for w, s in zip(e, ends)))
 
 
 def terminal_text(raw):

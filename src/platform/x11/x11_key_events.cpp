@@ -142,6 +142,7 @@ long X11Desktop::Connection::decide(KeyCode kc, unsigned state, bool injected, s
     long answer = 0;
     const ScopedValue<std::uint64_t> typingFor(hookOrder, injected ? 0 : order);
     const ScopedValue<bool> decidingNow(deciding, true);
+    const ScopedValue<KeyCode> keyDecided(decidedKey, kc);
     if (!hooks.empty() && grabs.of(kc) != HookGrab::Never) {
         const KeyEvent e =
             keyEventOf(*this, kc, state, false, injected ? std::optional<OwnKey>(OwnKey{kc}) : std::nullopt);

@@ -23,6 +23,8 @@ constexpr KeysymKey kKeys[] = {
     {XK_ISO_Left_Tab, 9},
     {XK_Return, 13},
     {XK_KP_Enter, 13},
+    // A line break as Enter gives one (an auto-typer types a text's line feeds with it).
+    {XK_Linefeed, 13},
     {XK_Shift_L, 160},
     {XK_Shift_R, 161},
     {XK_Control_L, 162},

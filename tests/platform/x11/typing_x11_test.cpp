@@ -172,6 +172,26 @@ TEST_F(X11TypingTest, ATabDeferredBehindOutputKeepsItsShift) {
     EXPECT_FALSE(platform::isKeyDown(platform::vk::Shift));
 }
 
+// Each key that breaks a line, typed right after a word whose last letter is still in its parts,
+// arrives behind the word, composed, as the key it is (the keypad's Enter, which Tk's text box
+// ignores, and the Linefeed key that an auto-typer types a text's line feeds with are no Return).
+TEST_F(X11TypingTest, ALineBreakKeyComesBehindTheWordAsItself) {
+    typingSwitch.on();
+    for (const auto& [keysym, name] : {std::pair{XK_Return, "Return"}, std::pair{XK_KP_Enter, "KP_Enter"},
+                                       std::pair{XK_Linefeed, "Linefeed"}}) {
+        SCOPED_TRACE(name);
+        client->text.clear();
+        client->shortcuts.clear();
+        user->typeText("ko");
+        user->tap(keysym);
+        user->typeText("ka");
+        EXPECT_TRUE(arrives(u"\u0B95\u0BCA\n\u0B95"));
+        EXPECT_EQ(client->shortcuts, std::vector<std::string>{name});
+        user->tap(XK_space);
+        pumpFor(*desktop, *client, 100ms);
+    }
+}
+
 // A letter held with typing on repeats as the keyboard repeats it (the X server's 660 ms, then one
 // each 40 ms), each repeat typed as a press of it is. The key is held until repeats have come, not
 // for a fixed time: a busy server repeats late, and the test is of what each repeat types.

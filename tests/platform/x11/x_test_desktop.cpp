@@ -186,6 +186,11 @@ void XTextClient::processEvents() {
             shortcuts.push_back((ev.xkey.state & ShiftMask) ? "Shift+Tab" : "Tab");
             continue;
         }
+        if (sym == XK_Return || sym == XK_KP_Enter || sym == XK_Linefeed) {
+            shortcuts.push_back(XKeysymToString(sym));
+            text += u'\n';
+            continue;
+        }
         if (sym == XK_BackSpace) {
             if (!text.empty()) text.pop_back();
             if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();

@@ -52,7 +52,9 @@ class XTextClient {
     void place(int x, int y);
 
     std::u16string text;
-    std::vector<std::string> shortcuts; // "Ctrl+a", "Tab", "Shift+Tab"
+    // "Ctrl+a", "Tab", "Shift+Tab", and the line-break keys by name ("Return"), which also put a
+    // line break in the text.
+    std::vector<std::string> shortcuts;
     // The notices of a changed keyboard map it had (each a read of the map's changed keys; a new
     // keyboard's of the whole map).
     int keyboardMapNotices = 0;
