@@ -1,6 +1,7 @@
 #include "platform/x11/x11_keyboard_map.h"
 
 #include "platform/global_hooks.h"
+#include "platform/key_kinds.h"
 #include "platform/key_names.h"
 #include "platform/x11/x11_key_names.h"
 
@@ -44,6 +45,7 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
         if (perKeycode > 1 && IsKeypadKey(s[1]))
             vkOfKeycodeNumLock_[kc] = virtualKeyOfKeysym(std::uint32_t(s[1]));
     }
+    giveSignKeysSpareKeys(syms, count, perKeycode, ring);
     XFree(syms);
     xkb_.reset(XkbGetMap(display, XkbKeyTypesMask | XkbKeySymsMask, XkbUseCoreKbd));
     numLockMask_ = 0;
@@ -59,6 +61,31 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
         XFreeModifiermap(mods);
     }
     return true;
+}
+
+// A key that types a sign of the United States keyboard where no key of that keyboard's types it
+// (AZERTY's "!", ":" and ")", German "+" and "#") is a punctuation key no other key of this keyboard
+// is: the hooks take it as one and type the sign its layout gives it.
+void KeyboardMap::giveSignKeysSpareKeys(const KeySym* syms, int count, int perKeycode,
+                                        const std::vector<KeyCode>& ring) {
+    const auto isSign = [](KeySym s) {
+        return s > XK_space && s <= XK_asciitilde && !(s >= XK_0 && s <= XK_9) && !(s >= XK_A && s <= XK_Z) &&
+               !(s >= XK_a && s <= XK_z);
+    };
+    std::vector<std::uint16_t> spare;
+    for (std::uint16_t k = vk::Semicolon; k <= vk::Oem8; ++k)
+        if (isPunctuationKey(k) &&
+            std::find(vkOfKeycode_.begin(), vkOfKeycode_.end(), k) == vkOfKeycode_.end())
+            spare.push_back(k);
+    auto next = spare.begin();
+    for (int i = 0; i < count && next != spare.end(); ++i) {
+        const KeyCode kc = KeyCode(minKeycode_ + i);
+        const KeySym* s = syms + i * perKeycode;
+        if (vkOfKeycode_[kc] == 0 && vkOfKeycodeNumLock_[kc] == 0 &&
+            std::find(ring.begin(), ring.end(), kc) == ring.end() &&
+            (isSign(s[0]) || (perKeycode > 1 && isSign(s[1]))))
+            vkOfKeycode_[kc] = *next++;
+    }
 }
 
 void KeyboardMap::readState(Display* display) {

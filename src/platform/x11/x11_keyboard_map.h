@@ -1,7 +1,8 @@
 // The keyboard as the X server maps it: the virtual key of each key code (the first group's
-// unshifted keysym, a top-row digit key's digit where Shift types it; keypad keys also with Num
-// Lock on), the character a key code types in a state (its group and level as the keyboard's XKB
-// map gives them), the modifier bits of key codes and of Num Lock, the lowest key code of the
+// unshifted keysym, a top-row digit key's digit where Shift types it, a punctuation key no other
+// key is for a key that types a sign no key of a United States keyboard types in its place; keypad
+// keys also with Num Lock on), the character a key code types in a state (its group and level as the
+// keyboard's XKB map gives them), the modifier bits of key codes and of Num Lock, the lowest key code of the
 // keyboard's own for each keysym, and the server's modifier state (XKB's, kept up by its state
 // notices).
 #pragma once
@@ -52,6 +53,9 @@ class KeyboardMap {
     KeyCode lowestOwnKeycode(KeySym keysym) const;
 
   private:
+    void giveSignKeysSpareKeys(const KeySym* syms, int count, int perKeycode,
+                               const std::vector<KeyCode>& ring);
+
     struct FreeXkb {
         void operator()(XkbDescPtr xkb) const { XkbFreeKeyboard(xkb, 0, True); }
     };
