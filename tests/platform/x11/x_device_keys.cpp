@@ -1,11 +1,11 @@
 // kavirel-x11-device-keys DISPLAY DELAY_MS (--file FILE | --key KEYSYM... | TEXT): types as a user
 // types on a keyboard, through the X server's own keyboard device (the first slave keyboard that is
 // no XTest device: Xvfb's "Xvfb keyboard"), where xdotool types through the XTest device. TEXT (or
-// FILE's text, UTF-8; a line break or a carriage return is Return) is typed a character at a time,
-// each on the lowest key code whose first or second level holds it (Shift held for the second), or
-// the keys named (keysym names, "Print", "1"), DELAY_MS ms a key, half after its press and half after
-// its release. Ends with status 1, typing nothing, when the server has no such device or a
-// character has no key.
+// FILE's text, UTF-8; a carriage return is Return, a line feed the Linefeed key as xdotool types it,
+// or Return where the keyboard has none) is typed a character at a time, each on the lowest key
+// code whose first or second level holds it (Shift held for the second), or the keys named (keysym
+// names, "Print", "1"), DELAY_MS ms a key, half after its press and half after its release. Ends
+// with status 1, typing nothing, when the server has no such device or a character has no key.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -31,9 +31,10 @@ struct Key {
     bool shift;
 };
 
-// The keysym of a character: Latin-1 as itself, the rest as Unicode keysyms; line ends are Return.
+// The keysym of a character: Latin-1 as itself, the rest as Unicode keysyms.
 KeySym keysymOf(char32_t c) {
-    if (c == '\n' || c == '\r') return XK_Return;
+    if (c == '\n') return XK_Linefeed;
+    if (c == '\r') return XK_Return;
     if (c == '\t') return XK_Tab;
     if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c <= 0xFF)) return KeySym(c);
     return KeySym(0x1000000 + c);
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
         }
         for (char32_t c : decodeUtf8(text)) {
             Key key{};
-            if (!keyOf(display, keysymOf(c), &key)) {
+            if (!keyOf(display, keysymOf(c), &key) && !(c == '\n' && keyOf(display, XK_Return, &key))) {
                 std::fprintf(stderr, "kavirel-x11-device-keys: no key for U+%04X\n", unsigned(c));
                 return 1;
             }
