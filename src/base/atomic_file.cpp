@@ -7,10 +7,13 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -160,21 +163,23 @@ bool writerGone(const TemporaryWriter& writer) {
 
 // Removes the temporaries that killed writes left in folder, whatever their target: those whose
 // writer is gone at once, any other once it is too old to be written still. Anything else stays.
+// The folder is read with the C library's calls, which allocate nothing but opendir's own: the
+// standard library's directory iterator ends the process when memory runs out as it steps on,
+// where a folder that cannot be read for want of memory is left as it is.
 void removeLeftoverTemporaries(const fs::path& folder) {
-    const auto now = fs::file_time_type::clock::now();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const auto writer = writerOfTemporary(name);
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) return;
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const auto writer = writerOfTemporary(entry->d_name);
         if (!writer) continue;
-        std::error_code statError;
-        if (!it->is_regular_file(statError) || it->is_symlink(statError)) continue;
-        if (writerGone(*writer)) {
-            ::unlink(it->path().c_str());
+        struct stat st {};
+        // Not followed: a symbolic link is no temporary of ours.
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode))
             continue;
-        }
-        const auto written = it->last_write_time(statError);
-        if (!statError && now - written > StaleAfter) ::unlink(it->path().c_str());
+        if (writerGone(*writer) || now - st.st_mtime > std::chrono::seconds(StaleAfter).count())
+            ::unlinkat(::dirfd(dir.get()), entry->d_name, 0);
     }
 }
 

@@ -121,7 +121,7 @@ HostedWord::HostedWord() : session_(std::make_shared<WordSession>()) {}
 HostedWord::~HostedWord() {
     session_->alive = false;
     session_->view = nullptr;
-    if (session_->document) session_->document->close();
+    if (session_->document) session_->document->closeUnmade();
     if (runningWord() == this) setRunningWord(nullptr);
 }
 

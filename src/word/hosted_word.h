@@ -24,7 +24,8 @@ class WordHostView {
 class HostedWord {
   public:
     HostedWord();
-    // Word closes: every object reached through it fails from now on.
+    // Word closes: every object reached through it fails from now on. Its document closes
+    // unmade (DocxDocument::closeUnmade): nothing here allocates or throws.
     ~HostedWord();
     HostedWord(const HostedWord&) = delete;
     HostedWord& operator=(const HostedWord&) = delete;

@@ -22,10 +22,15 @@ namespace {
 std::atomic<long> before{-1};
 std::atomic<std::size_t> smallest{0};
 std::atomic<bool> failed{false};
-bool sayWhenFailed = false; // preloaded: the program's standard error tells the test
+std::atomic<bool> forGood{false}; // every one from the chosen one on fails
+bool sayWhenFailed = false;       // preloaded: the program's standard error tells the test
 
 bool failsNow(std::size_t size) {
     if (size < smallest.load(std::memory_order_relaxed)) return false;
+    if (failed.load(std::memory_order_relaxed) && forGood.load(std::memory_order_relaxed)) {
+        errno = ENOMEM;
+        return true;
+    }
     long left = before.load(std::memory_order_relaxed);
     while (left >= 0) {
         if (!before.compare_exchange_weak(left, left - 1)) continue;
@@ -46,9 +51,12 @@ __attribute__((constructor)) void readChosenAllocation() {
     if (!chosen) return;
     char* end = nullptr;
     const long n = std::strtol(chosen, &end, 10);
-    const unsigned long minBytes = std::strtoul(end, nullptr, 10);
+    const unsigned long minBytes = std::strtoul(end, &end, 10);
     sayWhenFailed = true;
-    kv::test::failAllocationAfter(n, minBytes);
+    if (std::strstr(end, "on"))
+        kv::test::failAllocationsFrom(n, minBytes);
+    else
+        kv::test::failAllocationAfter(n, minBytes);
 }
 
 } // namespace
@@ -57,13 +65,20 @@ namespace kv::test {
 
 void failAllocationAfter(long n, std::size_t minBytes) {
     before = -1;
+    forGood = false;
     failed = false;
     smallest = minBytes;
     before = n;
 }
 
+void failAllocationsFrom(long n, std::size_t minBytes) {
+    failAllocationAfter(n, minBytes);
+    forGood = true;
+}
+
 void stopFailingAllocations() {
     before = -1;
+    forGood = false;
 }
 
 bool allocationFailed() {

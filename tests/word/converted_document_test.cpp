@@ -102,7 +102,8 @@ TEST_F(ConvertedDocument, AnAddressSpaceLimitAboveWhatTheConversionTakesLetsItTh
 
     const std::string saidConverting = convert(unicode, out, "Unicode", "TSCII 1.7", 104);
     EXPECT_TRUE(saidConverting.ends_with("exit 1\n")) << saidConverting;
-    EXPECT_NE(saidConverting.find("the conversion did not finish (Not converted: there is not enough memory"),
+    EXPECT_NE(saidConverting.find("convert-docx: there is not enough memory to convert the document; nothing "
+                                  "was written"),
               std::string::npos)
         << saidConverting;
     EXPECT_FALSE(fs::exists(out));

@@ -18,6 +18,7 @@
 #include "large_pages.h"
 #include "whole_letters.h"
 
+#include "base/failure.h"
 #include "core/packed_resources.h"
 #include "core/report_problem.h"
 #include "platform/message_box.h"
@@ -100,6 +101,9 @@ class DefaultAnswers : public kv::platform::MessageBoxService {
   public:
     kv::platform::MsgResult show(const kv::platform::MessageBoxRequest& request) override {
         using kv::platform::MsgButtons, kv::platform::MsgResult;
+        // A conversion stopped for memory: the tool says so in its own one line.
+        if (conversion && conversion->end() == wt::ConversionEnd::OutOfMemory)
+            return kv::platform::defaultAnswer(request);
         const kv::Text text = kv::replaceAll(kv::replaceAll(request.text, u"\r\n", u"\n"), u"\r", u"\n");
         std::fprintf(stderr, "%s: %s\n", kv::toUtf8(request.title).c_str(), kv::toUtf8(text).c_str());
         const MsgResult answer = kv::platform::defaultAnswer(request);
@@ -112,6 +116,8 @@ class DefaultAnswers : public kv::platform::MessageBoxService {
         std::fprintf(stderr, "convert-docx: answered %s\n", name);
         return answer;
     }
+
+    const wt::ConverterView* conversion = nullptr;
 
   private:
     kv::ScopedService<kv::platform::MessageBoxService> installed_{kv::platform::setMessageBoxService, this};
@@ -132,6 +138,50 @@ std::vector<kv::Text> fontsOfDocument(kv::word::DocxDocument& document) {
     return {fonts.begin(), fonts.end()};
 }
 
+constexpr char MemoryRanOut[] =
+    "convert-docx: there is not enough memory to convert the document; nothing was written\n";
+
+// Whether the failure being handled is memory that ran out (call only inside a catch block).
+bool memoryRanOut() {
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return true;
+    } catch (const kv::FailureError& e) {
+        return e.failure().number == kv::failure_no::OutOfMemory;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A step that fails for want of memory and is reported (a table not loaded, a pass stopped) ends
+// the tool as memory that runs out elsewhere does: its one line, exit 1. Nothing is written before
+// the document's save, which is no step that reports. Any other failure is reported as the program
+// reports it.
+class MemoryEndsTheRun : public kv::ProblemReporter {
+  public:
+    MemoryEndsTheRun() : program_(kv::setProblemReporter(this)) {}
+    ~MemoryEndsTheRun() override { kv::setProblemReporter(program_); }
+    MemoryEndsTheRun(const MemoryEndsTheRun&) = delete;
+    MemoryEndsTheRun& operator=(const MemoryEndsTheRun&) = delete;
+
+    void report(kv::TextView tag, const kv::Failure& failure) override {
+        if (failure.number == kv::failure_no::OutOfMemory) end();
+        if (program_) program_->report(tag, failure);
+    }
+    void reportCurrentFailure(kv::TextView tag) override {
+        if (memoryRanOut()) end();
+        if (program_) program_->reportCurrentFailure(tag);
+    }
+
+  private:
+    [[noreturn]] static void end() {
+        std::fputs(MemoryRanOut, stderr);
+        std::_Exit(1);
+    }
+    kv::ProblemReporter* program_;
+};
+
 // The tool's Word stands in for the running one while it lives.
 class RunningWord {
   public:
@@ -150,6 +200,7 @@ class QuietView : public wt::ConverterView {
 
 int convertDocx(int argc, char** argv) {
     kv::installProblemReporter();
+    const MemoryEndsTheRun memoryEndsTheRun;
     std::optional<std::string> from, to, in, out, font;
     std::optional<std::pair<long, long>> selection;
     bool vowelSigns = false, decorativeQuotes = false;
@@ -244,21 +295,28 @@ int convertDocx(int argc, char** argv) {
             word.select(whole.start, whole.end);
         }
         QuietView view;
+        answers.conversion = &view;
         choices.useFreshWord = wt::TestWordBinding();
         const wt::ConversionEnd ended = wt::convertWithTable(plan, table, choices, view);
+        if (ended == wt::ConversionEnd::OutOfMemory) {
+            std::fputs(MemoryRanOut, stderr);
+            return 1;
+        }
         if (ended == wt::ConversionEnd::NothingFound) {
             // Nothing to convert is a failure here: no output that looks like a converted document.
             std::fprintf(stderr, "convert-docx: %s\n", kv::toUtf8(view.last).c_str());
             return 1;
         }
         if (ended != wt::ConversionEnd::Completed) {
-            // A conversion that stopped (out of memory, or a failure reported above) writes nothing.
+            // A conversion stopped by a failure (reported above) writes nothing.
             std::fprintf(stderr, "convert-docx: the conversion did not finish (%s); nothing was written\n",
                          kv::toUtf8(view.last).c_str());
             return 1;
         }
+        // Made before the save: once the document is written nothing may fail for want of memory.
+        const std::string completed = kv::toUtf8(view.last) + "\n";
         word.document()->saveAs(*out, true);
-        std::fprintf(stderr, "%s\n", kv::toUtf8(view.last).c_str());
+        std::fputs(completed.c_str(), stderr);
         // The document is saved and on disk: the process ends without taking apart the hundreds of
         // megabytes of a large one piece by piece.
         std::fflush(nullptr);
@@ -280,8 +338,7 @@ int main(int argc, char** argv) {
     try {
         return convertDocx(argc, argv);
     } catch (const std::bad_alloc&) {
-        std::fputs("convert-docx: there is not enough memory to convert the document; nothing was written\n",
-                   stderr);
+        std::fputs(MemoryRanOut, stderr);
         return 1;
     }
 }

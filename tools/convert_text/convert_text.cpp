@@ -666,6 +666,12 @@ int run(int argc, char** argv) {
     return written ? 0 : 1;
 }
 
+// Memory that runs out, from the first object the program makes on, ends the run (the conversion
+// does nothing without the memory it asks for). Made before the program's own static objects.
+__attribute__((constructor(101))) void endWhenMemoryRunsOut() {
+    kv::tools::endWhenMemoryRunsOut("convert-text: there is not enough memory to convert the text\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

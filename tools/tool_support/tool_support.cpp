@@ -3,9 +3,13 @@
 #include "core/app_paths.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <new>
 #include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 namespace kv::tools {
 
@@ -42,6 +46,22 @@ int cannotReadData(std::string_view tool, TextView path, TextView fault) {
     std::fprintf(stderr, "%.*s: cannot read %s: %s\n", int(tool.size()), tool.data(), toUtf8(path).c_str(),
                  toUtf8(fault).c_str());
     return 1;
+}
+
+namespace {
+const char* shortageLine = nullptr;
+
+// Called by operator new when the C library's allocator has nothing more to give.
+[[noreturn]] void endForMemory() {
+    // Neither writing nor ending allocates: write(2) and _exit, no buffers flushed.
+    [[maybe_unused]] const auto said = ::write(STDERR_FILENO, shortageLine, std::strlen(shortageLine));
+    ::_exit(1);
+}
+} // namespace
+
+void endWhenMemoryRunsOut(const char* line) {
+    shortageLine = line;
+    std::set_new_handler(endForMemory);
 }
 
 } // namespace kv::tools

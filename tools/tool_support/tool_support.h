@@ -26,4 +26,10 @@ void useProgramFolderOfTool();
 // ("TOOL: cannot read PATH: it is missing"); gives 1, the exit status of a tool that wrote nothing.
 int cannotReadData(std::string_view tool, TextView path, TextView fault);
 
+// From now on memory that runs out ends the tool at once: `line` (one line that names memory) on
+// standard error and exit 1, with nothing more written. For a tool none of whose steps can go on
+// without the memory it asks for: a step that fails and is reported would leave its output
+// wrong (a word not converted), and the end is made without unwinding, which would allocate.
+void endWhenMemoryRunsOut(const char* line);
+
 } // namespace kv::tools

@@ -64,6 +64,12 @@ bool isLetterDigitOrPeriod(char16_t c) {
     return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'.';
 }
 
+// Memory that runs out, from the first object the program makes on, ends the run (a key typed
+// without the memory it asks for types the wrong text). Made before the program's own static objects.
+__attribute__((constructor(101))) void endWhenMemoryRunsOut() {
+    kv::tools::endWhenMemoryRunsOut("type-keys: there is not enough memory to type the keys\n");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -58,6 +58,13 @@ class DocxDocument {
     bool undo() { return written().undo(); }
     void clearUndo() { written().clearUndo(); }
     void close() { written().close(); }
+    // Closes the document as its Word closes: the replace-alls still held are let go unmade, and
+    // the document is not to be read after. It allocates nothing and never throws: it runs as its
+    // Word is taken apart, also while a failure (memory that ran out) unwinds past it.
+    void closeUnmade() noexcept {
+        held_.reset();
+        doc_.close();
+    }
 
     // What holding changes not: a held replace-all counts as a change (undo, revision) when it is
     // held, and leaves the path and whether the document is open as they are.

@@ -123,7 +123,7 @@ class SettledDocument {
     // Bumped by every change, so a view knows when to repaint.
     std::uint64_t revision() const { return revision_; }
     bool closed() const { return closed_; }
-    void close() { closed_ = true; }
+    void close() noexcept { closed_ = true; }
 
   private:
     void load(DocxPackage package);
