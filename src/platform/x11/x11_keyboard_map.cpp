@@ -13,6 +13,30 @@
 
 namespace kv::platform::x11 {
 
+namespace {
+
+// The sign a dead key types before a space (as the X locales' compose tables have it) where it is a
+// sign of the United States keyboard: what typing takes the key for while it is on, as that
+// keyboard's sign key (AZERTY's and the German dead circumflex "^"); 0 for any other keysym.
+char32_t deadKeySign(KeySym keysym) {
+    switch (keysym) {
+    case XK_dead_grave:
+        return U'`';
+    case XK_dead_acute:
+        return U'\'';
+    case XK_dead_circumflex:
+        return U'^';
+    case XK_dead_tilde:
+        return U'~';
+    case XK_dead_diaeresis:
+        return U'"';
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 std::array<unsigned, 4> lockVariants(unsigned numLockMask) {
     return {0u, LockMask, numLockMask, LockMask | numLockMask};
 }
@@ -69,8 +93,9 @@ bool KeyboardMap::load(Display* display, const std::vector<KeyCode>& ring) {
 void KeyboardMap::giveSignKeysSpareKeys(const KeySym* syms, int count, int perKeycode,
                                         const std::vector<KeyCode>& ring) {
     const auto isSign = [](KeySym s) {
-        return s > XK_space && s <= XK_asciitilde && !(s >= XK_0 && s <= XK_9) && !(s >= XK_A && s <= XK_Z) &&
-               !(s >= XK_a && s <= XK_z);
+        return (s > XK_space && s <= XK_asciitilde && !(s >= XK_0 && s <= XK_9) &&
+                !(s >= XK_A && s <= XK_Z) && !(s >= XK_a && s <= XK_z)) ||
+               deadKeySign(s) != 0;
     };
     std::vector<std::uint16_t> spare;
     for (std::uint16_t k = vk::Semicolon; k <= vk::Oem8; ++k)
@@ -106,7 +131,8 @@ char32_t KeyboardMap::characterOf(KeyCode keycode, unsigned state) const {
     KeySym keysym = NoSymbol;
     unsigned consumed = 0;
     if (!xkb_ || !XkbTranslateKeyCode(xkb_.get(), keycode, state, &consumed, &keysym)) return NoCharacter;
-    const char32_t c = codePointOfKeysym(std::uint32_t(keysym));
+    char32_t c = codePointOfKeysym(std::uint32_t(keysym));
+    if (c == 0) c = deadKeySign(keysym);
     return c == 0 ? NoCharacter : c;
 }
 

@@ -44,7 +44,8 @@ class KeyboardMap {
     // The virtual key a key code types now (a keypad key's as Num Lock says).
     std::uint16_t virtualKeyOf(KeyCode keycode) const;
     // The character the key code types in a core event's state (modifiers and group), as an
-    // application reads it from the same map; NoCharacter for none (a dead key, a modifier).
+    // application reads it from the same map (a dead key's sign before a space where a United
+    // States keyboard has that sign: "^" for the dead circumflex); NoCharacter for none.
     char32_t characterOf(KeyCode keycode, unsigned state) const;
     // The key code of a virtual key (0: none).
     KeyCode keycodeOf(std::uint16_t virtualKey) const;

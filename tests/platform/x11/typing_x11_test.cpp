@@ -146,6 +146,22 @@ TEST_F(X11TypingTest, HindiMap) {
     EXPECT_TRUE(arrives(u"\u0928\u092E\u0938\u094D\u0924\u0947 "));
 }
 
+// On a French keyboard, written while the program runs: the dead circumflex key types "^" while
+// typing is on, as a United States keyboard's "^" does, so the map's "R^i" is its vowel (passed on,
+// the application would take the next key into its accent).
+TEST_F(X11TypingTest, ADeadKeyTypesItsSignToAMap) {
+    ChildProcess layout({"setxkbmap", "-display", server.display(), "-layout", "fr"});
+    ASSERT_EQ(layout.wait(), 0);
+    pumpFor(*desktop, *client, 300ms);
+    TempProgramFolder folder;
+    useHindiMap(folder);
+    typingSwitch.on();
+    user->typeText("R");
+    user->tap(XK_dead_circumflex);
+    user->typeText("i ");
+    EXPECT_TRUE(arrives(u"\u090B "));
+}
+
 TEST_F(X11TypingTest, CtrlAReachesTheApplicationAsCtrlA) {
     typingSwitch.on();
     user->typeText("ka");
