@@ -29,16 +29,19 @@
 # The applications (--apps): tk (Tk's text box in wish; --slow-ms N binds each key to N ms of work),
 # xterm (its program reading the terminal in raw mode), gtk (a Gtk 3 TextView), tkfile (a tkinter
 # Text that writes its whole text to a file at every change: a slow client). Each logs the time of
-# every change of its text; a watcher client (kavirel-x11-map-watch) logs every change of the key map
-# and every request of a client that reads it.
+# every change of its text and the word ends it holds then; a watcher client (kavirel-x11-map-watch)
+# logs every change of the key map, every request of a client that reads it and every key press a
+# client types through XTest.
 #
 # Prints, per language and application: the words and whole lines that arrived as type-keys types
 # the same keys (goal: all), the changes of the key map from the burst's first key to its end, the
 # time from the last key sent to the last change of the text (finish), the time from the first
 # press's key to its letter in the text (first), and a machine-readable line:
-#   RESULT app=tk lang=Hindi words=250/250 lines=25/25 remaps=0 map_reads=0 finish_ms=40 first_ms=12 probe=right
+#   RESULT app=tk lang=Hindi words=250/250 lines=25/25 remaps=0 map_reads=0 finish_ms=40 first_ms=12
+#     lag_ms=9 answer_lag_ms=3 probe=right
 # (map_reads: the clients' reads of the keyboard map from the burst's first key to its end, each a
-# round trip of the whole map or part of it). With --check it ends with status 1 unless every word
+# round trip of the whole map or part of it; lag_ms: the longest time from a word end's key to its
+# word end in the text, answer_lag_ms from a space's key to the program's key for it). With --check it ends with status 1 unless every word
 # and line of every run is right, and no run has more map changes, more map reads, a later finish
 # or a slower first press than --max-remaps, --max-map-reads, --max-finish-ms and --max-first-ms
 # allow (tests run it so). --build names the build folder (build/); --keep keeps
@@ -236,8 +239,9 @@ start_display() {
   pids+=($!)
 }
 
-# Tk's text box: every change's CLOCK_REALTIME (Tcl has no other clock) logged after the Text
-# class binding has made it; with --slow-ms, each key's handling delayed by that much work.
+# Tk's text box: every change's CLOCK_REALTIME (Tcl has no other clock) and the word ends its text
+# holds logged after the Text class binding has made it; with --slow-ms, each key's handling
+# delayed by that much work.
 write_tk_client() {
   cat <<EOF
 wm title . burst-target
@@ -246,7 +250,7 @@ pack .t
 focus -force .t
 set log [open {$dir/times} w]
 bindtags .t {.t Text after-key . all}
-bind after-key <KeyPress> {if {[.t edit modified]} {.t edit modified 0; puts \$log [clock microseconds]; flush \$log}}
+bind after-key <KeyPress> {if {[.t edit modified]} {.t edit modified 0; puts \$log "[clock microseconds] [regexp -all {[ \n]} [.t get 1.0 end-1c]]"; flush \$log}}
 set events 0
 bind all <KeyPress> {incr ::events}
 bind all <KeyRelease> {incr ::events}

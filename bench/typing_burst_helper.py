@@ -2,7 +2,8 @@
 """The typing burst benchmark's helpers (bench/typing_burst_bench.sh runs them).
 
 Clients, each a window titled burst-target (or a terminal's program) that logs the CLOCK_MONOTONIC
-time of every change of its text to TIMES, one a line, as it happens:
+time of every change of its text to TIMES, one a line, as it happens, and after it the word ends
+(spaces and line breaks) its text holds then:
   gtk OUT TIMES      a Gtk 3 TextView; Escape writes its text to OUT and ends it
   tkfile OUT TIMES   a tkinter Text that writes its whole text to OUT at every change (a slow client);
                      Escape ends it
@@ -24,10 +25,15 @@ import time
 def logger(path):
     log = open(path, 'w')
 
-    def changed():
-        log.write(f'{time.monotonic():.6f}\n')
+    def changed(ends):
+        log.write(f'{time.monotonic():.6f} {ends}\n')
         log.flush()
     return changed
+
+
+def word_ends(text):
+    """The spaces and line breaks of a text (str or bytes)."""
+    return sum(text.count(c) for c in ((' ', '\n', '\r') if isinstance(text, str) else (b' ', b'\n', b'\r')))
 
 
 def gtk_client(out, times):
@@ -42,7 +48,7 @@ def gtk_client(out, times):
     view = Gtk.TextView()
     window.add(view)
     buffer = view.get_buffer()
-    buffer.connect('changed', lambda _: changed())
+    buffer.connect('changed', lambda b: changed(word_ends(b.get_text(b.get_start_iter(), b.get_end_iter(), True))))
 
     def key(_, event):
         if event.keyval != Gdk.KEY_Escape:
@@ -75,9 +81,10 @@ def tkfile_client(out, times):
         if not text.edit_modified():
             return
         text.edit_modified(False)
+        now = text.get('1.0', 'end-1c')
         with open(out, 'w', encoding='utf-8') as f:
-            f.write(text.get('1.0', 'end-1c'))
-        changed()
+            f.write(now)
+        changed(word_ends(now))
     root.bind_class('after-key', '<KeyPress>', after_key)
     root.bind_class('after-key', '<Escape>', lambda _: root.destroy())
     with open(out, 'w'):
@@ -92,6 +99,7 @@ def tty_client(out, times):
     changed = logger(times)
     tty.setraw(0)
     termios.tcflush(0, termios.TCIFLUSH)
+    ends = 0
     with open(out, 'wb') as f:
         while True:
             data = os.read(0, 4096)
@@ -100,7 +108,8 @@ def tty_client(out, times):
             if text:
                 f.write(text)
                 f.flush()
-                changed()
+                ends += word_ends(text)
+                changed(ends)
             if end or not data:
                 break
 
@@ -163,17 +172,58 @@ def client_text(v):
     return text
 
 
-def change_times(v):
-    """The monotonic times of the client's changes of its text (the Tk client logs CLOCK_REALTIME
-    microseconds)."""
-    times = []
+def text_changes(v):
+    """The client's changes of its text: their monotonic times (the Tk client logs CLOCK_REALTIME
+    microseconds) and the word ends the text held after each."""
+    logged = []
     if os.path.exists(v['dir'] + '/times'):
         offset = float(v.get('clock_offset', '0'))
         for line in open(v['dir'] + '/times'):
-            if line.strip():
-                t = float(line.split()[0])
-                times.append(t / 1e6 - offset if v['times_clock'] == 'realtime-us' else t)
-    return times
+            fields = line.split()
+            if fields:
+                t = float(fields[0])
+                logged.append((t / 1e6 - offset if v['times_clock'] == 'realtime-us' else t,
+                               int(fields[1]) if len(fields) > 1 else 0))
+    return logged
+
+
+def change_times(v):
+    return [t for t, _ in text_changes(v)]
+
+
+def longest_lags(v, watch_log, burst_start):
+    """How far the output fell behind the keys: the longest time from a word end's key (a space,
+    Return or a line feed, as the typist's request reached the server) to the change that brought
+    its word end into the text, and from a space's key to the program's key for it (the space it
+    typed with no other key of its down, as its request reached the server; the rest is the
+    server's and the client's). None where a word end or a space never came."""
+    came, keys, spaces, answers = {}, [], [], []
+    for line in open(watch_log):
+        parts = line.split()
+        if len(parts) >= 3 and parts[1] == 'client':
+            came[parts[2]] = float(parts[0])
+        elif len(parts) >= 4 and parts[1] == 'key' and float(parts[0]) >= burst_start:
+            # The typist connected for the burst; the program before it.
+            typist = came.get(parts[2], 0) >= burst_start
+            if typist and parts[3] in ('space', 'Return', 'Linefeed'):
+                keys.append(float(parts[0]))
+            if parts[3] == 'space' and (typist or parts[4:5] == ['0']):
+                (spaces if typist else answers).append(float(parts[0]))
+    logged = text_changes(v)
+    before = [ends for t, ends in logged if t < burst_start]
+    base = before[-1] if before else 0
+    text_lag, at = 0.0, 0
+    for i, key in enumerate(keys):
+        while at < len(logged) and logged[at][1] < base + i + 1:
+            at += 1
+        if at == len(logged):
+            text_lag = None
+            break
+        text_lag = max(text_lag, logged[at][0] - key)
+    answer_lag = None
+    if spaces and len(answers) >= len(spaces):
+        answer_lag = max(a - k for k, a in zip(spaces, answers))
+    return (text_lag if keys else None), answer_lag
 
 
 def map_changes(watch_log, start, end):
@@ -225,6 +275,7 @@ def report(run_file):
     first = next((t for t in changes if t >= probe_at), None)
     last = max((t for t in changes if t >= burst_start), default=None)
     remaps, notices, reads = map_changes(v['dir'] + '/map-watch.txt', burst_start, done)
+    lag_s, answer_lag_s = longest_lags(v, v['dir'] + '/map-watch.txt', burst_start)
     first_s = None if first is None else first - probe_at
     # Negative when the text was whole before xdotool ended (it sleeps after its last key).
     finish_s = None if last is None else max(0.0, last - burst_end)
@@ -234,7 +285,8 @@ def report(run_file):
     print(f'{name}, {v["language"]}: {right} of {len(want)} words right, {lines} of {line_count} lines whole; '
           f'{remaps} changes of the key map in the burst ({notices} notices), {reads} reads of it; whole {ms(finish_s)} ms after '
           f'the last key ({burst_end - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
-          f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}')
+          f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}; the text at most '
+          f'{ms(lag_s)} ms behind the keys, the program\'s keys {ms(answer_lag_s)} ms')
     failures = []
     if got_text != want_text or not probe_right:
         failures.append('text')
@@ -258,6 +310,7 @@ def report(run_file):
         per_key = f' events_per_key={int(open(events_file).read().split()[0]) / typed:.2f}'
     print(f'RESULT app={v["app"]}{slow} lang={v["language"]} words={right}/{len(want)} lines={lines}/{line_count} '
           f'remaps={remaps} notices={notices} map_reads={reads} finish_ms={ms(finish_s)} first_ms={ms(first_s)} '
+          f'lag_ms={ms(lag_s)} answer_lag_ms={ms(answer_lag_s)} '
           f'probe={"right" if probe_right else "wrong"} load={v.get("load", "?")}{per_key}')
     if failures:
         with open(v['failures'], 'a') as f:

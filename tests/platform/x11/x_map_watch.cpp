@@ -7,7 +7,10 @@
 // that reads the keyboard's keysyms ("SECONDS read CLIENT FIRST_KEY COUNT": GetKeyboardMapping, or
 // XkbGetMap with the keysyms; CLIENT the client's part of ids in hex), and for each client that
 // connects ("SECONDS client CLIENT": a typist that reads the map at each of its keys, as xdotool
-// does, is told from the clients typed into by when it came). Ends quietly when the server goes away. The
+// does, is told from the clients typed into by when it came), and for each key press a client asks
+// XTest for ("SECONDS key CLIENT KEYSYM HELD": the keysym's name at the key code's first level and
+// the keys the client holds down through XTest meanwhile, which may choose another level, as the
+// server reads the request: when a typist typed it). Ends quietly when the server goes away. The
 // typing burst benchmark counts the changes and the reads during a burst with it: each change makes every
 // client of the display read the map again.
 #include "platform/x11/x11_resource_mask.h"
@@ -15,8 +18,10 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+#include <X11/extensions/XIproto.h>
 #include <X11/extensions/XKBproto.h>
 #include <X11/extensions/record.h>
+#include <X11/extensions/xtestproto.h>
 
 #include <poll.h>
 #include <time.h>
@@ -24,10 +29,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <set>
 
 namespace {
 
 int g_xkbOpcode = 0;
+int g_xtestOpcode = 0;
+// A key typed through a device of XInput's (a keyboard's own) comes with its event types.
+int g_xiEventBase = -1000;
+Display* g_display = nullptr;
+// The key codes each client holds down through XTest.
+std::map<XID, std::set<int>> g_down;
 XID g_ownClient = 0;
 
 void stamp() {
@@ -72,6 +85,22 @@ void recorded(XPointer, XRecordInterceptData* data) {
             std::printf(" read %lx %d %d\n", static_cast<unsigned long>(data->id_base), first, count);
             std::fflush(stdout);
         }
+        if (g_xtestOpcode != 0 && request[0] == g_xtestOpcode && request[1] == X_XTestFakeInput &&
+            size >= sizeof(xXTestFakeInputReq)) {
+            xXTestFakeInputReq fake;
+            std::memcpy(&fake, request, sizeof fake);
+            std::set<int>& down = g_down[data->id_base];
+            if (fake.type == KeyPress || fake.type == g_xiEventBase + XI_DeviceKeyPress) {
+                const char* name = XKeysymToString(XkbKeycodeToKeysym(g_display, fake.detail, 0, 0));
+                stamp();
+                std::printf(" key %lx %s %zu\n", static_cast<unsigned long>(data->id_base), name ? name : "-",
+                            down.size());
+                std::fflush(stdout);
+                down.insert(fake.detail);
+            } else if (fake.type == KeyRelease || fake.type == g_xiEventBase + XI_DeviceKeyRelease) {
+                down.erase(fake.detail);
+            }
+        }
     }
     XRecordFreeData(data);
 }
@@ -82,16 +111,20 @@ Display* watchReaders(Display* display, const char* name) {
     if (!XRecordQueryVersion(display, &major, &minor)) return nullptr;
     Display* data = XOpenDisplay(name);
     if (!data) return nullptr;
-    XRecordRange* requests[2] = {XRecordAllocRange(), XRecordAllocRange()};
+    XRecordRange* requests[3] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
     requests[0]->core_requests = {X_GetKeyboardMapping, X_GetKeyboardMapping};
     requests[0]->client_started = True;
     requests[1]->ext_requests.ext_major = {static_cast<unsigned char>(g_xkbOpcode),
                                            static_cast<unsigned char>(g_xkbOpcode)};
     requests[1]->ext_requests.ext_minor = {X_kbGetMap, X_kbGetMap};
+    requests[2]->ext_requests.ext_major = {static_cast<unsigned char>(g_xtestOpcode),
+                                           static_cast<unsigned char>(g_xtestOpcode)};
+    requests[2]->ext_requests.ext_minor = {X_XTestFakeInput, X_XTestFakeInput};
     XRecordClientSpec clients = XRecordAllClients;
-    const XRecordContext context = XRecordCreateContext(display, 0, &clients, 1, requests, 2);
-    XFree(requests[0]);
-    XFree(requests[1]);
+    const XRecordContext context =
+        XRecordCreateContext(display, 0, &clients, 1, requests, g_xtestOpcode != 0 ? 3 : 2);
+    for (XRecordRange* range : requests)
+        XFree(range);
     XSync(display, False);
     if (context == 0 || !XRecordEnableContextAsync(data, context, recorded, nullptr)) {
         XCloseDisplay(data);
@@ -117,6 +150,10 @@ int main(int argc, char** argv) {
     XSetIOErrorHandler(serverGone);
     int event = 0, error = 0;
     XQueryExtension(display, XkbName, &g_xkbOpcode, &event, &error);
+    if (!XQueryExtension(display, XTestExtensionName, &g_xtestOpcode, &event, &error)) g_xtestOpcode = 0;
+    if (int xiOpcode = 0; XQueryExtension(display, "XInputExtension", &xiOpcode, &event, &error))
+        g_xiEventBase = event;
+    g_display = display;
     g_ownClient = XID(kv::platform::x11::resourceBaseOf(display));
     XkbSelectEvents(display, XkbUseCoreKbd, XkbMapNotifyMask | XkbNewKeyboardNotifyMask,
                     XkbMapNotifyMask | XkbNewKeyboardNotifyMask);
