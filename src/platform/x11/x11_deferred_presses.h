@@ -1,5 +1,4 @@
-// The user's presses that wait for their turn behind keys of ours, and the repeat of a held key
-// whose press a grab of ours took. Plain data, no X.
+// The user's presses that wait for their turn behind keys of ours. Plain data, no X.
 //
 // A press that comes while keys of ours for earlier presses have not come back is swallowed and
 // decided on in its turn, with the modifiers it was typed with; one the hooks pass is typed again
@@ -11,11 +10,9 @@
 
 #include "platform/global_hooks.h"
 
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <optional>
 
 namespace kv::platform::x11 {
 
@@ -79,49 +76,6 @@ class DeferredPresses {
     }
 
     std::deque<Entry> entries_;
-};
-
-// The keyboard's repeat (its controls: on or off, the delay, the interval, which keys repeat). The
-// X server repeats no press that a grab of ours took, so while the user holds such a key its
-// repeats are made here at that rate; another key's press or its release ends them.
-class KeyRepeat {
-  public:
-    using Clock = std::chrono::steady_clock;
-    struct Held {
-        std::uint8_t keycode;
-        unsigned state;
-        Clock::time_point next;
-    };
-
-    void setControls(bool on, std::chrono::milliseconds delay, std::chrono::milliseconds interval,
-                     const std::array<bool, 256>& keysThatRepeat) {
-        on_ = on;
-        delay_ = delay;
-        interval_ = interval;
-        repeats_ = keysThatRepeat;
-    }
-    // A press a grab of ours took, its key held: repeats after the delay.
-    void arm(std::uint8_t keycode, unsigned state, Clock::time_point now) {
-        if (on_ && repeats_[keycode]) held_ = Held{keycode, state, now + delay_};
-    }
-    void stop() { held_.reset(); }
-    const std::optional<Held>& held() const { return held_; }
-    // The repeat due at `now`, if one is; the next is due an interval later (after a late wake-up,
-    // an interval after this one: one repeat for the time missed, not a burst of them).
-    std::optional<Held> due(Clock::time_point now) {
-        if (!held_ || now < held_->next) return std::nullopt;
-        const Held repeat = *held_;
-        held_->next += interval_;
-        if (held_->next <= now) held_->next = now + interval_;
-        return repeat;
-    }
-
-  private:
-    bool on_ = false;
-    std::chrono::milliseconds delay_{660};
-    std::chrono::milliseconds interval_{40};
-    std::array<bool, 256> repeats_{};
-    std::optional<Held> held_;
 };
 
 } // namespace kv::platform::x11

@@ -1,6 +1,6 @@
 // The user's keys as the X server hands them over, and what the hooks are told of them: the
-// watched raw events, the grabbed presses, the presses deferred behind keys of ours and the held
-// key's repeat (README.md, the life of one key).
+// watched raw events, the grabbed presses (a held key's repeats among them) and the presses
+// deferred behind keys of ours (README.md, the life of one key).
 #include "platform/event_loop.h"
 #include "platform/key_kinds.h"
 #include "platform/x11/x11_connection.h"
@@ -103,10 +103,6 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up, int sourceDevice) {
     rest.keyCame(std::chrono::steady_clock::now());
     const bool injected = own.has_value();
     if (!injected && sourceDevice != 0) sourceKeyboard.userKeyFrom(sourceDevice);
-    // Only the key pressed last repeats, and only while it is held.
-    if (const auto& h = repeat.held();
-        !injected && h && (up ? kc == h->keycode : keyboard.modifiersOf(kc) == 0))
-        repeat.stop();
     if (up && !injected) deferred.release(kc);
     if (!up && grabs.takes(kc)) {
         // The grabbed press follows and is what the hooks decide on.
@@ -166,6 +162,8 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         }
     }
     const bool injected = grabs.takePressInjected(kc);
+    // The server's repeat of a held key comes with no raw press before it, the key still held: a
+    // press of the user's as any other (this connection is sent no release between repeats).
     if (!injected && !held[kc]) {
         // No press of the user's: the watched events say the key is up. The X server repeats a
         // press it replays from its queue once the keyboard is let go, and a repeat that fell due
@@ -187,18 +185,15 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
         XFlush(display);
         // (Its release may have been watched already.)
         deferred.pushPress(kc, k.state, order, !held[kc], std::chrono::steady_clock::now());
-        armRepeat(kc, k.state);
         return;
     }
     const long answer = decide(kc, k.state, injected, order);
     // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
     // application as if nothing had grabbed it.
-    if (answer != 0) {
+    if (answer != 0)
         XUngrabKeyboard(display, CurrentTime);
-        if (!injected) armRepeat(kc, k.state);
-    } else {
+    else
         XAllowEvents(display, ReplayKeyboard, CurrentTime);
-    }
     XFlush(display);
     placeWhatWaitedForThePress();
 }
@@ -300,18 +295,6 @@ void X11Desktop::Connection::button(int number, bool up) {
     } catch (const std::exception& failure) {
         reportHookFailure("a mouse button", failure);
     }
-}
-
-// A held key's repeat that is due: a press of its own, in its turn behind those deferred.
-void X11Desktop::Connection::repeatIfDue() {
-    const auto now = std::chrono::steady_clock::now();
-    const std::optional<KeyRepeat::Held> due = repeat.due(now);
-    if (!due) return;
-    if (!held[due->keycode] || !grabs.keysGrabbed()) {
-        repeat.stop();
-        return;
-    }
-    deferred.pushPress(due->keycode, due->state, ++keyOrder, true, now);
 }
 
 } // namespace kv::platform::x11

@@ -398,6 +398,7 @@ void KeyRing::claim(const std::vector<KeyCode>& ownStill, bool again) {
     // A user's press the server handles between a selector key of ours and its slot's key comes
     // with the selector's modifier: the hooks' grabs cover those states too.
     c_.grabs.setup(c_.root, state_.selectors.levelThreeMask, state_.selectors.levelFiveMask);
+    keepFromRepeating();
 }
 
 bool KeyRing::writeSlots(const std::vector<KeyCode>& keycodes) {
@@ -418,6 +419,8 @@ bool KeyRing::writeSlots(const std::vector<KeyCode>& keycodes) {
         }
     }
     XUngrabServer(c_.display);
+    // The server gives a key code written the repeat of its keysyms.
+    keepFromRepeating();
     const auto now = std::chrono::steady_clock::now();
     for (KeyCode kc : keycodes)
         c_.mapReaders.sent(kc, now);
@@ -425,6 +428,7 @@ bool KeyRing::writeSlots(const std::vector<KeyCode>& keycodes) {
 }
 
 void KeyRing::release() {
+    keepFromRepeating(true);
     XGrabServer(c_.display);
     {
         OneMapChange change(c_);
@@ -439,6 +443,35 @@ void KeyRing::release() {
     if (c_.ringOwner != 0) XDestroyWindow(c_.display, c_.ringOwner);
     c_.ringOwner = 0;
     XSync(c_.display, False);
+}
+
+void KeyRing::keepFromRepeating(bool releasing) {
+    XkbDescPtr xkb = XkbAllocKeyboard();
+    if (!xkb) return;
+    if (XkbGetControls(c_.display, XkbPerKeyRepeatMask, xkb) == Success && xkb->ctrls) {
+        unsigned char* repeats = xkb->ctrls->per_key_repeat;
+        bool changed = false;
+        const auto setRepeat = [&](KeyCode kc, bool on) {
+            const unsigned char bit = static_cast<unsigned char>(1u << (kc % 8));
+            if (((repeats[kc / 8] & bit) != 0) == on) return;
+            repeats[kc / 8] = static_cast<unsigned char>(on ? repeats[kc / 8] | bit : repeats[kc / 8] & ~bit);
+            changed = true;
+        };
+        std::erase_if(keptFromRepeating_, [&](KeyCode kc) {
+            if (!releasing && has(kc)) return false;
+            setRepeat(kc, true);
+            return true;
+        });
+        if (!releasing)
+            for (KeyCode kc : codes()) {
+                setRepeat(kc, false);
+                if (std::find(keptFromRepeating_.begin(), keptFromRepeating_.end(), kc) ==
+                    keptFromRepeating_.end())
+                    keptFromRepeating_.push_back(kc);
+            }
+        if (changed) XkbSetControls(c_.display, XkbPerKeyRepeatMask, xkb);
+    }
+    XkbFreeKeyboard(xkb, 0, True);
 }
 
 void KeyRing::announceNewKeyboard() {

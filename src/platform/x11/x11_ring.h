@@ -62,6 +62,11 @@ class KeyRing {
     // between them too, written back as they were).
     void noteOwnMapWrite(int first, int count);
     bool isOwnMapWrite(int first, int count) const;
+    // A held key is repeated by the X server, the key pressed last on any keyboard: a key of ours
+    // typed while the user holds one would end its repeat, so the ring's key codes repeat not
+    // (set again after each write of ours, which gives a code the repeat of its keysyms). Those
+    // that leave the ring, and all of them as it is given back (`releasing`), repeat again.
+    void keepFromRepeating(bool releasing = false);
 
   private:
     // While the ring is claimed again, a write that finds a code taken claims nothing more.
@@ -85,6 +90,7 @@ class KeyRing {
     bool taken_ = false;
     bool claimingAgain_ = false;
     std::vector<std::pair<int, int>> ownMapWrites_;
+    std::vector<KeyCode> keptFromRepeating_;
 };
 
 } // namespace kv::platform::x11

@@ -9,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // After the test framework, whose names Xlib's macros would replace.
 #include <X11/XKBlib.h>
@@ -247,17 +250,21 @@ Window topLevelOf(Display* display, Window window) {
 }
 
 // Tk's text box (wish) on one line at the foot of the screen, below the program's main window, with
-// the focus: what it holds is asked for with Escape.
+// the focus and the caret at the end of `filled` (ASCII): what it holds and where its caret is are
+// asked for with Escape.
 class TkTextBox {
   public:
-    TkTextBox(const std::string& display, const fs::path& folder)
+    TkTextBox(const std::string& display, const fs::path& folder, const std::string& filled = "")
         : script_(folder / "tk-text.tcl"), textFile_(folder / "tk-text.txt") {
         std::ofstream(script_)
             << "wm geometry . +0+680\ntext .t -width 60 -height 4 -wrap none\npack .t\n"
-               "update\nfocus -force .t\n"
+               ".t insert end {"
+            << filled
+            << "}\nupdate\nfocus -force .t\n"
                "bind .t <Escape> {set f [open [lindex $argv 0] w]; fconfigure $f -encoding "
-               "utf-8; puts -nonewline $f [.t get 1.0 end-1c]; close $f; puts written; flush "
-               "stdout; break}\n"
+               "utf-8; puts -nonewline $f [.t get 1.0 end-1c]; close $f; set f [open [lindex $argv "
+               "0].caret w]; puts -nonewline $f [.t count -chars 1.0 insert]; close $f; puts written; "
+               "flush stdout; break}\n"
                "puts \"ready [winfo id .]\"\nflush stdout\n";
         wish_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{"wish", script_.string(), "-display", display, textFile_.string()});
@@ -281,6 +288,12 @@ class TkTextBox {
             last = now;
         }
         return last;
+    }
+    // The characters before the caret, as the last text() found.
+    std::size_t caret() const {
+        std::size_t at = 0;
+        std::ifstream(textFile_.string() + ".caret") >> at;
+        return at;
     }
 
   private:
@@ -350,6 +363,87 @@ TEST_F(TypingMainOnX, AClickOrAHeldButtonMidBurstChangesNoLetter) {
     // Typing is still on, in the same LFK.
     user->typeText("aRivu ");
     EXPECT_EQ(toUtf8(tk.text(*user)), "வணக்கம் கண்ணன் பள்ளி மரம் தமிழ் அம்மா அறிவு ");
+}
+
+// Keys held in Tk's text box, each as long, counted against the same without the program: a held
+// Backspace erases, a held Left moves the caret and a held letter types as often as the X server
+// repeats the key, with typing off and on (the letter then typed as the LFK's letter), held on
+// XTest's keyboard (the one the program types on) and on the server's own. The server sends a grab
+// of ours a release before each repeat: taken for the key going up, each repeat was dropped and the
+// key let go (one character, one place), and the program's keys ended the repeat of a key held.
+TEST_F(TypingMainOnX, HeldKeysRepeatAsWithoutTheProgram) {
+    struct Held {
+        const char* what;
+        KeySym key;
+        bool onTheKeyboard;
+    };
+    const Held cases[] = {{"Backspace", XK_BackSpace, false},
+                          {"Left", XK_Left, false},
+                          {"a letter", XK_k, false},
+                          {"Backspace on the keyboard", XK_BackSpace, true},
+                          {"a letter on the keyboard", XK_k, true}};
+    std::vector<Held> keys(std::begin(cases), std::end(cases));
+    XUser hands(server.display());
+    if (!hands.typeOnTheKeyboard()) keys.resize(3);
+    // How many times each key acted, each held for the same time: the characters erased, the places
+    // moved, the letters typed ('k' or Tamil க்).
+    const auto hold = [&](TkTextBox& tk) {
+        const auto letters = [](const std::u16string& t) {
+            return std::size_t(
+                std::count_if(t.begin(), t.end(), [](char16_t c) { return c == u'k' || c == 0x0B95; }));
+        };
+        std::vector<std::size_t> counts;
+        for (const Held& h : keys) {
+            XUser& by = h.onTheKeyboard ? hands : *user;
+            const std::u16string before = tk.text(*user);
+            const std::size_t caretBefore = tk.caret();
+            by.press(h.key);
+            std::this_thread::sleep_for(1500ms);
+            by.release(h.key);
+            const std::u16string after = tk.text(*user);
+            if (h.key == XK_BackSpace)
+                counts.push_back(before.size() - std::min(before.size(), after.size()));
+            else if (h.key == XK_Left)
+                counts.push_back(caretBefore - std::min(caretBefore, tk.caret()));
+            else
+                counts.push_back(letters(after) - std::min(letters(after), letters(before)));
+        }
+        return counts;
+    };
+    // Room for every key held twice, the caret at the end.
+    const std::string filled(400, 'x');
+    std::vector<std::size_t> without;
+    {
+        TkTextBox tk(server.display(), folder.root(), filled);
+        if (tk.window() == 0) GTEST_SKIP() << "Tk (wish) is not installed";
+        without = hold(tk);
+    }
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        ASSERT_GE(without[i], 4u) << keys[i].what
+                                  << " held repeats too little to compare, without the program";
+
+    // The notices of the text box gone since are dropped (its name can no longer be read).
+    XSync(watcher, True);
+    start(1);
+    TkTextBox tk(server.display(), folder.root(), filled);
+    ASSERT_NE(tk.window(), 0u);
+    const std::vector<std::size_t> typingOff = hold(tk);
+    const int before = noticesShown;
+    user->tap(XK_Print);
+    pumpUntil([] { return false; }, 300ms);
+    user->tap(XK_1);
+    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
+    ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    const std::vector<std::size_t> typingOn = hold(tk);
+    // As often as without the program, within what the machine's load changes in the time held;
+    // repeats made twice (by the server and again by the program) are too many.
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        for (const auto& [typing, count] : {std::pair{"off", typingOff[i]}, std::pair{"on", typingOn[i]}}) {
+            EXPECT_GE(count * 2, without[i]) << keys[i].what << ", typing " << typing << ": " << count
+                                             << " against " << without[i] << " without the program";
+            EXPECT_LE(count * 2, without[i] * 3 + 6) << keys[i].what << ", typing " << typing << ": " << count
+                                                     << " against " << without[i] << " without the program";
+        }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The presses waiting behind keys of ours and the held key's repeat, without an X server.
+// The presses waiting behind keys of ours, without an X server.
 #include "platform/x11/x11_deferred_presses.h"
 
 #include <gtest/gtest.h>
@@ -34,51 +34,6 @@ TEST(DeferredPressesTest, EntriesWaitInOrderAndAReleaseGoesToTheFirstHeldPressOf
     EXPECT_EQ(waiting.front().kind, DeferredPresses::Kind::Button);
     waiting.pop();
     EXPECT_TRUE(waiting.empty());
-}
-
-class KeyRepeatTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        std::array<bool, 256> keys{};
-        keys[38] = true;
-        repeat.setControls(true, 500ms, 30ms, keys);
-    }
-    KeyRepeat repeat;
-    const Clock::time_point t0 = Clock::now();
-};
-
-TEST_F(KeyRepeatTest, AHeldKeyRepeatsAfterTheDelayThenEveryInterval) {
-    repeat.arm(38, 1, t0);
-    EXPECT_FALSE(repeat.due(t0 + 499ms));
-    const auto first = repeat.due(t0 + 500ms);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(first->keycode, 38);
-    EXPECT_EQ(first->state, 1u);
-    EXPECT_FALSE(repeat.due(t0 + 529ms));
-    EXPECT_TRUE(repeat.due(t0 + 530ms));
-    repeat.stop();
-    EXPECT_FALSE(repeat.due(t0 + 600ms));
-}
-
-// The event loop woke long after a repeat was due (a busy machine): one repeat now, the next an
-// interval later, never several at one instant.
-TEST_F(KeyRepeatTest, ALateWakeUpGivesOneRepeatAndTheNextAnIntervalLater) {
-    repeat.arm(38, 0, t0);
-    const Clock::time_point late = t0 + 500ms + 200ms;
-    EXPECT_TRUE(repeat.due(late));
-    EXPECT_FALSE(repeat.due(late));
-    EXPECT_FALSE(repeat.due(late + 29ms));
-    EXPECT_TRUE(repeat.due(late + 30ms));
-}
-
-TEST_F(KeyRepeatTest, AKeyThatDoesNotRepeatOrRepeatSwitchedOffIsNeverRepeated) {
-    repeat.arm(39, 0, t0);
-    EXPECT_FALSE(repeat.held());
-    std::array<bool, 256> keys{};
-    keys[38] = true;
-    repeat.setControls(false, 500ms, 30ms, keys);
-    repeat.arm(38, 0, t0);
-    EXPECT_FALSE(repeat.due(t0 + 1s));
 }
 
 } // namespace

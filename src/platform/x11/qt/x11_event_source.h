@@ -23,7 +23,7 @@ class X11EventSource : public QObject {
   private:
     std::unique_ptr<X11Desktop> desktop_;
     QSocketNotifier notifier_;
-    QTimer retry_; // runs while presses wait for the program's keys, or a held key repeats
+    QTimer retry_; // runs while presses wait for the program's keys, or typing comes to rest
 };
 
 // The desktop services of the X display the program runs on (an X11 session, or XWayland under
