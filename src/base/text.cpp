@@ -59,8 +59,43 @@ std::vector<Text> split(TextView text, TextView sep) {
     }
 }
 
+namespace {
+
+// Where the next line end at or after `from` begins (text.size() when none), and its length.
+std::size_t nextLineEnd(TextView text, std::size_t from, std::size_t& length) {
+    const std::size_t at = text.find_first_of(u"\r\n", from);
+    if (at == TextView::npos) {
+        length = 0;
+        return text.size();
+    }
+    length = text[at] == u'\r' && at + 1 < text.size() && text[at + 1] == u'\n' ? 2 : 1;
+    return at;
+}
+
+} // namespace
+
 std::vector<Text> splitLines(TextView text) {
-    return split(text, u"\r\n");
+    std::vector<Text> lines;
+    for (std::size_t from = 0;;) {
+        std::size_t length = 0;
+        const std::size_t end = nextLineEnd(text, from, length);
+        lines.emplace_back(text.substr(from, end - from));
+        if (length == 0) return lines;
+        from = end + length;
+    }
+}
+
+Text withCrLfLineEnds(TextView text) {
+    Text out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t from = 0;;) {
+        std::size_t length = 0;
+        const std::size_t end = nextLineEnd(text, from, length);
+        out.append(text.substr(from, end - from));
+        if (length == 0) return out;
+        out.append(u"\r\n");
+        from = end + length;
+    }
 }
 
 Text join(const std::vector<Text>& parts, TextView sep) {

@@ -20,8 +20,11 @@ bool replaceAllInPlace(Text& text, TextView find, TextView repl);
 
 // Split at every occurrence of `sep`; an empty separator gives the whole text as one part.
 std::vector<Text> split(TextView text, TextView sep);
-// Split at CR LF.
+// The one rule for where a line of a data or settings file ends: at CR LF, at LF alone (as an
+// editor on Linux saves a file) or at CR alone (as old Mac editors saved one). splitLines splits
+// there; withCrLfLineEnds makes each such end CR LF, the line end the programs write.
 std::vector<Text> splitLines(TextView text);
+Text withCrLfLineEnds(TextView text);
 Text join(const std::vector<Text>& parts, TextView sep);
 
 // Trim spaces (U+0020 only, as the system's Trim does).

@@ -139,9 +139,10 @@ bool hasValueLine(const std::vector<Text>& lines, std::size_t keyLine) {
 }
 
 bool fitsValueLine(TextView value) {
-    // An LF alone ends a line as CR LF does (an editor on Linux saves them so), and a character no
-    // text holds would make the reader refuse the file the program wrote.
-    return value.find(u'\n') == TextView::npos && !startsWith(value, KeyMarker) && isTextContent(value);
+    // An LF or a CR alone ends a line as CR LF does (splitLines), and a character no text holds
+    // would make the reader refuse the file the program wrote.
+    return value.find_first_of(u"\r\n") == TextView::npos && !startsWith(value, KeyMarker) &&
+           isTextContent(value);
 }
 
 Text withMarkedValues(TextView content, const std::vector<Text>& values) {

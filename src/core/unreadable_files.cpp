@@ -157,8 +157,38 @@ Text withDamagedLinesEmptied(TextView text) {
 
 namespace {
 
+// The length of the UTF-8 sequence that a byte begins (1 for ASCII); 0 for a byte that begins none.
+std::size_t utf8SequenceLength(std::uint8_t lead) {
+    return lead < 0x80                    ? 1
+           : lead >= 0xC2 && lead <= 0xDF ? 2
+           : lead >= 0xE0 && lead <= 0xEF ? 3
+           : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                          : 0;
+}
+
+// Whether the bytes are UTF-8 but for a character cut off at their end: every sequence before it
+// whole and well formed, and the last one would be with the bytes it lacks.
+bool isUtf8CutInACharacter(std::string_view bytes) {
+    const auto at = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t length = utf8SequenceLength(at(i));
+        if (length == 0) return false;
+        // The second byte's range depends on the first (no overlong forms, surrogates or code
+        // points past U+10FFFF); every other one is a continuation byte.
+        const std::uint8_t low = at(i) == 0xE0 ? 0xA0 : at(i) == 0xF0 ? 0x90 : 0x80;
+        const std::uint8_t high = at(i) == 0xED ? 0x9F : at(i) == 0xF4 ? 0x8F : 0xBF;
+        for (std::size_t k = 1; k < length; ++k) {
+            if (i + k == bytes.size()) return true;
+            const std::uint8_t b = at(i + k);
+            if (k == 1 ? b < low || b > high : (b & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return false;
+}
+
 // The text of bytes as readDataFileText describes it; `cut` when a two-byte encoding ends in half
-// a character.
+// a character, or UTF-8 in part of one.
 Text dataTextOf(std::string_view bytes, bool& cut) {
     const auto byte = [&](std::size_t i) { return std::uint8_t(bytes[i]); };
     cut = false;
@@ -172,8 +202,15 @@ Text dataTextOf(std::string_view bytes, bool& cut) {
                                   : char16_t(byte(i) | (byte(i + 1) << 8)));
         return t;
     }
-    if (bytes.starts_with("\xEF\xBB\xBF")) return fromUtf8(bytes.substr(3));
+    if (bytes.starts_with("\xEF\xBB\xBF")) {
+        cut = isUtf8CutInACharacter(bytes.substr(3));
+        return fromUtf8(bytes.substr(3));
+    }
     const std::vector<std::uint8_t> raw(bytes.begin(), bytes.end());
+    if (isUtf8CutInACharacter(bytes)) {
+        cut = true;
+        return fromUtf8(bytes);
+    }
     if (IsValidUtf8(raw, long(raw.size()))) return fromUtf8(bytes);
     // Hand-edited in the system's code page: its bytes are its characters there, not Latin-1.
     Text t;
@@ -181,18 +218,6 @@ Text dataTextOf(std::string_view bytes, bool& cut) {
     for (std::uint8_t b : raw)
         t.push_back(cp1252ToUnicode(b));
     return t;
-}
-
-// Every LF that does not end a CR LF made one.
-Text withCrLfLineEnds(Text text) {
-    if (text.find(u'\n') == Text::npos) return text;
-    Text out;
-    out.reserve(text.size() + text.size() / 16);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n' && (i == 0 || text[i - 1] != u'\r')) out += u'\r';
-        out += text[i];
-    }
-    return out;
 }
 
 } // namespace

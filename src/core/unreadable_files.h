@@ -48,8 +48,10 @@ Text withDamagedLinesEmptied(TextView text);
 // A data file's text as every data file is read (settings, lists, tables): no more than
 // DataFileSizeLimit of an ordinary file (readDataFileBytes); a byte-order mark decides the
 // encoding, and a file without one is UTF-8, or Windows-1252 (the system's code page, in which it
-// was hand-edited) where it is no valid UTF-8. A line that ends in LF alone (as an editor on Linux
-// saves it) ends in CR LF, as in every other file the programs read.
+// was hand-edited) where it is no valid UTF-8, but for UTF-8 that a cut ends in part of a
+// character (which is cut short, as a two-byte encoding that ends in half a character is). Every
+// line end (CR LF, LF alone or CR alone, as splitLines takes them) becomes CR LF, as in every
+// other file the programs read.
 struct DataFileText {
     Text text;
     Text fault;         // what is wrong with the file, empty when nothing (an empty file is no fault here)

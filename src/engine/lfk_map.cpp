@@ -113,18 +113,6 @@ Text tooManyMapEntriesMessage(TextView path) {
            u"loaded before.";
 }
 
-namespace {
-
-// A map's lines, split at CR LF or at LF alone (as an editor on Linux saves it).
-std::vector<Text> mapLines(const Text& text) {
-    std::vector<Text> lines = split(text, u"\n");
-    for (Text& line : lines)
-        if (!line.empty() && line.back() == u'\r') line.pop_back();
-    return lines;
-}
-
-} // namespace
-
 void TransliterationEngine::loadLfkMapFile(TextView path) {
     Text text;
     long encoding = 0;
@@ -132,7 +120,7 @@ void TransliterationEngine::loadLfkMapFile(TextView path) {
     // An empty file loads as a map without entries, while a file the reader could not read (and
     // has reported) leaves the map in force.
     if (encoding == 0 && !isEmptyFile(path)) return;
-    const std::vector<Text> pieces = mapLines(text);
+    const std::vector<Text> pieces = splitLines(text);
     std::vector<Text> keys(1, Text(u" "));
     std::vector<Text> values(1, Text(u" "));
     if (script.ViramaText.empty()) skipOnFailure([&] { SetTypingLanguage(script.TypingLanguage); });

@@ -221,10 +221,20 @@ Text togglerPath() {
 Text togglerOfFile(TextView path, Text& fault) {
     DataFileText read = readDataFileText(path);
     fault = std::move(read.fault);
-    Text toggler = fault.empty() ? replaceAll(trimSpaces(read.text), u"\r\n", u"") : Text();
-    // Without a toggler every English passage would come out in Tamil letters.
-    if (fault.empty() && toggler.empty()) fault = read.text.empty() ? u"it is empty" : u"it holds no toggler";
-    return fault.empty() ? toggler : Text(ShippedToggler);
+    if (!fault.empty()) return Text(ShippedToggler);
+    // One line holds the toggler, with spaces around it and empty lines around that line if need be.
+    std::vector<Text> held;
+    for (const Text& line : splitLines(read.text))
+        if (Text trimmed = trimSpaces(line); !trimmed.empty()) held.push_back(std::move(trimmed));
+    // Without a toggler every English passage would come out in Tamil letters; with two lines or a
+    // blank inside, which of them was meant cannot be told, and a blank ends a passage of its own.
+    if (held.empty())
+        fault = read.text.empty() ? u"it is empty" : u"it holds no toggler";
+    else if (held.size() > 1)
+        fault = u"it holds " + numberText(long(held.size())) + u" lines, not one toggler";
+    else if (held[0].find_first_of(u" \t\f") != Text::npos)
+        fault = u"its toggler \"" + held[0] + u"\" holds a space or a tab";
+    return fault.empty() ? held[0] : Text(ShippedToggler);
 }
 
 Text readToggler() {

@@ -83,8 +83,9 @@ class PartwiseConversion {
 inline constexpr TextView ShippedToggler = u"~";
 // The toggler file "inps/toggler.txt" in the data folder.
 Text togglerPath();
-// The toggler a toggler file holds: its content, spaces trimmed, CR LF removed. A file that cannot
-// be read, is damaged (characters no text holds) or holds no toggler gives the shipped one and
+// The toggler a toggler file holds: its one line that is not empty, spaces trimmed. A file that
+// cannot be read, is damaged (characters no text holds, a character cut at its end), holds no
+// toggler, more than one line or a toggler with a space or a tab inside gives the shipped one and
 // `fault` says what is wrong.
 Text togglerOfFile(TextView path, Text& fault);
 // The toggler of the data folder's file. One that cannot be read is noted with what is wrong

@@ -4,13 +4,11 @@
 #include "core/keyed_settings.h"
 #include "word_tools/conversion_tables.h"
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <set>
+#include <string>
 
 namespace kv::wordtools {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -36,21 +34,22 @@ class DataFile {
     }
     [[noreturn]] void damaged(TextView why) const { fail(BadFileFormat, u"is damaged: " + Text(why)); }
 
-    // The file's lines (split at CR LF), read through the text-file layer: a byte-order mark
+    // The file's lines (split as every data file's are: splitLines), read as every data file is
+    // (readDataFileBytes: an ordinary file of no more than DataFileSizeLimit): a byte-order mark
     // chooses UTF-16 or UTF-8, a file without one is UTF-8.
     std::vector<Text> lines(bool mayBeEmpty) const {
-        const fs::path p(toUtf8(path_));
-        std::error_code ec;
-        if (!fs::is_regular_file(p, ec)) fail(failure_no::FileNotFound, u"is missing");
-        if (!std::ifstream(p, std::ios::binary)) fail(failure_no::PermissionDenied, u"cannot be read");
-        if (fs::file_size(p, ec) == 0 && !ec) {
+        std::string bytes;
+        const Text fault = readDataFileBytes(path_, DataFileSizeLimit, bytes);
+        if (fault == MissingFileFault) fail(failure_no::FileNotFound, u"is missing");
+        if (!fault.empty())
+            fail(startsWith(fault, u"it may not be read") ? failure_no::PermissionDenied
+                                                          : failure_no::DeviceIO,
+                 u"cannot be read: " + fault);
+        if (bytes.empty()) {
             if (mayBeEmpty) return {};
             damaged(u"it is empty");
         }
-        long encoding = 0;
-        const Text content = readTextFile(path_, false, false, &encoding);
-        if (encoding == 0) fail(failure_no::DeviceIO, u"cannot be read"); // the reader has said why
-        std::vector<Text> result = split(content, u"\r\n");
+        std::vector<Text> result = splitLines(textOf(bytes));
         for (std::size_t i = 0; i < result.size(); ++i)
             if (result[i].find(u'\uFFFD') != Text::npos)
                 damaged(lineNumber(i) + u" holds bytes that are not UTF-8");
@@ -70,6 +69,19 @@ class DataFile {
     }
 
   private:
+    Text textOf(std::string_view bytes) const {
+        const bool little = bytes.starts_with("\xFF\xFE"), big = bytes.starts_with("\xFE\xFF");
+        if (!little && !big) return fromUtf8(bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes);
+        if (bytes.size() % 2 != 0) damaged(u"it is cut short: it ends in half a character");
+        Text text;
+        text.reserve(bytes.size() / 2);
+        for (std::size_t i = 2; i < bytes.size(); i += 2) {
+            const auto first = std::uint8_t(bytes[i]), second = std::uint8_t(bytes[i + 1]);
+            text.push_back(char16_t(big ? first << 8 | second : second << 8 | first));
+        }
+        return text;
+    }
+
     Text name_;
     Text path_;
 };

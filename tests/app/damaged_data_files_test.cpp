@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -97,6 +98,53 @@ TEST_F(DamagedDataFiles, AnIntactFolderStartsWithoutAWord) {
     start();
     for (const Text& m : messages())
         ADD_FAILURE() << toUtf8(m);
+}
+
+// Every text file of the folder saved with its CR LF made `end` (LF alone as an editor on Linux
+// saves it, CR alone as old Mac editors did), in the file's own encoding.
+void withLineEnds(const fs::path& rizu, const std::string& end) {
+    for (const auto& entry : fs::recursive_directory_iterator(rizu)) {
+        const std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() ||
+            (ext != ".txt" && ext != ".xml" && ext != ".ini" && ext != ".replica"))
+            continue;
+        std::string bytes = test::readFileBytes(entry.path().string()), out;
+        const std::size_t unit = bytes.starts_with("\xFF\xFE") ? 2 : 1;
+        const std::string crlf = unit == 2 ? std::string("\r\0\n\0", 4) : "\r\n";
+        std::string wanted;
+        for (char c : end)
+            (wanted += c) += unit == 2 ? std::string(1, '\0') : "";
+        for (std::size_t i = 0; i < bytes.size();) {
+            if (bytes.compare(i, crlf.size(), crlf) == 0) {
+                out += wanted;
+                i += crlf.size();
+            } else {
+                out.append(bytes, i, unit);
+                i += unit;
+            }
+        }
+        std::ofstream(entry.path(), std::ios::binary) << out;
+    }
+}
+
+TEST_F(DamagedDataFiles, FilesSavedWithOtherLineEndsStartAsTheShippedOnes) {
+    start();
+    const Text hotkey = forms::instance<BelovedMirel>().hotkey.presentHotkeyStr;
+    ASSERT_FALSE(hotkey.empty());
+    test::closeTypingWindows();
+    for (const std::string end : {"\n", "\r"}) {
+        SCOPED_TRACE(end == "\n" ? "LF" : "CR");
+        test::TempProgramFolder program;
+        fs::copy(kv::test::sourceDir() / "data/Rizu", program.rizu(), fs::copy_options::recursive);
+        withLineEnds(program.rizu(), end);
+        boxes.shown.clear();
+        start();
+        for (const Text& m : messages())
+            ADD_FAILURE() << toUtf8(m);
+        EXPECT_TRUE(state.hooks.typingOn());
+        EXPECT_EQ(forms::instance<BelovedMirel>().hotkey.presentHotkeyStr, hotkey);
+        test::closeTypingWindows();
+    }
 }
 
 TEST_F(DamagedDataFiles, EachEmptyOrRandomFileIsNamedOnceWithItsDefaultsUsed) {

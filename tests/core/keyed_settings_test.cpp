@@ -102,6 +102,7 @@ TEST_F(KeyedSettingsTest, WritersNeverRemoveOrDuplicateAKeyLine) {
         // Nor one its reader would refuse the file for, or read as two lines.
         {"value holds a NUL", F, {u"7", Text(u"8") + char16_t(0)}, u"header\r\n`````A\r\n7\r\n`````B\r\n2"},
         {"value holds an LF", F, {u"7\n`````C", u"8"}, u"header\r\n`````A\r\n1\r\n`````B\r\n8"},
+        {"value holds a CR", F, {u"7", u"8\r`````C"}, u"header\r\n`````A\r\n7\r\n`````B\r\n2"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -161,6 +162,9 @@ TEST_F(KeyedSettingsTest, AFileFromAnotherEditorReadsTheSameBeforeAndAfterASave)
         {"UTF-16BE with a mark", utf16be(text)},
         // As an editor on Linux saves it.
         {"UTF-8 with LF line ends", utf8(replaceAll(text, u"\r\n", u"\n"))},
+        {"UTF-16LE with LF line ends", test::utf16leBytes(replaceAll(text, u"\r\n", u"\n"))},
+        // As old Mac editors saved it.
+        {"UTF-8 with CR line ends", utf8(replaceAll(text, u"\r\n", u"\r"))},
     };
     const Text path = folder.rizuPath("s.txt");
     for (const auto& c : cases) {
@@ -219,7 +223,8 @@ TEST_F(KeyedSettingsTest, WhereThereIsNoFileToReadNothingIsWritten) {
 }
 
 // A file its reader refuses for characters no text holds is rewritten without them: the damage
-// goes with the next save, the values go in. One cut short in a character is left as it is.
+// goes with the next save, the values go in. One cut short in a character (UTF-16 or UTF-8) is left
+// as it is.
 TEST_F(KeyedSettingsTest, ADamagedFileIsRewrittenClean) {
     const std::string clean = test::utf16leBytes(u"h\r\n`````A\r\n7\r\n`````B\r\n8");
     EXPECT_EQ(write(test::utf16leBytes(std::u16string(u"h\r\n`````A\0\r\n1\x01\u0002\r\n`````B\r\n2", 26)),
@@ -230,6 +235,9 @@ TEST_F(KeyedSettingsTest, ADamagedFileIsRewrittenClean) {
     EXPECT_EQ(values, u"7\r\n8\r\n");
     const std::string cut = test::utf16leBytes(u"h\r\n`````A\r\n1") + "\x42";
     EXPECT_EQ(write(cut, {u"7"}), cut);
+    // UTF-8 cut in a Tamil letter, not a file in a one-byte code page.
+    const std::string cutUtf8 = "h\r\n`````A\r\n1\r\n; \xE0\xAE";
+    EXPECT_EQ(write(cutUtf8, {u"7"}), cutUtf8);
     EXPECT_TRUE(boxes.shown.empty());
 }
 

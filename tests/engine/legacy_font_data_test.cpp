@@ -66,14 +66,20 @@ TEST_F(engine_tamil_nu_data, TheTwoMessagesAreExact) {
         u"number - 23");
 }
 
-TEST_F(engine_tamil_nu_data, FileOfLfLineEndsIsOneRecordAndKeepsTheTables) {
-    folder.writeBytes("lf.txt", utf8File(unicodeGlyphRecords(), "\n"));
-    engine.LoadNuDataFile(folder.rizuPath("lf.txt"));
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, nuSingleRecordMessage(folder.rizuPath("lf.txt")));
-    EXPECT_EQ(boxes.shown[0].title, u"Kavirel Converter");
-    EXPECT_EQ(boxes.shown[0].icon, platform::MsgIcon::Information);
-    EXPECT_EQ(t().NuVowelGlyphs[1], u"அ");
+// Saved with LF line ends (as an editor on Linux saves it) or CR alone: the same records.
+TEST_F(engine_tamil_nu_data, FilesOfLfOrCrLineEndsFillTheTablesAsWithCrLf) {
+    for (const char* end : {"\n", "\r"}) {
+        SCOPED_TRACE(end[0] == '\n' ? "LF" : "CR");
+        auto records = unicodeGlyphRecords();
+        records[1] = u"\u00E0 \u00E1"; // two vowels the file of the fixture does not hold
+        folder.writeBytes("ends.txt", utf8File(records, end));
+        engine.LoadNuDataFile(folder.rizuPath("ends.txt"));
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_EQ(t().NuVowelGlyphs[2], u"\u00E1");
+        EXPECT_EQ(t().NuConsonantGlyphs[18], u"ன்");
+        EXPECT_EQ(t().NuKeyRemap[126], 126);
+        load(unicodeGlyphRecords());
+    }
 }
 
 TEST_F(engine_tamil_nu_data, FailingRecordsAreNamedAndThePreviousTablesStay) {

@@ -45,6 +45,11 @@ TEST_F(MapTest, LineEndsDecideWhatIsAnEntry) {
     loadMap(1, "Hindi-Unicode-Lf");
     EXPECT_EQ(keysText(lfkMap), "g=y k=x");
 
+    // So does CR alone (as old Mac editors saved a file).
+    writeMapBytes("Hindi-Unicode-Cr", "head\r<om>k x</om>\r<om>g y</om>\rend\r");
+    loadMap(1, "Hindi-Unicode-Cr");
+    EXPECT_EQ(keysText(lfkMap), "g=y k=x");
+
     writeMapBytes("Hindi-Unicode-Open", "head\r\n<om>k x</om>\r\n<om>g y</om>");
     loadMap(1, "Hindi-Unicode-Open");
     EXPECT_EQ(keysText(lfkMap), "k=x");

@@ -204,7 +204,7 @@ TEST_F(ButtonsTest, MissingTableReportedOnceTextPasses) {
 }
 
 // A toggler file that cannot be used leaves the shipped toggler in force (English stays English)
-// and is named with what is wrong, for the window to say; one saved with LF line ends reads.
+// and is named with what is wrong, for the window to say; one saved with LF or CR line ends reads.
 TEST_F(ButtonsTest, ATogglerFileThatCannotBeUsedLeavesTheShippedOneAndIsNamed) {
     namespace fs = std::filesystem;
     const fs::path file = folder.rizu() / "inps/toggler.txt";
@@ -226,7 +226,14 @@ TEST_F(ButtonsTest, ATogglerFileThatCannotBeUsedLeavesTheShippedOneAndIsNamed) {
              fs::create_directory(file);
          },
          u"it is a folder, not a file"},
+        {"a tab before it", [&] { folder.writeBytes("inps/toggler.txt", "\t~\r\n"); },
+         u"its toggler \"\t~\" holds a space or a tab"},
+        {"on two lines", [&] { folder.writeBytes("inps/toggler.txt", "~\r\n~\r\n"); },
+         u"it holds 2 lines, not one toggler"},
+        {"a character cut at its end", [&] { folder.writeBytes("inps/toggler.txt", "~\xE0\xAE"); },
+         u"it is cut short: it ends in half a character"},
         {"LF line ends", [&] { folder.writeBytes("inps/toggler.txt", "~\n"); }, u""},
+        {"CR line ends", [&] { folder.writeBytes("inps/toggler.txt", "\r~\r\r"); }, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

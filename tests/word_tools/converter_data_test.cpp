@@ -9,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::wordtools {
 namespace {
@@ -63,6 +68,65 @@ TEST_F(ConverterDataTest, TheShippedFolderLoadsWholeInAnyOfTheReadersEncodings) 
     EXPECT_EQ(loadConverterData(converterDataFolder()), data);
 }
 
+TEST_F(ConverterDataTest, LinesEndingInLfOrCrAloneAreTheSameData) {
+    const ConverterData data = loadConverterData(converterDataFolder());
+    for (const char16_t* end : {u"\n", u"\r"}) {
+        SCOPED_TRACE(end[0] == u'\n' ? "LF" : "CR");
+        for (const char16_t* file :
+             {EncodingsFileName, DefaultFontsFileName, SearchPatternsFileName, UnicodeFontsFileName}) {
+            const Text shipped = fromUtf8(test::readFileBytes(
+                kv::test::sourceDir() / "data/Rizu/Tamil Fonts Converter" / toUtf8(file)));
+            write(file, toUtf8(replaceAll(shipped, u"\r\n", end)));
+        }
+        EXPECT_EQ(loadConverterData(converterDataFolder()), data);
+    }
+}
+
+// Whatever keeps a file from being read is said in one line with the file and its path: nothing
+// but an ordinary file of a data file's size is read, and no message box is shown on the way.
+TEST_F(ConverterDataTest, AFileThatCannotBeReadIsNamedWithTheReason) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char16_t* said;
+    } cases[] = {
+        {"missing", [](const fs::path& p) { fs::remove(p); }, u"is missing"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+         u"cannot be read: it is a folder, not a file"},
+        {"a named pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); },
+         u"cannot be read: it is a named pipe, not a file"},
+        {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         u"cannot be read: it is a device, not a file"},
+        {"2 GB",
+         [](const fs::path& p) {
+             std::ofstream(p).close();
+             fs::resize_file(p, std::uintmax_t{2} << 30);
+         },
+         u"cannot be read: it is far larger than such a file can be (2147483648 bytes)"},
+        {"unreadable",
+         [](const fs::path& p) {
+             std::ofstream(p) << "Unicode";
+             fs::permissions(p, fs::perms::none);
+         },
+         u"cannot be read: it may not be read (permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Whoever may read every file reads this one too.
+        if (std::string(c.name) == "unreadable" && ::geteuid() == 0) continue;
+        const fs::path p = toUtf8(path(EncodingsFileName));
+        const std::string kept = test::readFileBytes(p);
+        fs::remove(p);
+        c.make(p);
+        EXPECT_EQ(loadError(), u"The converter's data file \"" + Text(EncodingsFileName) + u"\" " + c.said +
+                                   u" (" + path(EncodingsFileName) + u")");
+        fs::remove(p);
+        write(EncodingsFileName, kept);
+    }
+    EXPECT_EQ(loadError(), u"");
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 TEST_F(ConverterDataTest, AMissingFileIsNamedWithItsPath) {
     for (const char16_t* file :
          {EncodingsFileName, DefaultFontsFileName, SearchPatternsFileName, UnicodeFontsFileName}) {
@@ -94,7 +158,8 @@ TEST_F(ConverterDataTest, ADamagedFileIsNamedWithWhatIsWrong) {
         {EncodingsFileName, "Unicode\r\nB\xE4mini", u"is damaged: line 2 holds bytes that are not UTF-8"},
         {EncodingsFileName, fiftyTwo,
          u"is damaged: it lists 52 NonUnicode encodings; the conversion tables provide for 51"},
-        {EncodingsFileName, std::string("\xFF\xFEU\0n\0i", 7), u"cannot be read"}, // UTF-16 cut short
+        {EncodingsFileName, std::string("\xFF\xFEU\0n\0i", 7),
+         u"is damaged: it is cut short: it ends in half a character"},
         {DefaultFontsFileName, "Lohit Tamil\r\nTSCu_Paranar\r\nTAMu_Kalyani\r\nBamini\r\nVANAVIL-Avvaiyar",
          u"is damaged: it has 5 lines for the 6 encodings of \"KorvelPlus-TamilFontEncodings.txt\""},
         {DefaultFontsFileName, "Lohit Tamil\r\nTSCu_Paranar\r\nTAMu_Kalyani\r\n\r\nVANAVIL-Avvaiyar\r\nTAB",

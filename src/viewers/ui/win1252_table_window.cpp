@@ -55,7 +55,7 @@ void zireruWin1252::load() {
     Text text;
     long encoding = 0;
     ReadTextFileAnyEncoding(GetBaseFolder(u"Techs") + u"inps/win1252.txt", text, encoding, false, false);
-    text = replaceAll(text, u"\r\n", u"\r");
+    text = join(splitLines(text), u"\r");
     for (int c = 0; c < 5; ++c)
         flx1->setColAlignment(c, widgets::flex_align::LeftCenter);
     flx1->setRows(ByteRows + 1);

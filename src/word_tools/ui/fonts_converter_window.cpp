@@ -352,7 +352,7 @@ void frmConverter::load() {
         const long fontCount = long(platform::fontSystem().enumerateFonts(u"").size());
         if (fileExists(listFile)) {
             const Text content = readTextFile(listFile);
-            WinFonts = content.empty() ? std::vector<Text>{} : split(content, u"\r\n");
+            WinFonts = content.empty() ? std::vector<Text>{} : splitLines(content);
             const long highest = long(WinFonts.size()) - 1;
             if (highest != fontCount) {
                 platform::showMessageBox(
