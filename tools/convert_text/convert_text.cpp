@@ -13,13 +13,15 @@
 //
 // The input is UTF-8, or UTF-16 that begins with its byte-order mark (read whole and turned into
 // UTF-8 first); one without a mark is refused. It is read whole (its line breaks decide those of
-// the output). The start window's conversions and the legacy runs go in parts of whole lines, each
-// decoded, converted and written before the next: no whole-text copy in UTF-16. The start window's
-// conversions cut a line too long to hold whole where the conversion allows (a space, mostly), the
-// legacy runs after any character no rule of the table uses. Bytes that are no valid UTF-8 are read
-// as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
-// as the window does: its dictionary words and backquoted parts may cross any line. An output that
-// cannot be written is said on the standard error, and the exit status is 1.
+// the output). An input kept in memory (one that is no regular file, or UTF-16) is refused, exit
+// status 1, once it passes a quarter of the memory left to the process (inputBudget). The start
+// window's conversions and the legacy runs go in parts of whole lines, each decoded, converted and
+// written before the next: no whole-text copy in UTF-16. The start window's conversions cut a line
+// too long to hold whole where the conversion allows (a space, mostly), the legacy runs after any
+// character no rule of the table uses. Bytes that are no valid UTF-8 are read as U+FFFD and counted
+// on the standard error. Reverse transliteration takes the text in one piece, as the window does:
+// its dictionary words and backquoted parts may cross any line. An output that cannot be written is
+// said on the standard error, and the exit status is 1.
 #include "base/text.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
@@ -43,6 +45,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +54,7 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -85,6 +89,31 @@ std::string modeNames() {
 int usage(const char* why) {
     std::fprintf(stderr, "convert-text: %s\n%s", why, Usage);
     return 2;
+}
+
+// The most of the input kept in memory: a quarter of what the process may still take, the memory
+// the system has available or the address space its limit leaves, whichever is less. An input
+// that never ends (a pipe, /dev/zero) is refused at that size, long before the machine runs short.
+std::size_t inputBudget() {
+    std::size_t left = std::numeric_limits<std::size_t>::max();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+        std::size_t pages = 0; // the first figure of statm: the pages mapped now
+        std::ifstream("/proc/self/statm") >> pages;
+        const std::size_t mapped = pages * std::size_t(::sysconf(_SC_PAGESIZE));
+        left = limit.rlim_cur > mapped ? std::size_t(limit.rlim_cur) - mapped : 0;
+    }
+    std::ifstream meminfo("/proc/meminfo");
+    for (std::string key; meminfo >> key;) {
+        std::size_t kb = 0;
+        meminfo >> kb;
+        if (key == "MemAvailable:") {
+            left = std::min(left, kb << 10);
+            break;
+        }
+        meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    }
+    return left / 4;
 }
 
 // The input, handed out in blocks once per pass. A regular file is read again for each pass;
@@ -143,6 +172,9 @@ class Input {
         return true;
     }
 
+    // Why the input was not read to its end though it could be: it is larger than the budget.
+    const std::string& tooLarge() const { return tooLarge_; }
+
     // Settles how the input is read, before the first pass: UTF-16 with a byte-order mark is turned
     // into UTF-8 and read as that from then on; NUL bytes at the start (UTF-16 without a mark holds
     // one in every ASCII character, UTF-8 text none) are refused. Empty when the input can be read,
@@ -191,6 +223,7 @@ class Input {
                 if (n < 0) return false;
                 if (n == 0) break;
                 bytes.append(block, std::size_t(n));
+                if (beyondBudget(bytes.size())) return false;
                 at += n;
             }
         }
@@ -238,7 +271,15 @@ class Input {
             if (n < 0) return false;
             if (n == 0) return true;
             size_ += std::size_t(n);
+            if (beyondBudget(size_)) return false;
         }
+    }
+
+    bool beyondBudget(std::size_t kept) {
+        if (kept <= budget_) return false;
+        tooLarge_ = "the input is larger than " + std::to_string(budget_ >> 20) +
+                    " MB, a quarter of the memory left to convert-text; nothing was converted";
+        return true;
     }
 
     int fd_;
@@ -248,6 +289,8 @@ class Input {
     std::size_t size_ = 0, capacity_ = 0;
     char* mapped_ = nullptr;
     std::size_t mappedSize_ = 0;
+    std::size_t budget_ = inputBudget();
+    std::string tooLarge_;
 };
 
 bool readFile(const fs::path& p, std::string& out) {
@@ -636,7 +679,8 @@ int run(int argc, char** argv) {
     errno = 0;
     Input input(fd);
     bool read = true, written = true;
-    const std::string refused = input.settleEncoding(read);
+    std::string refused = input.settleEncoding(read);
+    if (refused.empty()) refused = input.tooLarge();
     if (!refused.empty()) {
         std::fprintf(stderr, "convert-text: %s\n", refused.c_str());
         if (file) ::close(fd);
