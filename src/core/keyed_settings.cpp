@@ -194,6 +194,13 @@ std::optional<TextView> KeyedSettingsFile::keyAt(std::size_t i) const {
     return TextView(lines_[i]).substr(KeyMarker.size());
 }
 
+std::vector<std::size_t> KeyedSettingsFile::keyLines() const {
+    std::vector<std::size_t> keys;
+    for (std::size_t i = 1; i < lines_.size(); ++i)
+        if (keyAt(i)) keys.push_back(i);
+    return keys;
+}
+
 std::optional<std::size_t> KeyedSettingsFile::find(TextView key, KeyCase match) const {
     const Text keyLine = Text(KeyMarker) + Text(key);
     const Text wanted = match == KeyCase::Exact ? keyLine : toLowerAscii(keyLine);
@@ -226,6 +233,12 @@ bool KeyedSettingsFile::put(TextView key, TextView value) {
     if (!fitsValueLine(value))
         throw FailureError(failure_no::InvalidCall, u"Invalid procedure call or argument");
     lines_[*line + 1] = Text(value);
+    return true;
+}
+
+bool KeyedSettingsFile::putAfter(std::size_t keyLine, TextView value) {
+    if (!keyAt(keyLine) || !hasValueLine(lines_, keyLine) || !fitsValueLine(value)) return false;
+    lines_[keyLine + 1] = Text(value);
     return true;
 }
 

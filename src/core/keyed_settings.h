@@ -97,6 +97,9 @@ class KeyedSettingsFile {
 
     // The key named on line i, when it is a key line; line 0 never is.
     std::optional<TextView> keyAt(std::size_t i) const;
+    // The key lines in file order (keyAt's): the k-th holds setting k for an owner that reads and
+    // writes its values by position.
+    std::vector<std::size_t> keyLines() const;
     // The first key line of `key`; none when the key is missing.
     std::optional<std::size_t> find(TextView key, KeyCase match = KeyCase::Exact) const;
     // The line after key line i, as it stands (an empty line is an empty value). A key line that ends
@@ -113,6 +116,9 @@ class KeyedSettingsFile {
     // range" and a value that cannot stand on a value line "Invalid procedure call or argument";
     // either leaves the lines as they are.
     bool put(TextView key, TextView value);
+    // Puts `value` on key line i's value line, as WriteMarkedValues puts a value: false, changing
+    // nothing, when the key line has no value line or the value cannot stand on one.
+    bool putAfter(std::size_t keyLine, TextView value);
     // Rewrites the file whole as UTF-16LE with a mark, in one step; false, writing nothing, when the
     // file was not read to be rewritten or could not be read (a failed write is reported).
     bool write(TextView path) const;

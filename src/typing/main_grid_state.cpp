@@ -28,20 +28,20 @@ void ReadMainGridState(TextView path, MainGridState& state, const MainGridLimits
         const KeyedSettingsFile file = KeyedSettingsFile::read(path);
         std::vector<Text> faults;
         std::size_t k = 0;
-        for (std::size_t i = 1; i < file.lines().size() && k < std::size(members); ++i) {
-            const std::optional<TextView> key = file.keyAt(i);
-            if (!key) continue;
+        for (const std::size_t i : file.keyLines()) {
+            if (k == std::size(members)) break;
+            const TextView key = *file.keyAt(i);
             const Member& m = members[k++];
             if (file.endsBeforeValueOf(i)) {
-                faults.push_back(noValueFault(*key, i));
+                faults.push_back(noValueFault(key, i));
                 continue;
             }
             const Text& text = file.valueAfter(i);
             long n = 0;
             if (!wholeNumberOf(text, n))
-                faults.push_back(valueIsNoNumberFault(*key, i, text));
+                faults.push_back(valueIsNoNumberFault(key, i, text));
             else if (n < 0 || n >= m.limit)
-                faults.push_back(valueOutOfRangeFault(*key, i, text));
+                faults.push_back(valueOutOfRangeFault(key, i, text));
             else
                 *m.value = n;
         }
@@ -54,8 +54,14 @@ void ReadMainGridState(TextView path, MainGridState& state, const MainGridLimits
 
 void WriteMainGridState(TextView path, const MainGridState& state) {
     skipOnFailure([&] {
-        WriteMarkedValues(path, {numberText(state.lastLfkRow), numberText(state.tab), numberText(state.theme),
-                                 numberText(state.rowHeight)});
+        // The key lines the reader takes, in the same order (line 0, the header, is none even when
+        // it holds backquotes).
+        KeyedSettingsFile file = KeyedSettingsFile::readToRewrite(path);
+        const std::vector<std::size_t> keys = file.keyLines();
+        const long values[] = {state.lastLfkRow, state.tab, state.theme, state.rowHeight};
+        for (std::size_t k = 0; k < keys.size() && k < std::size(values); ++k)
+            file.putAfter(keys[k], numberText(values[k]));
+        file.write(path);
     });
 }
 

@@ -195,6 +195,28 @@ TEST(MainGridStateTest, RoundTripChangesOnlyTheFirstFourValues) {
     EXPECT_EQ(missing.rowHeight, 0);
 }
 
+// A damaged file whose header or keys are backquotes alone: the writer puts each value where the
+// reader takes it from, so what was saved reads back.
+TEST(MainGridStateTest, KeyLinesOfBackquotesAloneReadBackWhatWasWritten) {
+    test::TempProgramFolder folder;
+    platform::ScriptedMessageBoxes boxes;
+    const Text files[] = {
+        u"`````\r\n`````\r\n3\r\n`````\r\n0\r\n`````\r\n0\r\n`````\r\n20",
+        u"``````````\r\n`````Row\r\n3\r\n`````Tab\r\n0\r\n`````Theme\r\n0\r\n`````Height\r\n20",
+        u"Grid `````Row\r\n`````Row\r\n3\r\n``````````\r\n0\r\n`````\r\n0\r\n`````\r\n20\r\n`````\r\nkeep",
+    };
+    for (const Text& content : files) {
+        SCOPED_TRACE(toUtf8(content));
+        folder.writeBytes("g.txt", test::utf16leBytes(content));
+        WriteMainGridState(folder.rizuPath("g.txt"), {12, 3, 1, 300});
+        MainGridState state;
+        ReadMainGridState(folder.rizuPath("g.txt"), state, {19, 4});
+        EXPECT_EQ((std::vector<long>{state.lastLfkRow, state.tab, state.theme, state.rowHeight}),
+                  (std::vector<long>{12, 3, 1, 300}));
+    }
+    EXPECT_TRUE(boxes.shown.empty());
+}
+
 // A value the window cannot take keeps what the member held, the others are read, and the file is
 // named with what is wrong before the exit writes the window's state over it.
 TEST(MainGridStateTest, ValuesThatCannotBeTakenAreNamed) {
