@@ -15,13 +15,21 @@
 # before the program changed it; --before LANG chooses LANG's LFK first and types a word in it
 # (kept in the text) before the LFK under test; --setxkbmap "ARGS" runs setxkbmap ARGS (a new
 # keyboard map, as a desktop writes one when a keyboard is plugged in) while typing-main runs,
-# before the LFK is chosen; --take-slot has another client (xmodmap) write F13 on the highest key
-# code typing-main types on, then chooses the LFK again. --off chooses no LFK (typing stays off:
-# the keys arrive as typed), for the same figures without the program's keys. --device types every
-# key (the LFK's choice, the first press, the burst) through the X server's own keyboard device, as a
-# physical keyboard's keys arrive (kavirel-x11-device-keys), where xdotool types through XTest's.
+# before the LFK is chosen, and --lock-group N then locks group N (a layout switcher's);
+# --take-slot has another client (xmodmap) write F13 on the highest key code typing-main types on,
+# then chooses the LFK again; --take-slot-during "S..." does so S seconds into the burst, once for
+# each S (the LFK not chosen again). --off chooses no LFK (typing stays off: the keys arrive as
+# typed), for the same figures without the program's keys. --device types every key (the LFK's
+# choice, the first press, the burst) through the X server's own keyboard device, as a physical
+# keyboard's keys arrive (kavirel-x11-device-keys), where xdotool types through XTest's (and reads
+# the group and locks its key's around each key).
 # --linefeed ends each line with a line feed, as in a text file of lines (xdotool types it with the
 # Linefeed key; by default a carriage return, which it types with Return).
+#
+# --rollover "D..." types, in place of the burst, --trials N (10) times for each D: the key of "a",
+# Ctrl pressed D ms after it, both let go, a space (through XTest); and says how many of the letters
+# arrived (a letter whose output the application reads after the Ctrl press is taken as Ctrl and
+# the letter).
 #
 # The Tk client counts the key events it reads (presses and releases): the RESULT line gives them
 # per key typed (events_per_key), what a slow client pays for the program's keys.
@@ -50,8 +58,9 @@
 # usage: bench/typing_burst_bench.sh [--words N] [--words-from FILE] [--delay MS] [--per-line N] [--busy N | --busy-per-core N]
 #          [--apps "tk xterm gtk tkfile"] [--language "Tamil Hindi ..."] [--slow-ms N] [--pause S]
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
-#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--take-slot] [--off] [--device]
-#          [--max-map-reads N] [--linefeed]
+#          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--lock-group N] [--take-slot]
+#          [--take-slot-during "S..."] [--off] [--device] [--max-map-reads N] [--linefeed]
+#          [--rollover "D..."] [--trials N]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/support/private_xvfb.sh
@@ -77,7 +86,11 @@ device=false
 typed_before=false
 before=
 setxkbmap_args=
+lock_group=
 take_slot=false
+take_during=
+rollover=
+trials=10
 off=false
 line_end=return
 helper=bench/typing_burst_helper.py
@@ -118,7 +131,11 @@ parse_options() {
       --typed-before) typed_before=true; shift ;;
       --before) before=$2; shift 2 ;;
       --setxkbmap) setxkbmap_args=$2; shift 2 ;;
+      --lock-group) lock_group=$2; shift 2 ;;
       --take-slot) take_slot=true; shift ;;
+      --take-slot-during) take_during=$2; shift 2 ;;
+      --rollover) rollover=$2; shift 2 ;;
+      --trials) trials=$2; shift 2 ;;
       --off) off=true; shift ;;
       --device) device=true; shift ;;
       --max-map-reads) max_map_reads=$2; shift 2 ;;
@@ -204,7 +221,7 @@ take_a_slot() {
   code=$(xmodmap -pke | awk '$4 ~ /^U[0-9A-F]+$/ {c = $2} END {print c}')
   [[ -n $code ]] || { echo "no key code with a character found" >&2; return 1; }
   xmodmap -e "keycode $code = F13"
-  echo "$code" >"$dir/taken-code"
+  echo "$code" >>"$dir/taken-code"
 }
 
 now() { $py -c 'import time; print(f"{time.monotonic():.6f}")'; }
@@ -418,6 +435,7 @@ run_once() {
   if [[ -n $setxkbmap_args ]]; then
     # shellcheck disable=SC2086
     setxkbmap $setxkbmap_args
+    [[ -n $lock_group ]] && $py $helper lock-group "$lock_group"
     sleep 1
   fi
   local probe_file=$work/$lang.probe expected_file=$work/$lang.expected
@@ -455,7 +473,25 @@ run_once() {
   while ((tenths-- > 0)) && [[ ! -s $dir/times ]]; do sleep 0.1; done
   sleep 0.5
   start_busy
-  burst=$($py $helper timed "${type_file[@]}" "$work/$lang.keys")
+  local taker=
+  if [[ -n $take_during ]]; then
+    (
+      at=0
+      for s in $take_during; do
+        sleep "$(python3 -c "print(max(0, $s - $at))")"
+        take_a_slot
+        at=$s
+      done
+    ) &
+    taker=$!
+  fi
+  if [[ -n $rollover ]]; then
+    # shellcheck disable=SC2086
+    burst=$($py $helper timed $py $helper rollover "$trials" $rollover)
+  else
+    burst=$($py $helper timed "${type_file[@]}" "$work/$lang.keys")
+  fi
+  [[ -z $taker ]] || wait "$taker"
   if ((busy > 0)); then
     # Settled while the machine is busy, and again once it is not (a starved program can look
     # settled).
@@ -491,6 +527,11 @@ max_first_ms=$max_first_ms
 max_map_reads=$max_map_reads
 load=$load
 EOF
+  if [[ -n $rollover ]]; then
+    # shellcheck disable=SC2086
+    python3 $helper rollover-report "$dir/out.txt" "$probe_file" "$trials" $rollover | tee -a "$work/results"
+    return
+  fi
   python3 $helper report "$dir/run.txt" | tee -a "$work/results"
 }
 

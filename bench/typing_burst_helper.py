@@ -8,11 +8,15 @@ time of every change of its text to TIMES, one a line, as it happens, and after 
   tkfile OUT TIMES   a tkinter Text that writes its whole text to OUT at every change (a slow client);
                      Escape ends it
   tty OUT TIMES      the program of a terminal in raw mode: the bytes read appended to OUT; ends at ^D
+Keys (on $DISPLAY):
+  lock-group N       locks the keyboard's group N, as a layout switcher does
+  rollover N D...    for each D, N times: presses a, then Ctrl D ms after it, lets both go, taps space
 Timing and arithmetic:
   timed CMD...       runs CMD; prints the monotonic time before it and after it
   clock              prints CLOCK_REALTIME minus CLOCK_MONOTONIC (Tcl has only the first)
   inputs ...         the keys to type and the text they should give, from type-keys' answer
   report ...         one run's words, lines, map changes and reads and times, and its RESULT line
+  rollover-report OUT PROBE N D...  how many of rollover's letters arrived (not taken by Ctrl), per D
 """
 import difflib
 import os
@@ -112,6 +116,61 @@ def tty_client(out, times):
                 changed(ends)
             if end or not data:
                 break
+
+
+def xlib():
+    import ctypes
+    x11, xtst = ctypes.CDLL('libX11.so.6'), ctypes.CDLL('libXtst.so.6')
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XkbLockGroup.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_uint]
+    xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+    if not display:
+        raise SystemExit('cannot open the display')
+    return x11, xtst, display
+
+
+def lock_group(group):
+    x11, _, display = xlib()
+    x11.XkbLockGroup(display, 0x100, group)  # XkbUseCoreKbd
+    x11.XSync(display, 0)
+
+
+def rollover(trials, delays):
+    x11, xtst, display = xlib()
+    letter, ctrl, space = (x11.XKeysymToKeycode(display, k) for k in (ord('a'), 0xFFE3, 0x20))
+
+    def key(code, down, pause_ms):
+        xtst.XTestFakeKeyEvent(display, code, down, 0)
+        x11.XSync(display, 0)
+        time.sleep(pause_ms / 1000)
+
+    for d in delays:
+        for _ in range(trials):
+            key(letter, 1, d)
+            key(ctrl, 1, 30)
+            key(letter, 0, 0)
+            key(ctrl, 0, 30)
+            key(space, 1, 0)
+            key(space, 0, 60)
+    x11.XCloseDisplay(display)
+
+
+def rollover_report(out, probe, trials, delays):
+    text = open(out, encoding='utf-8').read()
+    probe = open(probe, encoding='utf-8').read()
+    letter = probe.split(' ')[0]
+    words = text[len(probe):].split(' ')[:-1] if text.startswith(probe) else []
+    for i, d in enumerate(delays):
+        got = words[i * trials:(i + 1) * trials]
+        arrived = sum(w == letter for w in got)
+        print(f'Ctrl {d} ms after the letter: {arrived} of {trials} letters arrived ({trials - arrived} taken by Ctrl)'
+              + ('' if len(got) == trials else f' (only {len(got)} trials read)'))
+        print(f'RESULT rollover_ms={d} arrived={arrived}/{trials}')
 
 
 def timed(command):
@@ -327,6 +386,12 @@ def main(argv):
         tty_client(*args)
     elif command == 'timed':
         return timed(args)
+    elif command == 'lock-group':
+        lock_group(int(args[0]))
+    elif command == 'rollover':
+        rollover(int(args[0]), [float(d) for d in args[1:]])
+    elif command == 'rollover-report':
+        rollover_report(args[0], args[1], int(args[2]), [float(d) for d in args[3:]])
     elif command == 'clock':
         print(f'{time.clock_gettime(time.CLOCK_REALTIME) - time.monotonic():.6f}')
     elif command == 'inputs':
