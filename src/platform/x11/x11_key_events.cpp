@@ -104,6 +104,9 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up, int sourceDevice) {
     const bool injected = own.has_value();
     if (!injected && sourceDevice != 0) sourceKeyboard.userKeyFrom(sourceDevice);
     if (up && !injected) deferred.release(kc);
+    // A key of the user's that reaches the application as it is (no modifier) edits a text ours
+    // did not type.
+    if (!up && !injected && !grabs.takes(kc) && keyboard.modifiersOf(kc) == 0) typedBack.clear();
     if (!up && grabs.takes(kc)) {
         // The grabbed press follows and is what the hooks decide on.
         grabs.notePressInjected(kc, injected);
@@ -190,10 +193,12 @@ void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {
     const long answer = decide(kc, k.state, injected, order);
     // Swallowed: the grab ends with the press consumed. Passed: the press goes on to the
     // application as if nothing had grabbed it.
-    if (answer != 0)
+    if (answer != 0) {
         XUngrabKeyboard(display, CurrentTime);
-    else
+    } else {
         XAllowEvents(display, ReplayKeyboard, CurrentTime);
+        if (!injected) typedBack.clear();
+    }
     XFlush(display);
     placeWhatWaitedForThePress();
 }
@@ -276,6 +281,8 @@ void X11Desktop::Connection::runDeferred() {
 }
 
 void X11Desktop::Connection::button(int number, bool up) {
+    // A click may move the caret.
+    if (!up) typedBack.clear();
     const int message = mouseMessage(number, up);
     if (message == 0 || std::none_of(hooks.begin(), hooks.end(), [](const auto& h) { return bool(h.mouse); }))
         return;

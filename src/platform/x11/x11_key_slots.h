@@ -54,6 +54,10 @@ class KeySlots {
     bool empty() const { return slots_.empty(); }
     std::size_t size() const { return slots_.size(); }
     std::vector<KeySlot>& all() { return slots_; }
+    // The slots of a key code the ring no longer holds (another client took it) go with it.
+    void drop(std::uint8_t keycode) {
+        std::erase_if(slots_, [&](const KeySlot& s) { return s.keycode == keycode; });
+    }
     const std::vector<KeySlot>& all() const { return slots_; }
 
     // The slot given this keysym, if any.

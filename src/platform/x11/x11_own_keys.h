@@ -9,10 +9,13 @@
 // Plain data, no X.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::platform::x11 {
@@ -25,9 +28,11 @@ class OwnKeys {
         bool up = false;
         std::uint64_t order = 0; // the user's press whose hooks injected it
         Clock::time_point at{};
-        int level = -1;         // a slot's key: its level
-        std::uint8_t group = 0; // its group
-        char32_t codePoint = 0; // and the character it types
+        int level = -1;            // a slot's key: its level
+        std::uint8_t group = 0;    // its group
+        char32_t codePoint = 0;    // and the character it types
+        std::uint32_t keysym = 0;  // and the keysym it holds
+        bool typesNothing = false; // read as another client's key (its code was taken)
     };
 
     void push(const Key& key);
@@ -43,10 +48,47 @@ class OwnKeys {
     // and returned.
     std::vector<Key> expire(Clock::time_point now, Clock::duration after);
     std::size_t size() const { return keys_.size(); }
+    // In the order injected.
+    const std::deque<Key>& inFlight() const { return keys_; }
+    // The presses in flight on these key codes are read as another client's key.
+    void typeNothingOn(const std::vector<std::uint8_t>& keycodes);
 
   private:
     std::deque<Key> keys_;
     Clock::time_point lastBack_{};
 };
+
+// A press of ours applied to the end of the text it types into, as the application takes it: false
+// where it is none of a character, a Backspace that erases one of this text, Return and Tab.
+bool typeInto(std::u32string& text, const OwnKeys::Key& press);
+
+// A character every toolkit's Backspace erases alone, as Tk's does: an ASCII one, a joiner, or one
+// of the Indian scripts' blocks without a canonical decomposition (GTK erases a two-part letter or
+// vowel sign, and a mark after one, otherwise). Sinhala's block is left out.
+bool erasedAlone(char32_t c);
+
+// Where presses of ours in flight are read as another client's key (`lost`), what makes the text
+// right behind them: erase `erase` characters of what arrives, then type `text`. `before`: the end
+// of the text as the keys before them left it; `presses`: those in flight, in order (without keys
+// held around others). None where nothing is lost or it is not certain: a press that types no
+// character, a Backspace into the text before, a character to erase some toolkit erases otherwise.
+struct Retyping {
+    std::size_t erase = 0;
+    std::u32string text;
+    bool operator==(const Retyping&) const = default;
+};
+template <class Lost>
+std::optional<Retyping> retypingAfterLoss(std::u32string_view before,
+                                          const std::vector<OwnKeys::Key>& presses, Lost lost) {
+    std::u32string wanted(before), arrives(before);
+    for (const OwnKeys::Key& k : presses)
+        if (!typeInto(wanted, k) || (!lost(k) && !typeInto(arrives, k))) return std::nullopt;
+    std::size_t same = 0;
+    while (same < wanted.size() && same < arrives.size() && wanted[same] == arrives[same])
+        ++same;
+    if (wanted == arrives || !std::all_of(arrives.begin() + std::ptrdiff_t(same), arrives.end(), erasedAlone))
+        return std::nullopt;
+    return Retyping{arrives.size() - same, wanted.substr(same)};
+}
 
 } // namespace kv::platform::x11

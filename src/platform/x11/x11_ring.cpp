@@ -321,6 +321,8 @@ void KeyRing::make(const std::vector<KeyCode>& spare) {
     Connection& c = c_;
     state_.clear();
     taken_ = false;
+    // Every slot made anew: a key of ours in flight may be read as another character.
+    letGoUntold_.clear();
     Selectors& selectors = state_.selectors;
     std::size_t next = 0; // the next spare code for a selector
     const auto [three, threeMask] = modifierKeyOf(c, XK_ISO_Level3_Shift);
@@ -491,34 +493,71 @@ void KeyRing::announceNewKeyboard() {
     XkbFreeKeyboard(xkb, 0, True);
 }
 
-std::vector<KeyCode> KeyRing::codesStillOurs(bool* whole) const {
+std::vector<KeyCode> KeyRing::codesStillOurs(bool* whole, bool* selectorsHeld) const {
     XkbDescPtr xkb = XkbGetMap(c_.display, XkbKeySymsMask | XkbModifierMapMask, XkbUseCoreKbd);
-    std::vector<KeyCode> still = state_.stillOurs([&](std::uint8_t kc) { return heldIn(xkb, kc); }, whole);
-    if (xkb)
+    std::vector<KeyCode> still =
+        state_.stillOurs([&](std::uint8_t kc) { return heldIn(xkb, kc); }, whole, selectorsHeld);
+    if (xkb) {
         XkbFreeKeyboard(xkb, 0, True);
-    else if (whole)
-        *whole = false;
+    } else {
+        if (whole) *whole = false;
+        if (selectorsHeld) *selectorsHeld = false;
+    }
     return still;
 }
 
-void KeyRing::check() {
+void KeyRing::check(int first, int count) {
     if (c_.ringOwner == 0) return;
     bool whole = false;
     codesStillOurs(&whole);
     if (!whole) claimAgain();
+    // The server tells of a change as it makes it, and hands keys back in the order it handles
+    // them: a key of ours still in flight on a code this change took is handled after it.
+    std::vector<KeyCode> told;
+    std::erase_if(letGoUntold_, [&](KeyCode kc) {
+        const bool covered = kc >= first && kc < first + count;
+        if (covered) told.push_back(kc);
+        return covered;
+    });
+    if (!told.empty()) c_.typeAgainLost(told);
 }
 
 void KeyRing::claimAgain() {
     if (claimingAgain_ || !state_.mayClaimAgain(std::chrono::steady_clock::now())) return;
     const ClaimingAgain guard(*this);
-    bool whole = false;
-    const std::vector<KeyCode> still = codesStillOurs(&whole);
+    bool whole = false, selectorsHeld = false;
+    const std::vector<KeyCode> still = codesStillOurs(&whole, &selectorsHeld);
+    const bool slotCodeLeft =
+        std::any_of(still.begin(), still.end(), [&](KeyCode kc) { return !state_.selectors.has(kc); });
     // The grabs cover the selectors' modifiers, which may change with the ring.
     c_.grabs.regrabAfterMapChange([&] {
-        claim(still, true);
+        if (selectorsHeld && slotCodeLeft)
+            letGo(still);
+        else
+            claim(still, true);
         c_.loadKeymap();
     });
     if (!alphabet_.empty()) c_.prepareSlots(std::u32string(alphabet_));
+}
+
+void KeyRing::letGo(const std::vector<KeyCode>& still) {
+    std::vector<KeyCode> gone;
+    for (KeyCode kc : state_.codes())
+        if (std::find(still.begin(), still.end(), kc) == still.end()) gone.push_back(kc);
+    XGrabServer(c_.display);
+    auto list = readRingList(c_);
+    std::erase_if(list, [&](const auto& e) {
+        return e.first == c_.ringOwner && std::find(gone.begin(), gone.end(), e.second) != gone.end();
+    });
+    writeRingList(c_, list);
+    XUngrabServer(c_.display);
+    XFlush(c_.display);
+    for (KeyCode kc : gone) {
+        state_.remove(kc);
+        c_.slots.drop(kc);
+        letGoUntold_.push_back(kc);
+    }
+    taken_ = false;
 }
 
 bool KeyRing::claimAgainIfTaken() {

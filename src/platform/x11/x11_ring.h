@@ -42,10 +42,14 @@ class KeyRing {
     bool writeSlots(const std::vector<KeyCode>& keycodes);
     // The codes of the ring that hold what we wrote, and whether the selector keys do too: all of
     // them, or the ring was changed by another client (or a new keyboard map) and is claimed again.
-    std::vector<KeyCode> codesStillOurs(bool* whole) const;
-    // After a change of the map that was not ours: the ring claimed again on the map as it is now
-    // and the alphabet placed again where any code of it (or a selector key) was taken.
-    void check();
+    std::vector<KeyCode> codesStillOurs(bool* whole, bool* selectorsHeld = nullptr) const;
+    // A change of the map that was not ours, covering the key codes [first, first + count).
+    void check(int first, int count);
+    // After a change of the map that was not ours: the ring claimed again and the alphabet placed
+    // again where any code of it (or a selector key) was taken. Where only slot codes were taken,
+    // the ring keeps every other code and slot as they are (a key of ours in flight on one still
+    // types its character when the application reads it after the change) and the characters of
+    // the codes taken are placed again; else it is claimed anew on the map as it is now.
     void claimAgain();
     // Claims the ring again if a write found a code of it taken; true while one stays taken (no
     // claim again could be made now).
@@ -81,6 +85,9 @@ class KeyRing {
         KeyRing& ring_;
     };
     void make(const std::vector<KeyCode>& spare);
+    // The ring without the codes of it that are not `still` ours: their slots go, and the root
+    // window's list no longer names them.
+    void letGo(const std::vector<KeyCode>& still);
 
     X11Desktop::Connection& c_;
     RingState state_;
@@ -89,6 +96,9 @@ class KeyRing {
     // handed out.
     bool taken_ = false;
     bool claimingAgain_ = false;
+    // Slot codes let go whose change has not been told of yet: the keys of ours in flight on them
+    // when it is are read as the other client's key.
+    std::vector<KeyCode> letGoUntold_;
     std::vector<std::pair<int, int>> ownMapWrites_;
     std::vector<KeyCode> keptFromRepeating_;
 };

@@ -13,7 +13,12 @@ bool RingState::holdsAsWritten(std::uint8_t kc, const std::optional<KeyHeld>& no
     return was != written_.end() && now && *now == was->second;
 }
 
-std::vector<std::uint8_t> RingState::stillOurs(const MapLookup& map, bool* whole) const {
+void RingState::remove(std::uint8_t kc) {
+    std::erase(codes_, kc);
+    written_.erase(kc);
+}
+
+std::vector<std::uint8_t> RingState::stillOurs(const MapLookup& map, bool* whole, bool* selectorsHeld) const {
     std::vector<std::uint8_t> still;
     bool all = true;
     for (std::uint8_t kc : codes_) {
@@ -26,10 +31,18 @@ std::vector<std::uint8_t> RingState::stillOurs(const MapLookup& map, bool* whole
         const std::optional<KeyHeld> held = map(kc);
         return held && !held->keysyms.empty() ? held->keysyms.front() : 0u;
     };
-    if (all && selectors.levelThree != 0) all = first(selectors.levelThree) == LevelThreeKeysym;
-    if (all && selectors.levelFive != 0 && !selectors.levelFiveOurs)
-        all = first(selectors.levelFive) == LevelFiveKeysym;
-    if (whole) *whole = all;
+    bool keyboards = true;
+    if (selectors.levelThree != 0) keyboards = first(selectors.levelThree) == LevelThreeKeysym;
+    if (keyboards && selectors.levelFive != 0 && !selectors.levelFiveOurs)
+        keyboards = first(selectors.levelFive) == LevelFiveKeysym;
+    if (whole) *whole = all && keyboards;
+    if (selectorsHeld) {
+        const auto held = [&](std::uint8_t kc) {
+            return std::find(still.begin(), still.end(), kc) != still.end();
+        };
+        *selectorsHeld = keyboards && (!selectors.levelFiveOurs || held(selectors.levelFive)) &&
+                         std::all_of(selectors.groups.begin(), selectors.groups.end(), held);
+    }
     return still;
 }
 

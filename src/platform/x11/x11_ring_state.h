@@ -64,6 +64,8 @@ class RingState {
     // A new claim: no key code, nothing written, no selector key.
     void clear();
     void add(std::uint8_t kc) { codes_.push_back(kc); }
+    // A key code another client took, left to it.
+    void remove(std::uint8_t kc);
     const std::vector<std::uint8_t>& codes() const { return codes_; }
     bool has(std::uint8_t kc) const { return std::find(codes_.begin(), codes_.end(), kc) != codes_.end(); }
 
@@ -72,8 +74,10 @@ class RingState {
     // Whether the map holds on a key code of ours what we last wrote (never, for a code we did not).
     bool holdsAsWritten(std::uint8_t kc, const std::optional<KeyHeld>& now) const;
     // The key codes of ours the map holds as written; `whole`: all of them, and the keyboard's own
-    // selector keys still what they were.
-    std::vector<std::uint8_t> stillOurs(const MapLookup& map, bool* whole) const;
+    // selector keys still what they were; `selectorsHeld`: the selector keys, ours and the
+    // keyboard's, are (only slot codes may have been taken).
+    std::vector<std::uint8_t> stillOurs(const MapLookup& map, bool* whole,
+                                        bool* selectorsHeld = nullptr) const;
     // A claim again may be made now (it is counted), unless MaxClaims were made in ClaimWindow: a
     // server that kept rewriting what we write, or another program that fights over the codes,
     // must not keep the program claiming.

@@ -2,6 +2,8 @@
 // application, the window queries, the hooks' grabs and watches, and global hotkeys.
 #include "platform/x11/x_test_desktop.h"
 
+#include "platform/x11/x11_key_names.h"
+
 #include "support/build_paths.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +117,34 @@ TEST_F(X11DesktopTest, AnAutoTyperThatPutsTheGroupBackChangesNoCharacterOfOurs) 
     typing = false;
     autoTyper.join();
     EXPECT_TRUE(arrived);
+    EXPECT_EQ(client->text, expected) << toUtf8(client->text);
+}
+
+// Another client writes over a key code of ours while keys of ours wait in the server's queue (the
+// keyboard frozen by a grab): the keys on that code are read as its key, and the others as what
+// they typed. Each character arrives as itself and in its place: the ring keeps its other codes as
+// they were, and the lost ones are typed again behind the rest, with what arrived after them erased
+// first.
+TEST_F(X11DesktopTest, KeysOfOursInTheQueueOnACodeAnotherClientTakesAreTypedAgainInPlace) {
+    std::u32string alphabet = U"\u0B85";
+    for (char32_t c = 0x0B95; c <= 0x0BB9; ++c)
+        alphabet += c;
+    alphabet += U"\u0BBE\u0BBF\u0BC1\u0BC8\u0BCD ";
+    desktop->prepareCharacters(alphabet);
+    ASSERT_EQ(injectKeys(typed(u"\u0B95\u0B9F ")), 6u);
+    ASSERT_TRUE(waitForText(u"\u0B95\u0B9F "));
+    // A word whose second letter is on the code taken, and once more later.
+    const std::u16string word = u"\u0B85\u0BAE\u0BCD\u0BAE\u0BBE\u0BB5\u0BBF\u0BA9\u0BCD \u0BAE\u0BC8";
+    const unsigned taken = user->keycodeOf(platform::x11::keysymOfCodePoint(U'\u0BAE'));
+    ASSERT_NE(taken, 0u);
+    user->freezeKeyboard();
+    injectKeys(typed(word));
+    user->remap(taken, XK_F13);
+    pumpFor(*desktop, *client, 200ms);
+    user->thawKeyboard();
+    const std::u16string expected = u"\u0B95\u0B9F " + word;
+    EXPECT_TRUE(waitForText(expected)) << toUtf8(client->text);
+    pumpFor(*desktop, *client, 200ms);
     EXPECT_EQ(client->text, expected) << toUtf8(client->text);
 }
 

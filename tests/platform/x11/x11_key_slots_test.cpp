@@ -242,5 +242,40 @@ TEST(OwnKeysTest, KeysAreLostOnlyWhenNoneHasComeBackForTheWait) {
     EXPECT_EQ(keys.size(), 0u);
 }
 
+// Presses of ours read as another client's key (theirs on code 200): what arrived after the first
+// of them is erased and the text typed again from there, only where what arrives is certain.
+TEST(OwnKeysTest, LostPressesAreTypedAgainInPlaceOnlyWhereTheTextIsCertain) {
+    constexpr std::uint32_t BackSpace = 0xFF08;
+    const auto press = [](std::uint8_t keycode, char32_t c) {
+        OwnKeys::Key k{keycode, false, 1, {}, 0, 0, c, c == 0 ? BackSpace : std::uint32_t(0x1000000 + c)};
+        return k;
+    };
+    const auto lostOn200 = [](const OwnKeys::Key& k) { return k.keycode == 200; };
+    const OwnKeys::Key ka = press(201, U'\u0B95'), ma = press(200, U'\u0BAE'), pulli = press(202, U'\u0BCD'),
+                       space = press(203, U' '), back = press(204, 0), ko = press(202, U'\u0BCA');
+    struct Case {
+        const char* what;
+        std::u32string before;
+        std::vector<OwnKeys::Key> presses;
+        std::optional<Retyping> wanted;
+    };
+    const std::vector<Case> cases = {
+        {"a lost letter before a mark and a space",
+         U"x",
+         {ka, ma, pulli, space},
+         Retyping{2, U"\u0BAE\u0BCD "}},
+        {"the last press lost", U"", {ka, ma}, Retyping{0, U"\u0BAE"}},
+        {"a Backspace after the lost letter took the letter before it",
+         U"x\u0B95",
+         {ma, back, space},
+         Retyping{1, U"\u0B95 "}},
+        {"a Backspace into text not known", U"", {ma, back}, std::nullopt},
+        {"a two-part sign to erase", U"x", {ma, ko}, std::nullopt},
+        {"nothing lost", U"x", {ka, space}, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(retypingAfterLoss(c.before, c.presses, lostOn200), c.wanted) << c.what;
+}
+
 } // namespace
 } // namespace kv::platform::x11

@@ -33,13 +33,13 @@ class RingStateTest : public ::testing::Test {
         ring.wrote(kc, held);
         server[kc] = held;
     }
-    std::vector<std::uint8_t> stillOurs(bool* whole) const {
+    std::vector<std::uint8_t> stillOurs(bool* whole, bool* selectorsHeld = nullptr) const {
         return ring.stillOurs(
             [&](std::uint8_t kc) {
                 const auto it = server.find(kc);
                 return it == server.end() ? std::optional<KeyHeld>() : std::optional<KeyHeld>(it->second);
             },
-            whole);
+            whole, selectorsHeld);
     }
 
     RingState ring;
@@ -54,7 +54,8 @@ TEST_F(RingStateTest, TheServerHoldingWhatWeWroteKeepsTheRingWhole) {
 
 // Another client's change of a code of ours (its keysyms, the modifier it is bound to, or the code
 // gone from the map), or of the keyboard's own level-three key: the ring is no longer whole, and only
-// the codes still as we wrote them are ours to keep.
+// the codes still as we wrote them are ours to keep; the selector keys still hold only where slot
+// codes alone were taken.
 TEST_F(RingStateTest, AnyChangeOfOursOrOfTheKeyboardsSelectorKeyIsFound) {
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"a slot's keysym", [&] { server[254].keysyms[1] = 0xFFC2; }},
@@ -69,10 +70,13 @@ TEST_F(RingStateTest, AnyChangeOfOursOrOfTheKeyboardsSelectorKeyIsFound) {
         SCOPED_TRACE(what);
         fresh();
         change();
-        bool whole = true;
-        const std::vector<std::uint8_t> still = stillOurs(&whole);
+        bool whole = true, selectorsHeld = true;
+        const std::vector<std::uint8_t> still = stillOurs(&whole, &selectorsHeld);
         EXPECT_FALSE(whole);
         EXPECT_EQ(still.size(), std::string_view(what) == "the keyboard's level-three key" ? 4u : 3u);
+        const bool slotTaken = std::string_view(what) == "a slot's keysym" ||
+                               std::string_view(what) == "a code gone from the map";
+        EXPECT_EQ(selectorsHeld, slotTaken);
     }
 }
 

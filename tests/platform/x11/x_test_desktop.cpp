@@ -348,6 +348,26 @@ void XUser::grabKey(unsigned long keysym, unsigned modifiers) {
     XSync(display_, False);
 }
 
+void XUser::freezeKeyboard() {
+    XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeSync, CurrentTime);
+    XSync(display_, False);
+}
+
+void XUser::thawKeyboard() {
+    XUngrabKeyboard(display_, CurrentTime);
+    XSync(display_, False);
+}
+
+unsigned XUser::keycodeOf(unsigned long keysym) const {
+    return XKeysymToKeycode(display_, keysym);
+}
+
+void XUser::remap(unsigned keycode, unsigned long keysym) {
+    KeySym sym = keysym;
+    XChangeKeyboardMapping(display_, int(keycode), 1, &sym, 1);
+    XSync(display_, False);
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& arguments) {
     int fds[2];
     if (pipe(fds) != 0) return;

@@ -100,6 +100,14 @@ class XUser {
     void focusFollowsPointer();
     // Grabs a key combination on the root window as another application would.
     void grabKey(unsigned long keysym, unsigned modifiers);
+    // Another client's active grab that freezes the keyboard: the keys sent meanwhile wait in the
+    // server's queue, handled in order once it is thawed.
+    void freezeKeyboard();
+    void thawKeyboard();
+    // The lowest key code that holds a keysym (0: none), and one keysym written on a key code, as
+    // xmodmap does.
+    unsigned keycodeOf(unsigned long keysym) const;
+    void remap(unsigned keycode, unsigned long keysym);
     // What an auto-typer does around each of its keys: reads the keyboard's group, locks the first
     // group (its key's) and then locks the group it read.
     void lockGroupAroundAKey();
