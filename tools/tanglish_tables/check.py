@@ -3,12 +3,14 @@
 
   check.py BUILD_DIR fuzz [COUNT]     random Tanglish words: table "GGG" 100 against type-keys
   check.py BUILD_DIR words FILE       Tamil words, one a line: round trip and type-keys of the Tanglish
+                                      (a word that comes back only composed counts apart: equal in NFC)
 """
 import argparse
 import random
 import subprocess
 import sys
 import os
+import unicodedata
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
@@ -59,12 +61,21 @@ def words(build, path):
     tang = convert(build, "to-tanglish", text).split("\n")
     back = convert(build, "to-tamil", "\n".join(tang)).split("\n")
     typed = type_keys(build, "\n".join(tang) + "\n").split("\n")
-    bad = 0
+    # A word list may write a vowel sign in its two parts (E then AA for O), which the Tanglish
+    # brings back composed: such words are compared in NFC, and counted.
+    bad = composed = 0
     for w, t, b, k in zip(ws, tang, back, typed):
-        if b != w or k != w:
-            bad += 1
-            print(f"{w}\t{t}\tback {b}\ttyped {k}")
+        if b == w and k == w:
+            continue
+        nfc = unicodedata.normalize("NFC", w)
+        if unicodedata.normalize("NFC", b) == nfc and unicodedata.normalize("NFC", k) == nfc:
+            composed += 1
+            continue
+        bad += 1
+        print(f"{w}\t{t}\tback {b}\ttyped {k}")
     print(f"{bad} of {len(ws)} words fail")
+    if composed:
+        print(f"{composed} more come back with their vowel signs composed (equal in NFC)")
 
 
 if __name__ == "__main__":
