@@ -17,9 +17,10 @@
 #include <hb.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <string>
@@ -51,15 +52,27 @@ void drawGlyph(FT_Face face, unsigned glyph, std::vector<unsigned char>& image, 
         }
 }
 
-bool writePgm(const std::string& path, const std::vector<unsigned char>& image, int width, int height) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n" << width << " " << height << "\n255\n";
-    out.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    return bool(out);
+// Writes the image as a binary PGM; why it could not be written (the system's words: "No such
+// file or directory"), empty when it was.
+std::string writePgm(const std::string& path, const std::vector<unsigned char>& image, int width,
+                     int height) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return std::strerror(errno);
+    const std::string head = "P5\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";
+    bool written = std::fwrite(head.data(), 1, head.size(), out) == head.size() &&
+                   std::fwrite(image.data(), 1, image.size(), out) == image.size();
+    int error = written ? 0 : errno;
+    if (std::fclose(out) != 0 && written) {
+        written = false;
+        error = errno;
+    }
+    return written ? std::string() : std::strerror(error);
 }
 
 // One line of text shaped in the font and drawn black on white, with a margin around it.
-bool drawLine(FT_Face face, hb_font_t* font, int size, const std::string& utf8, const std::string& path) {
+// Empty when the image was written, else why not (writePgm).
+std::string drawLine(FT_Face face, hb_font_t* font, int size, const std::string& utf8,
+                     const std::string& path) {
     constexpr int Margin = 24;
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
@@ -102,8 +115,8 @@ int drawLines(FT_Face face, int px, const std::string& folder) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         char name[16];
         std::snprintf(name, sizeof name, "/%04d.pgm", ++n);
-        if (!drawLine(face, font, px, line, folder + name)) {
-            std::fprintf(stderr, "font-chart: cannot write %s%s\n", folder.c_str(), name);
+        if (const std::string why = drawLine(face, font, px, line, folder + name); !why.empty()) {
+            std::fprintf(stderr, "font-chart: cannot write %s%s: %s\n", folder.c_str(), name, why.c_str());
             failed = 1;
             break;
         }
@@ -174,8 +187,9 @@ int main(int argc, char** argv) {
                     glyph && t != tamil.end() ? t->second.c_str() : "");
         drawGlyph(face, glyph, image, width, (b % 16) * Cell, (b / 16 - 2) * Cell);
     }
-    if (words.size() == 2 && !writePgm(words[1], image, width, height)) {
-        std::fprintf(stderr, "font-chart: cannot write %s\n", words[1].c_str());
+    if (const std::string why = words.size() == 2 ? writePgm(words[1], image, width, height) : std::string();
+        !why.empty()) {
+        std::fprintf(stderr, "font-chart: cannot write %s: %s\n", words[1].c_str(), why.c_str());
         return 1;
     }
     FT_Done_Face(face);
