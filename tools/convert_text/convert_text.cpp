@@ -9,19 +9,20 @@
 // to-legacy and from-legacy run the Tamil fonts converter's plain-text table run of ENCODING (its
 // vowel-sign tail included) from UTF-8 Unicode text to the legacy font's bytes, or back; a legacy
 // byte is the Windows-1252 character a document stores for it. An encoding's name matches in either
-// case; a UTF-8 byte-order mark is no text, and to-legacy writes none.
+// case.
 //
 // The input is UTF-8, or UTF-16 that begins with its byte-order mark (read whole and turned into
-// UTF-8 first); one without a mark is refused. It is read whole (its line breaks decide those of
-// the output). An input kept in memory (one that is no regular file, or UTF-16) is refused, exit
-// status 1, once it passes a quarter of the memory left to the process (inputBudget). The start
-// window's conversions and the legacy runs go in parts of whole lines, each decoded, converted and
-// written before the next: no whole-text copy in UTF-16. The start window's conversions cut a line
-// too long to hold whole where the conversion allows (a space, mostly), the legacy runs after any
-// character no rule of the table uses. Bytes that are no valid UTF-8 are read as U+FFFD and counted
-// on the standard error. Reverse transliteration takes the text in one piece, as the window does:
-// its dictionary words and backquoted parts may cross any line. An output that cannot be written is
-// said on the standard error, and the exit status is 1.
+// UTF-8 first); one without a mark is refused. A UTF-8 byte-order mark is no text: no output begins
+// with one (a legacy input's first bytes are the font's own). It is read whole (its line breaks
+// decide those of the output). An input kept in memory (one that is no regular file, or UTF-16) is
+// refused, exit status 1, once it passes a quarter of the memory left to the process (inputBudget).
+// The start window's conversions and the legacy runs go in parts of whole lines, each decoded,
+// converted and written before the next: no whole-text copy in UTF-16. The start window's
+// conversions cut a line too long to hold whole where the conversion allows (a space, mostly), the
+// legacy runs after any character no rule of the table uses. Bytes that are no valid UTF-8 are read
+// as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
+// as the window does: its dictionary words and backquoted parts may cross any line. An output that
+// cannot be written is said on the standard error, and the exit status is 1.
 #include "base/text.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
@@ -169,6 +170,26 @@ class Input {
         mapped_ = static_cast<char*>(p);
         mappedSize_ = size;
         all = std::string_view(mapped_ + from, size - from);
+        return true;
+    }
+
+    // A UTF-8 byte-order mark says how the input is written and is no text: it is passed over, so
+    // no output begins with one (legacy bytes have no place for it either). False on a read failure.
+    bool skipUtf8Mark() {
+        constexpr std::string_view Mark = "\xEF\xBB\xBF";
+        if (offset_ < 0) {
+            if (std::string_view(kept_, size_).starts_with(Mark)) {
+                std::memmove(kept_, kept_ + Mark.size(), size_ - Mark.size());
+                size_ -= Mark.size();
+            }
+            return true;
+        }
+        char head[3];
+        ssize_t n;
+        while ((n = ::pread(fd_, head, sizeof head, offset_)) < 0 && errno == EINTR) {
+        }
+        if (n < 0) return false;
+        if (std::string_view(head, std::size_t(n)) == Mark) offset_ += off_t(Mark.size());
         return true;
     }
 
@@ -564,12 +585,7 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
             bytes.clear();
         }
     };
-    bool atStart = true;
     read = input.pass([&](std::string_view block) {
-        // A UTF-8 byte-order mark says how the input is written and is no text: legacy bytes have
-        // no place for it.
-        if (std::exchange(atStart, false) && toLegacy && block.starts_with("\xEF\xBB\xBF"))
-            block.remove_prefix(3);
         std::size_t end = block.size();
         while (end > 0 && !cutsAfter[static_cast<unsigned char>(block[end - 1])])
             --end;
@@ -680,6 +696,8 @@ int run(int argc, char** argv) {
     Input input(fd);
     bool read = true, written = true;
     std::string refused = input.settleEncoding(read);
+    // Legacy bytes are the font's own: EF BB BF there are three glyphs.
+    if (read && refused.empty() && mode != "from-legacy") read = input.skipUtf8Mark();
     if (refused.empty()) refused = input.tooLarge();
     if (!refused.empty()) {
         std::fprintf(stderr, "convert-text: %s\n", refused.c_str());

@@ -91,7 +91,7 @@ TEST(ConvertTextTool, LineBreaksByteOrderMarkAndBadBytes) {
         {"a lone CR becomes LF", t + "\r" + t, "thamiz\nthamiz"},
         {"one CR LF makes every break CR LF", t + "\n" + t + "\r" + t + "\r\n\r\r\n",
          "thamiz\r\nthamiz\r\nthamiz\r\n\r\n\r\n"},
-        {"byte-order mark kept", "\xEF\xBB\xBF" + t + "\n", "\xEF\xBB\xBFthamiz\n"},
+        {"byte-order mark passed over", "\xEF\xBB\xBF" + t + "\n", "thamiz\n"},
         {"bad bytes become U+FFFD", t + "\xE0\xAE\n\xFF", "thamiz\xEF\xBF\xBD\n\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
@@ -115,6 +115,26 @@ TEST(ConvertTextTool, LineBreaksByteOrderMarkAndBadBytes) {
     QByteArray errors;
     runTool({"to-tanglish", "--table-dir", tableDir}, QByteArray::fromStdString(t + "\n"), nullptr, &errors);
     EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
+    // A UTF-8 byte-order mark is no text: no mode's output begins with one, from a pipe or a file.
+    folder.writeBytes("marked.txt", "\xEF\xBB\xBF" + t + "\n");
+    const QString marked = QString::fromStdString((folder.rizu() / "marked.txt").string());
+    for (const char* mode :
+         {"to-tamil", "to-tanglish", "to-tanglish-keep-english", "reverse-transliterate"}) {
+        QStringList args = std::string(mode) == "reverse-transliterate"
+                               ? QStringList{mode}
+                               : QStringList{mode, "--table-dir", tableDir, "--toggler", "~"};
+        if (std::string(mode) == "to-tanglish") args.removeLast(), args.removeLast();
+        for (const bool fromFile : {false, true}) {
+            SCOPED_TRACE(std::string(mode) + (fromFile ? " from a file" : " from a pipe"));
+            int code = -1;
+            const QByteArray out = runTool(
+                fromFile ? args + QStringList{marked} : args,
+                fromFile ? QByteArray() : QByteArray::fromStdString("\xEF\xBB\xBF" + t + "\n"), &code);
+            EXPECT_EQ(code, 0);
+            EXPECT_FALSE(out.isEmpty());
+            EXPECT_FALSE(out.startsWith("\xEF\xBB\xBF")) << out.toStdString();
+        }
+    }
 }
 
 // What the tool must give: the window's button over the whole text, with every line break CR LF
