@@ -6,8 +6,8 @@ anywhere else: the generators' default outputs are the repository's files).
 
     tools_help_test.py SOURCE_DIR TOOL...   (TOOL: the built tools' files)
 
-The Python scripts are found under SOURCE_DIR/tools, the scripts in SOURCE_DIR/scripts and
-SOURCE_DIR/bench. Prints each case that fails; exit status 1 when one does."""
+The Python scripts are found under SOURCE_DIR/tools, the scripts in SOURCE_DIR/scripts,
+SOURCE_DIR/bench and SOURCE_DIR/.ci. Prints each case that fails; exit status 1 when one does."""
 import glob
 import os
 import subprocess
@@ -62,6 +62,7 @@ def main():
     tools += [('scripts/' + s, [os.path.join(source, 'scripts', s)])
               for s in ('build', 'test', 'run', 'setup', 'test-sanitizers', 'test-threads', 'check-format',
                         'check-includes', 'check-skips')]
+    tools += [('.ci/run', [os.path.join(source, '.ci', 'run')])]
     tools += [('bench/' + s, [os.path.join(source, 'bench', s)])
               for s in ('convert_text_bench.sh', 'engine_instructions.sh', 'typing_main_idle_bench.sh')]
     watched = [os.path.join(source, 'data'), os.path.join(source, 'tools')]
