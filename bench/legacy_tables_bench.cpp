@@ -15,13 +15,13 @@
 #include "core/packed_resources.h"
 #include "platform/message_box.h"
 #include "support/build_paths.h"
-#include "word/docx/docx_package.h"
 #include "word/hosted_word.h"
 #include "word_tools/conversion_tables.h"
 #include "word_tools/legacy_bytes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/word_conversions.h"
 
+#include "docx_of_body.h"
 #include "new_text.h"
 
 #include <benchmark/benchmark.h>
@@ -189,16 +189,7 @@ std::string tsciiDocx() {
         }
         body += "</w:p>";
     }
-    kv::word::DocxPackage package;
-    package.add({"[Content_Types].xml",
-                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>", false,
-                 0});
-    package.add(
-        {"word/document.xml",
-         "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" +
-             body + "</w:body></w:document>",
-         false, 0});
-    return package.toBytes();
+    return kv::bench::docxOfBody(body);
 }
 
 class QuietView : public wt::ConverterView {

@@ -4,6 +4,7 @@
 #include "word_tools/conversion_tables.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 namespace kv::wordtools {
@@ -109,11 +110,16 @@ ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, in
     c.searchPatterns = data.searchPatterns;
     const std::size_t legacy = std::size_t(fromIndex ? fromIndex : toIndex);
     // The fonts list as the window keeps it: its header line, then the installed fonts, each once.
-    std::vector<Text> winFonts = {u"", data.defaultFonts.at(legacy)};
+    // Each name is looked up among those listed in a hash set (of views of the names given, which
+    // stay where they are): a document may name hundreds of thousands.
+    const Text& defaultFont = data.defaultFonts.at(legacy);
+    std::vector<Text> winFonts = {u"", defaultFont};
+    std::unordered_set<TextView> named{defaultFont};
+    named.reserve(fonts.size() + 2);
+    winFonts.reserve(fonts.size() + 3);
     for (const Text& f : fonts)
-        if (std::find(winFonts.begin() + 1, winFonts.end(), f) == winFonts.end()) winFonts.push_back(f);
-    if (!chosen.empty() && std::find(winFonts.begin() + 1, winFonts.end(), chosen) == winFonts.end())
-        winFonts.push_back(chosen);
+        if (named.insert(f).second) winFonts.push_back(f);
+    if (!chosen.empty() && named.insert(chosen).second) winFonts.push_back(chosen);
     c.nonUniFonts = nonUnicodeFontEntries(winFonts, data.searchPatterns.at(legacy));
     const auto listed =
         std::find(c.nonUniFonts.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(c.nonUniFonts.size())),

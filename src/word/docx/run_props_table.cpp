@@ -27,8 +27,10 @@ std::uint32_t RunPropsTable::intern(pugi::xml_node rPr) {
     std::string key = written(rPr);
     if (const auto it = ids_.find(key); it != ids_.end()) return it->second;
     // A number is given only to properties copied whole (the XML library's allocations throw when
-    // memory runs out): a copy cut short goes with its run, and the table is as it was.
-    runs_.reserve(runs_.size() + 1);
+    // memory runs out): a copy cut short goes with its run, and the table is as it was. The room
+    // for the number is made first, growing by half again (not by one: each growth copies the
+    // list), so that keeping it cannot fail.
+    if (runs_.size() == runs_.capacity()) runs_.reserve(runs_.size() + runs_.size() / 2 + 16);
     pugi::xml_node run = doc_->append_child("r");
     const UndoOnUnwind dropCutCopy([&] { doc_->remove_child(run); });
     if (rPr) run.append_copy(rPr);
