@@ -92,13 +92,28 @@ class DesktopWindows : public ::testing::Test {
         return waitFor(
             [&] { return window.isActiveWindow() && xwindows.focused() == std::uintptr_t(window.winId()); });
     }
+    // The X server has taken every request Qt made so far (a menu's keyboard grab taken or given
+    // up, a focus set), so the key the user presses next goes where Qt now means it to go.
+    static void serverHasTakenQtsRequests() { QGuiApplication::sync(); }
+    // Alt, then Down, as the user opens the Tools menu: each key waits for what the one before it
+    // did (the bar holding the keys with Tools chosen, the menu shown and its grab the server's),
+    // not for a time. False when a step did not come.
+    bool openToolsByKeys(BelovedMirel& w) {
+        const unsigned long Alt = 0xFFE9, Down = 0xFF54;
+        QMenuBar* bar = w.menuBar();
+        user.tap(Alt);
+        if (!waitFor([&] { return bar->hasFocus() && bar->activeAction() == w.mnuTools->menuAction(); }))
+            return false;
+        serverHasTakenQtsRequests();
+        user.tap(Down);
+        if (!waitFor([&] { return w.mnuTools->isVisible(); })) return false;
+        serverHasTakenQtsRequests();
+        return true;
+    }
     // Tools > Tamil Fonts Converter by the keys, as the user opens it.
     wordtools::frmConverter* openConverterByKeys(BelovedMirel& w) {
-        const unsigned long Alt = 0xFFE9, Down = 0xFF54, Return = 0xFF0D;
-        user.tap(Alt);
-        QTest::qWait(100);
-        user.tap(Down);
-        if (!waitFor([&] { return w.mnuTools->isVisible(); })) {
+        const unsigned long Return = 0xFF0D;
+        if (!openToolsByKeys(w)) {
             ADD_FAILURE() << "Alt and Down opened no Tools menu; active window "
                           << (QApplication::activeWindow()
                                   ? qPrintable(QApplication::activeWindow()->windowTitle())
@@ -323,24 +338,23 @@ TEST_F(DesktopWindows, EveryAltOpensTheMenuBarAfterEscape) {
     xwindows.focus(w.winId());
     ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
     w.chbHotkey[1]->setFocus();
-    const unsigned long Alt = 0xFFE9, Down = 0xFF54, Escape = 0xFF1B, Return = 0xFF0D;
-    const auto openTools = [&] {
-        user.tap(Alt);
-        QTest::qWait(100);
-        user.tap(Down);
-        return waitFor([&] { return w.mnuTools->isVisible(); });
-    };
+    const unsigned long Down = 0xFF54, Escape = 0xFF1B, Return = 0xFF0D;
     for (int round = 0; round < 3; ++round) {
-        ASSERT_TRUE(openTools()) << "round " << round;
+        ASSERT_TRUE(openToolsByKeys(w)) << "round " << round;
         user.tap(Escape);
-        ASSERT_TRUE(waitFor([&] { return !w.mnuTools->isVisible(); }));
+        // The menu closed and the bar holds the keys again; its grab given up, the next Escape
+        // reaches the bar, not the closed menu.
+        ASSERT_TRUE(waitFor([&] { return !w.mnuTools->isVisible() && w.menuBar()->hasFocus(); }))
+            << "round " << round;
+        serverHasTakenQtsRequests();
         user.tap(Escape);
         ASSERT_TRUE(waitFor([&] { return w.chbHotkey[1]->hasFocus(); })) << "round " << round;
     }
     // Tools > Sanskrit Tamil Colorizer, closed by Escape.
-    ASSERT_TRUE(openTools());
+    ASSERT_TRUE(openToolsByKeys(w));
+    QAction* const first = w.mnuTools->activeAction();
     user.tap(Down);
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([&] { return w.mnuTools->activeAction() && w.mnuTools->activeAction() != first; }));
     user.tap(Return);
     ASSERT_TRUE(waitFor([&] { return forms::isLoaded<wordtools::frmColorizer>(); }));
     wordtools::frmColorizer& colorizer = forms::instance<wordtools::frmColorizer>();
@@ -352,9 +366,12 @@ TEST_F(DesktopWindows, EveryAltOpensTheMenuBarAfterEscape) {
         waitFor([&] { return !forms::isLoaded<wordtools::frmColorizer>() || !colorizer.isVisible(); }));
     xwindows.focus(w.winId());
     ASSERT_TRUE(waitFor([&] { return w.isActiveWindow(); }));
-    EXPECT_TRUE(openTools());
+    EXPECT_TRUE(openToolsByKeys(w));
     user.tap(Escape);
+    EXPECT_TRUE(waitFor([&] { return !w.mnuTools->isVisible() && w.menuBar()->hasFocus(); }));
+    serverHasTakenQtsRequests();
     user.tap(Escape);
+    EXPECT_TRUE(waitFor([&] { return !w.menuBar()->hasFocus(); }));
 }
 
 // With no window manager, the window that has the keys closing gives them back, as a window manager
@@ -407,17 +424,20 @@ TEST_F(DesktopWindows, ABarCaptionChangingUnderTheKeyboardKeepsItsChoice) {
         ASSERT_TRUE(
             waitFor([&] { return bar->hasFocus() && bar->activeAction() == w.mnuTools->menuAction(); }));
         w.Timer2_Timer();
-        QTest::qWait(50);
+        serverHasTakenQtsRequests();
         user.tap(Down);
         EXPECT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); })) << "turn " << turn;
         w.Timer2_Timer();
-        QTest::qWait(50);
+        serverHasTakenQtsRequests();
         user.tap(Right);
         EXPECT_TRUE(waitFor([&] {
             return bar->activeAction() && bar->activeAction()->text() == QStringLiteral("Settings");
         })) << "turn "
             << turn;
+        serverHasTakenQtsRequests();
         user.tap(Escape);
+        ASSERT_TRUE(waitFor([&] { return !QApplication::activePopupWidget(); }));
+        serverHasTakenQtsRequests();
         user.tap(Escape);
         ASSERT_TRUE(waitFor([&] { return w.chbHotkey[1]->hasFocus(); }));
     }
@@ -674,14 +694,11 @@ TEST_F(DesktopWindows, AToolOpensInFrontOfTheMainWindowWithTheKeys) {
             return !forms::isLoaded<translit::kopat>() || !forms::instance<translit::kopat>().isVisible();
         });
     };
-    const unsigned long Alt = 0xFFE9, Down = 0xFF54, Return = 0xFF0D;
+    const unsigned long Down = 0xFF54, Return = 0xFF0D;
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE("the Tools menu, round " + std::to_string(round));
         ASSERT_TRUE(activate(w));
-        user.tap(Alt);
-        QTest::qWait(100);
-        user.tap(Down);
-        ASSERT_TRUE(waitFor([&] { return w.mnuTools->isVisible(); }));
+        ASSERT_TRUE(openToolsByKeys(w));
         for (int item = 1; item < 4; ++item) // past the Word tools and the separator
             user.tap(Down);
         ASSERT_TRUE(waitFor([&] { return w.mnuTools->activeAction() == w.mniTools[5]; }));
