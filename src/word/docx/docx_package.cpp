@@ -64,6 +64,13 @@ void throwIfOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
     if (error && z.zip_error_code_zip(error) == ZIP_ER_MEMORY) throw std::bad_alloc();
 }
 
+// Whether packing in memory failed for want of it: the library says so, or names no error at all
+// (where it could not allocate under a call that sets no error, such a failure leaves it at none).
+bool packingOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
+    const int code = z.zip_error_code_zip(error);
+    return code == ZIP_ER_MEMORY || code == ZIP_ER_OK;
+}
+
 std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::size_t size,
                       const std::string& name) {
     std::unique_ptr<zip_file_t, FileCloser> file(z.zip_fopen_index(za, index, 0));
@@ -441,12 +448,12 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target) throwIfOutOfMemory(z, &error);
+    if (!target && packingOutOfMemory(z, &error)) throw std::bad_alloc();
     if (!target) fail(z.zip_error_strerror(&error));
     zip_t* za = z.zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!za) {
         z.zip_source_free(target);
-        throwIfOutOfMemory(z, &error);
+        if (packingOutOfMemory(z, &error)) throw std::bad_alloc();
         fail(z.zip_error_strerror(&error));
     }
     z.zip_source_keep(target);
@@ -460,8 +467,8 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
                               : z.zip_source_buffer(za, bytes.data(), bytes.size(), 0);
         const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
+            const bool outOfMemory = packingOutOfMemory(z, z.zip_get_error(za));
             if (s) z.zip_source_free(s);
-            const bool outOfMemory = z.zip_error_code_zip(z.zip_get_error(za)) == ZIP_ER_MEMORY;
             const std::string why = z.zip_strerror(za);
             z.zip_discard(za);
             if (outOfMemory) throw std::bad_alloc();
@@ -475,7 +482,7 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         if (e.mtime > 0) z.zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
     if (z.zip_close(za) != 0) {
-        const bool outOfMemory = z.zip_error_code_zip(z.zip_get_error(za)) == ZIP_ER_MEMORY;
+        const bool outOfMemory = packingOutOfMemory(z, z.zip_get_error(za));
         const std::string why = z.zip_strerror(za);
         z.zip_discard(za);
         if (outOfMemory) throw std::bad_alloc();

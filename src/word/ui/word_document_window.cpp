@@ -20,6 +20,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <new>
+
+#include <unistd.h>
+
 namespace kv::word {
 
 namespace {
@@ -62,6 +66,38 @@ QTextCharFormat charFormat(const CharacterFormat& f, bool complex, bool ascii) {
         out.setForeground(
             QColor(int(f.color & 0xFF), int((f.color >> 8) & 0xFF), int((f.color >> 16) & 0xFF)));
     return out;
+}
+
+constexpr char16_t MemoryRanOut[] =
+    u"There is not enough memory to finish this. The document is as it was before it.";
+constexpr char MemoryRanOutLine[] =
+    "Word: there is not enough memory to finish this; the document is as it was before it.\n";
+
+// Says a failure in a box (text: nullptr for memory that ran out). Should the box not be shown for
+// want of memory, the line goes to the standard error, with nothing allocated.
+void sayFailure(const Text* text) noexcept {
+    try {
+        platform::showMessageBox(text ? *text : Text(MemoryRanOut), u"Word", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Critical);
+        return;
+    } catch (...) {
+    }
+    [[maybe_unused]] const auto said = ::write(STDERR_FILENO, MemoryRanOutLine, sizeof MemoryRanOutLine - 1);
+}
+
+// Runs a step of the window's own on the document (opening, saving, undo, showing it): a Word
+// failure or memory that ran out is said in a box, and the window goes on with the document as
+// the step left it. No failure leaves an event handler. Returns whether the step was made.
+template <class Step> bool sayingFailures(Step step) noexcept {
+    try {
+        step();
+        return true;
+    } catch (const FailureError& e) {
+        sayFailure(&e.failure().description);
+    } catch (const std::bad_alloc&) {
+        sayFailure(nullptr);
+    }
+    return false;
 }
 
 QTextCharFormat markFormat() {
@@ -133,32 +169,20 @@ void WordDocumentWindow::buildMenus() {
 }
 
 bool WordDocumentWindow::openFile(const QString& path) {
-    try {
-        host_.open(path.toStdString());
-    } catch (const FailureError& e) {
-        platform::showMessageBox(e.failure().description, u"Word", platform::MsgButtons::Ok,
-                                 platform::MsgIcon::Critical);
-        return false;
-    }
+    if (!sayingFailures([&] { host_.open(path.toStdString()); })) return false;
     savedDocument_ = host_.document().get();
     savedRevision_ = host_.document()->revision();
-    repaintDocument();
+    sayingFailures([&] { repaintDocument(); });
     return true;
 }
 
 bool WordDocumentWindow::saveAs(const QString& path, bool replaceExisting) {
     auto doc = host_.document();
     if (!doc) return false;
-    try {
-        doc->saveAs(path.toStdString(), replaceExisting);
-    } catch (const FailureError& e) {
-        platform::showMessageBox(e.failure().description, u"Word", platform::MsgButtons::Ok,
-                                 platform::MsgIcon::Critical);
-        return false;
-    }
+    if (!sayingFailures([&] { doc->saveAs(path.toStdString(), replaceExisting); })) return false;
     savedDocument_ = doc.get();
     savedRevision_ = doc->revision();
-    updateCaption();
+    sayingFailures([&] { updateCaption(); });
     return true;
 }
 
@@ -182,7 +206,10 @@ bool WordDocumentWindow::mayLetDocumentGo() {
 }
 
 void WordDocumentWindow::closeEvent(QCloseEvent* event) {
-    if (mayLetDocumentGo())
+    // A failure before the question is answered (memory for the held changes) keeps the window.
+    bool mayGo = false;
+    sayingFailures([&] { mayGo = mayLetDocumentGo(); });
+    if (mayGo)
         event->accept();
     else
         event->ignore();
@@ -204,7 +231,9 @@ void WordDocumentWindow::chooseAndOpen() {
     const QString path = fileNameChooser ? fileNameChooser(false, QString())
                                          : QFileDialog::getOpenFileName(this, tr("Open"), QString(),
                                                                         tr("Word documents (*.docx)"));
-    if (!path.isEmpty() && mayLetDocumentGo()) openFile(path);
+    bool mayGo = false;
+    sayingFailures([&] { mayGo = !path.isEmpty() && mayLetDocumentGo(); });
+    if (mayGo) openFile(path);
 }
 
 bool WordDocumentWindow::chooseAndSave() {
@@ -225,7 +254,9 @@ bool WordDocumentWindow::chooseAndSave() {
 
 void WordDocumentWindow::undo() {
     auto doc = host_.document();
-    if (doc && doc->undo()) repaintDocument();
+    sayingFailures([&] {
+        if (doc && doc->undo()) repaintDocument();
+    });
 }
 
 void WordDocumentWindow::documentChanged() {
@@ -250,7 +281,7 @@ void WordDocumentWindow::refresh() {
     refreshQueued_ = false;
     if (!host_.screenUpdating()) return;
     if (auto doc = host_.document()) doc->closeUndoBatch();
-    repaintDocument();
+    sayingFailures([&] { repaintDocument(); });
 }
 
 void WordDocumentWindow::repaintDocument() {

@@ -2,11 +2,13 @@
 // one view position per document position, repaints only with screen updating on, and saves to a
 // new name by default.
 #include "platform/message_box.h"
+#include "support/failing_allocation.h"
 #include "word/docx/docx_fixture.h"
 #include "word/docx/word_errors.h"
 #include "word/ui/word_document_window.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScrollBar>
@@ -178,6 +180,44 @@ TEST_F(WindowFixture, SavesToANewNameAndReportsARefusedFile) {
     EXPECT_NE(toUtf8(boxes.shown[1].text).find("no complete zip package"), std::string::npos);
     EXPECT_EQ(w.host().document()->text().substr(0, 5), u"அம்மா");
 }
+
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizers' allocator cannot be taken over
+// Memory that runs out at a point of the save of a changed document, once or for good (every
+// allocation from it on fails, until the save returns): the window says so in a box (for good,
+// without the memory for one, on the standard error) and keeps the document as it was, changes
+// and all, unsaved; or the save is made whole. Never a crash, never a file half written.
+TEST_F(WindowFixture, MemoryThatRunsOutDuringTheSaveKeepsTheDocumentUnsaved) {
+    WordDocumentWindow& w = WordDocumentWindow::showHost();
+    ASSERT_TRUE(w.openFile(path));
+    w.host().document()->setText(0, 1, u"X");
+    const Text changed = w.host().document()->text();
+    const QString target = QString::fromStdString(dir.path() + "/saved.docx");
+    for (const bool forGood : {false, true}) {
+        platform::ScriptedMessageBoxes boxes;
+        bool reached = true;
+        for (long n = 0; reached; n += 1 + n / 16) {
+            SCOPED_TRACE("allocation " + std::to_string(n) + (forGood ? " on fails" : " fails"));
+            forGood ? kv::test::failAllocationsFrom(n) : kv::test::failAllocationAfter(n);
+            const bool saved = w.saveAs(target, false);
+            kv::test::stopFailingAllocations();
+            reached = kv::test::allocationFailed();
+            ASSERT_EQ(w.host().document()->text(), changed);
+            EXPECT_EQ(w.hasUnsavedChanges(), !saved);
+            if (!saved) {
+                EXPECT_TRUE(reached);
+                EXPECT_FALSE(QFileInfo::exists(target));
+                continue;
+            }
+            EXPECT_EQ(DocxDocument::open(target.toStdString())->text(), changed);
+            ASSERT_TRUE(QFile::remove(target));
+            w.host().document()->setText(0, 1, u"X"); // changed again: a save to make
+        }
+        EXPECT_EQ(boxes.shown.empty(), forGood);
+        for (const auto& box : boxes.shown)
+            EXPECT_NE(toUtf8(box.text).find("memory"), std::string::npos) << toUtf8(box.text);
+    }
+}
+#endif
 
 } // namespace
 } // namespace kv::word
