@@ -136,7 +136,7 @@ void X11Desktop::Connection::watchedKey(KeyCode kc, bool up, int sourceDevice) {
 }
 
 // What the hooks answer for a grabbed press (0: it passes); a key grabbed only to keep the
-// order passes unless the hooks typed it themselves.
+// order (a keypad digit key is one without Num Lock) passes unless the hooks typed it themselves.
 long X11Desktop::Connection::decide(KeyCode kc, unsigned state, bool injected, std::uint64_t order) {
     long answer = 0;
     const ScopedValue<std::uint64_t> typingFor(hookOrder, injected ? 0 : order);
@@ -152,7 +152,10 @@ long X11Desktop::Connection::decide(KeyCode kc, unsigned state, bool injected, s
             answer = 0;
         }
     }
-    return grabs.of(kc) == HookGrab::InOrder && answer != hook_answer::TypedInstead ? 0 : answer;
+    const bool inOrderOnly =
+        grabs.of(kc) == HookGrab::InOrder ||
+        (grabs.of(kc) == HookGrab::NumLockOn && (keyboard.lockedMods() & keyboard.numLockMask()) == 0);
+    return inOrderOnly && answer != hook_answer::TypedInstead ? 0 : answer;
 }
 
 void X11Desktop::Connection::grabbedPress(const XKeyEvent& k) {

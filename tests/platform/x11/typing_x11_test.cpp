@@ -208,6 +208,17 @@ TEST_F(X11TypingTest, ALineBreakKeyComesBehindTheWordAsItself) {
     }
 }
 
+// A caret key of the keypad (Num Lock off) typed right after a letter moves the caret behind the
+// letter's output, as the other caret keys do.
+TEST_F(X11TypingTest, AKeypadCaretKeyComesBehindTheLetterBeforeIt) {
+    typingSwitch.on();
+    user->typeText("ka");
+    user->tap(XK_KP_Left);
+    user->typeText("ki");
+    EXPECT_TRUE(arrives(u"\u0B95\u0B95\u0BBF"));
+    EXPECT_EQ(client->shortcuts, std::vector<std::string>{"KP_Left after 1"});
+}
+
 // A letter held with typing on repeats as the keyboard repeats it (the X server's 660 ms, then one
 // each 40 ms), each repeat typed as a press of it is. The key is held until repeats have come, not
 // for a fixed time: a busy server repeats late, and the test is of what each repeat types.

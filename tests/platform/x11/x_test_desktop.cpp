@@ -191,6 +191,10 @@ void XTextClient::processEvents() {
             text += u'\n';
             continue;
         }
+        if (sym >= XK_KP_Home && sym <= XK_KP_Delete) {
+            shortcuts.push_back(std::string(XKeysymToString(sym)) + " after " + std::to_string(text.size()));
+            continue;
+        }
         if (sym == XK_BackSpace) {
             if (!text.empty()) text.pop_back();
             if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF) text.pop_back();

@@ -52,8 +52,8 @@ class XTextClient {
     void place(int x, int y);
 
     std::u16string text;
-    // "Ctrl+a", "Tab", "Shift+Tab", and the line-break keys by name ("Return"), which also put a
-    // line break in the text.
+    // "Ctrl+a", "Tab", "Shift+Tab", the line-break keys by name ("Return"), which also put a line
+    // break in the text, and the keypad's caret keys with the text's length then ("KP_Left after 1").
     std::vector<std::string> shortcuts;
     // The notices of a changed keyboard map it had (each a read of the map's changed keys; a new
     // keyboard's of the whole map).
