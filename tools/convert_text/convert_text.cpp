@@ -15,14 +15,15 @@
 // UTF-8 first); one without a mark is refused. A UTF-8 byte-order mark is no text: no output begins
 // with one (a legacy input's first bytes are the font's own). It is read whole (its line breaks
 // decide those of the output). An input kept in memory (one that is no regular file, or UTF-16) is
-// refused, exit status 1, once it passes a quarter of the memory left to the process (inputBudget).
-// The start window's conversions and the legacy runs go in parts of whole lines, each decoded,
-// converted and written before the next: no whole-text copy in UTF-16. The start window's
-// conversions cut a line too long to hold whole where the conversion allows (a space, mostly), the
-// legacy runs after any character no rule of the table uses. Bytes that are no valid UTF-8 are read
-// as U+FFFD and counted on the standard error. Reverse transliteration takes the text in one piece,
-// as the window does: its dictionary words and backquoted parts may cross any line. An output that
-// cannot be written is said on the standard error, and the exit status is 1.
+// refused, exit status 1, once it passes a gigabyte, or a quarter of the memory left to the process
+// where that is less (inputBudget). The start window's conversions and the legacy runs go in parts
+// of whole lines, each decoded, converted and written before the next: no whole-text copy in
+// UTF-16. The start window's conversions cut a line too long to hold whole where the conversion
+// allows (a space, mostly), the legacy runs after any character no rule of the table uses. Bytes
+// that are no valid UTF-8 are read as U+FFFD and counted on the standard error. Reverse
+// transliteration takes the text in one piece, as the window does: its dictionary words and
+// backquoted parts may cross any line. An output that cannot be written is said on the standard
+// error, and the exit status is 1.
 #include "base/text.h"
 #include "core/embedded_table.h"
 #include "core/packed_resources.h"
@@ -92,9 +93,10 @@ int usage(const char* why) {
     return 2;
 }
 
-// The most of the input kept in memory: a quarter of what the process may still take, the memory
-// the system has available or the address space its limit leaves, whichever is less. An input
-// that never ends (a pipe, /dev/zero) is refused at that size, long before the machine runs short.
+// The most of the input kept in memory: a gigabyte, or a quarter of what the process may still
+// take (the memory the system has available or the address space its limit leaves, whichever is
+// less) where that is less. An input that never ends (a pipe, /dev/zero) is refused at that size,
+// long before the machine runs short.
 std::size_t inputBudget() {
     std::size_t left = std::numeric_limits<std::size_t>::max();
     rlimit limit{};
@@ -114,7 +116,7 @@ std::size_t inputBudget() {
         }
         meminfo.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
     }
-    return left / 4;
+    return std::min(left / 4, std::size_t{1} << 30);
 }
 
 // The input, handed out in blocks once per pass. A regular file is read again for each pass;
@@ -299,7 +301,8 @@ class Input {
     bool beyondBudget(std::size_t kept) {
         if (kept <= budget_) return false;
         tooLarge_ = "the input is larger than " + std::to_string(budget_ >> 20) +
-                    " MB, a quarter of the memory left to convert-text; nothing was converted";
+                    " MB, the most convert-text keeps in memory (a gigabyte, or a quarter of the memory "
+                    "left to it where that is less); nothing was converted";
         return true;
     }
 
