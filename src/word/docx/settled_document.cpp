@@ -263,32 +263,69 @@ bool isLowSurrogate(char16_t c) {
 
 } // namespace
 
-void SettledDocument::wholeCharacters(std::size_t& start, std::size_t& end) const {
+bool SettledDocument::insidePair(std::size_t pos) const {
     const Text& t = text();
-    const auto inside = [&](std::size_t pos) {
-        return pos > 0 && pos < t.size() && isLowSurrogate(t[pos]) && isHighSurrogate(t[pos - 1]);
-    };
+    return pos > 0 && pos < t.size() && isLowSurrogate(t[pos]) && isHighSurrogate(t[pos - 1]);
+}
+
+void SettledDocument::wholeCharacters(std::size_t& start, std::size_t& end) const {
     const bool insertion = start == end;
-    if (inside(start)) --start;
+    if (insidePair(start)) --start;
     if (insertion)
         end = start;
-    else if (inside(end))
+    else if (insidePair(end))
         ++end;
+}
+
+void SettledDocument::wholeCharacters(Edit& e) const {
+    if (e.start == e.end || e.formatOnly) {
+        wholeCharacters(e.start, e.end);
+        return;
+    }
+    // The edge moves out to the character's; where the new text goes on the half it leaves (a low
+    // half after the high one kept, a high one before the low one), that half comes with it, and
+    // the character is the one the edit makes. Otherwise the new text takes the character's place.
+    if (insidePair(e.start)) {
+        --e.start;
+        if (!e.text.empty() && isLowSurrogate(e.text.front())) e.text.insert(e.text.begin(), text()[e.start]);
+    }
+    if (insidePair(e.end)) {
+        if (!e.text.empty() && isHighSurrogate(e.text.back())) e.text.push_back(text()[e.end]);
+        ++e.end;
+    }
 }
 
 std::size_t SettledDocument::setText(std::size_t start, std::size_t end, TextView text) {
     end = std::min(end, length());
     start = std::min(start, end);
-    wholeCharacters(start, end);
-    applyEdits({Edit{start, end, Text(text)}}, {});
-    return start + text.size();
+    Edit edit{start, end, Text(text)};
+    wholeCharacters(edit);
+    const std::size_t newEnd = edit.start + edit.text.size();
+    applyEdits({std::move(edit)}, {});
+    return newEnd;
 }
 
 void SettledDocument::applyEdits(std::vector<Edit> edits, const FormatChange& change) {
     if (edits.empty()) return;
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const Edit& x, const Edit& y) { return x.start < y.start; });
+    // Edits that meet inside a surrogate pair (one on each half) are one edit of the character: its
+    // two new halves side by side.
+    std::size_t lastKept = 0;
+    for (std::size_t i = 1; i < edits.size(); ++i) {
+        Edit& last = edits[lastKept];
+        Edit& next = edits[i];
+        if (last.end == next.start && last.start < last.end && next.start < next.end &&
+            last.formatOnly == next.formatOnly && insidePair(next.start)) {
+            last.end = next.end;
+            last.text += next.text;
+        } else if (++lastKept != i) {
+            edits[lastKept] = std::move(next);
+        }
+    }
+    edits.resize(lastKept + 1);
     for (Edit& e : edits)
-        wholeCharacters(e.start, e.end);
-    std::sort(edits.begin(), edits.end(), [](const Edit& x, const Edit& y) { return x.start < y.start; });
+        wholeCharacters(e);
     // The parts of all edits in one list: edit i has the parts from firstPart[i] on.
     std::vector<PlannedPart> plan;
     plan.reserve(edits.size());

@@ -62,6 +62,12 @@ class SettledDocument {
     // An edge inside a surrogate pair is moved out to take the whole character, an insertion's
     // before it, in setText, applyEdits and applyFormat: no half of a pair is ever left alone.
     void wholeCharacters(std::size_t& start, std::size_t& end) const;
+    // The same for an edit, whose text widens with its range: where the new text goes on the half
+    // of the character the edit leaves (a low half after a high one kept, or a high one before a
+    // low one), that half is taken into the text, so that an edit of one half makes the character
+    // the edit asks for; otherwise the text takes the whole character's place. (Two edits that
+    // meet inside a pair are joined first, in applyEdits: one edit of the character.)
+    void wholeCharacters(Edit& edit) const;
 
     // Replaces [start, end) by text. Refused (NotAvailable) unless the paragraph marks, cell marks
     // and objects of the stretch are exactly those of the new text, in order. Returns the new end.
@@ -141,6 +147,8 @@ class SettledDocument {
     std::string undoCopy();
     // Closes the document: what is left of it after a change that could not be put back.
     void closeBroken();
+    // Whether pos falls between the two halves of a surrogate pair.
+    bool insidePair(std::size_t pos) const;
 
     DocxPackage package_;
     std::string path_;

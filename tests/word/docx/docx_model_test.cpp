@@ -150,33 +150,46 @@ TEST(DocxModel, ReplacedTextTakesTheFirstCharactersFormatAndEmptiedRunsGo) {
 }
 
 // An edit or a format whose edge falls between the two halves of a surrogate pair takes the whole
-// character (an insertion goes before it): no half is ever left alone, to be saved as U+FFFD.
+// character (an insertion goes before it): no half is ever left alone, to be saved as U+FFFD. An
+// edit of one half that goes on with the half it leaves makes the character it asks for, and so do
+// two edits, one on each half.
 TEST(DocxModel, AnEdgeInsideASurrogatePairTakesTheWholeCharacter) {
-    const Text smile = u"\U0001F600";
+    const Text smile = u"\U0001F600"; // D83D DE00
     struct Case {
         const char* what;
-        std::size_t start, end;
-        Text text; // empty: bold applied instead
+        std::vector<Edit> edits; // none: bold applied to [start, end) instead
         Text after;
+        std::size_t start = 0, end = 0;
     };
     const Case cases[] = {
-        {"a start inside", 2, 3, u"x", u"axb\r"},
-        {"an end inside", 1, 2, u"x", u"axb\r"},
-        {"an insertion inside", 2, 2, u"x", u"ax" + smile + u"b\r"},
-        {"bold from inside", 2, 4, u"", u"a" + smile + u"b\r"},
-        {"bold to inside", 0, 2, u"", u"a" + smile + u"b\r"},
+        {"a start inside", {{2, 3, u"x"}}, u"axb\r"},
+        {"an end inside", {{1, 2, u"x"}}, u"axb\r"},
+        {"an insertion inside", {{2, 2, u"x"}}, u"ax" + smile + u"b\r"},
+        {"the same low half put back", {{2, 3, u"\xDE00"}}, u"a" + smile + u"b\r"},
+        {"the same high half put back", {{1, 2, u"\xD83D"}}, u"a" + smile + u"b\r"},
+        {"another low half", {{2, 3, u"\xDE01"}}, u"a\U0001F601b\r"},
+        {"another high half", {{1, 2, u"x\xD83C"}}, u"ax\U0001F200b\r"},
+        {"one edit on each half", {{2, 3, u"\xDE01"}, {1, 2, u"\xD83C"}}, u"a\U0001F201b\r"},
+        {"the halves put back apart", {{1, 2, u"\xD83D"}, {2, 3, u"\xDE00"}}, u"a" + smile + u"b\r"},
+        {"bold from inside", {}, u"a" + smile + u"b\r", 2, 4},
+        {"bold to inside", {}, u"a" + smile + u"b\r", 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         auto doc = openBody(para(run(toUtf8(u"a" + smile + u"b"))));
-        if (c.text.empty()) {
+        if (c.edits.empty()) {
             FormatChange bold;
             bold.bold = true;
             doc->applyFormat(c.start, c.end, bold);
             EXPECT_TRUE(doc->formatAt(1).bold);
             EXPECT_TRUE(doc->formatAt(2).bold);
+        } else if (c.edits.size() == 1) {
+            const Edit& e = c.edits[0];
+            const std::size_t end = doc->setText(e.start, e.end, e.text);
+            // The new text's end: before "b", or (an insertion) before the character it went before.
+            EXPECT_EQ(end, e.start == e.end ? 2u : c.after.find(u'b'));
         } else {
-            doc->setText(c.start, c.end, c.text);
+            doc->applyEdits(c.edits, {});
         }
         EXPECT_EQ(toUtf8(doc->text()), toUtf8(c.after));
         EXPECT_EQ(toUtf8(DocxDocument::fromBytes(doc->toBytes())->text()), toUtf8(c.after));
