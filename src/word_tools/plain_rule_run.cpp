@@ -2,16 +2,66 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <unordered_map>
 
 namespace kv::wordtools {
 
 namespace {
+
+// Whether an occurrence of find may take part of one of text: the two agree where they overlap,
+// at some offset where they do.
+bool mayTakePartOf(TextView find, TextView text) {
+    const auto f = static_cast<std::ptrdiff_t>(find.size()), t = static_cast<std::ptrdiff_t>(text.size());
+    for (std::ptrdiff_t at = 1 - f; at < t; ++at) {
+        bool agree = true;
+        for (std::ptrdiff_t k = std::max<std::ptrdiff_t>(0, -at); agree && k < f && at + k < t; ++k)
+            agree = find[std::size_t(k)] == text[std::size_t(at + k)];
+        if (agree) return true;
+    }
+    return false;
+}
+
+// The table's lines to run. A line that finds a letter an earlier line wrote (toward Unicode, a
+// sign glyph after its consonant) writes what the lines after it find, and is found in what they
+// write: a table with many such lines falls into no few stages, and takes the slower line-by-line
+// run. Where no line after it can take part of its replacement, the line writes a placeholder
+// instead (a character of the private use area, which neither the table nor legacy bytes read as)
+// and a line at the table's end writes the replacement in its place: the same text, as no line
+// between would have found any of it.
 std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
     std::vector<TableLine> lines;
     for (long i = 0; i <= table.LastRule; ++i)
         lines.push_back({table.Finds[std::size_t(i)], table.Replacements[std::size_t(i)]});
+    std::vector<bool> used(0x10000, false);
+    for (const TableLine& l : lines)
+        for (const Text* t : {&l.find, &l.replacement})
+            for (char16_t c : *t)
+                used[c] = true;
+    char16_t next = 0xE000;
+    std::vector<TableLine> back;
+    std::unordered_map<Text, char16_t> placeholders;
+    for (const long i : table.ConvertedFindRules) {
+        if (i > table.LastRule) break;
+        Text& written = lines[std::size_t(i)].replacement;
+        if (written.empty()) continue;
+        const bool found = std::any_of(lines.begin() + i + 1, lines.end(),
+                                       [&](const TableLine& l) { return mayTakePartOf(l.find, written); });
+        if (found) continue;
+        auto [at, made] = placeholders.try_emplace(written, 0);
+        if (made) {
+            while (next < 0xF8FF && used[next])
+                ++next;
+            if (used[next]) break;
+            at->second = next++;
+            back.push_back({Text(1, at->second), written});
+        }
+        written.assign(1, at->second);
+    }
+    lines.insert(lines.end(), back.begin(), back.end());
     return lines;
 }
+
 } // namespace
 
 PlainRuleRun::PlainRuleRun(const ParsedRuleTable& table) : replacer_(ruleLines(table)) {}

@@ -66,5 +66,38 @@ TEST(PlainRuleRun, ShippedTablesAsTheOrderedReplaceAll) {
     }
 }
 
+// A line that finds what an earlier line wrote (toward Unicode, a tail line that begins with a
+// letter) writes a placeholder that the table's end turns back, where no line after it can take
+// part of what it writes: the same text either way, whether a later line overlaps its replacement
+// at its start, at its end, inside, or not at all.
+TEST(PlainRuleRun, ALineThatFindsWhatAnEarlierOneWroteGivesTheOrderedReplaceAll) {
+    const std::vector<std::vector<TableLine>> tables = {
+        {{u"a", u"XY"}, {u"Yb", u"QR"}, {u"c", u"d"}},                  // nothing after takes part of QR
+        {{u"a", u"XY"}, {u"Yb", u"QR"}, {u"Rc", u"!"}},                 // its end
+        {{u"a", u"XY"}, {u"Yb", u"QR"}, {u"XQ", u"!"}},                 // its start, after the X before it
+        {{u"a", u"XY"}, {u"Yb", u"QRS"}, {u"R", u"!"}},                 // inside
+        {{u"a", u"XY"}, {u"Yb", u"QR"}, {u"Yc", u"QR"}, {u"RQ", u"!"}}, // two of them side by side
+    };
+    for (std::size_t k = 0; k < tables.size(); ++k) {
+        SCOPED_TRACE(k);
+        ParsedRuleTable table;
+        for (const TableLine& l : tables[k]) {
+            table.Finds.push_back(l.find);
+            table.Replacements.push_back(l.replacement);
+        }
+        table.TailStart = 1;
+        table.LastRule = long(tables[k].size()) - 1;
+        for (long i = 1; i <= table.LastRule; ++i)
+            if (tables[k][std::size_t(i)].find[0] == u'Y') table.ConvertedFindRules.push_back(i);
+        for (const Text text : {u"abc", u"ab abab", u"abcacab", u"acab", u"xaby"}) {
+            Text plain(text);
+            replaceLinesPlain(plain, tables[k]);
+            Text fast(text);
+            PlainRuleRun(table).apply(fast);
+            EXPECT_EQ(toUtf8(fast), toUtf8(plain)) << toUtf8(text);
+        }
+    }
+}
+
 } // namespace
 } // namespace kv::wordtools::test
