@@ -116,17 +116,23 @@ template <class Add> void addLegacyFontGlyphs(const NuGlyphTables& g, Add add) {
 
 std::u32string typedCharacters(TypedBy by) {
     const TransliterationEngine& e = theEngine();
-    std::u32string characters = e.script.typedCharacters();
+    std::u32string characters;
     const auto add = [&](char16_t unit) {
         if (unit < 0x20 || (unit >= 0xD800 && unit <= 0xDFFF) ||
             characters.find(char32_t(unit)) != std::u32string::npos)
             return;
         characters += char32_t(unit);
     };
+    // A legacy-font LFK types its glyphs alone: the Unicode letters of the language are no
+    // character of its font.
+    if (by == TypedBy::LegacyFontScheme) {
+        addLegacyFontGlyphs(e.legacyFont.glyphs, add);
+        return characters;
+    }
+    characters = e.script.typedCharacters();
     add(u'\u200C');
     add(u'\u200D');
     if (by == TypedBy::Map) addMapOutputs(e.lfkMap, add);
-    if (by == TypedBy::LegacyFontScheme) addLegacyFontGlyphs(e.legacyFont.glyphs, add);
     return characters;
 }
 void SetTypingLanguageNU(std::int16_t language) {

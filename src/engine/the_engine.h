@@ -38,8 +38,8 @@ std::int16_t GetTypingLanguage();
 // LFK in force types none of their characters.
 enum class TypedBy { LanguageScheme, LegacyFontScheme, Map };
 // The characters the current LFK can type, the most often typed first: the language's letters, the
-// loaded map's outputs (TypedBy::Map), the legacy-font glyphs (TypedBy::LegacyFontScheme), the
-// language's digits and signs.
+// loaded map's outputs (TypedBy::Map), the language's digits and signs; for a legacy-font LFK
+// (TypedBy::LegacyFontScheme) its font's glyphs alone.
 std::u32string typedCharacters(TypedBy by);
 void LoadLfkMapXml(TextView lfk);
 void LoadNuDataFile(TextView path);

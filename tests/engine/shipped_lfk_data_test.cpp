@@ -1,5 +1,6 @@
 // The shipped legacy-font LFKs. TSCII: words typed through it, read back with the C library's TSCII
 // converter, are the Unicode words. TAM (checked against the TAMu fonts): its glyph order.
+#include "engine/the_engine.h"
 #include "nu_fixture.h"
 #include "support/build_paths.h"
 
@@ -99,6 +100,26 @@ TEST_F(engine_tamil_tscii, TamFileTypesGlyphsInVisualOrder) {
     };
     for (const auto& [keys, bytes] : words)
         EXPECT_EQ(codePageBytes(fromUtf8(typed(keys))), bytes) << "keys " << keys;
+}
+
+// What the typing places on key codes before the first key: a legacy-font LFK types its font's
+// characters (each glyph byte's Windows-1252 character), never a Unicode Tamil letter, so none of
+// those may take the key codes its glyphs need.
+TEST_F(engine_tamil_tscii, ALegacyFontLfkTypesItsGlyphsAndNoUnicodeTamilLetter) {
+    const ScopedService<TransliterationEngine> installed{setTheEngine, &engine};
+    const std::filesystem::path maps =
+        kv::test::sourceDir() / "data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls";
+    for (const char* lfk : {"KorvelPlus-Tamil-TSCII-PhoneticTransliteration.txt",
+                            "KorvelPlus-Tamil-TAM-PhoneticTransliteration.txt"}) {
+        SCOPED_TRACE(lfk);
+        engine.LoadNuDataFile(fromUtf8((maps / lfk).string()));
+        const std::u32string handed = typedCharacters(TypedBy::LegacyFontScheme);
+        for (char32_t c : handed)
+            EXPECT_FALSE(c >= 0x0B80 && c <= 0x0BFF) << "U+" << std::hex << unsigned(c);
+        for (const char* keys : {"vaNakkam", "ulagam", "kombu", "thiruvaLLuvar", "sri"})
+            for (char16_t c : fromUtf8(typed(keys)))
+                EXPECT_NE(handed.find(c), std::u32string::npos) << keys << ": U+" << std::hex << unsigned(c);
+    }
 }
 
 } // namespace
