@@ -19,6 +19,10 @@ void prepareCharacters(std::u32string_view characters) {
     if (g_injector) g_injector->prepareCharacters(characters);
 }
 
+std::u32string charactersWithoutKey(std::u32string_view characters) {
+    return g_injector ? g_injector->charactersWithoutKey(characters) : std::u32string();
+}
+
 std::size_t tapKey(std::uint16_t virtualKey) {
     const KeyRecord tap[2] = {{virtualKey, 0, 0}, {virtualKey, 0, inject_flag::KeyUp}};
     return injectKeys(tap);

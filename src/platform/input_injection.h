@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,12 @@ class InputInjector {
     // character through a key code it gives the character may give them codes now, before the
     // typing, rather than between keys.
     virtual void prepareCharacters(std::u32string_view characters) { (void)characters; }
+    // Of such characters, those the desktop has no key for however it places them (a keyboard
+    // with too few free key codes): each typed through a key code changed as it is typed.
+    virtual std::u32string charactersWithoutKey(std::u32string_view characters) const {
+        (void)characters;
+        return {};
+    }
 };
 
 // Installs the injector (nullptr: none; injected keys are dropped). Returns the previous one.
@@ -45,6 +52,7 @@ InputInjector* setInputInjector(InputInjector* injector);
 // Returns the number of records taken (0 without an injector).
 std::size_t injectKeys(std::span<const KeyRecord> records);
 void prepareCharacters(std::u32string_view characters);
+std::u32string charactersWithoutKey(std::u32string_view characters);
 // A single virtual-key tap: its key-down and key-up in one batch.
 std::size_t tapKey(std::uint16_t virtualKey);
 

@@ -134,6 +134,14 @@ Notice buildNotice(long kind, TextView currentLfk, TextView hotkeyDigit, TextVie
                             u"", u"Your keys now reach the applications unchanged."});
         highlight(n, u"OFF", 0, {.text = NoticeColour{255, 0, 0}, .background = NoticeColour{255, 239, 239}});
         break;
+    case NoticeCharactersWithoutKey:
+        n.text = joinLines({u"Not every character of " + lfk + u" has a key code", u"",
+                            u"This keyboard has too few free key codes for all the characters of the LFK. "
+                            u"Those without one get a key code only as they are typed, and an application "
+                            u"slow to read the changed keyboard map may show another character for them.",
+                            u"", u"Retype a character that comes out wrong."});
+        highlight(n, lfk, 0, {.bold = true, .background = LfkBackground});
+        break;
     default:
         break;
     }

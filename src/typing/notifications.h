@@ -22,6 +22,8 @@ inline constexpr long NoticeMinimizedWithoutTray = 5;
 inline constexpr long NoticeSelectKeyHeld = 6;
 // Typing switched off because the desktop refused the characters typed for the keys.
 inline constexpr long NoticeOutputRefused = 7;
+// The desktop has no key for every character of the LFK (a keyboard with too few free key codes).
+inline constexpr long NoticeCharactersWithoutKey = 8;
 
 struct NoticeColour {
     int red = 0, green = 0, blue = 0;

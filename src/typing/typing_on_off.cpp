@@ -18,6 +18,9 @@
 #include "typing/output_primitive.h"
 #include "typing/target_windows.h"
 #include "typing/typing_state.h"
+#include "typing/typing_switch.h"
+
+#include <algorithm>
 
 namespace kv::typing {
 
@@ -70,6 +73,24 @@ Text legacyFontDataPath() {
     return LfkMapFolder + u"KorvelPlus-" + typingState().CurrentLfk() + u".txt";
 }
 
+// Every character the LFK types gets its key code now, not between the keys of a burst. Where the
+// desktop has no key for some of them (a keyboard with too few free key codes), a notice says so,
+// once for each LFK: they are given one as they are typed.
+void prepareLfkCharacters(std::u32string_view characters) {
+    platform::prepareCharacters(characters);
+    if (platform::charactersWithoutKey(characters).empty()) return;
+    std::vector<Text>& told = typingState().LfksToldWithoutKeys;
+    const Text& lfk = typingState().CurrentLfk();
+    if (std::find(told.begin(), told.end(), lfk) != told.end()) return;
+    told.push_back(lfk);
+    // Never a window from inside a hook procedure.
+    platform::postTask([] {
+        skipOnFailure([] {
+            if (TypingSwitch* s = typingSwitch()) s->showNotice(NoticeCharactersWithoutKey);
+        });
+    });
+}
+
 // The typing-on or typing-off notice when the mode's setting asks for it and the finalizer is not
 // in front.
 void mayNotify(int kind, long wanted) {
@@ -113,14 +134,13 @@ void engineForLfk(long row, bool mapAtOnce) {
             platform::postTask([] {
                 skipOnFailure([] { engine::LoadLfkMapXml(typingState().CurrentLfk()); });
                 // The map's characters get their key codes too.
-                platform::prepareCharacters(withParts(engine::typedCharacters(engine::TypedBy::Map)));
+                prepareLfkCharacters(withParts(engine::typedCharacters(engine::TypedBy::Map)));
                 sayUnreadableFiles();
             });
         }
     }
-    // Every character the LFK types gets its key code now, not between the keys of a burst; the
-    // letters of an LFK chosen before give their key codes up.
-    platform::prepareCharacters(withParts(engine::typedCharacters(typedBy)));
+    // The letters of an LFK chosen before give their key codes up.
+    prepareLfkCharacters(withParts(engine::typedCharacters(typedBy)));
 }
 
 void startHooks() {

@@ -291,6 +291,8 @@ class TypingState {
     BusyFlags busy;
     // The letter typed last, at the caret, with a two-part character typed in parts.
     LetterInParts letterAtCaret;
+    // The LFKs whose characters the desktop has no key for, told once each.
+    std::vector<Text> LfksToldWithoutKeys;
 
   private:
     friend void SetTypingOutputMode(int mode);

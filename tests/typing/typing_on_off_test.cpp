@@ -159,6 +159,25 @@ TEST_F(TypingOnOff, CharactersTheDesktopRefusesLetEveryKeyThroughAndSwitchTyping
     EXPECT_TRUE(boxes.shown.empty());
 }
 
+// A keyboard with too few free key codes for every character of an LFK: a notice says so once for
+// each LFK chosen, after the key that chose it.
+TEST_F(TypingOnOff, AnLfkWithCharactersTheDesktopHasNoKeyForIsToldOnce) {
+    HeldTasks loop;
+    GlobalHotkeyPressed();
+    loop.runAll();
+    windows.notices.clear();
+    desk.characterRoom = 20;
+    for (long row : {3, 2, 3, 1, 2}) {
+        ToggleTypingForRow(row, FromOutsideFloater);
+        loop.runAll();
+    }
+    EXPECT_TRUE(on());
+    EXPECT_EQ(std::count(windows.notices.begin(), windows.notices.end(), NoticeCharactersWithoutKey), 3);
+    const Notice notice =
+        buildNotice(NoticeCharactersWithoutKey, u"Tamil-TSCII-PhoneticTransliteration", u"", u"");
+    EXPECT_NE(notice.text.find(u"Tamil-TSCII-PhoneticTransliteration has"), Text::npos);
+}
+
 TEST_F(TypingOnOff, TypedKeysFollowTheHotkey) {
     GlobalHotkeyPressed();
     type("vaNakkam ");

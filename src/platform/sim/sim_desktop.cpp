@@ -119,6 +119,11 @@ void SimDesktop::click(int x, int y) {
     runQueue();
 }
 
+std::u32string SimDesktop::charactersWithoutKey(std::u32string_view characters) const {
+    if (!characterRoom || characters.size() <= *characterRoom) return {};
+    return std::u32string(characters.substr(*characterRoom));
+}
+
 std::size_t SimDesktop::inject(std::span<const KeyRecord> records) {
     if (refuseInjection) return 0;
     std::size_t taken = 0;

@@ -20,6 +20,8 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -87,6 +89,9 @@ class SimDesktop : public InputInjector,
     // While set, injection takes no character but every other key (a desktop with no key code free
     // for the characters).
     bool refuseCharacters = false;
+    // While set, the desktop has a key for no more characters than this (a keyboard with few free
+    // key codes): charactersWithoutKey names those after them.
+    std::optional<std::size_t> characterRoom;
     // The application whose windows count as the program's own.
     std::uint32_t programClient = 0;
     // Another application holds this hotkey combination.
@@ -94,6 +99,7 @@ class SimDesktop : public InputInjector,
 
     // InputInjector
     std::size_t inject(std::span<const KeyRecord> records) override;
+    std::u32string charactersWithoutKey(std::u32string_view characters) const override;
     // KeyStateSource
     bool isKeyDown(int virtualKey) const override;
     std::uint32_t tickCount() const override { return tick_; }

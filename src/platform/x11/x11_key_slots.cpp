@@ -17,6 +17,14 @@ std::vector<std::pair<std::uint8_t, std::uint8_t>> KeySlots::reachByCost(SlotSha
     return reach;
 }
 
+std::vector<std::uint32_t> KeySlots::inOrder(const std::vector<std::uint32_t>& keysyms) {
+    std::vector<std::uint32_t> once;
+    once.reserve(keysyms.size());
+    for (std::uint32_t keysym : keysyms)
+        if (std::find(once.begin(), once.end(), keysym) == once.end()) once.push_back(keysym);
+    return once;
+}
+
 KeySlot* KeySlots::holding(std::uint32_t keysym) {
     const auto it = std::find_if(slots_.begin(), slots_.end(),
                                  [&](const KeySlot& s) { return s.given && s.keysym == keysym; });

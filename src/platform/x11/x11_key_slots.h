@@ -66,12 +66,13 @@ class KeySlots {
     // The keysyms of a key code's slots, group by group and level by level within a group.
     std::vector<std::uint32_t> keysymsOf(std::uint8_t keycode) const;
 
-    // The alphabet placed ahead of the typing, the most often typed first: keysyms held already stay
-    // where they are; the others take slots that may change now (never given, or not pressed since
-    // given and outside the alphabet; `atRest`: also those typed before, when no press can be
-    // unread), the cheapest to type first, each on a key code above `aboveOf(keysym)` (the
-    // keyboard's own key for it). The slots given, for the map to be written, and the keysyms that
-    // found none now.
+    // The alphabet placed ahead of the typing, the most often typed first. A keysym held already
+    // stays where it is, unless one before it in the alphabet needs its slot. One not held takes a
+    // slot that may change now (not pressed since given; `atRest`: also one typed before, when no
+    // press can be unread), on a key code above `aboveOf(keysym)` (the keyboard's own key for it):
+    // one never given, the cheapest to type first; else one outside the alphabet, the least used;
+    // else the one of the alphabet's latest keysym, which then looks for another in its turn. The
+    // slots given, for the map to be written, and the keysyms that found none now.
     struct Placement {
         std::vector<KeySlot*> given;
         std::vector<std::uint32_t> waiting;
@@ -79,6 +80,10 @@ class KeySlots {
     template <class CodePointOf, class AboveOf>
     Placement place(const std::vector<std::uint32_t>& keysyms, bool atRest, CodePointOf codePointOf,
                     AboveOf aboveOf);
+    // The keysyms of an alphabet that would find no slot with every slot free to change: more
+    // keysyms than slots (above their keyboard's own keys).
+    template <class AboveOf>
+    std::vector<std::uint32_t> beyondRoom(const std::vector<std::uint32_t>& keysyms, AboveOf aboveOf) const;
 
     // The slot a keysym outside the alphabet may take, on key codes above `above`: one never given
     // or not pressed since given, outside the alphabet; `atRest`, else the one outside it used
@@ -101,6 +106,8 @@ class KeySlots {
   private:
     // Each (group, level) a key code has, the fewest selector keys first.
     static std::vector<std::pair<std::uint8_t, std::uint8_t>> reachByCost(SlotShape shape);
+    // Each keysym once, where it first stands.
+    static std::vector<std::uint32_t> inOrder(const std::vector<std::uint32_t>& keysyms);
     // May take a new keysym now without a press of it left unread.
     static bool fresh(const KeySlot& s) { return !s.given || s.lastUse == 0; }
 
@@ -113,37 +120,76 @@ template <class CodePointOf, class AboveOf>
 KeySlots::Placement KeySlots::place(const std::vector<std::uint32_t>& keysyms, bool atRest,
                                     CodePointOf codePointOf, AboveOf aboveOf) {
     Placement placement;
-    for (KeySlot& s : slots_)
-        s.placed = false;
-    std::vector<std::uint32_t> missing;
-    for (std::uint32_t keysym : keysyms) {
-        if (KeySlot* s = holding(keysym))
-            s->placed = true;
-        else if (std::find(missing.begin(), missing.end(), keysym) == missing.end())
-            missing.push_back(keysym);
+    const std::vector<std::uint32_t> alphabet = inOrder(keysyms);
+    constexpr std::size_t Outside = std::size_t(-1);
+    // Where each slot's keysym stands in the alphabet (Outside: not in it).
+    std::vector<std::size_t> rankOf(slots_.size(), Outside);
+    for (std::size_t i = 0; i < slots_.size(); ++i) {
+        slots_[i].placed = false;
+        if (!slots_[i].given) continue;
+        const auto it = std::find(alphabet.begin(), alphabet.end(), slots_[i].keysym);
+        if (it != alphabet.end()) rankOf[i] = std::size_t(it - alphabet.begin());
     }
-    for (std::uint32_t keysym : missing) {
-        KeySlot* best = nullptr;
+    for (std::size_t rank = 0; rank < alphabet.size(); ++rank) {
+        const std::uint32_t keysym = alphabet[rank];
+        if (KeySlot* s = holding(keysym)) {
+            s->placed = true;
+            continue;
+        }
+        // Slots placed already hold keysyms before this one; the others hold one outside the
+        // alphabet or one after it.
         const auto above = aboveOf(keysym);
-        for (KeySlot& s : slots_) {
+        std::size_t best = Outside;
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            const KeySlot& s = slots_[i];
             if (s.keycode <= above || s.placed || s.unseen > 0 || !(fresh(s) || atRest)) continue;
             if (!s.given) {
-                best = &s;
+                best = i;
                 break;
             }
-            if (!best || (fresh(s) && !fresh(*best)) ||
-                (fresh(s) == fresh(*best) && s.lastUse < best->lastUse))
-                best = &s;
+            if (best == Outside) {
+                best = i;
+                continue;
+            }
+            const KeySlot& b = slots_[best];
+            const bool outside = rankOf[i] == Outside, bestOutside = rankOf[best] == Outside;
+            if (outside != bestOutside) {
+                if (outside) best = i;
+            } else if (!outside) {
+                if (rankOf[i] > rankOf[best]) best = i;
+            } else if ((fresh(s) && !fresh(b)) || (fresh(s) == fresh(b) && s.lastUse < b.lastUse)) {
+                best = i;
+            }
         }
-        if (!best) {
+        if (best == Outside) {
             placement.waiting.push_back(keysym);
             continue;
         }
-        give(*best, keysym, codePointOf(keysym));
-        best->placed = true;
-        placement.given.push_back(best);
+        KeySlot& slot = slots_[best];
+        give(slot, keysym, codePointOf(keysym));
+        slot.placed = true;
+        rankOf[best] = rank;
+        placement.given.push_back(&slot);
     }
     return placement;
+}
+
+template <class AboveOf>
+std::vector<std::uint32_t> KeySlots::beyondRoom(const std::vector<std::uint32_t>& keysyms,
+                                                AboveOf aboveOf) const {
+    std::vector<std::uint32_t> beyond;
+    std::vector<bool> taken(slots_.size(), false);
+    for (std::uint32_t keysym : inOrder(keysyms)) {
+        const auto above = aboveOf(keysym);
+        std::size_t i = 0;
+        while (i < slots_.size() && (taken[i] || slots_[i].keycode <= above))
+            ++i;
+        if (i == slots_.size())
+            beyond.push_back(keysym);
+        else
+            taken[i] = true;
+    }
+    return beyond;
 }
 
 } // namespace kv::platform::x11

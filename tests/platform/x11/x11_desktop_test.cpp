@@ -93,6 +93,20 @@ TEST_F(X11DesktopTest, BurstsOfDifferentCharactersEachArriveAsThemselves) {
     EXPECT_TRUE(waitForText(first + first + second)) << toUtf8(client->text);
 }
 
+// The characters the keyboard has no key for however they are placed: none of an alphabet that fits
+// beside the keys typed for the user (a legacy font's 120), the last of one larger than the slots.
+TEST_F(X11DesktopTest, TheCharactersBeyondTheSlotsAreNamed) {
+    std::u32string fits, larger;
+    for (char32_t c = 0x00C0; fits.size() < 120; ++c)
+        fits += c;
+    for (char32_t c = 0x0B80; larger.size() < desktop->ringSize() * 16; ++c)
+        larger += c;
+    EXPECT_TRUE(desktop->charactersWithoutKey(fits).empty());
+    const std::u32string without = desktop->charactersWithoutKey(larger);
+    ASSERT_FALSE(without.empty());
+    EXPECT_EQ(without, larger.substr(larger.size() - without.size()));
+}
+
 // An auto-typer reads the keyboard's group before each of its keys and locks it again after. Had
 // it read the group while a group key of ours was down, it would lock our group for good, and the
 // program's later characters would be read in other groups. Characters on slots of every group,

@@ -167,6 +167,38 @@ TEST_F(KeySlotsTest, TheLettersOfTheLfkChosenBeforeGiveWayToTheNewOnes) {
     EXPECT_FALSE(last->placed);
 }
 
+// An LFK chosen after another, its characters and the keys every LFK types after them more than
+// the ring holds: its characters come first, on the old letters' slots and then on those of the
+// alphabet's last keysyms, which wait; a slot pressed a moment ago keeps its keysym until typing
+// rests. What finds no slot even then is beyond the ring's room.
+TEST_F(KeySlotsTest, AFullRingAfterAnotherLfkPlacesTheNewLfksCharacters) {
+    const std::vector<std::uint32_t> keys = letters(0x21, 6);
+    const auto withKeys = [&](std::vector<std::uint32_t> own) {
+        own.insert(own.end(), keys.begin(), keys.end());
+        return own;
+    };
+    const std::vector<std::uint32_t> tamil = letters(0x0B85, 10);
+    EXPECT_TRUE(place(withKeys(tamil)).waiting.empty());
+    typeAndSeeBack(tamil[0]);
+    typeAndSeeBack(keys[0]);
+    const KeySlot* typed = slots.holding(tamil[0]);
+
+    const std::vector<std::uint32_t> tscii = letters(0xC0, 12);
+    KeySlots::Placement placed = place(withKeys(tscii));
+    for (std::uint32_t k : tscii)
+        EXPECT_TRUE(slots.holding(k)) << std::hex << k;
+    EXPECT_EQ(slots.holding(tamil[0]), typed);
+    EXPECT_EQ(placed.waiting, std::vector<std::uint32_t>(keys.begin() + 3, keys.end()));
+    EXPECT_EQ(placed.given.size(), 12u);
+
+    placed = place(withKeys(tscii), true);
+    EXPECT_TRUE(slots.holding(keys[3]));
+    EXPECT_FALSE(slots.holding(tamil[0]));
+    EXPECT_EQ(placed.waiting, std::vector<std::uint32_t>(keys.begin() + 4, keys.end()));
+    EXPECT_EQ(slots.beyondRoom(withKeys(tscii), [](std::uint32_t) { return 0; }), placed.waiting);
+    EXPECT_TRUE(slots.beyondRoom(withKeys(tamil), [](std::uint32_t) { return 0; }).empty());
+}
+
 // A slot is taken only above the keyboard's own key for a keysym (an auto-typer presses the lowest).
 TEST_F(KeySlotsTest, OnlySlotsAboveTheKeyboardsOwnKeyAreTaken) {
     KeySlot* s = slots.choose(249, false);
