@@ -24,7 +24,11 @@
 # keyboard's keys arrive (kavirel-x11-device-keys), where xdotool types through XTest's (and reads
 # the group and locks its key's around each key).
 # --linefeed ends each line with a line feed, as in a text file of lines (xdotool types it with the
-# Linefeed key; by default a carriage return, which it types with Return).
+# Linefeed key; by default a carriage return, which it types with Return). --switches "LANG..." goes
+# through those LFKs in one session instead: each chosen in turn, its letter and space and the burst
+# typed after --pause S, the changes of the key map counted while each one's keys are typed.
+# Besides the languages' map LFKs: TSCII and TAM, the legacy-font Tamil LFKs (their font's
+# characters, as type-keys --lfk types them).
 #
 # --rollover "D..." types, in place of the burst, --trials N (10) times for each D: the key of "a",
 # Ctrl pressed D ms after it, both let go, a space (through XTest); and says how many of the letters
@@ -60,7 +64,7 @@
 #          [--wm openbox] [--build DIR] [--keep] [--check] [--max-remaps N] [--max-finish-ms N] [--max-first-ms N]
 #          [--typed-before] [--before LANG] [--setxkbmap "ARGS"] [--lock-group N] [--take-slot]
 #          [--take-slot-during "S..."] [--off] [--device] [--max-map-reads N] [--linefeed]
-#          [--rollover "D..."] [--trials N]
+#          [--rollover "D..."] [--trials N] [--switches "LANG..."]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tests/support/private_xvfb.sh
@@ -93,14 +97,15 @@ rollover=
 trials=10
 off=false
 line_end=return
+switches=
 helper=bench/typing_burst_helper.py
 # The clients need Debian's python (its gi and tkinter modules), whatever python3 is first on PATH.
 py=/usr/bin/python3
 [[ -x $py ]] || py=python3
 # The floater's rows after Print: the built-in Tamil LFK first, then the shipped LFKs in the master
 # list's order (Tamil TSCII, Tamil Unicode, Hindi, Sanskrit, ...; see its LFKs tab).
-declare -A row_of=([Tamil]=1 [Hindi]=4 [Sanskrit]=5 [Telugu]=6 [Kannada]=7 [Malayalam]=8 [Marathi]=9
-  [Konkani]=10 [Gujarati]=11 [Bengali]=12 [Punjabi]=13)
+declare -A row_of=([Tamil]=1 [TSCII]=2 [Hindi]=4 [Sanskrit]=5 [Telugu]=6 [Kannada]=7 [Malayalam]=8
+  [Marathi]=9 [Konkani]=10 [Gujarati]=11 [Bengali]=12 [Punjabi]=13 [TAM]=16)
 maps="data/Rizu/Dored Edivuv Edori/koLFKs-txts-xmls"
 
 usage() {
@@ -140,6 +145,7 @@ parse_options() {
       --device) device=true; shift ;;
       --max-map-reads) max_map_reads=$2; shift 2 ;;
       --linefeed) line_end=linefeed; shift ;;
+      --switches) switches=${2//,/ }; shift 2 ;;
       -h | --help) sed -n 's/^# usage: /usage: /p; s/^#          /         /p' "$0"; exit 0 ;;
       *) usage ;;
     esac
@@ -148,7 +154,7 @@ parse_options() {
   for app in $apps; do
     [[ $app =~ ^(tk|xterm|gtk|tkfile)$ ]] || { echo "no application $app (tk, xterm, gtk, tkfile)" >&2; exit 2; }
   done
-  for lang in $languages; do
+  for lang in $languages $switches; do
     [[ -n ${row_of[$lang]:-} ]] || { echo "no floater row known for $lang" >&2; exit 2; }
   done
   [[ -z $wm || $wm == openbox ]] || { echo "--wm takes openbox" >&2; exit 2; }
@@ -196,10 +202,20 @@ print('\n'.join(w[::len(w) // n + 1][:n]))" >"$work/tamil.txt"
   { echo a; cat "$work/keys.txt"; } >"$work/probe-and-keys.txt"
 }
 
+# How type-keys types as LANG's LFK (the caller's type_keys): the built-in Tamil LFK, a legacy-font
+# one or a map.
+type_keys_of() {
+  case $1 in
+    Tamil) type_keys=() ;;
+    TSCII | TAM) type_keys=(--silent-h --lfk "Tamil-$1-PhoneticTransliteration") ;;
+    *) type_keys=(--map "$maps/KorvelPlus-$1-Unicode-KavirelPhonetic.xml") ;;
+  esac
+}
+
 # The keys of the burst and the text they give in LANG: $work/LANG.{keys,expected,probe}.
 prepare_language() {
   local lang=$1 type_keys=()
-  [[ $lang != Tamil ]] && type_keys=(--map "$maps/KorvelPlus-$lang-Unicode-KavirelPhonetic.xml")
+  type_keys_of "$lang"
   "$build/tools/type-keys" "${type_keys[@]}" <"$work/probe-and-keys.txt" >"$work/$lang.typed"
   python3 $helper inputs "$per_line" "$line_end" "$work/keys.txt" "$work/$lang.typed" \
     "$work/$lang.keys" "$work/$lang.expected" "$work/$lang.probe"
@@ -208,7 +224,7 @@ prepare_language() {
 # The word typed in --before's LFK and the text it gives: $work/before.{keys,text}.
 prepare_before() {
   local type_keys=()
-  [[ $before != Tamil ]] && type_keys=(--map "$maps/KorvelPlus-$before-Unicode-KavirelPhonetic.xml")
+  type_keys_of "$before"
   echo "namaskaaram" >"$work/before.keys"
   "$build/tools/type-keys" "${type_keys[@]}" <"$work/before.keys" | tr -d '\r\n' >"$work/before.text"
   printf ' ' >>"$work/before.text"
@@ -535,6 +551,72 @@ EOF
   python3 $helper report "$dir/run.txt" | tee -a "$work/results"
 }
 
+# One application, the LFKs of --switches in turn in one session (after --before's, not counted):
+# each chosen, then after the pause its letter and space and its burst; the run's text is every
+# one's, the map changes are counted from each one's first key to the last change of the text its
+# keys made.
+run_switches() {
+  app=$1 lang=${switches// /-} dir=$work/$1-switches
+  mkdir -p "$dir/home" "$dir/run"
+  chmod 700 "$dir/run"
+  local offset_before offset_after load l segment first_probe=
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  offset_before=$($py $helper clock)
+  start_display
+  start_client
+  wait_client_shown
+  start_typing_main
+  wait_program_shown
+  : >"$dir/expected.txt"
+  : >"$dir/segments"
+  if [[ -n $before ]]; then
+    # Not counted: an LFK and a word in it before the first.
+    choose_lfk "$before"
+    sleep 0.5
+    xdotool type --delay 20 "$(cat "$work/before.keys") "
+    cat "$work/before.text" >>"$dir/expected.txt"
+  fi
+  for l in $switches; do
+    # The letter and space and the words in one go: no pause between them in which typing rests.
+    { printf 'a '; cat "$work/$l.keys"; } >"$dir/keys.txt"
+    choose_lfk "$l"
+    sleep "$pause"
+    segment=$($py $helper timed "${type_file[@]}" "$dir/keys.txt")
+    [[ -n $first_probe ]] || first_probe=${segment% *}
+    wait_settled 1
+    echo "$l ${segment% *} $(now)" >>"$dir/segments"
+    cat "$work/$l.probe" "$work/$l.expected" >>"$dir/expected.txt"
+  done
+  local done_at
+  done_at=$(now)
+  offset_after=$($py $helper clock)
+  end_client
+  stop_run
+  : >"$dir/probe.txt"
+  cat >"$dir/run.txt" <<EOF
+dir=$dir
+app=$app
+language=$lang
+slow_ms=0
+probe=$dir/probe.txt
+expected=$dir/expected.txt
+times_clock=$([[ $app == tk ]] && echo realtime-us || echo monotonic)
+clock_offset=$(python3 -c "print(($offset_before + $offset_after) / 2)")
+probe_at=$first_probe
+burst_start=$first_probe
+burst_end=$done_at
+done=$done_at
+segments=$dir/segments
+failures=$work/failures
+max_remaps=$max_remaps
+max_finish_ms=
+max_first_ms=
+max_map_reads=$max_map_reads
+load=$load
+EOF
+  python3 $helper report "$dir/run.txt" | tee -a "$work/results"
+}
+
 parse_options "$@"
 check_tools
 work=$(mktemp -d)
@@ -551,7 +633,15 @@ trap cleanup EXIT
 
 make_words
 [[ -n $before ]] && prepare_before
-for lang in $languages; do
+if [[ -n $switches ]]; then
+  for lang in $switches; do
+    [[ -s $work/$lang.keys ]] || prepare_language "$lang"
+  done
+  for app in $apps; do
+    run_switches "$app"
+  done
+fi
+for lang in $([[ -z $switches ]] && echo "$languages"); do
   prepare_language "$lang"
   for app in $apps; do
     run_once "$app" "$lang"

@@ -335,6 +335,17 @@ def report(run_file):
     last = max((t for t in changes if t >= burst_start), default=None)
     remaps, notices, reads = map_changes(v['dir'] + '/map-watch.txt', burst_start, done)
     lag_s, answer_lag_s = longest_lags(v, v['dir'] + '/map-watch.txt', burst_start)
+    by_segment = ''
+    if v.get('segments'):
+        # LFKs chosen in turn: the map changes from each one's first key to the last change of the
+        # text its keys made (not at its choice, nor when typing rests after it).
+        counted = []
+        for line in open(v['segments']):
+            name, start, settled = line.split()
+            end = max((t for t in changes if float(start) <= t <= float(settled)), default=float(settled))
+            counted.append((name, *map_changes(v['dir'] + '/map-watch.txt', float(start), end)))
+        remaps, notices, reads = (sum(c[i] for c in counted) for i in (1, 2, 3))
+        by_segment = '  changes of the key map while typing: ' + ', '.join(f'{c[0]} {c[1]}' for c in counted)
     first_s = None if first is None else first - probe_at
     # Negative when the text was whole before xdotool ended (it sleeps after its last key).
     finish_s = None if last is None else max(0.0, last - burst_end)
@@ -346,6 +357,8 @@ def report(run_file):
           f'the last key ({burst_end - burst_start:.1f} s of typing); first letter {ms(first_s)} ms after its '
           f'key{"" if probe_right else " (wrong: " + repr(got_all[:len(probe)]) + ")"}; the text at most '
           f'{ms(lag_s)} ms behind the keys, the program\'s keys {ms(answer_lag_s)} ms')
+    if by_segment:
+        print(by_segment)
     failures = []
     if got_text != want_text or not probe_right:
         failures.append('text')
