@@ -26,7 +26,7 @@
 # --linefeed ends each line with a line feed, as in a text file of lines (xdotool types it with the
 # Linefeed key; by default a carriage return, which it types with Return). --switches "LANG..." goes
 # through those LFKs in one session instead: each chosen in turn, its letter and space and the burst
-# typed after --pause S, the changes of the key map counted while each one's keys are typed.
+# typed after --pause S, the changes of the key map counted while the text its keys make arrives.
 # Besides the languages' map LFKs: TSCII and TAM, the legacy-font Tamil LFKs (their font's
 # characters, as type-keys --lfk types them).
 #
@@ -553,8 +553,8 @@ EOF
 
 # One application, the LFKs of --switches in turn in one session (after --before's, not counted):
 # each chosen, then after the pause its letter and space and its burst; the run's text is every
-# one's, the map changes are counted from each one's first key to the last change of the text its
-# keys made.
+# one's, the map changes are counted from the first change of the text each one's keys made to the
+# last.
 run_switches() {
   app=$1 lang=${switches// /-} dir=$work/$1-switches
   mkdir -p "$dir/home" "$dir/run"

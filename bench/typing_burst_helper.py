@@ -337,13 +337,18 @@ def report(run_file):
     lag_s, answer_lag_s = longest_lags(v, v['dir'] + '/map-watch.txt', burst_start)
     by_segment = ''
     if v.get('segments'):
-        # LFKs chosen in turn: the map changes from each one's first key to the last change of the
-        # text its keys made (not at its choice, nor when typing rests after it).
+        # LFKs chosen in turn: the map changes from each one's first change of the text to its last
+        # (not at its choice, which a busy program handles after the typist has begun, before the
+        # keys behind it; nor when typing rests after it).
         counted = []
         for line in open(v['segments']):
             name, start, settled = line.split()
-            end = max((t for t in changes if float(start) <= t <= float(settled)), default=float(settled))
-            counted.append((name, *map_changes(v['dir'] + '/map-watch.txt', float(start), end)))
+            made = [t for t in changes if float(start) <= t <= float(settled)]
+            first_change, end = (min(made), max(made)) if made else (float(start), float(settled))
+            changed = map_changes(v['dir'] + '/map-watch.txt', first_change, end)
+            # The reads by the clients there before the segment's typist (as for a burst).
+            read = map_changes(v['dir'] + '/map-watch.txt', float(start), end)[2]
+            counted.append((name, changed[0], changed[1], read))
         remaps, notices, reads = (sum(c[i] for c in counted) for i in (1, 2, 3))
         by_segment = '  changes of the key map while typing: ' + ', '.join(f'{c[0]} {c[1]}' for c in counted)
     first_s = None if first is None else first - probe_at
