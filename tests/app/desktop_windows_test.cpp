@@ -281,7 +281,7 @@ TEST_F(DesktopWindows, MoveToMovesOnlyToANumberPicked) {
     // A person reads the list before picking (a release right after it opens is no pick).
     QTest::qWait(QApplication::doubleClickInterval() + 200);
     xwindows.pointTo(two.x(), two.y());
-    QTest::qWait(100);
+    ASSERT_TRUE(waitFor([&] { return list->view()->currentIndex() == second; }));
     user.click();
     EXPECT_TRUE(waitFor([&] { return fin.lfkOfRow(2) == fifth; })) << toUtf8(fin.lfkOfRow(2));
 }
