@@ -223,7 +223,7 @@ class ModelRange : public WordRange {
     }
 
     kv::Text Text() const override {
-        const SettledDocument& d = document().settled();
+        const SettledDocument& d = document().readJoined();
         return d.text().substr(span->start, span->end - span->start);
     }
     void SetText(TextView text) override {
@@ -247,7 +247,7 @@ class ModelRange : public WordRange {
         span->start = std::min(span->start, p);
     }
     long MoveStart(int unit, long count) override {
-        const SettledDocument& d = document().settled();
+        const SettledDocument& d = document().readJoined();
         const std::size_t from = span->start;
         std::size_t to = from;
         long moved = 0;
@@ -314,7 +314,7 @@ void RangeFont::apply(const FormatChange& change) {
 }
 
 long ModelCharacters::Count() const {
-    const SettledDocument& d = range_.document().settled();
+    const SettledDocument& d = range_.document().readJoined();
     long n = 0;
     for (std::size_t i = range_.span->start; i < range_.span->end; ++i)
         if (!(i > range_.span->start && isLowSurrogate(d.text()[i]))) ++n;
@@ -322,7 +322,7 @@ long ModelCharacters::Count() const {
 }
 
 RangePtr ModelCharacters::Item(long index) {
-    const SettledDocument& d = range_.document().settled();
+    const SettledDocument& d = range_.document().readJoined();
     long n = 0;
     for (std::size_t i = range_.span->start; i < range_.span->end;) {
         std::size_t next = i + 1;
@@ -378,15 +378,15 @@ bool ModelFind::Execute(int replace) {
     if (replace == wdReplaceNone) {
         std::vector<Match> found;
         if (forward_) {
-            found = findMatches(doc.settled(), pat, criteria, r.start, collapsed || wrap ? len : r.end, 1,
+            found = findMatches(doc.readJoined(), pat, criteria, r.start, collapsed || wrap ? len : r.end, 1,
                                 lastOnly_);
             if (found.empty() && wrap)
-                found = findMatches(doc.settled(), pat, criteria, 0, r.start, 1, lastOnly_);
+                found = findMatches(doc.readJoined(), pat, criteria, 0, r.start, 1, lastOnly_);
         } else {
-            found = findMatches(doc.settled(), pat, criteria, collapsed || wrap ? 0 : r.start,
+            found = findMatches(doc.readJoined(), pat, criteria, collapsed || wrap ? 0 : r.start,
                                 collapsed ? r.start : r.end, All, lastOnly_);
             if (found.empty() && wrap)
-                found = findMatches(doc.settled(), pat, criteria, r.end, len, All, lastOnly_);
+                found = findMatches(doc.readJoined(), pat, criteria, r.end, len, All, lastOnly_);
         }
         if (found.empty()) return false;
         const Match& m = forward_ ? found.front() : found.back();
@@ -400,7 +400,7 @@ bool ModelFind::Execute(int replace) {
         from = 0, to = len;
     else if (collapsed)
         from = forward_ ? r.start : 0, to = forward_ ? len : r.start;
-    const std::vector<Match> found = findMatches(doc.settled(), pat, criteria, from, to, All, lastOnly_);
+    const std::vector<Match> found = findMatches(doc.readJoined(), pat, criteria, from, to, All, lastOnly_);
     if (found.empty()) return false;
     const FormatChange change = format_ ? replacement_.change : FormatChange{};
     const bool formatOnly = replacement_.text.empty() && !change.empty();

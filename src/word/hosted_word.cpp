@@ -22,7 +22,7 @@ class HostSelection : public WordSelection {
         return makeRange(session_, doc_, session_->selection->start, session_->selection->end);
     }
     RangePtr Previous(int unit, long count) const override {
-        const SettledDocument& d = session_->checkDocument(doc_.get()).settled();
+        const SettledDocument& d = session_->checkDocument(doc_.get()).readJoined();
         if (unit != wdCharacter && unit != wdWord)
             throwWordError(word_error::BadValue, u"Previous takes a character or a word as its unit.");
         const std::size_t end = session_->selection->start;

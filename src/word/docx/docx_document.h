@@ -1,8 +1,9 @@
 // One open .docx as its users see it: the document (settled_document.h) and the replace-alls held
-// back over it. Whatever reads or edits the document goes through settled() or edited(), which make
-// the held replace-alls first, so that no entry sees the story without them; only the holding
-// itself (holdReplaceAll, the search answered while they are held, settle) reaches the document as
-// it stands before them.
+// back over it. Whatever reads or edits the document goes through joined() (readJoined() to read)
+// or parted(), which make the held replace-alls first, so that no entry sees the story without
+// them; they differ in whether the pieces a whole-story change joined (Piece::joinedSpaces) are
+// parted first. Only the holding itself (holdReplaceAll, the search answered while they are held,
+// settle) reaches the document as it stands before them.
 #pragma once
 
 #include "word/docx/find_pattern.h"
@@ -24,40 +25,40 @@ class DocxDocument {
     static std::shared_ptr<DocxDocument> fromBytes(const std::string& bytes, const std::string& path = {},
                                                    const PackageLimits& limits = {});
 
-    // The document with the held replace-alls made, to read (until the next one is held): its text,
-    // its spans, and the search (document_search.h). Pieces a whole change joined may still be
-    // joined (DocxStory::partSpaces): what reads a piece's format goes through story() or the
-    // entries below.
-    const SettledDocument& settled() { return written(); }
+    // The document with the held replace-alls made, to read (until the next one is held), the
+    // pieces they joined left joined: its text, its spans, its formats and the search
+    // (document_search.h), which read a joined piece's formats as RunFormats::formatRefAt does.
+    // What reads a piece's format by other ways goes through story(), which parts them.
+    const SettledDocument& readJoined() { return joined(); }
 
-    const Text& text() { return settled().text(); }
-    std::size_t length() { return settled().length(); }
-    const DocxStory& story() { return edited().story(); }
-    StretchFormat formatOf(std::size_t start, std::size_t end) { return edited().formatOf(start, end); }
-    CharacterFormat formatAt(std::size_t pos) { return edited().formatAt(pos); }
+    const Text& text() { return joined().text(); }
+    std::size_t length() { return joined().length(); }
+    const DocxStory& story() { return parted().story(); }
+    StretchFormat formatOf(std::size_t start, std::size_t end) { return joined().formatOf(start, end); }
+    CharacterFormat formatAt(std::size_t pos) { return joined().formatAt(pos); }
 
-    std::shared_ptr<Span> track(std::size_t start, std::size_t end) { return written().track(start, end); }
+    std::shared_ptr<Span> track(std::size_t start, std::size_t end) { return joined().track(start, end); }
     // As SettledDocument's.
     std::size_t setText(std::size_t start, std::size_t end, TextView text) {
-        return edited().setText(start, end, text);
+        return parted().setText(start, end, text);
     }
     void applyEdits(std::vector<Edit> edits, const FormatChange& change) {
-        edited().applyEdits(std::move(edits), change);
+        parted().applyEdits(std::move(edits), change);
     }
     void applyFormat(std::size_t start, std::size_t end, const FormatChange& change) {
-        edited().applyFormat(start, end, change);
+        parted().applyFormat(start, end, change);
     }
-    void saveAs(const std::string& path, bool replaceExisting) { written().saveAs(path, replaceExisting); }
-    std::string toBytes() { return written().toBytes(); }
-    void closeUndoBatch() { written().closeUndoBatch(); }
+    void saveAs(const std::string& path, bool replaceExisting) { joined().saveAs(path, replaceExisting); }
+    std::string toBytes() { return joined().toBytes(); }
+    void closeUndoBatch() { joined().closeUndoBatch(); }
     // As SettledDocument's; the replace-alls held are let go unmade.
     bool putBackOpenChange() {
         held_.reset();
         return doc_.putBackOpenChange();
     }
-    bool undo() { return written().undo(); }
-    void clearUndo() { written().clearUndo(); }
-    void close() { written().close(); }
+    bool undo() { return joined().undo(); }
+    void clearUndo() { joined().clearUndo(); }
+    void close() { joined().close(); }
     // Closes the document as its Word closes: the replace-alls still held are let go unmade, and
     // the document is not to be read after. It allocates nothing and never throws: it runs as its
     // Word is taken apart, also while a failure (memory that ran out) unwinds past it.
@@ -96,15 +97,16 @@ class DocxDocument {
 
   private:
     DocxDocument(DocxPackage package, std::string path) : doc_(std::move(package), std::move(path)) {}
-    // The document to edit, the held replace-alls made (and what they joined parted again).
-    SettledDocument& edited() {
+    // The document with the held replace-alls made and the pieces they joined parted again, so that
+    // every piece has one format: to edit, and to hand out the story.
+    SettledDocument& parted() {
         settle();
         doc_.partSpaces();
         return doc_;
     }
-    // The document to write or to read the text of, the held replace-alls made: what they joined
-    // stays joined.
-    SettledDocument& written() {
+    // The document with the held replace-alls made, the pieces they joined left joined: to read
+    // (readJoined()), to write, to track a span and to undo.
+    SettledDocument& joined() {
         settle();
         return doc_;
     }

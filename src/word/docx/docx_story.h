@@ -86,7 +86,8 @@ class DocxStory {
 
     // Parts the pieces a whole-story change joined with the spaces between them
     // (Piece::joinedSpaces) into a piece for each stretch of one format again, so that every piece
-    // has one format: before the story is read in any way but written. Cheap when none is joined.
+    // has one format: before an edit, and before what reads a piece's format otherwise than
+    // through formatRefAt, formatMatches or formatAlikeUntil. Cheap when none is joined.
     // Out of memory, what was parted stays parted and the rest joined: the story is whole either way.
     void partSpaces() {
         if (joinedSpaces_ > 0) partJoinedSpaces();

@@ -43,8 +43,9 @@ struct Piece {
     bool endsInFieldCode : 1 = false;
     // Its spaces (U+0020) have its run's own properties, its other characters `props`: converted
     // words and the spaces left between them, joined while a whole story is changed
-    // (StoryEdits::joinSpacesAfter) and parted again before the story is read in any way but
-    // written (DocxStory::partSpaces). Written, they are the one run and text they stand for.
+    // (StoryEdits::joinSpacesAfter). Their formats are read so (RunFormats::formatRefAt); they are
+    // parted again before an edit, or before the story is handed out to read a piece's format
+    // otherwise (DocxStory::partSpaces). Written, they are the one run and text they stand for.
     bool joinedSpaces : 1 = false;
     bool structural() const { return kind >= PieceKind::Object; }
 
@@ -66,8 +67,9 @@ struct Piece {
         inRun_ = true;
     }
 
-    // A converted document holds millions of pieces (two for each converted word): they come from
-    // slabs of their own, a piece's room with no allocator's header beside it. The run and the
+    // A converted document can hold millions of pieces (a converted word and the spaces after it
+    // are two, where a whole-story change has not joined a run's into one): they come from slabs
+    // of their own, a piece's room with no allocator's header beside it. The run and the
     // paragraph are found from the node, so that a piece takes 32 bytes.
     static void* operator new(std::size_t size);
     static void operator delete(void* p, std::size_t size) noexcept;

@@ -49,12 +49,11 @@ const CharacterFormat& RunFormats::formatRef(const Piece& p, CharacterFormat& sp
 bool RunFormats::matches(const Piece& p, const FormatChange& criteria, std::size_t from,
                          std::size_t to) const {
     if (p.joinedSpaces && styles_) {
-        // Its spaces in the run's own format, its other characters in the marked one.
+        // Each character in its format (formatRefAt), the two looked up once.
         const CharacterFormat &marked = runFormat(p), &own = runFormat(p, 0);
-        if (from >= to)
-            return criteria.matchesRun(from < p.text.size() && p.text[from] == u' ' ? own : marked);
+        if (from >= to) return criteria.matchesRun(inRunsOwnFormat(p, from) ? own : marked);
         for (std::size_t k = from; k < to && k < p.text.size(); ++k) {
-            const CharacterFormat& f = p.text[k] == u' ' ? own : marked;
+            const CharacterFormat& f = inRunsOwnFormat(p, k) ? own : marked;
             if (!criteria.matchesRun(f) || !criteria.matches(f, p.text[k])) return false;
         }
         return true;
@@ -74,7 +73,7 @@ std::size_t RunFormats::alikeUntil(const Piece& p, const FormatChange& criteria,
     if (p.joinedSpaces && styles_ && from < p.text.size()) {
         const CharacterFormat &marked = runFormat(p), &own = runFormat(p, 0);
         const auto meetsAt = [&](std::size_t k) {
-            const CharacterFormat& f = p.text[k] == u' ' ? own : marked;
+            const CharacterFormat& f = inRunsOwnFormat(p, k) ? own : marked;
             return criteria.matchesRun(f) && criteria.matches(f, p.text[k]);
         };
         meets = meetsAt(from);

@@ -66,10 +66,15 @@ class RunFormats {
     // The piece's format: the one kept for its run, else a copy made in spare.
     const CharacterFormat& formatRef(const Piece& p, CharacterFormat& spare) const;
     // The format of the piece's character k: formatRef's, but the run's own for a space of a piece
-    // with joinedSpaces.
+    // with joinedSpaces (inRunsOwnFormat).
     const CharacterFormat& formatRefAt(const Piece& p, std::size_t k, CharacterFormat& spare) const {
-        if (p.joinedSpaces && styles_ && k < p.text.size() && p.text[k] == u' ') return runFormat(p, 0);
+        if (styles_ && inRunsOwnFormat(p, k)) return runFormat(p, 0);
         return formatRef(p, spare);
+    }
+    // The one rule for the pieces a whole-story change joined: a space of such a piece has its
+    // run's own format, its other characters the marked one.
+    static bool inRunsOwnFormat(const Piece& p, std::size_t k) {
+        return p.joinedSpaces && k < p.text.size() && p.text[k] == u' ';
     }
 
   private:

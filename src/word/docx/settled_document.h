@@ -92,8 +92,9 @@ class SettledDocument {
     // takeStoryTextBack() or the change that makes them.
     void keepReadBytesDeflated();
     Text lendStoryText() { return story_.lendText(); }
-    // Parts what a whole-story change joined (DocxStory::partSpaces): every entry but writing the
-    // document calls it first. Out of memory, an OutOfMemory failure (the document stays whole).
+    // Parts what a whole-story change joined (DocxStory::partSpaces): the edits and the story
+    // handed out call it first; the text, the spans, the formats, the search and writing read the
+    // joined pieces as they are. Out of memory, an OutOfMemory failure (the document stays whole).
     void partSpaces();
     void takeStoryTextBack() { story_.takeTextBack(); }
 

@@ -161,7 +161,7 @@ std::vector<std::size_t> spacesFound(DocxDocument& doc) {
         criteria[k].name = Fonts[k];
     criteria.back().bold = true;
     for (const FormatChange& c : criteria) {
-        for (const Match& m : findMatches(doc.settled(), space, &c, 0, doc.length(), std::size_t(-1)))
+        for (const Match& m : findMatches(doc.readJoined(), space, &c, 0, doc.length(), std::size_t(-1)))
             out.push_back(m.start);
         out.push_back(std::size_t(-1));
     }
@@ -222,7 +222,7 @@ Outcome convert(const std::string& bytes, const RuleTable& t, bool hold, Span se
     out.selection = word.selection();
     out.text = doc->text();
     out.spacesFound = spacesFound(*doc);
-    for (const Piece* p : doc->settled().story().pieces())
+    for (const Piece* p : doc->readJoined().story().pieces())
         out.joined += p->joinedSpaces;
     out.savedAtOnce = DocxPackage::fromBytes(doc->toBytes()).find("word/document.xml")->data;
     out.formats = formatsOf(*doc);
@@ -337,8 +337,8 @@ const EntryCase EntryCases[] = {
          FormatChange criteria;
          criteria.name = u"UniY";
          std::string out;
-         for (const Match& m : findMatches(d.settled(), FindPattern(u"\u0b95", false, true, false), &criteria,
-                                           0, d.settled().length(), 100))
+         for (const Match& m : findMatches(d.readJoined(), FindPattern(u"\u0b95", false, true, false),
+                                           &criteria, 0, d.readJoined().length(), 100))
              out += std::to_string(m.start) + " ";
          return out;
      }},
@@ -454,7 +454,7 @@ TEST_P(HeldBeforeAnEntry, TheEntrySeesTheHeldReplaceAllsMade) {
         ASSERT_EQ(doc->answersWhileHeld(FindPattern(u"d", false, true, false), criteria), hold);
         const test::TempDir folder;
         answers[hold] = c.use(*doc, folder.path());
-        const SettledDocument& after = doc->settled();
+        const SettledDocument& after = doc->readJoined();
         std::string formats;
         for (std::size_t pos = 0; pos < after.length(); ++pos)
             formats += described(after.formatAt(pos)) + ",";
