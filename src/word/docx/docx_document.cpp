@@ -48,7 +48,9 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
             // What holding takes comes beside all the document holds: the part's bytes as read go
             // deflated first, and the story's text is the working text's room.
             doc_.keepReadBytesDeflated();
-            doc_.partSpaces(); // the working text reads the pieces' formats
+            // An edit too: the held edits are made on parted pieces, and the working text reads
+            // each piece's one format.
+            doc_.partSpaces();
             held_ = std::make_unique<HeldReplaceAlls>(workingText(criteria), criteria, change);
         }
         if (held_->take(*literal, std::move(text), 0, doc_.length()) == 0) return false;
