@@ -5,12 +5,84 @@
 #include "core/table_matcher.h"
 #include "core/table_run_fault.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace kv {
 
 namespace {
 std::exception_ptr fastRunFault;
+
+constexpr std::uint8_t Follows = 1, Ends = 2, SeldomUse = 4;
+
+// The texts that may stand in a text right before a character that no earlier line writes, where
+// the earlier lines put a given text right before it. Such a character comes untouched from the
+// text; where no earlier line writes an empty replacement, what stands right before it after a
+// line is, read back from it, characters the line left as they were and replacements it wrote
+// whole, the first maybe the end of one: before the line, the same with the find text in place of
+// each replacement. Taken for every earlier line in any order and as often as it goes, that holds
+// every way the lines in their order can have made it. Texts that would grow long or many give the
+// guard up.
+struct SeldomGuard {
+    const std::vector<TableLine>& lines;
+    std::size_t first; // the earlier lines are those before it
+    std::vector<Text> before;
+    std::unordered_set<Text> seen;
+    bool kept = true;
+
+    static constexpr std::size_t MostLength = 16, MostTexts = 4096;
+
+    void add(Text w) {
+        if (w.size() > MostLength || before.size() >= MostTexts) {
+            kept = false;
+            return;
+        }
+        if (seen.insert(w).second) before.push_back(std::move(w));
+    }
+
+    // Every text before `line` that it makes `w` of, with at least one of its replacements.
+    void earlier(const Text& w, const TableLine& line, std::size_t end, const Text& after, bool wrote) {
+        if (!kept) return;
+        if (end == 0) {
+            if (wrote) add(after);
+            return;
+        }
+        const Text& r = line.replacement;
+        earlier(w, line, end - 1, w[end - 1] + after, wrote);
+        if (r.size() <= end) {
+            if (TextView(w).substr(end - r.size(), r.size()) == r)
+                earlier(w, line, end - r.size(), line.find + after, true);
+        } else if (TextView(r).substr(r.size() - end) == TextView(w).substr(0, end)) {
+            add(line.find + after);
+        }
+    }
+
+    void close() {
+        // A replacement takes part in a text where its last character is in it.
+        std::unordered_map<char16_t, std::vector<std::size_t>> byLast;
+        for (std::size_t k = 0; k < first; ++k)
+            if (!lines[k].find.empty()) byLast[lines[k].replacement.back()].push_back(k);
+        for (std::size_t i = 0; kept && i < before.size(); ++i) {
+            const Text w = before[i];
+            for (std::size_t c = 0; c < w.size(); ++c) {
+                if (w.find(w[c]) < c) continue;
+                const auto at = byLast.find(w[c]);
+                if (at == byLast.end()) continue;
+                for (std::size_t k : at->second) {
+                    const Text& r = lines[k].replacement;
+                    // Whole in it, or its end at its start.
+                    bool takes = w.find(r) != Text::npos;
+                    for (std::size_t n = 1; !takes && n < r.size() && n <= w.size(); ++n)
+                        takes = TextView(r).substr(r.size() - n) == TextView(w).substr(0, n);
+                    if (takes) earlier(w, lines[k], w.size(), Text(), false);
+                }
+            }
+        }
+    }
+};
 } // namespace
 
 void setFastTableRunFault(std::exception_ptr fault) {
@@ -18,18 +90,137 @@ void setFastTableRunFault(std::exception_ptr fault) {
 }
 
 TableReplacer::TableReplacer(const std::vector<TableLine>& lines, LineFixUps fixUps) : fixUps_(fixUps) {
+    build(lines);
+}
+
+// A seldom line finds some character that no earlier line writes right after another: where no
+// text that may put that other before it (SeldomGuard) stands before such a character, none of
+// the seldom lines finds anything in what the earlier lines make of the text (the first to find
+// something would find it there), and the table without them gives the same result.
+TableReplacer::TableReplacer(const std::vector<TableLine>& lines, std::size_t seldomFirst,
+                             std::size_t seldomLast)
+    : fixUps_(LineFixUps::None) {
+    if (seldomFirst > seldomLast || seldomLast >= lines.size()) {
+        build(lines);
+        return;
+    }
+    std::vector<bool> written(0x10000, false);
+    for (std::size_t k = 0; k < seldomFirst; ++k) {
+        if (lines[k].find.empty()) continue;
+        if (lines[k].replacement.empty()) {
+            build(lines);
+            return;
+        }
+        for (char16_t c : lines[k].replacement)
+            written[c] = true;
+    }
+    SeldomGuard guard{lines, seldomFirst};
+    Text follows;
+    for (std::size_t k = seldomFirst; k <= seldomLast; ++k) {
+        const Text& find = lines[k].find;
+        if (find.empty()) continue; // never applies
+        std::size_t j = 1;
+        while (j < find.size() && written[find[j]])
+            ++j;
+        if (j >= find.size()) {
+            build(lines);
+            return;
+        }
+        follows += find[j];
+        guard.add(find.substr(0, j));
+        for (const Text* t : {&find, &lines[k].replacement})
+            for (char16_t c : *t)
+                if (seldomUses_.find(c) == Text::npos) seldomUses_ += c;
+    }
+    guard.close();
+    if (!guard.kept) {
+        seldomUses_.clear();
+        build(lines);
+        return;
+    }
+    guard_.assign(0x10000, 0);
+    for (char16_t c : follows)
+        guard_[c] |= Follows;
+    for (const Text& b : guard.before)
+        guard_[b.back()] |= Ends;
+    for (char16_t c : seldomUses_)
+        guard_[c] |= SeldomUse;
+    before_ = std::move(guard.before);
+    for (std::size_t k = 0; k < before_.size(); ++k)
+        endingIn_.emplace(before_[k].back(), k);
+    std::vector<TableLine> rest(lines.begin(), lines.begin() + std::ptrdiff_t(seldomFirst));
+    rest.insert(rest.end(), lines.begin() + std::ptrdiff_t(seldomLast) + 1, lines.end());
+    without_ = std::make_unique<TableReplacer>(rest);
+    lines_ = lines;
+}
+
+void TableReplacer::build(const std::vector<TableLine>& lines) {
     if (lines.empty()) return;
-    matcher_ = matcherFor(lines, fixUps_ == LineFixUps::None);
-    if (matcher_->all)
+    auto matcher = matcherFor(lines, fixUps_ == LineFixUps::None);
+    if (matcher->all)
         lineRun_ = std::make_unique<LineRun>(fixUps_);
     else
         staged_ = std::make_unique<StagedRun>();
+    matcher_ = std::move(matcher);
+}
+
+std::size_t TableReplacer::seldomMayFind(TextView text, std::size_t from) const {
+    const std::uint8_t* guard = guard_.data();
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < text.size(); ++i) {
+        if (!(guard[text[i]] & Follows) || !(guard[text[i - 1]] & Ends)) continue;
+        for (auto [b, e] = endingIn_.equal_range(text[i - 1]); b != e; ++b) {
+            const Text& t = before_[b->second];
+            if (t.size() <= i && text.substr(i - t.size(), t.size()) == t) return i - t.size();
+        }
+    }
+    return NoPosition;
+}
+
+void TableReplacer::applyPlainLines(TextView text, Text& out, bool atStart) {
+    Text plain(text);
+    replaceLinesPlain(plain, lines_, fixUps_, atStart);
+    out += plain;
+}
+
+bool TableReplacer::cutsWholeAfter(char16_t c) const {
+    return !(guard_[c] & SeldomUse) && without_->cutsAfter(c);
+}
+
+// The table without its seldom lines, but for the pieces between characters no line uses around
+// each place where one of them may find something: the whole table runs on those.
+void TableReplacer::applySeldom(TextView text, Text& out, bool atStart) {
+    std::size_t done = 0;
+    for (std::size_t at = seldomMayFind(text, 0); at != NoPosition; at = seldomMayFind(text, done)) {
+        std::size_t start = at, end = at + 1;
+        while (start > done && !cutsWholeAfter(text[start - 1]))
+            --start;
+        while (end < text.size() && !cutsWholeAfter(text[end - 1]))
+            ++end;
+        if (start > done) without_->apply(text.substr(done, start - done), out, atStart && done == 0);
+        // A few short pieces take the plain run; past that, the whole table's matcher is built.
+        if (!matcher_ && plainBudget_ >= end - start) {
+            plainBudget_ -= end - start;
+            applyPlainLines(text.substr(start, end - start), out, atStart && start == 0);
+            done = end;
+            continue;
+        }
+        if (!matcher_) try {
+                build(lines_);
+            } catch (const std::bad_alloc&) {
+                applyPlainLines(text.substr(start, end - start), out, atStart && start == 0);
+                done = end;
+                continue;
+            }
+        applyWhole(text.substr(start, end - start), out, atStart && start == 0);
+        done = end;
+    }
+    if (done < text.size()) without_->apply(text.substr(done), out, atStart && done == 0);
 }
 
 TableReplacer::~TableReplacer() = default;
 
 void TableReplacer::apply(Text& text) {
-    if (!matcher_) return;
+    if (!matcher_ && !without_) return;
     Text out;
     out.reserve(text.size() + text.size() / 4);
     apply(text, out);
@@ -37,6 +228,13 @@ void TableReplacer::apply(Text& text) {
 }
 
 void TableReplacer::apply(TextView text, Text& out, bool atStart) {
+    if (without_)
+        applySeldom(text, out, atStart);
+    else
+        applyWhole(text, out, atStart);
+}
+
+void TableReplacer::applyWhole(TextView text, Text& out, bool atStart) {
     if (!matcher_) {
         out += text;
         return;
@@ -61,6 +259,7 @@ void TableReplacer::applyPlain(TextView text, Text& out, bool atStart, std::size
 }
 
 bool TableReplacer::cutsAfter(char16_t c) const {
+    if (without_) return cutsWholeAfter(c);
     return !matcher_ || (!matcher_->used[c] && !fixUpsTouch(fixUps_, c));
 }
 
