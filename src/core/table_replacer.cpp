@@ -6,10 +6,15 @@
 #include "core/table_run_fault.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kv {
 
@@ -141,6 +146,8 @@ TableReplacer::TableReplacer(const std::vector<TableLine>& lines, std::size_t se
     guard_.assign(0x10000, 0);
     for (char16_t c : follows)
         guard_[c] |= Follows;
+    followsLow_ = *std::min_element(follows.begin(), follows.end());
+    followsHigh_ = *std::max_element(follows.begin(), follows.end());
     for (const Text& b : guard.before)
         guard_[b.back()] |= Ends;
     for (char16_t c : seldomUses_)
@@ -166,7 +173,25 @@ void TableReplacer::build(const std::vector<TableLine>& lines) {
 
 std::size_t TableReplacer::seldomMayFind(TextView text, std::size_t from) const {
     const std::uint8_t* guard = guard_.data();
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < text.size(); ++i) {
+    const std::size_t n = text.size();
+    for (std::size_t i = std::max<std::size_t>(from, 1); i < n; ++i) {
+#ifdef __SSE2__
+        // Eight at a time past those outside the range of the characters found after the texts:
+        // in it where, taken from its low end, they are no more than its span.
+        const __m128i low = _mm_set1_epi16(static_cast<short>(followsLow_));
+        const __m128i span = _mm_set1_epi16(static_cast<short>(followsHigh_ - followsLow_));
+        while (i + 8 <= n) {
+            const __m128i v =
+                _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), low);
+            const int in = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, span), _mm_setzero_si128()));
+            if (in != 0) {
+                i += std::countr_zero(unsigned(in)) / 2;
+                break;
+            }
+            i += 8;
+        }
+        if (i >= n) break;
+#endif
         if (!(guard[text[i]] & Follows) || !(guard[text[i - 1]] & Ends)) continue;
         for (auto [b, e] = endingIn_.equal_range(text[i - 1]); b != e; ++b) {
             const Text& t = before_[b->second];

@@ -65,8 +65,9 @@ class TableReplacer {
     // With seldom lines: the whole table until its matcher is built, and the table without them.
     std::vector<TableLine> lines_;
     std::unique_ptr<TableReplacer> without_;
-    std::vector<std::uint8_t> guard_; // by code unit: Follows, Ends, SeldomUse
-    std::vector<Text> before_;        // the texts that may come before a Follows character
+    std::vector<std::uint8_t> guard_;           // by code unit: Follows, Ends, SeldomUse
+    std::vector<Text> before_;                  // the texts that may come before a Follows character
+    char16_t followsLow_ = 0, followsHigh_ = 0; // the range of the Follows characters
     std::unordered_multimap<char16_t, std::size_t> endingIn_; // last character -> its texts in before_
     std::size_t plainBudget_ = 1024; // characters of pieces the plain run may still take
     Text seldomUses_;                // the characters of the seldom lines
