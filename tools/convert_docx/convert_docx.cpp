@@ -149,7 +149,7 @@ bool memoryRanOut() {
         return true;
     } catch (const kv::FailureError& e) {
         return e.failure().number == kv::failure_no::OutOfMemory;
-    } catch (...) {
+    } catch (const std::exception&) {
         return false;
     }
 }

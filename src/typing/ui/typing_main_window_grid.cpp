@@ -82,7 +82,7 @@ void BelovedMirel::SetUpGrid() {
 long BelovedMirel::GetLfkIndex(long row) {
     try {
         return typing::GetLfkIndex(row, forms::instance<lfk::koAllXmls>().masterList());
-    } catch (...) {
+    } catch (const std::exception&) {
         return 0;
     }
 }

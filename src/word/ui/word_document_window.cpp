@@ -80,7 +80,8 @@ void sayFailure(const Text* text) noexcept {
         platform::showMessageBox(text ? *text : Text(MemoryRanOut), u"Word", platform::MsgButtons::Ok,
                                  platform::MsgIcon::Critical);
         return;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+    } catch (const FailureError&) {
     }
     [[maybe_unused]] const auto said = ::write(STDERR_FILENO, MemoryRanOutLine, sizeof MemoryRanOutLine - 1);
 }

@@ -89,6 +89,16 @@ class TypingMainOnX : public ::testing::Test {
     }
 
     // Handles the application's events and counts the notice windows shown, until done() holds.
+    // The built-in Tamil LFK chosen (Print Screen, then its number), typing switched on and its
+    // notice gone.
+    void chooseBuiltInTamil() {
+        const int before = noticesShown;
+        user->tap(XK_Print);
+        pumpUntil([] { return false; }, 300ms);
+        user->tap(XK_1);
+        ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
+        ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    }
     bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
         return x11::pumpUntil(
             *client,
@@ -315,13 +325,7 @@ TEST_F(TypingMainOnX, AClickOrAHeldButtonMidBurstChangesNoLetter) {
     start(1);
     TkTextBox tk(server.display(), folder.root());
     if (tk.window() == 0) GTEST_SKIP() << "Tk (wish) is not installed";
-    // The built-in Tamil LFK: Print Screen, then its number.
-    const int before = noticesShown;
-    user->tap(XK_Print);
-    pumpUntil([] { return false; }, 300ms);
-    user->tap(XK_1);
-    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
-    ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(chooseBuiltInTamil());
     // The pointer on the text box, below its first line (a click leaves the caret at the end),
     // and on no window of the program's.
     XWindowAttributes box{};
@@ -428,12 +432,7 @@ TEST_F(TypingMainOnX, HeldKeysRepeatAsWithoutTheProgram) {
     TkTextBox tk(server.display(), folder.root(), filled);
     ASSERT_NE(tk.window(), 0u);
     const std::vector<std::size_t> typingOff = hold(tk);
-    const int before = noticesShown;
-    user->tap(XK_Print);
-    pumpUntil([] { return false; }, 300ms);
-    user->tap(XK_1);
-    ASSERT_TRUE(pumpUntil([&] { return noticesShown > before; }, 10s)) << "typing did not switch on";
-    ASSERT_TRUE(pumpUntil([&] { return shownNotices.empty(); }, 10s));
+    ASSERT_NO_FATAL_FAILURE(chooseBuiltInTamil());
     const std::vector<std::size_t> typingOn = hold(tk);
     // As often as without the program, within what the machine's load changes in the time held;
     // repeats made twice (by the server and again by the program) are too many.
