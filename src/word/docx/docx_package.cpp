@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -58,17 +59,49 @@ struct FileCloser {
     void operator()(zip_file_t* f) const { zipLibrary()->zip_fclose(f); }
 };
 
+// Whether a call of the zip library failed for want of memory: its own or zlib's under it (which it
+// names as a zlib error), or a failure that names no error at all (where it could not allocate under
+// a call that sets none).
+bool zipOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
+    if (!error) return false;
+    const int code = z.zip_error_code_zip(error);
+    return code == ZIP_ER_MEMORY || code == ZIP_ER_OK ||
+           (code == ZIP_ER_ZLIB && z.zip_error_code_system(error) == Z_MEM_ERROR);
+}
+
 // The zip library's want of memory goes on as every other allocation's failure does, not as a
 // fault of the package.
 void throwIfOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
-    if (error && z.zip_error_code_zip(error) == ZIP_ER_MEMORY) throw std::bad_alloc();
+    if (zipOutOfMemory(z, error)) throw std::bad_alloc();
 }
 
-// Whether packing in memory failed for want of it: the library says so, or names no error at all
-// (where it could not allocate under a call that sets no error, such a failure leaves it at none).
-bool packingOutOfMemory(const ZipLibrary& z, zip_error_t* error) {
-    const int code = z.zip_error_code_zip(error);
-    return code == ZIP_ER_MEMORY || code == ZIP_ER_OK;
+std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int k = size - 1; k >= 0; --k)
+        value = (value << 8) | static_cast<unsigned char>(bytes[at + std::size_t(k)]);
+    return value;
+}
+
+// Whether bytes end as a zip package does: an end record, and the list of parts where it says.
+// The zip library calls a package it could not read for want of memory no zip at all; one that
+// ends so is whole as far as that goes. Nothing is allocated.
+bool endsAsAZipPackage(const std::string& bytes) {
+    constexpr std::size_t EndRecord = 22, LongestComment = 0xFFFF;
+    if (bytes.size() < EndRecord) return false;
+    const std::size_t lowest =
+        bytes.size() > EndRecord + LongestComment ? bytes.size() - EndRecord - LongestComment : 0;
+    for (std::size_t at = bytes.size() - EndRecord + 1; at-- > lowest;) {
+        if (littleEndian(bytes, at, 4) != 0x06054b50) continue;
+        if (at + EndRecord + littleEndian(bytes, at + 20, 2) != bytes.size()) continue;
+        const std::uint32_t listSize = littleEndian(bytes, at + 12, 4),
+                            listAt = littleEndian(bytes, at + 16, 4);
+        // A package past 4 GB or 65,535 parts keeps its figures in a record before this one.
+        if (listAt == 0xFFFFFFFF || listSize == 0xFFFFFFFF)
+            return at >= 20 && littleEndian(bytes, at - 20, 4) == 0x07064b50;
+        if (std::size_t(listAt) + listSize > at) return false;
+        return listSize == 0 || (listSize >= 4 && littleEndian(bytes, listAt, 4) == 0x02014b50);
+    }
+    return false;
 }
 
 std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::size_t size,
@@ -334,6 +367,7 @@ std::string doesNotFit(std::size_t units, MemoryCost cost, const MemoryLeft& lef
 
 DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits& limits) {
     if (bytes.size() > limits.maxFileBytes) refuse("it is larger than " + sizeText(limits.maxFileBytes));
+    if (bytes.empty()) refuse("it is an empty file");
     const ZipLibrary& z = zl(word_error::FileNotOpened);
     zip_error_t error;
     z.zip_error_init(&error);
@@ -345,6 +379,7 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
     if (!za) {
         z.zip_source_free(source);
         throwIfOutOfMemory(z, &error);
+        if (z.zip_error_code_zip(&error) == ZIP_ER_NOZIP && endsAsAZipPackage(bytes)) throw std::bad_alloc();
         const std::string why = z.zip_error_strerror(&error);
         z.zip_error_fini(&error);
         refuse("it is no complete zip package (" + why + ")");
@@ -371,8 +406,10 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         z.zip_stat_init(&st);
-        if (z.zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0)
+        if (z.zip_stat_index(za.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+            throwIfOutOfMemory(z, z.zip_get_error(za.get()));
             refuse("part " + std::to_string(i) + " cannot be read");
+        }
         const zip_uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD;
         if ((st.valid & needed) != needed) refuse("part " + std::to_string(i) + " has no complete record");
         const std::string name = st.name;
@@ -448,12 +485,12 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
     zip_error_t error;
     z.zip_error_init(&error);
     zip_source_t* target = z.zip_source_buffer_create(nullptr, 0, 0, &error);
-    if (!target && packingOutOfMemory(z, &error)) throw std::bad_alloc();
+    if (!target && zipOutOfMemory(z, &error)) throw std::bad_alloc();
     if (!target) fail(z.zip_error_strerror(&error));
     zip_t* za = z.zip_open_from_source(target, ZIP_TRUNCATE, &error);
     if (!za) {
         z.zip_source_free(target);
-        if (packingOutOfMemory(z, &error)) throw std::bad_alloc();
+        if (zipOutOfMemory(z, &error)) throw std::bad_alloc();
         fail(z.zip_error_strerror(&error));
     }
     z.zip_source_keep(target);
@@ -467,7 +504,7 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
                               : z.zip_source_buffer(za, bytes.data(), bytes.size(), 0);
         const zip_int64_t idx = s ? z.zip_file_add(za, e.name.c_str(), s, ZIP_FL_ENC_GUESS) : -1;
         if (idx < 0) {
-            const bool outOfMemory = packingOutOfMemory(z, z.zip_get_error(za));
+            const bool outOfMemory = zipOutOfMemory(z, z.zip_get_error(za));
             if (s) z.zip_source_free(s);
             const std::string why = z.zip_strerror(za);
             z.zip_discard(za);
@@ -482,7 +519,7 @@ std::string DocxPackage::toBytes(int level, const WrittenPart* written) const {
         if (e.mtime > 0) z.zip_file_set_mtime(za, u, static_cast<time_t>(e.mtime), 0);
     }
     if (z.zip_close(za) != 0) {
-        const bool outOfMemory = packingOutOfMemory(z, z.zip_get_error(za));
+        const bool outOfMemory = zipOutOfMemory(z, z.zip_get_error(za));
         const std::string why = z.zip_strerror(za);
         z.zip_discard(za);
         if (outOfMemory) throw std::bad_alloc();

@@ -65,6 +65,17 @@ std::string relationshipTarget(const DocxPackage& package, const std::string& re
     return {};
 }
 
+// What a package without a main part is, for the refusal: another program's document, a zip
+// archive of other files, or a Word package that lacks the part.
+std::string withoutMainPart(const DocxPackage& package) {
+    constexpr std::string_view OpenDocument = "application/vnd.oasis.opendocument.";
+    const PackageEntry* type = package.find("mimetype");
+    if (type && type->data.starts_with(OpenDocument))
+        return "it is an OpenDocument file, not a Word document";
+    if (!package.find("[Content_Types].xml")) return "it is a zip archive that holds no Word document";
+    return "it has no main document part";
+}
+
 } // namespace
 
 SettledDocument::SettledDocument(DocxPackage package, std::string path) : path_(std::move(path)) {
@@ -76,7 +87,7 @@ void SettledDocument::load(DocxPackage package) {
     mainPart_ = relationshipTarget(package_, "_rels/.rels", "", "/officeDocument");
     if (mainPart_.empty()) mainPart_ = "word/document.xml";
     const PackageEntry* main = package_.find(mainPart_);
-    if (!main) refuse("it has no main document part");
+    if (!main) refuse(withoutMainPart(package_));
     const std::string folder = folderOf(mainPart_);
     const std::string rels = folder + "_rels/" + mainPart_.substr(folder.size()) + ".rels";
     for (auto [doc, suffix] : {std::pair{&styles_, "/styles"}, std::pair{&theme_, "/theme"}}) {

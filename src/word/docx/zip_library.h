@@ -13,6 +13,7 @@ namespace kv::word {
     X(zip_close)                                                                                             \
     X(zip_discard)                                                                                           \
     X(zip_error_fini)                                                                                        \
+    X(zip_error_code_system)                                                                                 \
     X(zip_error_code_zip)                                                                                    \
     X(zip_error_init)                                                                                        \
     X(zip_error_strerror)                                                                                    \

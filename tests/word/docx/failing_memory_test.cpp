@@ -103,6 +103,39 @@ TEST(FailingMemory, AChangeCutShortPutsTheDocumentBackAsItWas) {
     }
 }
 
+// Opening a document with an allocation failing, once or from one on (a shortage that lasts),
+// anywhere: in the zip library, in zlib under it, in the XML library or the model. The document
+// opens as it does with memory enough, or the failure names memory: never a damaged file.
+TEST(FailingMemory, OpeningOutOfMemorySaysMemoryNeverADamagedFile) {
+    for (const Sample& s : samples()) {
+        for (const bool forGood : {false, true}) {
+            bool reached = true;
+            for (long n = 0; reached; ++n) {
+                SCOPED_TRACE(std::string(s.name) +
+                             (forGood ? ", failing for good from " : ", failing once at ") +
+                             std::to_string(n));
+                std::string said;
+                try {
+                    if (forGood)
+                        kv::test::failAllocationsFrom(n);
+                    else
+                        kv::test::failAllocationAfter(n);
+                    const auto doc = DocxDocument::fromBytes(s.bytes);
+                    kv::test::stopFailingAllocations();
+                    EXPECT_EQ(toUtf8(doc->text()), toUtf8(s.before));
+                } catch (const kv::FailureError& e) {
+                    kv::test::stopFailingAllocations();
+                    EXPECT_EQ(e.failure().number, failure_no::OutOfMemory) << e.what();
+                } catch (const std::bad_alloc&) {
+                    kv::test::stopFailingAllocations();
+                }
+                reached = kv::test::allocationFailed();
+                ASSERT_LT(n, 100000);
+            }
+        }
+    }
+}
+
 // Settling cuts a block grown long (a whole document converted) into blocks of the usual size. Where
 // the parts of a block cannot be made, the block stays whole and the list settles all the same;
 // where not even the new list can be, nothing changes and settling throws.

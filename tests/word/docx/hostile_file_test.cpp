@@ -48,6 +48,13 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
 
     DocxPackage onlyTypes;
     onlyTypes.add({"[Content_Types].xml", "<Types/>", false, 0});
+    // A document of another program, renamed, and a zip archive of a text file.
+    DocxPackage openDocument;
+    openDocument.add({"mimetype", "application/vnd.oasis.opendocument.text", true, 0});
+    openDocument.add({"content.xml", "<office:document-content/>", false, 0});
+    openDocument.add({"META-INF/manifest.xml", "<manifest:manifest/>", false, 0});
+    DocxPackage textZip;
+    textZip.add({"notes.txt", "Only a text file", false, 0});
 
     std::string deep;
     for (int i = 0; i < 400; ++i)
@@ -66,6 +73,10 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
         {"entity declaration", withDocument(entity), "declares a document type"},
         {"not a zip at all", "PK\3\4 this is text", "no complete zip package"},
         {"no main part", onlyTypes.toBytes(), "no main document part"},
+        {"empty file", "", "opened: it is an empty file"},
+        {"renamed OpenDocument file", openDocument.toBytes(),
+         "opened: it is an OpenDocument file, not a Word document"},
+        {"zip of a text file", textZip.toBytes(), "opened: it is a zip archive that holds no Word document"},
         {"malformed XML", withDocument("<w:document xmlns:w=\"x\"><w:body>"), "no well-formed XML"},
         {"nesting without end", withDocument(test::documentXml(deep)), "nests too deeply"},
     };
