@@ -574,20 +574,28 @@ std::optional<Text> memoryFailure() {
 
 // A conversion out of memory ends, loudly, with the document as it was: its changes (one undo
 // step, screen updating being off) are put back, screen updating goes back on, and a box and the
-// caption say why. No problem report: nothing is wrong with the program or with Word.
-void stopForMemory(const WordAccess& word, ConverterView& view, const Text& why, bool guarded) {
-    if (word::HostedWord* host = word::runningWord())
-        if (const auto document = host->document()) skipOnFailure([&] { document->putBackOpenChange(); });
+// caption say why. Where not even putting them back found the memory, the document was closed,
+// and that alone is said. No problem report: nothing is wrong with the program or with Word.
+void stopForMemory(const WordAccess& word, ConverterView& view, Text why, bool guarded) {
+    bool closed = why == word::ChangeOutOfMemoryClosed;
+    if (word::HostedWord* host = word::runningWord()) {
+        if (const auto document = host->document()) {
+            skipOnFailure([&] { document->putBackOpenChange(); });
+            closed = closed || document->closed();
+        }
+    }
+    if (closed) why = word::ChangeOutOfMemoryClosed;
     if (guarded)
         skipOnFailure([&] { word.setScreenUpdating(true); });
     else
         word.setScreenUpdating(true);
     view.setProgress(u"Not converted: " + why);
     view.setEnd(ConversionEnd::OutOfMemory);
-    platform::showMessageBox(
-        u"The conversion was stopped: " + why +
-            u"\r\n\r\nNothing was converted: the document is as it was before the conversion.",
-        Title, MsgButtons::Ok, platform::MsgIcon::Critical);
+    platform::showMessageBox(u"The conversion was stopped: " + why +
+                                 (closed ? Text()
+                                         : Text(u"\r\n\r\nNothing was converted: the document is as it was "
+                                                u"before the conversion.")),
+                             Title, MsgButtons::Ok, platform::MsgIcon::Critical);
 }
 
 template <class Body>

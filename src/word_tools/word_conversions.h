@@ -12,8 +12,8 @@ inline constexpr char16_t NothingFoundStart[] = u"No text in the chosen ";
 bool isNothingFoundCaption(TextView caption);
 
 // Each conversion says on the view how it ended (ConverterView::end). One that ran out of memory
-// ends with the document as it was before it, a caption that begins "Not converted: " and a box
-// that says why (no problem report).
+// ends with the document as it was before it (or closed, where not even putting it back found the
+// memory), a caption that begins "Not converted: " and a box that says why (no problem report).
 
 // NonUnicode to Unicode: hands over to NonUni2UniPlain or NonUni2UniFresh, else runs the table
 // with Word's find and replace. Failures report "NonUni2Uni".

@@ -2,8 +2,10 @@
 // fonts replaced text takes, the progress and completion texts, the undo list, the failure paths,
 // and the fresh-Word twins.
 #include "platform/message_box.h"
+#include "support/failing_allocation.h"
 #include "support/reported_tags.h"
 #include "word/docx/docx_fixture.h"
+#include "word/docx/word_errors.h"
 #include "word/hosted_word.h"
 #include "word_tools/converter_test_choices.h"
 #include "word_tools/word_conversions.h"
@@ -221,6 +223,47 @@ TEST_F(WordConversions, TheProbeTurnsToTheFreshWordWhenTheGlobalWentStale) {
     EXPECT_EQ(text(), u"b\r");
     EXPECT_TRUE(boxes.shown.empty());
 }
+
+#if !defined(__SANITIZE_ADDRESS__) // the sanitizers' allocator cannot be taken over
+// Memory that runs out for good (every allocation of 4 KB or more from one on) part-way through a
+// conversion: where the document could be put back, the box says nothing was converted; where not
+// even that found the memory, the document was closed, and that alone is said.
+TEST_F(WordConversions, MemoryThatRunsOutForGoodSaysOneThing) {
+    std::string body;
+    for (int i = 0; i < 200; ++i)
+        body += "<w:p>" + fontRun("abab abab " + std::to_string(i), "Legacy") + "</w:p>";
+    open(body);
+    const Text before = text();
+    bool putBack = false, closed = false;
+    for (long n = 0;; ++n) {
+        SCOPED_TRACE("failing for good from the allocation of 4 KB or more " + std::to_string(n));
+        open(body);
+        boxes.shown.clear();
+        kv::test::failAllocationsFrom(n, 4096);
+        NonUni2Uni(u"a \u0B85\r\nb \u0BAA", choices, view);
+        kv::test::stopFailingAllocations();
+        if (!kv::test::allocationFailed()) break;
+        if (boxes.shown.empty()) continue; // gone round
+        ASSERT_EQ(boxes.shown.size(), 1u);
+        const Text& said = boxes.shown[0].text;
+        if (host.document()->closed()) {
+            closed = true;
+            EXPECT_EQ(toUtf8(said),
+                      toUtf8(u"The conversion was stopped: " + Text(word::ChangeOutOfMemoryClosed)));
+        } else {
+            putBack = true;
+            EXPECT_NE(
+                said.find(u"\r\n\r\nNothing was converted: the document is as it was before the conversion."),
+                Text::npos)
+                << toUtf8(said);
+            EXPECT_EQ(toUtf8(text()), toUtf8(before));
+        }
+        ASSERT_LT(n, 10000);
+    }
+    EXPECT_TRUE(putBack);
+    EXPECT_TRUE(closed);
+}
+#endif
 
 } // namespace
 } // namespace kv::wordtools

@@ -425,8 +425,7 @@ template <class Edit> void SettledDocument::changeOrPutBack(Edit edit) {
 namespace {
 
 [[noreturn]] void throwClosedForMemory() {
-    throwOutOfMemory(u"There is not enough memory to finish this change, nor to put the document "
-                     u"back as it was: it was closed.");
+    throwOutOfMemory(ChangeOutOfMemoryClosed);
 }
 
 } // namespace

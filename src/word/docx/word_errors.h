@@ -27,6 +27,10 @@ inline constexpr char16_t ChangeOutOfMemory[] =
     u"There is not enough memory to finish this change. The document is as it was before its changes "
     u"began.";
 
+inline constexpr char16_t ChangeOutOfMemoryClosed[] =
+    u"There is not enough memory to finish this change, nor to put the document back as it was: it was "
+    u"closed.";
+
 // A change the memory does not suffice for (failure_no::OutOfMemory): refused before it began, or
 // stopped and the document put back as it was.
 [[noreturn]] inline void throwOutOfMemory(Text description) {
