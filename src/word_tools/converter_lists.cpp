@@ -119,14 +119,23 @@ ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, in
     winFonts.reserve(fonts.size() + 3);
     for (const Text& f : fonts)
         if (named.insert(f).second) winFonts.push_back(f);
-    if (!chosen.empty() && named.insert(chosen).second) winFonts.push_back(chosen);
+    // The font chosen is a name in any case, as the document's fonts are found: the list's own
+    // spelling of it where it has one (the same case first).
+    Text chosenListed = chosen;
+    if (!chosen.empty() && !named.contains(chosen)) {
+        const auto same = std::find_if(winFonts.begin() + 1, winFonts.end(),
+                                       [&](const Text& f) { return equalsIgnoreCase(f, chosen); });
+        if (same != winFonts.end()) chosenListed = *same;
+    }
+    if (!chosenListed.empty() && named.insert(chosenListed).second) winFonts.push_back(chosenListed);
     c.nonUniFonts = nonUnicodeFontEntries(winFonts, data.searchPatterns.at(legacy));
     const auto listed =
         std::find(c.nonUniFonts.begin() + std::min<std::ptrdiff_t>(2, std::ptrdiff_t(c.nonUniFonts.size())),
-                  c.nonUniFonts.end(), chosen);
-    c.nonUniIndex = c.nonUniFonts.empty()                              ? -1
-                    : !chosen.empty() && listed != c.nonUniFonts.end() ? int(listed - c.nonUniFonts.begin())
-                                                                       : 0;
+                  c.nonUniFonts.end(), chosenListed);
+    c.nonUniIndex = c.nonUniFonts.empty() ? -1
+                    : !chosenListed.empty() && listed != c.nonUniFonts.end()
+                        ? int(listed - c.nonUniFonts.begin())
+                        : 0;
     c.uniFonts = unicodeFontEntries(data, [](TextView) { return false; });
     // From Unicode, "Default Font" would convert only text whose complex-script font is the default
     // Unicode font, which a document made elsewhere rarely names.

@@ -49,8 +49,8 @@ std::optional<std::vector<Text>> nonUnicodeQuoteEntries(TextView line);
 // window lists the installed fonts, when their names begin with one of the encoding's prefixes in
 // any case) and whose Unicode fonts are none of the data's: the first options (normal quotes, the
 // new form of 'ir, ri, ree', formatting kept, vowel signs as `vowelSigns`), on the NonUnicode side
-// `chosen` where it is given and listed, else "Any Font", and on the Unicode side "Any Font" from
-// Unicode, "Default Font" toward it; the quote drop-downs on their first entries. convert-docx
+// `chosen` where it is given and listed (its name in any case), else "Any Font", and on the Unicode side "Any
+// Font" from Unicode, "Default Font" toward it; the quote drop-downs on their first entries. convert-docx
 // converts with these.
 ConverterChoices defaultFontChoices(const ConverterData& data, int fromIndex, int toIndex, bool vowelSigns,
                                     const std::vector<Text>& fonts = {}, const Text& chosen = {});

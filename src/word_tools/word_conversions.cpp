@@ -14,6 +14,7 @@
 #include <functional>
 #include <new>
 #include <optional>
+#include <span>
 
 namespace kv::wordtools {
 
@@ -140,15 +141,25 @@ void progressAfterRule(ConverterView& view, long j, long n, const Text& font = {
 }
 
 // The caption of a formatted conversion whose rules found nothing: reporting success when nothing
-// changed would hide a wrong font choice.
-Text nothingFound(const Text& font, const ConverterChoices& c) {
+// changed would hide a wrong font choice. It names the font chosen, or else the encoding and, where
+// its text was looked for font by font, the fonts searched (the first few of them).
+Text nothingFound(const Text& font, const ConverterChoices& c, std::span<const Text> searched = {}) {
     if (!font.empty()) return Text(NothingFoundStart) + u"font (" + font + u") was found";
     const Text encoding = std::size_t(c.fromIndex) < c.encodings.size()
                               ? c.encodings[std::size_t(c.fromIndex)]
                           : c.fromIndex == 0 ? Text(u"Unicode")
                                              : Text();
-    return Text(NothingFoundStart) + u"encoding" + (encoding.empty() ? Text() : u" (" + encoding + u")") +
-           u" was found";
+    Text caption = Text(NothingFoundStart) + u"encoding" +
+                   (encoding.empty() ? Text() : u" (" + encoding + u")") + u" was found";
+    if (searched.size() == 1) caption += u": its font " + searched[0] + u" was searched";
+    if (searched.size() > 1) {
+        constexpr std::size_t Named = 3;
+        caption += u": its " + numberText(long(searched.size())) + u" fonts were searched (";
+        for (std::size_t i = 0; i < std::min(searched.size(), Named); ++i)
+            caption += (i ? u", " : u"") + searched[i];
+        caption += searched.size() > Named ? u", ...)" : u")";
+    }
+    return caption;
 }
 
 void finish(const WordAccess& word, ConverterView& view, long long start, bool found,
@@ -326,7 +337,16 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             }
         }
     }
-    finish(word, view, start, found, found ? Text() : nothingFound(fontLoop ? Text() : findFont, c));
+    // With "Any Font" chosen, every font of the encoding listed was searched: the one there is, or
+    // each in turn.
+    const bool anyFont = c.nonUniIndex < 1;
+    const std::span<const Text> listed =
+        nonUniCount > 2 ? std::span<const Text>(c.nonUniFonts).subspan(2) : std::span<const Text>();
+    finish(word, view, start, found,
+           found                          ? Text()
+           : fontLoop                     ? nothingFound(Text(), c, listed)
+           : anyFont && !findFont.empty() ? nothingFound(Text(), c, std::span<const Text>(&findFont, 1))
+                                          : nothingFound(findFont, c));
 }
 
 // ---- Unicode to NonUnicode, formatted ----

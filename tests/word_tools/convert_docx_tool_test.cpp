@@ -151,6 +151,11 @@ TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
          u"கோவில்\rகோவில்\r"},
         {"'TSCII 1.7'", paragraph(tscii, "TSCu_InaiMathi") + paragraph(tscii, "TSCu_Paranar"),
          "--font TSCu_InaiMathi", u"கோவில்\r" + fromUtf8(tscii) + u"\r"},
+        // The font named, as the fonts found without it, in any case.
+        {"'TSCII 1.7'", paragraph(tscii, "TSCu_Times") + paragraph(tscii, "TSCu_Paranar"),
+         "--font TSCU_TIMES", u"கோவில்\r" + fromUtf8(tscii) + u"\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "TSCU_TIMES"), "--font TSCu_Times", u"கோவில்\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "TSCu_Paranar"), "--font tscu_paranar", u"கோவில்\r"},
         {"Bamini", paragraph(bamini, "BAMINI") + paragraph(bamini, "Baamini"), "", u"கொல்லை\rகொல்லை\r"},
     };
     const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
@@ -174,6 +179,41 @@ TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
         << said;
     EXPECT_TRUE(said.ends_with("exit 2\n")) << said;
     EXPECT_FALSE(fs::exists(out));
+}
+
+// A document with no text to convert writes nothing, and the message names what was searched:
+// the font chosen, or the encoding and its fonts (the default font alone where the document names
+// none of them, each of them where it names some).
+TEST_F(ConvertDocxTool, NothingToConvertNamesWhatWasSearched) {
+    const auto paragraph = [](const std::string& font) {
+        return "<w:p>" +
+               word::test::run("Only English",
+                               "<w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font + "\"/>") +
+               "</w:p>";
+    };
+    const struct {
+        std::string from, body, arguments, said;
+    } cases[] = {
+        {"Vanavil", paragraph("Arial"), "",
+         "No text in the chosen encoding (Vanavil) was found: its font VANAVIL-Avvaiyar was searched"},
+        {"'TSCII 1.7'", paragraph("Arial"), "",
+         "No text in the chosen encoding (TSCII 1.7) was found: its font TSCu_Paranar was searched"},
+        {"'TSCII 1.7'", paragraph("Arial") + paragraph("TSCu_Times") + paragraph("tscu_InaiMathi"), "",
+         "No text in the chosen encoding (TSCII 1.7) was found: its 3 fonts were searched (TSCu_Paranar, "
+         "TSCu_Times, tscu_InaiMathi)"},
+        {"'TSCII 1.7'", paragraph("Arial"), "--font TSCu_Times",
+         "No text in the chosen font (TSCu_Times) was found"},
+    };
+    const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body + " " + c.arguments);
+        std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(c.body);
+        const std::string said = kv::test::commandOutput(
+            "'" + kv::test::builtProgram("convert-docx").string() + "' --from " + c.from + " --to Unicode " +
+            c.arguments + " '" + legacy.string() + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        EXPECT_TRUE(said.ends_with("convert-docx: " + c.said + "\nexit 1\n")) << said;
+        EXPECT_FALSE(fs::exists(out));
+    }
 }
 
 // Curly quotes beside Tamil words go to legacy text and come back curly with --decorative-quotes,

@@ -273,7 +273,9 @@ TEST_F(LegacyDocuments, TheToolFailsWithTheMessageWhenThereIsNothingToConvert) {
         const char *from, *to, *message;
     } cases[] = {
         {"Unicode", "TSCII 1.7", "convert-docx: No text in the chosen encoding (Unicode) was found\n"},
-        {"TSCII 1.7", "Unicode", "convert-docx: No text in the chosen font (TSCu_Paranar) was found\n"},
+        {"TSCII 1.7", "Unicode",
+         "convert-docx: No text in the chosen encoding (TSCII 1.7) was found: its font TSCu_Paranar was "
+         "searched\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);

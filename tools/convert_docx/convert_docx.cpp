@@ -11,10 +11,10 @@
 // encoding's prefixes, in any case, and legacy text is looked for in each of them (or in FONT
 // alone); converted to Unicode it takes the default Unicode font. Unicode text of any font is converted to
 // legacy text in the encoding's default font (or FONT). FONT is chosen as from the window's list: a name that
-// begins with one of the encoding's prefixes. One side must be "Unicode"; an encoding's name matches in
-// either case. Each question is written to the standard error with the answer taken; a selection whose end
-// would cut a letter in two (a consonant from its vowel sign, a legacy syllable's glyphs) is widened to the
-// letter's edge, and that is said too.
+// begins with one of the encoding's prefixes, matched with the document's fonts in any case. One side must be
+// "Unicode"; an encoding's name matches in either case. Each question is written to the standard error with
+// the answer taken; a selection whose end would cut a letter in two (a consonant from its vowel sign, a
+// legacy syllable's glyphs) is widened to the letter's edge, and that is said too.
 #include "large_pages.h"
 #include "whole_letters.h"
 
