@@ -35,6 +35,16 @@ class ConvertDocxTool : public ::testing::Test {
         std::ofstream(in, std::ios::binary) << word::test::docxWithBody(
             "<w:p>" + word::test::run("வணக்கம் தமிழ்", "<w:rFonts w:cs=\"Latha\"/>") + "</w:p>");
     }
+    // What the tool says converting a document of body from the encoding to Unicode (its standard
+    // error, then its exit status).
+    std::string toUnicode(const std::string& from, const std::string& body,
+                          const std::string& arguments) const {
+        const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
+        std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(body);
+        return kv::test::commandOutput("'" + kv::test::builtProgram("convert-docx").string() + "' --from " +
+                                       from + " --to Unicode " + arguments + " '" + legacy.string() + "' '" +
+                                       out.string() + "' 2>&1; echo \"exit $?\"");
+    }
     // What the tool says on standard error, then its exit status.
     std::string run(const std::string& arguments) const {
         return kv::test::commandOutput(std::string("'") + kv::test::builtProgram("convert-docx").string() +
@@ -158,13 +168,9 @@ TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
         {"'TSCII 1.7'", paragraph(tscii, "TSCu_Paranar"), "--font tscu_paranar", u"கோவில்\r"},
         {"Bamini", paragraph(bamini, "BAMINI") + paragraph(bamini, "Baamini"), "", u"கொல்லை\rகொல்லை\r"},
     };
-    const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body + " " + c.arguments);
-        std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(c.body);
-        const std::string said = kv::test::commandOutput(
-            "'" + kv::test::builtProgram("convert-docx").string() + "' --from " + c.from + " --to Unicode " +
-            c.arguments + " '" + legacy.string() + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        const std::string said = toUnicode(c.from, c.body, c.arguments);
         ASSERT_TRUE(said.ends_with("exit 0\n")) << said;
         EXPECT_EQ(toUtf8(word::DocxDocument::open(out.string())->text()), toUtf8(c.text));
         fs::remove(out);
@@ -204,13 +210,9 @@ TEST_F(ConvertDocxTool, NothingToConvertNamesWhatWasSearched) {
         {"'TSCII 1.7'", paragraph("Arial"), "--font TSCu_Times",
          "No text in the chosen font (TSCu_Times) was found"},
     };
-    const fs::path legacy = fs::path(dir.path()) / "legacy.docx";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body + " " + c.arguments);
-        std::ofstream(legacy, std::ios::binary) << word::test::docxWithBody(c.body);
-        const std::string said = kv::test::commandOutput(
-            "'" + kv::test::builtProgram("convert-docx").string() + "' --from " + c.from + " --to Unicode " +
-            c.arguments + " '" + legacy.string() + "' '" + out.string() + "' 2>&1; echo \"exit $?\"");
+        const std::string said = toUnicode(c.from, c.body, c.arguments);
         EXPECT_TRUE(said.ends_with("convert-docx: " + c.said + "\nexit 1\n")) << said;
         EXPECT_FALSE(fs::exists(out));
     }

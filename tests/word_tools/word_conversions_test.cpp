@@ -128,9 +128,11 @@ TEST_F(WordConversions, AConversionThatFindsNothingSaysSoAndChangesNothing) {
                     NonUni2Uni(table, choices, view);
                 EXPECT_EQ(text(), u"ab\u0B85\u0BAA\r");
                 ASSERT_FALSE(view.captions.empty());
-                EXPECT_EQ(view.captions.back(), fromUnicode
-                                                    ? u"No text in the chosen font (Latha) was found"
-                                                    : u"No text in the chosen font (Legacy) was found");
+                // Toward Unicode "Any Font" is chosen: the one legacy font listed was searched.
+                EXPECT_EQ(view.captions.back(),
+                          fromUnicode
+                              ? u"No text in the chosen font (Latha) was found"
+                              : u"No text in the chosen encoding was found: its font Legacy was searched");
                 EXPECT_TRUE(isNothingFoundCaption(view.captions.back()));
                 EXPECT_EQ(view.end(), ConversionEnd::NothingFound);
                 EXPECT_TRUE(host.screenUpdating());
