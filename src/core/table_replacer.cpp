@@ -1,5 +1,6 @@
 #include "core/table_replacer.h"
 
+#include "base/failure.h"
 #include "core/line_run.h"
 #include "core/staged_run.h"
 #include "core/table_matcher.h"
@@ -171,39 +172,99 @@ void TableReplacer::build(const std::vector<TableLine>& lines) {
     matcher_ = std::move(matcher);
 }
 
-std::size_t TableReplacer::seldomMayFind(TextView text, std::size_t from) const {
-    const std::uint8_t* guard = guard_.data();
-    const std::size_t n = text.size();
-    for (std::size_t i = std::max<std::size_t>(from, 1); i < n; ++i) {
-#ifdef __SSE2__
-        // Eight at a time past those outside the range of the characters found after the texts:
-        // in it where, taken from its low end, they are no more than its span.
-        const __m128i low = _mm_set1_epi16(static_cast<short>(followsLow_));
-        const __m128i span = _mm_set1_epi16(static_cast<short>(followsHigh_ - followsLow_));
-        while (i + 8 <= n) {
-            const __m128i v =
-                _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i)), low);
-            const int in = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, span), _mm_setzero_si128()));
-            if (in != 0) {
-                i += std::countr_zero(unsigned(in)) / 2;
-                break;
-            }
-            i += 8;
-        }
-        if (i >= n) break;
-#endif
-        if (!(guard[text[i]] & Follows) || !(guard[text[i - 1]] & Ends)) continue;
-        for (auto [b, e] = endingIn_.equal_range(text[i - 1]); b != e; ++b) {
-            const Text& t = before_[b->second];
-            if (t.size() <= i && text.substr(i - t.size(), t.size()) == t) return i - t.size();
-        }
+std::size_t TableReplacer::textBefore(TextView text, std::size_t i) const {
+    for (auto [b, e] = endingIn_.equal_range(text[i - 1]); b != e; ++b) {
+        const Text& before = before_[b->second];
+        if (before.size() <= i && text.substr(i - before.size(), before.size()) == before)
+            return i - before.size();
     }
     return NoPosition;
 }
 
-void TableReplacer::applyPlainLines(TextView text, Text& out, bool atStart) {
+// Where a character found after the texts stands right after a character one of them ends in, the
+// texts are compared; such characters are looked for sixteen (or eight) at a time.
+std::size_t TableReplacer::seldomMayFind(TextView text, std::size_t from) const {
+    const std::uint8_t* guard = guard_.data();
+    const char16_t* t = text.data();
+    const std::size_t n = text.size();
+    const auto startAt = [&](std::size_t i) __attribute__((always_inline)) {
+        return (guard[t[i]] & Follows) && (guard[t[i - 1]] & Ends) ? textBefore(text, i) : NoPosition;
+    };
+    std::size_t i = std::max<std::size_t>(from, 1);
+#ifdef __SSE2__
+    // The places whose characters are in the range of those found after the texts, as a mask: in
+    // it where, taken from its low end, they are no more than its span.
+    if (followsHigh_ < 0xFF) {
+        // Packed to bytes with unsigned saturation, a character from 0x100 to 0x7FFF is 0xFF and one
+        // past it 0: outside a range below 0xFF, or else only looked at more closely.
+        const __m128i low = _mm_set1_epi8(static_cast<char>(followsLow_));
+        const __m128i span = _mm_set1_epi8(static_cast<char>(followsHigh_ - followsLow_));
+        for (; i + 16 <= n; i += 16) {
+            const __m128i bytes =
+                _mm_packus_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)),
+                                 _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + 8)));
+            const __m128i v = _mm_sub_epi8(bytes, low);
+            for (auto in =
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(v, span), _mm_setzero_si128())));
+                 in != 0; in &= in - 1)
+                if (const std::size_t at = startAt(i + std::size_t(std::countr_zero(in))); at != NoPosition)
+                    return at;
+        }
+    } else {
+        const __m128i low = _mm_set1_epi16(static_cast<short>(followsLow_));
+        const __m128i span = _mm_set1_epi16(static_cast<short>(followsHigh_ - followsLow_));
+        for (; i + 8 <= n; i += 8) {
+            const __m128i v = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i)), low);
+            // Two bits a place.
+            for (auto in = unsigned(
+                     _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(v, span), _mm_setzero_si128())));
+                 in != 0;) {
+                const int bit = std::countr_zero(in);
+                in &= ~(3u << bit);
+                if (const std::size_t at = startAt(i + std::size_t(bit) / 2); at != NoPosition) return at;
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i)
+        if (const std::size_t at = startAt(i); at != NoPosition) return at;
+    return NoPosition;
+}
+
+// The plain run of the whole table on a short piece. A line whose find text begins with a
+// character that is not in the piece, nor in what an earlier line wrote, finds nothing and is
+// passed by; the others run as replaceLinesPlain runs them.
+void TableReplacer::applyPlainLines(TextView text, Text& out) {
+    if (held_.empty()) held_.assign(0x10000 / 64, 0);
+    for (char16_t c : heldList_)
+        held_[c >> 6] = 0;
+    heldList_.clear();
+    const auto hold = [&](TextView chars) {
+        for (char16_t c : chars) {
+            std::uint64_t& word = held_[c >> 6];
+            const std::uint64_t bit = std::uint64_t{1} << (c & 63);
+            if (!(word & bit)) heldList_.push_back(c);
+            word |= bit;
+        }
+    };
+    const auto holds = [&](char16_t c) { return (held_[c >> 6] >> (c & 63) & 1) != 0; };
     Text plain(text);
-    replaceLinesPlain(plain, lines_, fixUps_, atStart);
+    hold(plain);
+    const std::size_t most = mostRunLength(plain.size());
+    for (const TableLine& line : lines_) {
+        if (line.find.empty() || !holds(line.find[0])) continue;
+        const std::size_t m = line.find.size(), r = line.replacement.size();
+        if (r > m && plain.size() + plain.size() / m * (r - m) > most) {
+            std::size_t count = 0;
+            for (std::size_t at = plain.find(line.find); at != Text::npos; at = plain.find(line.find, at + m))
+                ++count;
+            if (plain.size() + count * (r - m) > most) throwRunawayTable();
+        }
+        bool wrote = true;
+        skipOnFailure([&] { wrote = replaceAllInPlace(plain, line.find, line.replacement); });
+        if (plain.size() > most) throwRunawayTable();
+        if (wrote) hold(line.replacement);
+    }
     out += plain;
 }
 
@@ -225,14 +286,14 @@ void TableReplacer::applySeldom(TextView text, Text& out, bool atStart) {
         // A few short pieces take the plain run; past that, the whole table's matcher is built.
         if (!matcher_ && plainBudget_ >= end - start) {
             plainBudget_ -= end - start;
-            applyPlainLines(text.substr(start, end - start), out, atStart && start == 0);
+            applyPlainLines(text.substr(start, end - start), out);
             done = end;
             continue;
         }
         if (!matcher_) try {
                 build(lines_);
             } catch (const std::bad_alloc&) {
-                applyPlainLines(text.substr(start, end - start), out, atStart && start == 0);
+                applyPlainLines(text.substr(start, end - start), out);
                 done = end;
                 continue;
             }

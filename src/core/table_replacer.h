@@ -50,10 +50,13 @@ class TableReplacer {
     // The start of the first text from `from` on where a line from seldomFirst to seldomLast may
     // find something in what the lines before them make of it; NoPosition where none can.
     std::size_t seldomMayFind(TextView text, std::size_t from) const;
+    // The start of a text that may put text[i - 1] before text[i] where one ends there, or NoPosition.
+    std::size_t textBefore(TextView text, std::size_t i) const;
     bool cutsWholeAfter(char16_t c) const;
     void applySeldom(TextView text, Text& out, bool atStart);
     void applyWhole(TextView text, Text& out, bool atStart);
-    void applyPlainLines(TextView text, Text& out, bool atStart);
+    // The whole table's plain run on a short piece (without the fix-ups, which the seldom lines rule out).
+    void applyPlainLines(TextView text, Text& out);
     void applyFast(TextView text, Text& out, bool atStart);
     // The plain run's result in place of what was appended to `out` after `before`.
     void applyPlain(TextView text, Text& out, bool atStart, std::size_t before);
@@ -69,8 +72,10 @@ class TableReplacer {
     std::vector<Text> before_;                  // the texts that may come before a Follows character
     char16_t followsLow_ = 0, followsHigh_ = 0; // the range of the Follows characters
     std::unordered_multimap<char16_t, std::size_t> endingIn_; // last character -> its texts in before_
-    std::size_t plainBudget_ = 1024; // characters of pieces the plain run may still take
-    Text seldomUses_;                // the characters of the seldom lines
+    std::size_t plainBudget_ = 1024;  // characters of pieces the plain run may still take
+    Text seldomUses_;                 // the characters of the seldom lines
+    std::vector<std::uint64_t> held_; // by code unit, for a piece's plain run: may be in its text
+    std::vector<char16_t> heldList_;  // the code units marked in held_
 };
 
 } // namespace kv
