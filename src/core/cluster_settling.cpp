@@ -4,21 +4,30 @@
 
 namespace kv {
 
-// A hit whose longest find text reaches back into the last clusters joins them.
-void gatherClusters(const TableAutomaton& a, const StageHit* hit, std::size_t k,
-                    std::vector<Cluster>& clusters) {
+// A hit whose longest find text reaches back into the last clusters joins them. The last cluster
+// is held until the next hit leaves it.
+std::size_t gatherClusters(const TableAutomaton& a, const StageHit* hit, std::size_t k, Cluster* clusters) {
+    if (k == 0) return 0;
     const std::uint32_t* r = a.rows.data();
-    clusters.clear();
-    for (std::size_t h = 0; h < k; ++h) {
-        Cluster c{hit[h].end - r[hit[h].state + TableAutomaton::Longest], hit[h].end,
-                  static_cast<std::uint32_t>(h)};
-        while (!clusters.empty() && clusters.back().last > c.first) {
-            c.first = std::min(c.first, clusters.back().first);
-            c.hit = clusters.back().hit;
-            clusters.pop_back();
+    std::uint32_t first = hit[0].end - r[hit[0].state + TableAutomaton::Longest], last = hit[0].end, from = 0;
+    std::size_t m = 0; // the clusters before the last
+    for (std::size_t h = 1; h < k; ++h) {
+        const std::uint32_t end = hit[h].end, reach = end - r[hit[h].state + TableAutomaton::Longest];
+        if (reach >= last) {
+            clusters[m++] = {first, last, from};
+            first = reach;
+            from = static_cast<std::uint32_t>(h);
+        } else {
+            first = std::min(first, reach);
+            for (; m > 0 && clusters[m - 1].last > first; --m) {
+                first = std::min(first, clusters[m - 1].first);
+                from = clusters[m - 1].hit;
+            }
         }
-        clusters.push_back(c);
+        last = end;
     }
+    clusters[m++] = {first, last, from};
+    return m;
 }
 
 void settleCluster(std::vector<Occurrence>& found, const Cluster& cluster, std::vector<char>& taken) {

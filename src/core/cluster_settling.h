@@ -25,9 +25,9 @@ struct Occurrence {
     friend bool operator==(const Occurrence&, const Occurrence&) = default;
 };
 
-// The clusters of the k hits (in the order of their ends), in order.
-void gatherClusters(const TableAutomaton& a, const StageHit* hits, std::size_t k,
-                    std::vector<Cluster>& clusters);
+// Writes the clusters of the k hits (in the order of their ends) in order to `clusters`, which has
+// room for k, and gives their number.
+std::size_t gatherClusters(const TableAutomaton& a, const StageHit* hits, std::size_t k, Cluster* clusters);
 
 // Keeps of `found` (every occurrence of a find text inside `cluster`) those that apply when the
 // lines run in table order, ordered by where they start. `taken` is scratch.

@@ -96,7 +96,9 @@ std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomato
         k += r[s] != 0;
     }
     if (k == 0) return NoPosition;
-    gatherClusters(a, hit, k, clusters_);
+    Cluster* const clusters = clusters_.room(k + 1);
+    const std::size_t count = gatherClusters(a, hit, k, clusters);
+    clusters[count].hit = static_cast<std::uint32_t>(k); // where the last one's hits end
     const auto& lines = matcher.lines;
     char16_t* const written = out.room(n * a.growth + TableAutomaton::Slack);
     char16_t* w = written;
@@ -108,13 +110,17 @@ std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomato
         w = put(w, repl.data(), repl.size());
         copied = end;
     };
-    for (std::size_t c = 0; c < clusters_.size(); ++c) {
-        const Cluster& cl = clusters_[c];
-        const std::size_t last = c + 1 < clusters_.size() ? clusters_[c + 1].hit : k;
+    for (std::size_t c = 0; c < count; ++c) {
+        const Cluster cl = clusters[c];
+        const std::size_t last = clusters[c + 1].hit;
         // The first line to apply: the least line, at its leftmost place.
         std::size_t best = cl.hit;
+        std::uint32_t lead = r[hit[best].state + TableAutomaton::Lead];
         for (std::size_t h = cl.hit + 1; h < last; ++h)
-            if (r[hit[h].state + TableAutomaton::Lead] < r[hit[best].state + TableAutomaton::Lead]) best = h;
+            if (const std::uint32_t l = r[hit[h].state + TableAutomaton::Lead]; l < lead) {
+                best = h;
+                lead = l;
+            }
         const std::uint32_t* row = r + hit[best].state;
         if (hit[best].end == cl.last && hit[best].end - row[TableAutomaton::LeadLength] == cl.first) {
             w = put(w, text + copied, cl.first - copied);

@@ -24,7 +24,7 @@ class StagedRun {
                          Scratch<char16_t>& out);
 
     Scratch<StageHit> hits_;          // of a stage's run over its input
-    std::vector<Cluster> clusters_;   // of those hits
+    Scratch<Cluster> clusters_;       // of those hits
     std::vector<Occurrence> settled_; // of one cluster
     std::vector<char> taken_;         // by character of a cluster
     Scratch<char16_t> stageText_[2];  // what a stage wrote, read by the next

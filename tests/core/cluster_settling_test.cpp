@@ -33,8 +33,8 @@ TEST(ClusterSettling, HitsThatOverlapGatherIntoOneCluster) {
         s = a.rows[s + a.column(text[i])];
         if (a.rows[s]) hits.push_back({s, i + 1});
     }
-    std::vector<Cluster> clusters;
-    gatherClusters(a, hits.data(), hits.size(), clusters);
+    std::vector<Cluster> clusters(hits.size());
+    clusters.resize(gatherClusters(a, hits.data(), hits.size(), clusters.data()));
     ASSERT_EQ(clusters.size(), 2u);
     EXPECT_EQ(clusters[0].first, 0u);
     EXPECT_EQ(clusters[0].last, 3u);
