@@ -17,6 +17,11 @@ enum class RuleMode { Formatted, Plain };
 
 inline constexpr char16_t FirstPlaceholder = 0x0226;
 inline constexpr char16_t LastPlaceholder = 0x0253;
+// The placeholders of the typographic quotes, in a table's order: ‘ ’ “ ”.
+inline constexpr char16_t OpeningSinglePlaceholder = 0x0250;
+inline constexpr char16_t ClosingSinglePlaceholder = 0x0251;
+inline constexpr char16_t OpeningDoublePlaceholder = 0x0252;
+inline constexpr char16_t ClosingDoublePlaceholder = 0x0253;
 
 // Line numbers as decimal text, each with the find text of its line.
 using KeyedCollection = std::map<Text, Text>;

@@ -5,6 +5,7 @@
 #include "word/docx/word_errors.h"
 #include "word/hosted_word.h"
 #include "word_tools/legacy_bytes.h"
+#include "word_tools/opening_quotes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 #include "word_tools/tamil_punctuation.h"
@@ -202,6 +203,50 @@ void setWholeDocumentMatching(word::WordFind& f) {
     f.SetMatchAllWordForms(false);
 }
 
+// Decorative quotes toward Unicode (opening_quotes.h): before the placeholder block writes the
+// quotes, the placeholder of a closing quote that stands where a quote opens in `scope` (at the
+// start of the story, or after a space or an opening bracket, the character before the scope
+// included) becomes the opening one's, in its own format: each is found with what stands before
+// it, and the placeholder alone is replaced.
+void openQuotePlaceholders(const RangePtr& scope) {
+    const long start = scope->Start(), end = scope->End();
+    if (start >= end) return;
+    const auto replace = [](const RangePtr& placeholder, const Text& closing, const Text& opening) {
+        ResetWordFind(*placeholder, false);
+        word::WordFind& f = placeholder->Find();
+        f.SetText(closing);
+        f.Replacement().SetText(opening);
+        f.Execute(word::wdReplaceAll);
+    };
+    const std::pair<char16_t, char16_t> quotes[] = {{ClosingSinglePlaceholder, OpeningSinglePlaceholder},
+                                                    {ClosingDoublePlaceholder, OpeningDoublePlaceholder}};
+    for (const auto& quote : quotes) {
+        const Text closing(1, quote.first), opening(1, quote.second);
+        if (start == 0) {
+            const RangePtr first = scope->Duplicate();
+            first->SetEnd(1);
+            if (first->Text() == closing) replace(first, closing, opening);
+        }
+        // The placeholders keep the text's length: the positions found stay where they are.
+        const RangePtr after = scope->Duplicate();
+        if (start > 0) after->SetStart(start - 1);
+        ResetWordFind(*after, false);
+        word::WordFind& f = after->Find();
+        f.SetForward(true);
+        f.SetMatchWildcards(true);
+        f.SetText(Text(QuoteOpensAfterClass) + closing);
+        while (f.Execute()) {
+            const long found = after->End();
+            const RangePtr placeholder = after->Duplicate();
+            placeholder->SetStart(found - 1);
+            replace(placeholder, closing, opening);
+            if (found >= end) break;
+            after->SetEnd(end);
+            after->SetStart(found);
+        }
+    }
+}
+
 // ---- NonUnicode to Unicode, formatted ----
 
 void runTowardUnicode(const WordAccess& word, const Text& table, const ConverterChoices& c,
@@ -209,6 +254,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
     const ParsedRuleTable t =
         ParseRuleTable(table, RuleSide::TowardUnicode, RuleMode::Formatted, c.convertVowelSigns);
     const long n = long(t.Finds.size()) - 1;
+    const bool decorative = !c.normalQuotes;
 
     Text findFont;
     bool fontLoop = false;
@@ -266,6 +312,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             const RangePtr r = base->Duplicate();
             ResetWordFind(*r, false);
             for (long j = 0; j <= t.LastRule; ++j) {
+                if (decorative && j == t.BlockStart) openQuotePlaceholders(base);
                 word::WordFind& f = r->Find();
                 if (!font.empty()) f.Font().SetName(font);
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
@@ -297,6 +344,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
         auto rules = [&](const Text& font, bool setFormat) {
             bool lastOnly = false;
             for (long j = 0; j <= t.LastRule; ++j) {
+                if (decorative && j == t.BlockStart) openQuotePlaceholders(word.documentRange());
                 ruleTexts(f, j);
                 if (j == t.BlockStart) {
                     if (setFormat) f.SetFormat(false);
@@ -558,6 +606,17 @@ void runPlain(const WordAccess& word, Text& table, const ConverterChoices& c, Co
     view.yield();
     Text text = range->Text();
     PlainRuleRun(t).apply(text);
+    if (!fromUnicode && !c.normalQuotes) {
+        // Decorative quotes open where a quote opens: the character before a selection counts.
+        char16_t before = 0;
+        if (const long from = range->Start(); from > 0) {
+            const RangePtr previous = range->Duplicate();
+            previous->SetStart(from - 1);
+            previous->SetEnd(from);
+            before = previous->Text().empty() ? char16_t(0) : previous->Text()[0];
+        }
+        openQuotesWhereTheyOpen(text, 0, before);
+    }
     if (fromUnicode || !target.empty()) range->Font().SetName(target);
     range->SetText(text);
     word.undoClear();

@@ -237,6 +237,47 @@ TEST_F(ConvertDocxTool, DecorativeQuotesComeBackCurly) {
     }
 }
 
+// Bamini writes a straight quote as its closing quote's glyph: back with --decorative-quotes a
+// quote opens where one opens (at the start of the document, after a space or an opening bracket,
+// also one in another font; and after the space before a selection), the rest stays closing, and
+// every character keeps the format it takes without the option.
+TEST_F(ConvertDocxTool, BaminiDecorativeQuotesOpenWhereAQuoteOpens) {
+    const std::string latha = "<w:rFonts w:cs=\"Latha\"/>";
+    std::ofstream(in, std::ios::binary) << word::test::docxWithBody(
+        "<w:p>" + word::test::run("'ஆம்' \"ஆம்\" (\"இல்லை\")", latha) + "</w:p><w:p>" +
+        word::test::run("சொல் ", latha) + word::test::run("x ") + word::test::run("'ஆம்'", latha) + "</w:p>");
+    const fs::path bamini = fs::path(dir.path()) / "bamini.docx",
+                   normal = fs::path(dir.path()) / "normal.docx";
+    const std::string tool = "'" + kv::test::builtProgram("convert-docx").string() + "' ";
+    ASSERT_TRUE(kv::test::commandOutput(tool + "--from Unicode --to Bamini '" + in.string() + "' '" +
+                                        bamini.string() + "' 2>&1; echo \"exit $?\"")
+                    .ends_with("exit 0\n"));
+    const struct {
+        std::string selection, text;
+    } cases[] = {
+        {"", "‘ஆம்’ “ஆம்” (“இல்லை”)\rசொல் x ‘ஆம்’\r"},
+        {"--selection 6 21", "|Mk;| “ஆம்” (“இல்லை”)\rnrhy; x |Mk;|\r"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selection);
+        for (const auto& [option, written] :
+             {std::pair{"--decorative-quotes ", out}, std::pair{"", normal}}) {
+            const std::string said = kv::test::commandOutput(tool + "--from Bamini --to Unicode " + option +
+                                                             c.selection + " '" + bamini.string() + "' '" +
+                                                             written.string() + "' 2>&1; echo \"exit $?\"");
+            ASSERT_TRUE(said.ends_with("exit 0\n")) << said;
+        }
+        const auto decorative = word::DocxDocument::open(out.string()),
+                   plain = word::DocxDocument::open(normal.string());
+        EXPECT_EQ(toUtf8(decorative->text()), c.text);
+        ASSERT_EQ(decorative->length(), plain->length());
+        for (std::size_t at = 0; at < plain->length(); ++at)
+            EXPECT_EQ(decorative->formatAt(at), plain->formatAt(at)) << "at " << at;
+        fs::remove(out);
+        fs::remove(normal);
+    }
+}
+
 TEST_F(ConvertDocxTool, HelpPrintsTheUsageAndSucceeds) {
     for (const char* help : {"--help", "-h"}) {
         SCOPED_TRACE(help);

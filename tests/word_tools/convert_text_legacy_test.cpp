@@ -151,6 +151,35 @@ TEST_F(ConvertTextLegacy, BaminiAsTypistsWriteIt) {
     EXPECT_EQ(kv::test::commandOutput("printf 'Kftup}' | " + tool("from-legacy Bamini")), "முகவரி}");
 }
 
+// Bamini writes a straight quote as its closing quote's glyph (Unicode's 'ஆம்' as |Mk;|): with
+// decorative quotes a quote opens at the start of the text, after a space or an opening bracket
+// (of the text read: Bamini's "[" is a letter), and every other stays as the glyph reads.
+TEST_F(ConvertTextLegacy, BaminiDecorativeQuotesOpenWhereAQuoteOpens) {
+    const struct {
+        const char *bamini, *decorative, *normal;
+    } cases[] = {
+        {"|Mk;|", "‘ஆம்’", "'ஆம்'"},
+        {"\"Mk;\"", "“ஆம்”", "\"ஆம்\""},
+        {"xx |Mk;| (\"Mk;\")\n|a|\t{|a|}", "ஒஒ ‘ஆம்’ (“ஆம்”)\n‘ய’\t{‘ய’}", "ஒஒ 'ஆம்' (\"ஆம்\")\n'ய'\t{'ய'}"},
+        {"[|a|] Mk;|", "ஜ’ய’ஸ ஆம்’", "ஜ'ய'ஸ ஆம்'"},
+        {"'Mk;'", "“ஆம்“", "\"ஆம்\""}, // the glyph of the opening double quote
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bamini);
+        const std::string in = file("quoted.txt", c.bamini);
+        EXPECT_EQ(kv::test::commandOutput(tool("from-legacy Bamini --decorative-quotes " + in)),
+                  c.decorative);
+        EXPECT_EQ(kv::test::commandOutput(tool("from-legacy Bamini " + in)), c.normal);
+    }
+    // Unicode's straight quotes there and back.
+    const std::string bamini =
+        kv::test::commandOutput("printf \"'ஆம்' \\\"இல்லை\\\"\" | " + tool("to-legacy Bamini"));
+    EXPECT_EQ(bamini, "|Mk;| \",y;iy\"");
+    EXPECT_EQ(
+        kv::test::commandOutput(tool("from-legacy Bamini --decorative-quotes " + file("back.txt", bamini))),
+        "‘ஆம்’ “இல்லை”");
+}
+
 TEST_F(ConvertTextLegacy, HelpPrintsTheUsageAndSucceeds) {
     const std::string said = kv::test::commandOutput(tool("--help 2>/dev/null; echo \"exit $?\""));
     EXPECT_TRUE(said.starts_with("usage: convert-text ")) << said;

@@ -68,7 +68,8 @@ constexpr char Usage[] =
     "usage: convert-docx --from ENCODING --to ENCODING [--font FONT] [--selection START END] "
     "[--vowel-signs] [--decorative-quotes] IN.docx OUT.docx\n"
     "OUT.docx may be IN.docx: the converted document then takes its place.\n"
-    "--decorative-quotes reads legacy quotes as the curly ones toward Unicode.\n"
+    "--decorative-quotes reads legacy quotes as the curly ones toward Unicode, opening where a\n"
+    "quote opens (at the start of the text, after a space or an opening bracket).\n"
     "FONT is the legacy encoding's font to convert from or to (a name that begins as the\n"
     "encoding's fonts do); without it legacy text is looked for in each of them.\n";
 

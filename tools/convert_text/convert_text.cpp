@@ -36,6 +36,7 @@
 #include "word_tools/converter_data.h"
 #include "word_tools/encoding_names.h"
 #include "word_tools/legacy_bytes.h"
+#include "word_tools/opening_quotes.h"
 #include "word_tools/plain_rule_run.h"
 #include "word_tools/rule_table.h"
 
@@ -575,12 +576,20 @@ bool convertLegacy(Input& input, bool toLegacy, const LegacyOptions& options, bo
     std::string pending, bytes;
     kv::Text text, converted;
     bool written = true;
+    // Decorative quotes open where a quote opens, also at the start of a part: the character
+    // before it is the last one of the part before (0: the start of the text).
+    const bool decorativeToward = !toLegacy && options.decorativeQuotes;
+    char16_t before = 0;
     auto convertPart = [&](std::string_view part) {
         text.clear();
         toLegacy ? kv::appendFromUtf8(text, part, kv::LineBreaks::Keep, &invalid)
                  : wt::appendLegacyBytesAsText(text, part);
         converted.clear();
         run->apply(text, converted);
+        if (decorativeToward) {
+            wt::openQuotesWhereTheyOpen(converted, 0, before);
+            if (!converted.empty()) before = converted.back();
+        }
         toLegacy ? wt::appendTextAsLegacyBytes(bytes, converted, unwritable)
                  : kv::appendUtf8(bytes, converted);
         if (bytes.size() >= WriteBytes) {
