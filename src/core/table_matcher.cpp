@@ -60,7 +60,11 @@ TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::v
     // The rows, breadth first, their moves as offsets of rows: a state moves as its failure state
     // does (whose row is made, being nearer the root) but on its own children. A state also ends
     // every find text that ends at its failure state.
+    // A row's head is filled below; its moves are the root's, or copied from its failure state's.
     rows.resize(std::size_t(states) * width);
+    std::fill(rows.begin(), rows.begin() + std::ptrdiff_t(width), 0);
+    for (std::size_t st = 1; st < states; ++st)
+        std::fill_n(rows.begin() + std::ptrdiff_t(st * width), RowHead, 0);
     std::vector<std::uint32_t> fail(states, 0), order;
     order.reserve(states);
     for (std::uint32_t t = firstChild[0]; t != 0; t = nextSibling[t]) {

@@ -8,12 +8,26 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv {
 
 constexpr std::uint32_t NoLine = std::numeric_limits<std::uint32_t>::max();
+
+// Makes a vector's new elements without a value: a vector of numbers each written before it is read
+// is not filled first.
+template <class T> struct UnfilledAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UnfilledAllocator<U>; };
+    UnfilledAllocator() = default;
+    template <class U> UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
 
 // An Aho-Corasick automaton over the code units of the find texts of some lines, with a
 // dense move table over a small alphabet (the characters those find texts use; every other
@@ -29,8 +43,8 @@ struct TableAutomaton {
     static constexpr std::uint16_t Lines = 0, EndsFrom = 1, EndsTo = 2, Longest = 3, Lead = 4, LeadLength = 5,
                                    LeadReplacement = 6, LeadReplacementLength = 7;
     static constexpr std::uint16_t RowHead = 8;
-    std::vector<std::uint32_t> rows;
-    std::size_t width = 0;                   // of a row
+    std::vector<std::uint32_t, UnfilledAllocator<std::uint32_t>> rows; // every one written when made
+    std::size_t width = 0;                                             // of a row
     std::array<std::uint32_t, 256> blocks{}; // by high byte: where its columns begin in `columns`
     std::vector<std::uint16_t> columns;      // symbol + RowHead; block 0 is all RowHead
     std::vector<std::uint32_t> endsLines; // by state, ascending line numbers of the find texts ending there
