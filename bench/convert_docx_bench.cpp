@@ -34,6 +34,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -68,37 +69,89 @@ struct Fixture {
 // Which way a benchmark converts: its document is in that way's From encoding.
 enum Way { FromTscii = 0, FromUnicode = 1 };
 
-// Paragraphs of `chars` characters of ordinary words, each paragraph three runs.
-std::vector<std::vector<Text>> ordinaryParagraphs(const std::vector<Text>& words, std::size_t chars) {
+// The shape of a document of ordinary words.
+enum Shape {
+    ThreeRuns = 0,       // paragraphs of 8 to 40 words in three runs (plain, bold, italic)
+    ShortParagraphs = 1, // 4 to 18 words in two runs (plain, then bold or italic): 2.2 times the
+                         // paragraphs and 1.5 times the runs for the same characters
+    ManyRuns = 2,        // 8 to 40 words, a run of one or two words each, plain, bold and italic in turn
+    OwnOutput = 3,       // convert-docx's own conversion of a ThreeRuns document, to be converted back
+};
+
+// Paragraphs of `chars` characters of ordinary words, each paragraph its runs (shape's words and
+// marks).
+struct Run {
+    Text text;
+    const char* marks;
+};
+std::vector<std::vector<Run>> ordinaryParagraphs(const std::vector<Text>& words, std::size_t chars,
+                                                 Shape shape) {
     std::mt19937 rnd(17);
-    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1), length(8, 40);
-    std::vector<std::vector<Text>> paragraphs;
+    std::uniform_int_distribution<std::size_t> pick(0, words.size() - 1);
+    std::uniform_int_distribution<std::size_t> length(shape == ShortParagraphs ? 4 : 8,
+                                                      shape == ShortParagraphs ? 18 : 40);
+    std::uniform_int_distribution<std::size_t> oneOrTwo(1, 2);
+    const char* const marks[] = {"", "b", "i"};
+    std::vector<std::vector<Run>> paragraphs;
     for (std::size_t taken = 0; taken < chars;) {
         const std::size_t n = length(rnd);
-        std::uniform_int_distribution<std::size_t> cut(1, n - 2);
-        std::size_t a = cut(rnd), b = cut(rnd);
-        if (a > b) std::swap(a, b);
-        ++b;
-        std::vector<Text> runs(3);
+        // Each word's run, counted from 0.
+        std::vector<std::size_t> runOf(n);
+        std::vector<Run> runs;
+        if (shape == ThreeRuns) {
+            std::uniform_int_distribution<std::size_t> cut(1, n - 2);
+            std::size_t a = cut(rnd), b = cut(rnd);
+            if (a > b) std::swap(a, b);
+            ++b;
+            for (std::size_t w = 0; w < n; ++w)
+                runOf[w] = w < a ? 0 : w < b ? 1 : 2;
+            runs = {{{}, marks[0]}, {{}, marks[1]}, {{}, marks[2]}};
+        } else if (shape == ShortParagraphs) {
+            const std::size_t a = std::uniform_int_distribution<std::size_t>(1, n - 1)(rnd);
+            for (std::size_t w = 0; w < n; ++w)
+                runOf[w] = w < a ? 0 : 1;
+            runs = {{{}, marks[0]}, {{}, marks[1 + paragraphs.size() % 2]}};
+        } else {
+            for (std::size_t w = 0; w < n;) {
+                const std::size_t k = std::min(oneOrTwo(rnd), n - w);
+                for (std::size_t j = 0; j < k; ++j)
+                    runOf[w + j] = runs.size();
+                runs.push_back({{}, marks[runs.size() % 3]});
+                w += k;
+            }
+        }
         for (std::size_t w = 0; w < n; ++w) {
-            Text& run = runs[w < a ? 0 : w < b ? 1 : 2];
+            Text& run = runs[runOf[w]].text;
             run += words[pick(rnd)];
             run += w + 1 < n ? u" " : u".";
         }
-        for (const Text& r : runs)
-            taken += r.size();
+        for (const Run& r : runs)
+            taken += r.text.size();
         paragraphs.push_back(std::move(runs));
     }
     return paragraphs;
+}
+
+// Where the documents go: KAVIREL_BENCH_DOCS names a folder to keep them in (one already there is
+// taken as it is, so that two builds convert the same file); else the work folder, removed at the end.
+const fs::path& docsFolder() {
+    static const fs::path dir = [] {
+        const char* kept = std::getenv("KAVIREL_BENCH_DOCS");
+        if (!kept || !*kept) return workFolder();
+        fs::create_directories(kept);
+        return fs::path(kept);
+    }();
+    return dir;
 }
 
 // The document python-docx writes from write_legacy_docx.py's JSON blocks, every run in font (quoted
 // for the shell where it must be); no path when it could not be written.
 Fixture written(const std::string& name, const std::string& blocks, const std::string& font,
                 std::size_t characters) {
+    const fs::path docx = docsFolder() / (name + ".docx");
+    if (fs::exists(docx)) return {docx, characters};
     const fs::path json = workFolder() / (name + ".json");
     std::ofstream(json, std::ios::binary) << blocks;
-    const fs::path docx = workFolder() / (name + ".docx");
     const std::string writer =
         (kv::test::sourceDir() / "tests" / "word_tools" / "write_legacy_docx.py").string();
     const std::string command = std::string(Python) + " '" + writer + "' '" + docx.string() + "' " + font +
@@ -107,14 +160,44 @@ Fixture written(const std::string& name, const std::string& blocks, const std::s
     return {docx, characters};
 }
 
-// The document of `chars` characters in the From encoding of `way`, written once per size and way.
-const Fixture& fixture(std::size_t chars, Way way) {
-    static std::map<std::pair<std::size_t, Way>, Fixture> made;
-    if (auto it = made.find({chars, way}); it != made.end()) return it->second;
-    Fixture& f = made[{chars, way}];
+struct Measured {
+    bool ran = false;
+    double seconds = 0, cpuSeconds = 0, peakMB = 0;
+};
+Measured measure(const std::vector<std::string>& command);
+
+std::vector<std::string> convertDocx(Way way, const fs::path& in, const fs::path& out) {
+    return {kv::test::builtProgram("convert-docx").string(),
+            "--from",
+            way == FromTscii ? "TSCII 1.7" : "Unicode",
+            "--to",
+            way == FromTscii ? "Unicode" : "TSCII 1.7",
+            in.string(),
+            out.string()};
+}
+
+// The document of `chars` characters of shape in the From encoding of `way`, written once per
+// shape, size and way.
+const Fixture& fixture(std::size_t chars, Way way, Shape shape = ThreeRuns) {
+    static std::map<std::tuple<std::size_t, Way, Shape>, Fixture> made;
+    if (auto it = made.find({chars, way, shape}); it != made.end()) return it->second;
+    Fixture& f = made[{chars, way, shape}];
+    const char* const shapeNames[] = {"", "-short-paragraphs", "-many-runs", "-own-output"};
+    const std::string name =
+        "fixture-" + std::to_string(chars) + shapeNames[shape] + (way == FromTscii ? "-tscii" : "-unicode");
+    if (shape == OwnOutput) {
+        // The other way's document as convert-docx converted it, in this way's From encoding.
+        const Fixture& source = fixture(chars, way == FromTscii ? FromUnicode : FromTscii);
+        const fs::path docx = docsFolder() / (name + ".docx");
+        if (!source.path.empty() &&
+            (fs::exists(docx) ||
+             measure(convertDocx(way == FromTscii ? FromUnicode : FromTscii, source.path, docx)).ran))
+            f = {docx, source.characters};
+        return f;
+    }
     const std::vector<Text> words = kv::test::aspellTamilWords();
     if (words.empty()) return f;
-    std::vector<std::vector<Text>> paragraphs = ordinaryParagraphs(words, chars);
+    std::vector<std::vector<Run>> paragraphs = ordinaryParagraphs(words, chars, shape);
     std::size_t taken = 0;
     if (way == FromTscii) {
         Text table;
@@ -123,29 +206,22 @@ const Fixture& fixture(std::size_t chars, Way way) {
         kv::wordtools::PlainRuleRun toTscii(kv::wordtools::ParseRuleTable(
             table, kv::wordtools::RuleSide::FromUnicode, kv::wordtools::RuleMode::Plain, true));
         for (auto& runs : paragraphs)
-            for (Text& r : runs)
-                toTscii.apply(r);
+            for (Run& r : runs)
+                toTscii.apply(r.text);
     }
     std::string blocks = "[";
-    const char* const marks[] = {"\"\"", "\"b\"", "\"i\""};
     for (const auto& runs : paragraphs) {
         blocks += blocks.size() > 1 ? ",[" : "[";
         for (std::size_t k = 0; k < runs.size(); ++k) {
-            blocks += (k ? ",[" : "[") + kv::test::jsonString(runs[k]) + "," + marks[k] + "]";
-            taken += runs[k].size();
+            blocks += (k ? ",[" : "[") + kv::test::jsonString(runs[k].text) + ",\"" + runs[k].marks + "\"]";
+            taken += runs[k].text.size();
         }
         blocks += "]";
     }
     blocks += "]";
-    const std::string name = "fixture-" + std::to_string(chars) + (way == FromTscii ? "-tscii" : "-unicode");
     f = written(name, blocks, way == FromTscii ? "TSCu_Paranar" : "'Lohit Tamil'", taken);
     return f;
 }
-
-struct Measured {
-    bool ran = false;
-    double seconds = 0, cpuSeconds = 0, peakMB = 0;
-};
 
 // A document of `switches` Tamil sentences, each followed by an English one, ten of each a
 // paragraph, in a Unicode font: `தமிழ் "தமிழ்" தமிழ், தமிழ். the "of" and, to in.` (real words).
@@ -260,19 +336,16 @@ double median(std::vector<double> values) {
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-// The first argument: the document's size in MB of characters; the second its Way.
+// The arguments: the document's size in MB of characters, its Way and its Shape.
 void ConvertDocx(benchmark::State& state) {
     const Way way = Way(state.range(1));
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, way);
+    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, way, Shape(state.range(2)));
     if (!ready(state, f)) return;
     const fs::path out = workFolder() / "converted.docx", copy = workFolder() / "python-docx.docx";
     double peak = 0, ourCpu = 0;
     std::vector<double> timeRatios, cpuRatios; // of each pair
     for (auto _ : state) {
-        const Measured m =
-            measure({kv::test::builtProgram("convert-docx").string(), "--from",
-                     way == FromTscii ? "TSCII 1.7" : "Unicode", "--to",
-                     way == FromTscii ? "Unicode" : "TSCII 1.7", f.path.string(), out.string()});
+        const Measured m = measure(convertDocx(way, f.path, out));
         const Measured p = measure(pythonDocxOpenSave(f.path, copy));
         if (!m.ran || !p.ran) {
             state.SkipWithError("convert-docx or python-docx failed");
@@ -333,7 +406,8 @@ BENCHMARK(ConvertMixedDocx)
     ->Iterations(3);
 
 void PythonDocxOpenSave(benchmark::State& state) {
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)));
+    const Fixture& f =
+        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
     if (!ready(state, f)) return;
     measurePeer(state, f, pythonDocxOpenSave(f.path, workFolder() / "python-docx.docx"),
                 "python-docx failed");
@@ -348,7 +422,8 @@ void LibreOfficeOpenSave(benchmark::State& state) {
         state.SkipWithError("LibreOffice is not installed");
         return;
     }
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)));
+    const Fixture& f =
+        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
     if (!ready(state, f)) return;
     const fs::path outDir = workFolder() / "libreoffice";
     fs::create_directories(outDir);
@@ -359,13 +434,28 @@ void LibreOfficeOpenSave(benchmark::State& state) {
                 "LibreOffice failed");
 }
 
-// 4 and 16 MB of characters, each way.
+// 4 and 16 MB of characters, each way, each shape (the other shapes after the benchmark's own).
 void sizesAndWays(benchmark::internal::Benchmark* b) {
-    for (long mb : {4, 16})
-        for (long way : {FromTscii, FromUnicode})
-            b->Args({mb, way});
-    b->ArgNames({"MB", "from Unicode"})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+    for (long shape : {ThreeRuns, ShortParagraphs, ManyRuns, OwnOutput})
+        for (long mb : {4, 16})
+            for (long way : {FromTscii, FromUnicode})
+                b->Args({mb, way, shape});
+    b->ArgNames({"MB", "from Unicode", "shape"})
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
 }
+// Makes the document alone (kept where KAVIREL_BENCH_DOCS says), to measure other programs on it.
+void MakeDocument(benchmark::State& state) {
+    const Fixture& f =
+        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
+    if (!ready(state, f)) return;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(f.characters);
+    state.counters["characters"] = double(f.characters);
+    state.counters["file MB"] = double(fs::file_size(f.path)) / 1e6;
+}
+BENCHMARK(MakeDocument)->Apply(sizesAndWays)->Iterations(1);
 BENCHMARK(ConvertDocx)->Apply(sizesAndWays);
 BENCHMARK(PythonDocxOpenSave)->Apply(sizesAndWays);
 BENCHMARK(LibreOfficeOpenSave)->Apply(sizesAndWays);
