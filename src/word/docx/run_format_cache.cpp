@@ -37,19 +37,19 @@ std::size_t RunFormatCache::slotOf(const void* run) const {
 const CharacterFormat* RunFormatCache::find(const void* run) const {
     if (slots_.empty()) return nullptr;
     const Slot& s = slots_[slotOf(run)];
-    return s.run ? &formats_[s.format] : nullptr;
+    return s.run && s.format != None ? &formats_[s.format] : nullptr;
 }
 
-const CharacterFormat& RunFormatCache::add(const void* run, const CharacterFormat& format) {
-    if ((used_ + 1) * 2 > slots_.size()) rehash(std::max<std::size_t>(1024, live_ * 3));
-    // The format is kept before its number is: a failure between the two leaves no number of a
-    // format that is not there.
-    auto it = numbers_.find(format);
-    if (it == numbers_.end()) {
-        formats_.push_back(format);
-        const UndoOnUnwind keepFormatsNumbered([&] { formats_.pop_back(); });
-        it = numbers_.emplace(format, static_cast<std::uint32_t>(formats_.size() - 1)).first;
-    }
+std::uint32_t RunFormatCache::propsOf(const void* run) const {
+    if (slots_.empty()) return None;
+    const Slot& s = slots_[slotOf(run)];
+    return s.run ? s.props : None;
+}
+
+RunFormatCache::Slot& RunFormatCache::slotFor(const void* run) {
+    // Grown at three quarters full, to twice the live slots: between a third and three quarters
+    // full, where a lookup takes a probe or two.
+    if ((used_ + 1) * 4 > slots_.size() * 3) rehash(std::max<std::size_t>(1024, (live_ + 1) * 2));
     const std::size_t mask = slots_.size() - 1;
     std::size_t i = hashRun(run) & mask, reuse = slots_.size();
     for (; slots_[i].run && slots_[i].run != run; i = (i + 1) & mask)
@@ -60,16 +60,34 @@ const CharacterFormat& RunFormatCache::add(const void* run, const CharacterForma
         else
             ++used_;
         ++live_;
+        slots_[i] = Slot{run};
     }
-    slots_[i] = Slot{run, it->second};
+    return slots_[i];
+}
+
+const CharacterFormat& RunFormatCache::add(const void* run, const CharacterFormat& format) {
+    // The format is kept before its number is: a failure between the two leaves no number of a
+    // format that is not there.
+    auto it = numbers_.find(format);
+    if (it == numbers_.end()) {
+        formats_.push_back(format);
+        const UndoOnUnwind keepFormatsNumbered([&] { formats_.pop_back(); });
+        it = numbers_.emplace(format, static_cast<std::uint32_t>(formats_.size() - 1)).first;
+    }
+    // A failure to grow the table leaves the format numbered and the run without one.
+    slotFor(run).format = it->second;
     return formats_[it->second];
+}
+
+void RunFormatCache::addProps(const void* run, std::uint32_t props) {
+    slotFor(run).props = props;
 }
 
 void RunFormatCache::erase(const void* run) {
     if (slots_.empty()) return;
     Slot& s = slots_[slotOf(run)];
     if (!s.run) return;
-    s.run = Tombstone;
+    s = Slot{Tombstone};
     --live_;
 }
 

@@ -10,7 +10,6 @@ void RunFormats::reset(const WordNames& names, const StyleSheet* styles) {
     names_ = names;
     styles_ = styles;
     runFormats_.clear();
-    runProps_.clear();
     lastRunProps_ = {};
     propsFormats_.clear();
     paragraphProps_.clear();
@@ -147,12 +146,13 @@ bool RunFormats::spaceDrawsAlike(std::uint32_t spaceProps, std::uint32_t props) 
 
 std::uint32_t RunFormats::runProps(pugi::xml_node run) const {
     if (lastRunProps_.first == run.internal_object()) return lastRunProps_.second;
-    auto it = runProps_.find(run.internal_object());
-    if (it == runProps_.end())
-        it =
-            runProps_.emplace(run.internal_object(), props_.intern(run.child(names_.w("rPr").c_str()))).first;
-    lastRunProps_ = {run.internal_object(), it->second};
-    return it->second;
+    std::uint32_t number = runFormats_.propsOf(run.internal_object());
+    if (number == RunFormatCache::None) {
+        number = props_.intern(run.child(names_.w("rPr").c_str()));
+        runFormats_.addProps(run.internal_object(), number);
+    }
+    lastRunProps_ = {run.internal_object(), number};
+    return number;
 }
 
 pugi::xml_node RunFormats::paragraphOf(const Piece& p) const {
@@ -198,7 +198,6 @@ void RunFormats::sameAs(pugi::xml_node right, pugi::xml_node run) {
 
 void RunFormats::forget(pugi::xml_node run) {
     runFormats_.erase(run.internal_object());
-    runProps_.erase(run.internal_object());
     lastRunProps_ = {};
 }
 

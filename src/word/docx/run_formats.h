@@ -85,8 +85,7 @@ class RunFormats {
     WordNames names_;
     const StyleSheet* styles_ = nullptr;
     mutable RunPropsTable props_;
-    mutable RunFormatCache runFormats_;                               // w:r -> its format
-    mutable std::unordered_map<const void*, std::uint32_t> runProps_; // w:r -> its properties' number
+    mutable RunFormatCache runFormats_; // w:r -> its format and its properties' number
     // The last run asked for: a replace-all's edits mostly fall into one run after another.
     mutable std::pair<const void*, std::uint32_t> lastRunProps_;
     struct PropsInParagraph {
