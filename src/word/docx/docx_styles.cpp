@@ -1,5 +1,7 @@
 #include "word/docx/docx_styles.h"
 
+#include "word/docx/xml_part.h"
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -280,7 +282,10 @@ void applyChange(pugi::xml_node run, const FormatChange& change, const WordNames
     if (change.empty()) return;
     const std::string rPrName = names.w("rPr");
     pugi::xml_node rPr = run.child(rPrName.c_str());
-    if (!rPr) rPr = run.prepend_child(rPrName.c_str());
+    if (!rPr) {
+        elementTextToNode(run); // the properties go before text the run holds as its value
+        rPr = run.prepend_child(rPrName.c_str());
+    }
     const auto w = [&](const char* l) { return names.w(l); };
     auto setFont = [&](const Text& name, std::initializer_list<std::pair<const char*, const char*>> slots) {
         pugi::xml_node f = ensureChild(rPr, "rFonts", names);

@@ -1,5 +1,7 @@
 #include "word/docx/run_formats.h"
 
+#include "word/docx/story_writer.h"
+
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -128,6 +130,8 @@ bool RunFormats::spaceDrawsAlike(std::uint32_t spaceProps, std::uint32_t props) 
     };
     const auto bare = [&](pugi::xml_node rPr) {
         Into into;
+        // Text it holds as its value comes before its children, as it was read.
+        if (*rPr.value()) writeEscaped(into, rPr.value(), false);
         for (pugi::xml_node c : rPr.children()) {
             const char* local = names_.local(c);
             const auto is = [&](const char* name) { return local && !std::strcmp(local, name); };

@@ -100,7 +100,8 @@ void SettledDocument::load(DocxPackage package) {
 }
 
 void SettledDocument::parseMain(const std::string& xml) {
-    parseXmlPart(main_, xml, mainPart_);
+    // Every w:t's text is its value, not a node of its own (a node less for every run).
+    parseXmlPart(main_, xml, mainPart_, true);
     mainPartBytes_ = xml.size();
     // The part is written back (and kept for undo) as UTF-8, whatever it was read in.
     declareUtf8(main_);

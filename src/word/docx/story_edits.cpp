@@ -40,6 +40,11 @@ pugi::xml_node StoryEdits::newText(pugi::xml_node run, pugi::xml_node ref, bool 
     return beforeRef ? run.insert_child_before(t.c_str(), ref) : run.insert_child_after(t.c_str(), ref);
 }
 
+// Whether a w:t holds text (as its value or in a node): a spare's old text.
+bool StoryEdits::holdsText(pugi::xml_node t) {
+    return t.first_child() || *t.value();
+}
+
 bool StoryEdits::runIsEmpty(pugi::xml_node run) const {
     for (pugi::xml_node c : run.children()) {
         if (c.type() != pugi::node_element) continue;
@@ -145,7 +150,7 @@ std::size_t StoryEdits::emptyTextBeside(std::size_t index, bool before) {
     t.props = rc.props;
     const std::size_t start = before ? pieces_.start(index) : pieces_.start(index) + rc.text.size();
     t.setNode(newText(rc.run(), rc.node(), before), true);
-    t.dirty = bool(t.node().first_child()); // a spare's old text goes
+    t.dirty = holdsText(t.node()); // a spare's old text goes
     return insertPiece(before ? index : index + 1, std::move(t), start);
 }
 
@@ -180,7 +185,7 @@ std::size_t StoryEdits::newRunAt(std::size_t hostIndex) {
     Piece t;
     t.kind = PieceKind::Text;
     t.setNode(newText(run, {}, false), true);
-    t.dirty = bool(t.node().first_child());
+    t.dirty = holdsText(t.node());
     return insertPiece(hostIndex, std::move(t), pieces_.start(hostIndex));
 }
 

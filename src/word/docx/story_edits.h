@@ -85,6 +85,7 @@ class StoryEdits {
     // Moves the next piece's text into the piece at index, and the next piece goes.
     void absorbNext(std::size_t index);
     bool runIsEmpty(pugi::xml_node run) const;
+    static bool holdsText(pugi::xml_node t);
     // Whether anything but properties comes before child in its run.
     bool hasContentBefore(pugi::xml_node child) const;
 

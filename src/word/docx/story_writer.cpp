@@ -29,6 +29,12 @@ struct StringWriter : pugi::xml_writer {
     std::string& text;
 };
 
+// The text an element holds as its value (the main part is read with its first text there), as the
+// XML library writes it right after the start tag.
+void writeElementText(pugi::xml_writer& out, pugi::xml_node element) {
+    if (*element.value()) writeEscaped(out, element.value(), false);
+}
+
 void writeEndTag(pugi::xml_writer& out, pugi::xml_node element) {
     write(out, "</");
     write(out, element.name());
@@ -126,6 +132,7 @@ void StoryWriter::printChildren(pugi::xml_node node, pugi::xml_writer& out) {
         } else if (current_.run &&
                    std::find(holders_.begin(), holders_.end(), c.internal_object()) != holders_.end()) {
             writeStartTag(out, c);
+            writeElementText(out, c);
             printChildren(c, out);
             writeEndTag(out, c);
         } else {
@@ -235,6 +242,7 @@ void StoryWriter::printRun(const RunPieces& r, pugi::xml_writer& out) {
         firstProps != own ? run.child(formats_.propsName().c_str()) : pugi::xml_node();
     writeStartTag(out, run);
     if (firstProps != own) printProps(firstProps, out);
+    writeElementText(out, run);
     // A piece whose format differs from the one before it starts a run of its own, which takes it
     // and what follows it.
     const auto cutBefore = [&](std::size_t k) {

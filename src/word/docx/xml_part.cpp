@@ -292,12 +292,14 @@ void xmlAllocationsThrow() {
     });
 }
 
-void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName) {
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName,
+                  bool textInElements) {
     xmlAllocationsThrow();
     const pugi::xml_encoding encoding = partEncoding(bytes);
     if (const auto fault = characterFault(bytes, encoding))
         refuse("the part \"" + partName + "\" is no well-formed XML (" + *fault + ")");
-    const unsigned flags = (pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute;
+    const unsigned flags = ((pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute) |
+                           (textInElements ? pugi::parse_embed_pcdata : 0u);
     const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), flags, encoding);
     if (!result)
         refuse("the part \"" + partName + "\" is no well-formed XML (" + result.description() + " at byte " +
@@ -306,6 +308,18 @@ void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::
         if (n.type() == pugi::node_doctype)
             refuse("the part \"" + partName + "\" declares a document type, which documents never do");
     if (!doc.document_element()) refuse("the part \"" + partName + "\" has no root element");
+}
+
+void elementTextToNode(pugi::xml_node element) {
+    if (element.type() != pugi::node_element || !*element.value()) return;
+    const std::string text = element.value();
+    // The node is made before the element lets go of its value: a failure leaves it as it was.
+    pugi::xml_node node = element.prepend_child(pugi::node_pcdata);
+    if (!node.set_value(text.c_str())) {
+        element.remove_child(node);
+        throw std::bad_alloc();
+    }
+    element.text().set("");
 }
 
 void declareUtf8(pugi::xml_document& doc) {

@@ -23,7 +23,18 @@ void xmlAllocationsThrow();
 // document type declaration, bytes not valid in the part's encoding and characters XML does not
 // have (raw or as references such as &#0;). Throws a Word failure (FileNotOpened) naming the
 // part and the byte offset.
-void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName);
+//
+// textInElements: text that comes first in an element is held as the element's value instead of
+// in a text node of its own (the XML library's parse_embed_pcdata), a node less for every w:t
+// of a main part: the library writes the element as it was, but whoever writes an element's
+// start tag and then its children must write its value between them (and whoever puts a child
+// in front of the others, take the value out into a text node first: elementTextToNode).
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName,
+                  bool textInElements = false);
+
+// Makes the text an element holds as its value (textInElements) a text node in front of its
+// children, so that a child can be put before it.
+void elementTextToNode(pugi::xml_node element);
 
 // Makes the declaration of doc (if it names an encoding) say UTF-8, which is how the model
 // writes every part back.

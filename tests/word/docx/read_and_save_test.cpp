@@ -184,6 +184,65 @@ TEST(ReadAndSave, SavingWritesThePiecesAndLeavesTheModelAsItWas) {
     EXPECT_EQ(DocxDocument::fromBytes(doc->toBytes())->text(), u"ab x  cdef\r");
 }
 
+// A main part written with white space between its elements keeps each stretch where it stood
+// through edits of text and of formatting: properties put into a run without them, a run cut where
+// a replaced letter takes another font, a space between two converted words written with them,
+// text put in front of a run's text, a run's text removed and its w:t used again.
+TEST(ReadAndSave, WhiteSpaceBetweenElementsStaysWhereItStoodThroughEdits) {
+    const std::string body =
+        "\n <w:p>\n  <w:r>\n   <w:t>abc</w:t>\n  </w:r>\n  <w:r>\n   <w:rPr>\n    <w:i/>\n   "
+        "</w:rPr>\n   <w:t>def</w:t>\n  </w:r>\n  <w:r>\n   <w:rPr>\n    <w:rFonts "
+        "w:ascii=\"TSCu_Paranar\" w:hAnsi=\"TSCu_Paranar\"/>\n   </w:rPr>\n   <w:t "
+        "xml:space=\"preserve\">g h</w:t>\n  </w:r>\n </w:p>\n <w:p>\n  <w:r>\n   "
+        "<w:t>kl</w:t>\n  </w:r>\n </w:p>\n";
+    const std::string original = docxWithBody(body);
+    auto doc = DocxDocument::fromBytes(original);
+    ASSERT_EQ(doc->text(), u"abcdefg h\rkl\r");
+    FormatChange bold, latha;
+    bold.bold = true;
+    latha.name = u"Latha";
+    doc->applyEdits({Edit{0, 3, {}, true}}, bold);
+    doc->applyEdits({Edit{4, 5, u"E"}, Edit{6, 7, u"G"}, Edit{8, 9, u"H"}}, latha);
+    doc->applyEdits({Edit{10, 10, u"jj"}}, {});
+    doc->applyEdits({Edit{12, 14, u""}}, {});
+    doc->applyEdits({Edit{0, 0, u"z"}}, {});
+    EXPECT_EQ(doc->text(), u"zabcdEfG H\rjj\r");
+    const std::string part = mainPartOf(doc->toBytes());
+    const std::string expected =
+        "<w:body>\n"
+        " <w:p>\n"
+        "  <w:r><w:rPr><w:b/><w:bCs/></w:rPr>\n"
+        "   <w:t>zabc</w:t>\n"
+        "  </w:r>\n"
+        "  <w:r>\n"
+        "   <w:rPr>\n"
+        "    <w:i/>\n"
+        "   </w:rPr>\n"
+        "   <w:t>d</w:t></w:r><w:r><w:rPr>\n"
+        "    <w:rFonts w:ascii=\"Latha\" w:hAnsi=\"Latha\" w:cs=\"Latha\"/><w:i/>\n"
+        "   </w:rPr><w:t>E</w:t></w:r><w:r><w:rPr>\n"
+        "    <w:i/>\n"
+        "   </w:rPr><w:t>f</w:t>\n"
+        "  </w:r>\n"
+        "  <w:r><w:rPr>\n"
+        "    <w:rFonts w:ascii=\"Latha\" w:hAnsi=\"Latha\" w:cs=\"Latha\"/>\n"
+        "   </w:rPr>\n"
+        "   \n"
+        "   <w:t>G H</w:t>\n"
+        "  </w:r>\n"
+        " </w:p>\n"
+        " <w:p>\n"
+        "  <w:r>\n"
+        "   <w:t>jj</w:t>\n"
+        "  </w:r>\n"
+        " </w:p>\n"
+        "<w:sectPr><w:pgSz w:w=\"11906\" w:h=\"16838\"/></w:sectPr></w:body></w:document>";
+    EXPECT_EQ(part.substr(part.find("<w:body>")), expected);
+    ASSERT_TRUE(doc->undo());
+    const std::string back = mainPartOf(doc->toBytes()), read = mainPartOf(original);
+    EXPECT_EQ(back.substr(back.find("<w:body>")), read.substr(read.find("<w:body>")));
+}
+
 // A part written while the package is packed goes in as its bytes would, deflated or stored,
 // whatever pieces it comes in and however many chunks it fills, written once; a failure while it
 // is written is the packing's failure.
