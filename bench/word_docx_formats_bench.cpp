@@ -4,10 +4,16 @@
 // their own) and replaces the text of each in a new font, as a conversion's edits do: every
 // run's properties are numbered once, and once more as changed. FontList makes the fonts list
 // that convert-docx makes of a document naming N fonts (half of them the encoding's, by their
-// prefix, half other fonts, and each named twice).
+// prefix, half other fonts, and each named twice). LegacyFonts converts, as convert-docx does, a
+// document whose N runs of legacy text are each in a font of the legacy encoding of its own, with
+// a table of ten rules: every run's text is to be found in one search of the encoding's fonts, not
+// in a search of the whole document for each font.
+#include "platform/message_box.h"
 #include "word/docx/docx_document.h"
+#include "word/hosted_word.h"
 #include "word_tools/converter_data.h"
 #include "word_tools/converter_lists.h"
+#include "word_tools/word_conversions.h"
 
 #include "docx_of_body.h"
 
@@ -56,12 +62,18 @@ void RunFormats(benchmark::State& state) {
 }
 BENCHMARK(RunFormats)->Apply(fourSizes);
 
-void FontList(benchmark::State& state) {
+// The converter's data for Unicode and TSCII, whose fonts' names begin with these prefixes.
+wordtools::ConverterData tsciiData(const Text& prefixes) {
     wordtools::ConverterData data;
     data.encodings = {u"Unicode", u"TSCII 1.7"};
     data.defaultFonts = {u"Latha", u"TSCu_Paranar"};
-    data.searchPatterns = {u"", u"TSC, Mylai"};
+    data.searchPatterns = {u"", prefixes};
     data.quoteGlyphs = {u"Unicode     ", u"TSCII 1.7     "};
+    return data;
+}
+
+void FontList(benchmark::State& state) {
+    const wordtools::ConverterData data = tsciiData(u"TSC, Mylai");
     std::vector<Text> fonts;
     for (long i = 0; i < state.range(0); ++i)
         fonts.push_back((i % 2 ? u"TSCu_Font " : u"Other Font ") + fromUtf8(std::to_string(i / 2)));
@@ -72,6 +84,54 @@ void FontList(benchmark::State& state) {
     state.counters["fonts"] = double(state.range(0));
 }
 BENCHMARK(FontList)->Apply(fourSizes);
+
+class QuietView : public wordtools::ConverterView {
+  public:
+    void setProgress(TextView) override {}
+    void yield() override {}
+};
+
+void LegacyFonts(benchmark::State& state) {
+    const wordtools::ConverterData data = tsciiData(u"TSC");
+    std::string body;
+    std::vector<Text> fonts;
+    for (long i = 0; i < state.range(0); ++i) {
+        const std::string font = "TSCu_Font " + std::to_string(i);
+        body += "<w:p><w:r><w:rPr><w:rFonts w:ascii=\"" + font + "\" w:hAnsi=\"" + font +
+                "\"/></w:rPr><w:t>abcdefghij</w:t></w:r></w:p>";
+        fonts.push_back(fromUtf8(font));
+    }
+    const std::string bytes = kv::bench::docxOfBody(body);
+    Text table;
+    for (char16_t c = u'a'; c <= u'j'; ++c)
+        table += (c == u'a' ? u"" : u"\r\n") + Text(1, c) + u" " + Text(1, char16_t(0x0B85 + (c - u'a')));
+    platform::ScriptedMessageBoxes boxes; // every question takes its default button
+    for (auto _ : state) {
+        state.PauseTiming();
+        word::HostedWord host;
+        word::HostedWord* previous = word::setRunningWord(&host);
+        word::WordGlobal() = word::WordGlobalObject();
+        host.adopt(word::DocxDocument::fromBytes(bytes, "fonts.docx"));
+        wordtools::ConverterChoices choices = wordtools::defaultFontChoices(data, 1, 0, false, fonts, Text());
+        QuietView view;
+        state.ResumeTiming();
+        wordtools::NonUni2Uni(table, choices, view);
+        benchmark::DoNotOptimize(host.document()->text());
+        state.PauseTiming();
+        if (view.end() != wordtools::ConversionEnd::Completed) state.SkipWithError("not converted");
+        word::setRunningWord(previous);
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+    state.counters["fonts"] = double(state.range(0));
+}
+BENCHMARK(LegacyFonts)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 } // namespace
 

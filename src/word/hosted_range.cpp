@@ -121,6 +121,10 @@ class ModelFind : public WordFind {
             if (!prefix.empty()) criteria_.skippedFonts.push_back(std::move(prefix));
         if (!criteria_.skippedFonts.empty()) format_ = true;
     }
+    void SetFontsAmong(std::shared_ptr<const FontNames> fonts) override {
+        criteria_.fontsAmong = std::move(fonts);
+        if (criteria_.fontsAmong) format_ = true;
+    }
     void SetCriteriaOnLastCharacter(bool on) override { lastOnly_ = on; }
     WordFont& Font() override { return font_; }
     WordReplacement& Replacement() override { return replacement_; }

@@ -3,7 +3,7 @@
 // place. Every member may throw a FailureError, as a Word call may fail.
 #pragma once
 
-#include "base/text.h"
+#include "word/docx/character_format.h"
 
 #include <memory>
 
@@ -84,6 +84,9 @@ class WordFind {
     // is: ClearFormatting lifts it, an empty text too); and the font criteria may bind only a
     // match's last character, its others in any font (ClearFormatting turns that off).
     virtual void SetSkippedFonts(TextView prefixes) = 0;
+    // Not Word's either: text in any of these fonts is searched (a criterion beside the font name,
+    // which ClearFormatting lifts, and so does nullptr), in one search however many they are.
+    virtual void SetFontsAmong(std::shared_ptr<const FontNames> fonts) = 0;
     virtual void SetCriteriaOnLastCharacter(bool on) = 0;
     // With wdReplaceNone a search: true when found, and the range becomes the match. With
     // wdReplaceAll every match in the scope is replaced: true when one was.

@@ -133,11 +133,9 @@ Scope askScope(const WordAccess& word) {
     return r == MsgResult::Yes ? Scope::Selection : r == MsgResult::No ? Scope::Document : Scope::Cancelled;
 }
 
-void progressAfterRule(ConverterView& view, long j, long n, const Text& font = {}) {
+void progressAfterRule(ConverterView& view, long j, long n) {
     if (j == 0 || j % 50 != 0) return;
-    Text caption = numberText(long(double(j) / double(n) * 100)) + u"%";
-    if (!font.empty()) caption += u" (" + font + u")";
-    view.setProgress(caption);
+    view.setProgress(numberText(long(double(j) / double(n) * 100)) + u"%");
     view.yield();
 }
 
@@ -249,6 +247,15 @@ void openQuotePlaceholders(const RangePtr& scope) {
 
 // ---- NonUnicode to Unicode, formatted ----
 
+using FontsAmong = std::shared_ptr<const word::FontNames>;
+
+// The fonts of the NonUnicode list (its entries after "Any Font" and "Default Font"), searched at
+// once when legacy text is looked for in each of them: a document may name hundreds of thousands.
+FontsAmong encodingFonts(const ConverterChoices& c) {
+    if (c.nonUniFonts.size() <= 2) return std::make_shared<const word::FontNames>();
+    return std::make_shared<const word::FontNames>(c.nonUniFonts.begin() + 2, c.nonUniFonts.end());
+}
+
 void runTowardUnicode(const WordAccess& word, const Text& table, const ConverterChoices& c,
                       ConverterView& view, bool fresh) {
     const ParsedRuleTable t =
@@ -308,13 +315,14 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
         word.setScreenUpdating(false);
         const RangePtr base = word.selectionRange();
         start = conversionSeconds();
-        auto pass = [&](const Text& font) {
+        auto pass = [&](const Text& font, const FontsAmong& among) {
             const RangePtr r = base->Duplicate();
             ResetWordFind(*r, false);
             for (long j = 0; j <= t.LastRule; ++j) {
                 if (decorative && j == t.BlockStart) openQuotePlaceholders(base);
                 word::WordFind& f = r->Find();
                 if (!font.empty()) f.Font().SetName(font);
+                if (among) f.SetFontsAmong(t.inBlock(j) ? nullptr : among);
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
                 ruleTexts(f, j);
                 if (t.inBlock(j)) f.Font().SetName(u"");
@@ -322,17 +330,16 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 // and its sign glyph in the legacy font only.
                 f.SetCriteriaOnLastCharacter(t.findsConverted(j));
                 if (f.Execute(word::wdReplaceAll)) found = true;
-                progressAfterRule(view, j, n, fontLoop ? font : Text());
+                progressAfterRule(view, j, n);
             }
         };
         if (!fontLoop) {
-            pass(findFont);
+            pass(findFont, nullptr);
         } else {
-            for (long i = 2; i < nonUniCount; ++i) {
-                const RangePtr probe = base->Duplicate();
-                probe->Find().Font().SetName(c.nonUniFonts[std::size_t(i)]);
-                if (probe->Find().Execute()) pass(c.nonUniFonts[std::size_t(i)]);
-            }
+            const FontsAmong among = encodingFonts(c);
+            const RangePtr probe = base->Duplicate();
+            probe->Find().SetFontsAmong(among);
+            if (probe->Find().Execute()) pass(Text(), among);
         }
     } else {
         const RangePtr r = startWholeDocument(word, view);
@@ -341,7 +348,7 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
         f.Replacement().ClearFormatting();
         setWholeDocumentMatching(f);
         start = conversionSeconds();
-        auto rules = [&](const Text& font, bool setFormat) {
+        auto rules = [&](const Text& font, const FontsAmong& among, bool setFormat) {
             bool lastOnly = false;
             for (long j = 0; j <= t.LastRule; ++j) {
                 if (decorative && j == t.BlockStart) openQuotePlaceholders(word.documentRange());
@@ -349,14 +356,16 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                 if (j == t.BlockStart) {
                     if (setFormat) f.SetFormat(false);
                     f.Font().SetName(u"");
+                    if (among) f.SetFontsAmong(nullptr);
                 }
                 if (t.hasBlock() && j == t.BlockEnd + 1) {
                     if (setFormat) f.SetFormat(true);
                     f.Font().SetName(font);
+                    if (among) f.SetFontsAmong(among);
                 }
                 // A tail line that finds a converted letter matches it in the font it was given,
                 // and its sign glyph in the legacy font only.
-                if (!font.empty() && t.findsConverted(j) != lastOnly) {
+                if ((!font.empty() || among) && t.findsConverted(j) != lastOnly) {
                     lastOnly = !lastOnly;
                     f.SetCriteriaOnLastCharacter(lastOnly);
                 }
@@ -364,29 +373,25 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
                     found = true;
                     f.Execute(word::wdReplaceAll);
                 }
-                progressAfterRule(view, j, n, fontLoop ? font : Text());
+                progressAfterRule(view, j, n);
             }
-            // The next font's probe and rules bind every character.
-            if (lastOnly) f.SetCriteriaOnLastCharacter(false);
         };
         if (!fontLoop) {
             if (!findFont.empty()) f.Font().SetName(findFont);
             if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
-            rules(findFont, true);
+            rules(findFont, nullptr, true);
         } else {
-            for (long i = 2; i < nonUniCount; ++i) {
-                const Text& font = c.nonUniFonts[std::size_t(i)];
-                f.Font().SetName(font);
-                if (!f.Execute()) continue;
+            // The text of every font listed, found in one search of them all.
+            const FontsAmong among = encodingFonts(c);
+            f.SetFontsAmong(among);
+            if (f.Execute()) {
                 if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
-                rules(font, false);
-                f.SetText(u"");
-                f.Replacement().SetText(u"");
+                rules(Text(), among, false);
             }
         }
     }
     // With "Any Font" chosen, every font of the encoding listed was searched: the one there is, or
-    // each in turn.
+    // all of them.
     const bool anyFont = c.nonUniIndex < 1;
     const std::span<const Text> listed =
         nonUniCount > 2 ? std::span<const Text>(c.nonUniFonts).subspan(2) : std::span<const Text>();

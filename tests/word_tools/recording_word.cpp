@@ -120,6 +120,10 @@ class RecordingFind : public WordFind {
     void SetSkippedFonts(TextView prefixes) override {
         r_->add("Find.SkippedFonts='" + callText(prefixes) + "'");
     }
+    void SetFontsAmong(std::shared_ptr<const FontNames> fonts) override {
+        r_->add("Find.FontsAmong=" +
+                (fonts ? std::to_string(fonts->size()) + " fonts" : std::string("none")));
+    }
     void SetCriteriaOnLastCharacter(bool on) override { set("CriteriaOnLastCharacter", lastOnly_, on); }
     bool Execute(int replace) override {
         if (replace == wdReplaceNone) {

@@ -129,6 +129,36 @@ TEST_F(WordCallOrder, TowardUnicodeOnASelectionReplacesOnAResetDuplicateWithoutS
     }
 }
 
+// Legacy text looked for in each of the encoding's fonts (Any Font, the question answered No) is
+// found in one search of them all, on the whole document and on a selection: the calls are as many
+// for a thousand fonts as for two.
+TEST_F(WordCallOrder, TheEncodingsFontsAreSearchedAtOnceHoweverManyTheyAre) {
+    const Text table = u"a x\r\n\uFF01 y\r\nb z";
+    for (const bool selection : {false, true}) {
+        std::vector<std::size_t> counts;
+        for (const int fonts : {2, 1000}) {
+            SCOPED_TRACE(std::to_string(fonts) + (selection ? " fonts, a selection" : " fonts"));
+            record->calls.clear();
+            record->selectionText = selection ? u"ab" : u"";
+            reset();
+            choices.nonUniFonts = {u"Any Font", u"Default Font"};
+            for (int i = 0; i < fonts; ++i)
+                choices.nonUniFonts.push_back(u"Legacy " + numberText(i));
+            boxes.answer(MsgResult::No); // the font question
+            if (selection) boxes.answer(MsgResult::Yes);
+            NonUni2Uni(table, choices, view);
+            EXPECT_EQ(std::count(calls().begin(), calls().end(),
+                                 "Find.FontsAmong=" + std::to_string(fonts) + " fonts"),
+                      selection ? 3 : 2); // lifted for the block (a selection's each line), put back after it
+            EXPECT_TRUE(std::none_of(calls().begin(), calls().end(), [](const std::string& c) {
+                return c.starts_with("Find.Font.Name='Legacy");
+            }));
+            counts.push_back(calls().size());
+        }
+        EXPECT_EQ(counts[0], counts[1]);
+    }
+}
+
 TEST_F(WordCallOrder, FromUnicodeSetsTheComplexScriptFontAndEnglishOnTheReplacement) {
     // The early-bound pass lifts the block's criterion on the complex-script name, the fresh one on the name.
     for (bool fresh : {false, true}) {

@@ -3,13 +3,18 @@
 
 #include "base/text.h"
 
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace kv::word {
 
 inline constexpr long ColorAutomatic = -16777216; // the colour Word calls automatic
 inline constexpr long Undefined = 9999999;        // a value that differs across a range
+
+// Font names, each as a run names it.
+using FontNames = std::unordered_set<Text>;
 
 // What a character looks like after run properties, character style, paragraph style and the
 // document defaults have been resolved (theme fonts through the theme). A run holds two sets of
@@ -76,13 +81,16 @@ struct FormatChange {
     // As criteria only: a character whose font's name begins with one of these (ASCII case ignored)
     // does not meet them.
     std::vector<Text> skippedFonts;
+    // As criteria only: a character whose font is none of these does not meet them (one search
+    // for the text of many fonts). Shared, and compared as the same set or not.
+    std::shared_ptr<const FontNames> fontsAmong;
 
     bool empty() const {
         return !name && !nameBi && !bold && !boldBi && !italic && !italicBi && !color && !language && !size &&
-               !sizeBi && skippedFonts.empty();
+               !sizeBi && skippedFonts.empty() && !fontsAmong;
     }
     // Whether the answer for a character depends on its script.
-    bool dependsOnScript() const { return name || bold || italic || !skippedFonts.empty(); }
+    bool dependsOnScript() const { return name || bold || italic || !skippedFonts.empty() || fontsAmong; }
     // Whether a font is one of skippedFonts.
     bool skips(TextView font) const;
     // The criteria a character c in format f meets.
@@ -94,6 +102,7 @@ struct FormatChange {
     bool matchesSet(const CharacterFormat& f, bool complex, bool ascii) const {
         const Text& font = complex ? f.nameBi : ascii ? f.name : f.nameHAnsi;
         return (!name || *name == font) && (skippedFonts.empty() || !skips(font)) &&
+               (!fontsAmong || fontsAmong->contains(font)) &&
                (!bold || *bold == (complex ? f.boldBi : f.bold)) &&
                (!italic || *italic == (complex ? f.italicBi : f.italic)) && matchesRun(f);
     }

@@ -24,6 +24,9 @@ bool criteriaNeverFind(const FormatChange& criteria, const FormatChange& change)
     if (!change.name || change.name->empty()) return false;
     const Text& cs = change.nameBi && !change.nameBi->empty() ? *change.nameBi : *change.name;
     if (criteria.skips(*change.name) && criteria.skips(cs)) return true;
+    if (criteria.fontsAmong && !criteria.fontsAmong->contains(*change.name) &&
+        !criteria.fontsAmong->contains(cs))
+        return true;
     if (criteria.name && *criteria.name != *change.name && *criteria.name != cs) return true;
     return criteria.nameBi && *criteria.nameBi != cs;
 }

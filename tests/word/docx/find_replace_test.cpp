@@ -244,6 +244,49 @@ TEST(FindReplace, SkippedFontsAndCriteriaOnTheLastCharacter) {
     EXPECT_FALSE(f.Execute(wdReplaceAll));
 }
 
+// The converter's search of many fonts at once: text in any of them meets the criteria, text in
+// another font does not; held back as one change (the whole story, wrap on) or made at once, the
+// document ends the same. nullptr and ClearFormatting lift the criterion.
+TEST(FindReplace, FontsAmongFindTheTextOfAnyOfThem) {
+    const auto font = [](const std::string& name) {
+        return "<w:rFonts w:ascii=\"" + name + "\" w:hAnsi=\"" + name + "\"/>";
+    };
+    const std::string body = "<w:p>" + run("ab", font("TSCu_A")) + run("ab", font("Arial")) +
+                             run("ab", font("TSCu_B")) + "</w:p><w:p>" + run("ba", font("tscu_a")) + "</w:p>";
+    const auto among = std::make_shared<const FontNames>(FontNames{u"TSCu_A", u"TSCu_B", u"Absent"});
+    for (const int wrap : {wdFindContinue, wdFindStop}) {
+        SCOPED_TRACE(wrap);
+        Doc d(body);
+        auto r = d.content();
+        WordFind& f = r->Find();
+        f.SetWrap(wrap);
+        f.SetFontsAmong(among);
+        EXPECT_TRUE(f.Format());
+        f.Replacement().Font().SetName(u"Latha");
+        for (const auto& [find, replacement] : {std::pair{u"a", u"\u0B85"}, std::pair{u"b", u"\u0B86"}}) {
+            f.SetText(find);
+            f.Replacement().SetText(replacement);
+            EXPECT_TRUE(f.Execute(wdReplaceAll));
+        }
+        EXPECT_EQ(toUtf8(d.text()), toUtf8(u"\u0B85\u0B86ab\u0B85\u0B86\rba\r"));
+        EXPECT_EQ(d.word.document()->formatAt(1).name, u"Latha");
+        EXPECT_EQ(d.word.document()->formatAt(2).name, u"Arial");
+        f.SetFontsAmong(nullptr);
+        f.SetText(u"a");
+        f.Replacement().SetText(u"x");
+        EXPECT_TRUE(f.Execute(wdReplaceAll));
+        EXPECT_EQ(toUtf8(d.text()), toUtf8(u"\u0B85\u0B86xb\u0B85\u0B86\rbx\r"));
+    }
+    Doc d(body);
+    const auto r = d.content();
+    WordFind& f = r->Find();
+    f.SetFontsAmong(std::make_shared<const FontNames>(FontNames{u"Absent"}));
+    f.SetText(u"a");
+    EXPECT_FALSE(f.Execute());
+    f.ClearFormatting();
+    EXPECT_TRUE(f.Execute());
+}
+
 // Replacements formatted alike that end up side by side in one run share one run when the
 // document is written; the rest of the run keeps its own properties and attributes.
 TEST(FindReplace, FormattedReplacementsSideBySideShareARunWhenWritten) {
