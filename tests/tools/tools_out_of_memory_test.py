@@ -100,6 +100,9 @@ def main():
                         # it needs may name what it could not read.
                         if said != memory + '\n' and (mode or said.count('\n') != 1):
                             problems.append('said %r' % said[:300])
+                        # The document is whole: memory that runs out opening it is no fault of it.
+                        if 'not a document that can be opened' in said:
+                            problems.append('said %r' % said[:300])
                         if done.stdout:
                             problems.append('wrote %r' % done.stdout[:80])
                         if wrote:

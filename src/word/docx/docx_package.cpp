@@ -560,6 +560,8 @@ std::string inflated(const std::string& deflatedBytes) {
         out.append(buffer, sizeof buffer - z.avail_out);
     }
     inflateEnd(&z);
+    // Its window is taken at the first call: memory that runs out there is no damage.
+    if (status == Z_MEM_ERROR) throw std::bad_alloc();
     // Only copies this program made are inflated: a damaged one is a fault of the program.
     if (status != Z_STREAM_END) throw std::logic_error("a deflated copy is damaged");
     return out;
