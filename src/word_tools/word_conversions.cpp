@@ -256,6 +256,17 @@ FontsAmong encodingFonts(const ConverterChoices& c) {
     return std::make_shared<const word::FontNames>(c.nonUniFonts.begin() + 2, c.nonUniFonts.end());
 }
 
+// The fonts of the NonUnicode list whose names are font's in another case, with font; nullptr
+// where there are none (font alone is searched, by its name).
+FontsAmong fontsNamedAlike(const ConverterChoices& c, const Text& font) {
+    if (font.empty() || c.nonUniFonts.size() <= 2) return nullptr;
+    word::FontNames alike{font};
+    for (auto f = c.nonUniFonts.begin() + 2; f != c.nonUniFonts.end(); ++f)
+        if (equalsIgnoreCase(*f, font)) alike.insert(*f);
+    if (alike.size() == 1) return nullptr;
+    return std::make_shared<const word::FontNames>(std::move(alike));
+}
+
 void runTowardUnicode(const WordAccess& word, const Text& table, const ConverterChoices& c,
                       ConverterView& view, bool fresh) {
     const ParsedRuleTable t =
@@ -292,6 +303,8 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
     const Text replacementFont = c.uniIndex == 0   ? Text()
                                  : c.uniIndex == 1 ? entry(c.defaultFonts, 0)
                                                    : entry(c.uniFonts, c.uniIndex);
+    // A font's name in any case is the font: the list's others of its name are searched with it.
+    const FontsAmong sameName = fontsNamedAlike(c, findFont);
 
     const Scope scope = askScope(word);
     if (scope == Scope::Cancelled) {
@@ -334,7 +347,10 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             }
         };
         if (!fontLoop) {
-            pass(findFont, nullptr);
+            if (sameName)
+                pass(Text(), sameName);
+            else
+                pass(findFont, nullptr);
         } else {
             const FontsAmong among = encodingFonts(c);
             const RangePtr probe = base->Duplicate();
@@ -377,9 +393,12 @@ void runTowardUnicode(const WordAccess& word, const Text& table, const Converter
             }
         };
         if (!fontLoop) {
-            if (!findFont.empty()) f.Font().SetName(findFont);
+            if (sameName)
+                f.SetFontsAmong(sameName);
+            else if (!findFont.empty())
+                f.Font().SetName(findFont);
             if (!replacementFont.empty()) f.Replacement().Font().SetName(replacementFont);
-            rules(findFont, nullptr, true);
+            rules(sameName ? Text() : findFont, sameName, true);
         } else {
             // The text of every font listed, found in one search of them all.
             const FontsAmong among = encodingFonts(c);

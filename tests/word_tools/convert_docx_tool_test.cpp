@@ -165,6 +165,8 @@ TEST_F(ConvertDocxTool, LegacyTextIsFoundInAnyOfItsFontsOrInTheOneNamed) {
         {"'TSCII 1.7'", paragraph(tscii, "TSCu_Times") + paragraph(tscii, "TSCu_Paranar"),
          "--font TSCU_TIMES", u"கோவில்\r" + fromUtf8(tscii) + u"\r"},
         {"'TSCII 1.7'", paragraph(tscii, "TSCU_TIMES"), "--font TSCu_Times", u"கோவில்\r"},
+        {"'TSCII 1.7'", paragraph(tscii, "TSCU_TIMES") + paragraph(tscii, "TSCu_Times"), "--font tscu_times",
+         u"கோவில்\rகோவில்\r"},
         {"'TSCII 1.7'", paragraph(tscii, "TSCu_Paranar"), "--font tscu_paranar", u"கோவில்\r"},
         {"Bamini", paragraph(bamini, "BAMINI") + paragraph(bamini, "Baamini"), "", u"கொல்லை\rகொல்லை\r"},
     };
