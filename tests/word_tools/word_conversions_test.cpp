@@ -210,6 +210,37 @@ TEST_F(WordConversions, PlainTextQuoteRulesWarningAndNoRescan) {
     EXPECT_EQ(text(), u"abab Q\r"); // No in the warning changes nothing
 }
 
+// Decorative quotes toward Unicode: the glyph of a closing quote opens where a quote opens (at the
+// start of the text, after a space or an opening bracket), the character before a selection
+// counted; formatted and as plain text.
+TEST_F(WordConversions, DecorativeQuotesOpenWhereAQuoteOpensAlsoAtASelectionsStart) {
+    const Text table = u"| \u0251\r\na \u0B85\r\n\u0250 \u2018\r\n\u0251 \u2019";
+    const struct {
+        const char* legacy;
+        std::size_t start, end; // the selection; none where they are equal
+        Text converted;
+    } cases[] = {
+        {"|a| (|a|)", 0, 0, u"\u2018\u0B85\u2019 (\u2018\u0B85\u2019)\r"},
+        {"x |a|", 2, 5, u"x \u2018\u0B85\u2019\r"},
+        {"x|a|", 1, 4, u"x\u2019\u0B85\u2019\r"},
+    };
+    for (const bool plain : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.legacy) + (plain ? ", as plain text" : ""));
+            open("<w:p>" + fontRun(c.legacy, "Legacy") + "</w:p>");
+            choices.normalQuotes = false;
+            choices.convertAsPlainText = plain;
+            if (c.start < c.end) {
+                host.select(c.start, c.end);
+                boxes.answer(MsgResult::Yes); // the selection alone
+            }
+            if (plain) boxes.answer(MsgResult::Yes); // the plain text warning
+            NonUni2Uni(table, choices, view);
+            EXPECT_EQ(toUtf8(text()), toUtf8(c.converted));
+        }
+    }
+}
+
 TEST_F(WordConversions, TheProbeTurnsToTheFreshWordWhenTheGlobalWentStale) {
     {
         word::HostedWord first; // the Word the program's global object binds to, closed afterwards
