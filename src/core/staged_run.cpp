@@ -35,11 +35,13 @@ void StagedRun::runStages(const TableMatcher& matcher, TextView chunk, Text& out
     for (const TableAutomaton& stage : stages) {
         // A chunk that might grow past this goes to the plain run, which tells a runaway table.
         if (in.size() * stage.growth > chunk.size() * MostTableGrowth) throw TableRunOverrun{};
-        Scratch<char16_t>& into = stageText_[holder == 0 ? 1 : 0];
-        const std::size_t length = runStage(matcher, stage, in, into);
+        // A stage whose replacements are no longer than their find texts writes over what it reads.
+        const bool inPlace = holder >= 0 && stage.growth == 1;
+        const int next = inPlace ? holder : holder == 0 ? 1 : 0;
+        const std::size_t length = runStage(matcher, stage, in, stageText_[next], inPlace);
         if (length == NoPosition) continue;
-        in = TextView(into.room(0), length);
-        holder = holder == 0 ? 1 : 0;
+        in = TextView(stageText_[next].room(0), length);
+        holder = next;
     }
     out += in;
 }
@@ -65,10 +67,15 @@ std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char
     return n;
 }
 
-// Copies a few characters; most pieces between finds and most replacements are short.
-inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
+// Copies a few characters; most pieces between finds and most replacements are short. In place,
+// `to` is never after `from`, and the same where nothing was made shorter yet.
+template <bool InPlace> inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
+    if (InPlace && to == from) return to + n;
     if (n > 8) {
-        std::memcpy(to, from, n * sizeof(char16_t));
+        if (InPlace)
+            std::memmove(to, from, n * sizeof(char16_t));
+        else
+            std::memcpy(to, from, n * sizeof(char16_t));
         return to + n;
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -78,36 +85,66 @@ inline char16_t* put(char16_t* to, const char16_t* from, std::size_t n) {
 
 } // namespace
 
-// In a cluster where the first line to apply covers all of it (a longest find text put first, as
-// tables put them), that line alone applies; the others are settled in table order.
 std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomaton& a, TextView in,
-                                Scratch<char16_t>& out) {
+                                Scratch<char16_t>& out, bool inPlace) {
     const std::size_t n = in.size();
-    // Nothing before a character that begins no find text can be part of a find.
-    const std::size_t from = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh);
-    if (from == n) return NoPosition;
     const std::uint32_t* r = a.rows.data();
-    StageHit* hit = hits_.room(n - from);
+    StageHit* const hit = hits_.room(n);
     std::size_t k = 0;
     std::uint32_t s = 0;
-    for (std::size_t i = from; i < n; ++i) {
-        s = r[s + a.column(in[i])];
-        hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
-        k += r[s] != 0;
+    if (a.lastHigh - a.lastLow < a.firstHigh - a.firstLow) {
+        // Every find text ends in a character of the range of last characters, here the narrower:
+        // the automaton runs only on the reach of the find texts before each one (where they stand
+        // close together, on to the end).
+        const std::size_t reach = a.longest - 1;
+        std::size_t i = 0, joined = 0;
+        for (std::size_t p = nextInRange(in.data(), 0, n, a.lastLow, a.lastHigh); p < n;
+             p = nextInRange(in.data(), p + 1, n, a.lastLow, a.lastHigh)) {
+            if (p > i + reach) {
+                s = 0;
+                i = p - reach;
+                joined = 0;
+            } else if (++joined == 64) {
+                p = n - 1;
+            }
+            for (; i <= p; ++i) {
+                s = r[s + a.column(in[i])];
+                hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
+                k += r[s] != 0;
+            }
+        }
+    } else {
+        // Nothing before a character that begins no find text can be part of a find.
+        for (std::size_t i = nextInRange(in.data(), 0, n, a.firstLow, a.firstHigh); i < n; ++i) {
+            s = r[s + a.column(in[i])];
+            hit[k] = {s, static_cast<std::uint32_t>(i + 1)};
+            k += r[s] != 0;
+        }
     }
     if (k == 0) return NoPosition;
+    if (inPlace) return write<true>(matcher, a, in, k, const_cast<char16_t*>(in.data()));
+    return write<false>(matcher, a, in, k, out.room(n * a.growth + TableAutomaton::Slack));
+}
+
+// In a cluster where the first line to apply covers all of it (a longest find text put first, as
+// tables put them), that line alone applies; the others are settled in table order.
+template <bool InPlace>
+std::size_t StagedRun::write(const TableMatcher& matcher, const TableAutomaton& a, TextView in, std::size_t k,
+                             char16_t* const written) {
+    const std::size_t n = in.size();
+    const std::uint32_t* r = a.rows.data();
+    const StageHit* const hit = hits_.room(0);
     Cluster* const clusters = clusters_.room(k + 1);
     const std::size_t count = gatherClusters(a, hit, k, clusters);
     clusters[count].hit = static_cast<std::uint32_t>(k); // where the last one's hits end
     const auto& lines = matcher.lines;
-    char16_t* const written = out.room(n * a.growth + TableAutomaton::Slack);
     char16_t* w = written;
     const char16_t* text = in.data();
     std::size_t copied = 0;
     auto apply = [&](std::uint32_t line, std::size_t start, std::size_t end) {
-        w = put(w, text + copied, start - copied);
+        w = put<InPlace>(w, text + copied, start - copied);
         const Text& repl = lines[line].replacement;
-        w = put(w, repl.data(), repl.size());
+        w = put<false>(w, repl.data(), repl.size());
         copied = end;
     };
     for (std::size_t c = 0; c < count; ++c) {
@@ -123,11 +160,12 @@ std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomato
             }
         const std::uint32_t* row = r + hit[best].state;
         if (hit[best].end == cl.last && hit[best].end - row[TableAutomaton::LeadLength] == cl.first) {
-            w = put(w, text + copied, cl.first - copied);
-            // Short replacements go as one block: the replacements and the output have room after them.
+            w = put<InPlace>(w, text + copied, cl.first - copied);
             const char16_t* repl = a.replacements.data() + row[TableAutomaton::LeadReplacement];
             const std::size_t length = row[TableAutomaton::LeadReplacementLength];
-            if (length <= TableAutomaton::Slack)
+            // Short replacements go as one block: the replacements and the output have room after
+            // them (in place, the text after them is still to be read).
+            if (length <= TableAutomaton::Slack && !InPlace)
                 std::memcpy(w, repl, TableAutomaton::Slack * sizeof(char16_t));
             else
                 std::memcpy(w, repl, length * sizeof(char16_t));
@@ -147,7 +185,7 @@ std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomato
         for (const Occurrence& o : settled_)
             apply(o.line, o.start, o.end);
     }
-    w = put(w, text + copied, n - copied);
+    w = put<InPlace>(w, text + copied, n - copied);
     return static_cast<std::size_t>(w - written);
 }
 

@@ -1,6 +1,7 @@
 // The run of a table whose lines fall into a few stages (a legacy font's table: letters, then the
 // quotes' placeholders back): a stage at a time, each in one pass of its own automaton over the
-// text, the finds that overlap settled in table order (core/cluster_settling.h).
+// text (a stage whose find texts end in fewer characters than they begin with, only around those),
+// the finds that overlap settled in table order (core/cluster_settling.h).
 #pragma once
 
 #include "core/cluster_settling.h"
@@ -19,9 +20,14 @@ class StagedRun {
   private:
     void runStages(const TableMatcher& matcher, TextView chunk, Text& out);
     // Writes the stage's result into `out` and gives its length; NoPosition when nothing occurs,
-    // with `out` unused.
+    // with `out` unused. `inPlace` where `out` holds `in` and no replacement of the stage is
+    // longer than its find text: the result then takes the place of `in`.
     std::size_t runStage(const TableMatcher& matcher, const TableAutomaton& stage, TextView in,
-                         Scratch<char16_t>& out);
+                         Scratch<char16_t>& out, bool inPlace);
+    // Writes the result of the k hits in hits_ over `in` from `written` on and gives its length.
+    template <bool InPlace>
+    std::size_t write(const TableMatcher& matcher, const TableAutomaton& stage, TextView in, std::size_t k,
+                      char16_t* written);
 
     Scratch<StageHit> hits_;          // of a stage's run over its input
     Scratch<Cluster> clusters_;       // of those hits

@@ -116,6 +116,9 @@ TableAutomaton::TableAutomaton(const std::vector<TableLine>& lines, const std::v
         if (line.find.empty()) continue;
         firstLow = std::min(firstLow, line.find[0]);
         firstHigh = std::max(firstHigh, line.find[0]);
+        lastLow = std::min(lastLow, line.find.back());
+        lastHigh = std::max(lastHigh, line.find.back());
+        longest = std::max(longest, line.find.size());
         growth = std::max(growth, (line.replacement.size() + line.find.size() - 1) / line.find.size());
     }
 }

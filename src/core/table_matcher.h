@@ -53,6 +53,8 @@ struct TableAutomaton {
     std::vector<char16_t> replacements;           // of the lines, one after another, and Slack more
     static constexpr std::size_t Slack = 8;
     char16_t firstLow = 0xFFFF, firstHigh = 0; // the range of the find texts' first characters
+    char16_t lastLow = 0xFFFF, lastHigh = 0;   // and of their last characters
+    std::size_t longest = 0;                   // find text
     std::size_t growth = 1;                    // no replacement is longer than this times its find text
 
     std::uint16_t column(char16_t c) const { return columns[blocks[c >> 8] + (c & 0xFF)]; }

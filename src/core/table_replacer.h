@@ -10,9 +10,7 @@
 #include "core/plain_table_run.h"
 #include "core/table_fix_ups.h"
 
-#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace kv {
@@ -25,12 +23,6 @@ class TableReplacer {
   public:
     // The replacer keeps a copy of the lines (shared with other replacers of the same lines).
     explicit TableReplacer(const std::vector<TableLine>& lines, LineFixUps fixUps = LineFixUps::None);
-    // A table whose lines seldomFirst to seldomLast seldom find anything (lines that read what earlier
-    // lines wrote in a rare order): a text in which none of them can find anything runs the table
-    // without them, and the whole table's matcher is built when a text first needs it. None are
-    // taken as seldom where seldomFirst > seldomLast, nor where the table does not show which
-    // texts they can find anything in (see SeldomGuard in the source).
-    TableReplacer(const std::vector<TableLine>& lines, std::size_t seldomFirst, std::size_t seldomLast);
     ~TableReplacer();
     TableReplacer(const TableReplacer&) = delete;
     TableReplacer& operator=(const TableReplacer&) = delete;
@@ -46,17 +38,6 @@ class TableReplacer {
     bool cutsAfter(char16_t c) const;
 
   private:
-    void build(const std::vector<TableLine>& lines);
-    // The start of the first text from `from` on where a line from seldomFirst to seldomLast may
-    // find something in what the lines before them make of it; NoPosition where none can.
-    std::size_t seldomMayFind(TextView text, std::size_t from) const;
-    // The start of a text that may put text[i - 1] before text[i] where one ends there, or NoPosition.
-    std::size_t textBefore(TextView text, std::size_t i) const;
-    bool cutsWholeAfter(char16_t c) const;
-    void applySeldom(TextView text, Text& out, bool atStart);
-    void applyWhole(TextView text, Text& out, bool atStart);
-    // The whole table's plain run on a short piece (without the fix-ups, which the seldom lines rule out).
-    void applyPlainLines(TextView text, Text& out);
     void applyFast(TextView text, Text& out, bool atStart);
     // The plain run's result in place of what was appended to `out` after `before`.
     void applyPlain(TextView text, Text& out, bool atStart, std::size_t before);
@@ -65,17 +46,6 @@ class TableReplacer {
     std::shared_ptr<const TableMatcher> matcher_; // none for a table without lines
     std::unique_ptr<StagedRun> staged_;           // one of the two runs, as the matcher allows
     std::unique_ptr<LineRun> lineRun_;
-    // With seldom lines: the whole table until its matcher is built, and the table without them.
-    std::vector<TableLine> lines_;
-    std::unique_ptr<TableReplacer> without_;
-    std::vector<std::uint8_t> guard_;           // by code unit: Follows, Ends, SeldomUse
-    std::vector<Text> before_;                  // the texts that may come before a Follows character
-    char16_t followsLow_ = 0, followsHigh_ = 0; // the range of the Follows characters
-    std::unordered_multimap<char16_t, std::size_t> endingIn_; // last character -> its texts in before_
-    std::size_t plainBudget_ = 1024;  // characters of pieces the plain run may still take
-    Text seldomUses_;                 // the characters of the seldom lines
-    std::vector<std::uint64_t> held_; // by code unit, for a piece's plain run: may be in its text
-    std::vector<char16_t> heldList_;  // the code units marked in held_
 };
 
 } // namespace kv

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstddef>
 #include <unordered_map>
-#include <utility>
 
 namespace kv::wordtools {
 
@@ -63,19 +62,9 @@ std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
     return lines;
 }
 
-// From the first line that finds what an earlier one wrote to the last; none where first > last.
-std::pair<std::size_t, std::size_t> seldomLines(const ParsedRuleTable& table) {
-    const auto& c = table.ConvertedFindRules;
-    if (c.empty() || c.front() > table.LastRule) return {1, 0};
-    return {std::size_t(c.front()), std::size_t(std::min(c.back(), table.LastRule))};
-}
-
 } // namespace
 
-// The lines that find what earlier lines wrote, which read rare orders of legacy glyphs: the run
-// leaves them out of a text where none of them can find anything.
-PlainRuleRun::PlainRuleRun(const ParsedRuleTable& table)
-    : replacer_(ruleLines(table), seldomLines(table).first, seldomLines(table).second) {}
+PlainRuleRun::PlainRuleRun(const ParsedRuleTable& table) : replacer_(ruleLines(table)) {}
 
 Text withPlainQuoteRules(TextView tableText, TextView toEncodingName) {
     static const std::array<TextView, 5> keepQuotes = {u"GeeTamil", u"MylaiPlain", u"Pandian",

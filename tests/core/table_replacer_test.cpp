@@ -304,34 +304,33 @@ TEST(TableReplacer, OneLongReplacementInALongerTextConverts) {
     expectSameAsPlain({{u"x", Text(1000, u'y')}}, text, LineFixUps::None);
 }
 
-// Lines that seldom find anything run only on the pieces where they may: the same result as the
-// whole table, where what they find is made by a replacement whole, by the end of one, by a chain
-// of lines, left as it was, or where an empty replacement leaves the guard given up. One replacer
-// over many texts, so that both the plain run of the first pieces and the whole table's matcher
-// take some of them.
-TEST(TableReplacer, SeldomLinesGiveTheWholeTable) {
-    struct Case {
-        std::vector<TableLine> table;
-        std::size_t first, last;
-    };
-    const std::vector<Case> cases = {
-        {lines({{u"a", u"XY"}, {u"Yb", u"Q"}, {u"b", u"c"}}), 1, 1},
-        {lines({{u"a", u"Z"}, {u"Z", u"Y"}, {u"Yb", u"Q"}, {u"Yd", u"R"}, {u"b", u"c"}}), 2, 3},
-        {lines({{u"a", u"VWY"}, {u"ca", u"WY"}, {u"WYb", u"Q"}, {u"Y", u"a"}}), 2, 2},
-        {lines({{u"ab", u"Y"}, {u"c", u"b"}, {u"Yb", u"QY"}, {u"YQ", u"!"}, {u"b", u"Y"}}), 2, 3},
-        {lines({{u"d", u""}, {u"a", u"Y"}, {u"Yb", u"Q"}}), 2, 2},
-        {lines({{u"a", u"Y"}, {u"Yb", u"Q"}}), 1, 0},
+// Lines that find what earlier lines wrote run in a stage after those lines, found only around the
+// last characters of their find texts where those lie in a narrower range than the first ones, and
+// written over the stage's text where no replacement is longer than its find text: the same
+// result as the whole table, where what they find is made by a replacement whole, by the end of
+// one, by a chain of lines, left as it was, or next to an empty replacement. Short texts and long
+// ones, in which the places to look at stand apart and close together.
+TEST(TableReplacer, LinesThatFindWhatEarlierLinesWroteGiveTheWholeTable) {
+    const std::vector<std::vector<TableLine>> tables = {
+        lines({{u"a", u"XY"}, {u"Yb", u"Q"}, {u"b", u"c"}}),
+        lines({{u"a", u"Z"}, {u"Z", u"Y"}, {u"Yb", u"Q"}, {u"Yd", u"R"}, {u"b", u"c"}}),
+        lines({{u"a", u"VWY"}, {u"ca", u"WY"}, {u"WYb", u"Q"}, {u"Y", u"a"}}),
+        lines({{u"ab", u"Y"}, {u"c", u"b"}, {u"Yb", u"QY"}, {u"YQ", u"!"}, {u"b", u"Y"}}),
+        lines({{u"d", u""}, {u"a", u"Y"}, {u"Yb", u"Q"}}),
+        lines({{u"a", u"Y"}, {u"Yb", u"Q"}}),
     };
     std::mt19937 rnd(78);
-    for (std::size_t k = 0; k < cases.size(); ++k) {
+    for (std::size_t k = 0; k < tables.size(); ++k) {
         SCOPED_TRACE(k);
-        const Case& c = cases[k];
-        TableReplacer replacer(c.table, c.first, c.last);
-        const Text alphabet = u"abcdVWYZQ  ";
+        TableReplacer replacer(tables[k]);
+        const Text alphabet = u"abcdVWYZQ  ", dense = u"aYbbbbbb";
         for (int n = 0; n < 400; ++n) {
-            const Text text = n == 0 ? Text(u"ab cab aab Yb ZZ") : randomText(rnd, alphabet, 40);
+            const Text text = n == 0       ? Text(u"ab cab aab Yb ZZ")
+                              : n % 8 == 0 ? randomText(rnd, alphabet, 600)
+                              : n % 8 == 4 ? randomText(rnd, dense, 600)
+                                           : randomText(rnd, alphabet, 40);
             Text plain(text);
-            replaceLinesPlain(plain, c.table);
+            replaceLinesPlain(plain, tables[k]);
             Text fast(text);
             replacer.apply(fast);
             if (fast != plain) {
