@@ -48,9 +48,8 @@ std::optional<bool> DocxDocument::holdReplaceAll(const FindPattern& pattern,
     if (!held_) doc_.checkRoomFor(0, doc_.length());
     try {
         if (!held_) {
-            // What holding takes comes beside all the document holds: the part's bytes as read go
-            // deflated first, and the story's text is the working text's room.
-            doc_.keepReadBytesDeflated();
+            // What holding takes comes beside all the document holds: the story's text is the
+            // working text's room (the part's bytes as read are kept deflated from opening).
             // An edit too: the held edits are made on parted pieces, and the working text reads
             // each piece's one format.
             doc_.partSpaces();

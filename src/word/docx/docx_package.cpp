@@ -20,8 +20,10 @@
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -145,7 +147,7 @@ class DeflatedPart {
                 ~Finishing() { part.finish(); }
             } finishing{*this};
             for (unsigned i = 0; i < helpers; ++i)
-                helpers_.emplace_back([this] { work(); });
+                startHelper();
             std::string chunk;
             write([&](const char* p, std::size_t n) {
                 while (n > 0) {
@@ -210,14 +212,37 @@ class DeflatedPart {
         changed_.notify_all();
     }
 
+    // A helper on a small stack of its own: deflating takes little of it, and a thread's default
+    // stack (8 MB of address space here) stays mapped after the thread ends, kept by the C library
+    // for the next one: the part's bytes as read are deflated at opening, before a conversion
+    // measures what the process has left. Throws as a thread that cannot start does.
+    void startHelper() {
+        static constexpr std::size_t StackBytes = 256 << 10;
+        pthread_attr_t attr;
+        if (int e = pthread_attr_init(&attr)) throw std::system_error(e, std::generic_category());
+        struct Attr {
+            pthread_attr_t& attr;
+            ~Attr() { pthread_attr_destroy(&attr); }
+        } destroy{attr};
+        if (int e = pthread_attr_setstacksize(&attr, StackBytes))
+            throw std::system_error(e, std::generic_category());
+        pthread_t t;
+        const auto run = [](void* self) -> void* {
+            static_cast<DeflatedPart*>(self)->work();
+            return nullptr;
+        };
+        if (int e = pthread_create(&t, &attr, run, this)) throw std::system_error(e, std::generic_category());
+        helpers_.push_back(t); // room reserved before the first
+    }
+
     void finish() {
         {
             std::lock_guard lock(mutex_);
             ended_ = true;
             changed_.notify_all();
         }
-        for (std::thread& t : helpers_)
-            t.join();
+        for (pthread_t t : helpers_)
+            pthread_join(t, nullptr);
     }
 
     void work() {
@@ -317,7 +342,7 @@ class DeflatedPart {
     }
 
     const int level_;
-    std::vector<std::thread> helpers_;
+    std::vector<pthread_t> helpers_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Chunk> done_;         // every chunk in order: its text until a helper takes it

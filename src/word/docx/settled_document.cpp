@@ -96,13 +96,25 @@ void SettledDocument::load(DocxPackage package) {
             parseXmlPart(*doc, e->data, name);
     }
     styleSheet_.load(styles_, theme_);
-    parseMain(main->data);
+    // The bytes as read are kept deflated (the first change's undo copy; a save before any change
+    // inflates them again), and the tree is parsed in their own room instead of a copy of them.
+    std::string& bytes = package_.find(mainPart_)->data;
+    readDeflated_ = deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
+    parseMain(std::exchange(bytes, std::string()));
 }
 
-void SettledDocument::parseMain(const std::string& xml) {
-    // Every w:t's text is its value, not a node of its own (a node less for every run).
-    parseXmlPart(main_, xml, mainPart_, true);
-    mainPartBytes_ = xml.size();
+void SettledDocument::parseMain(std::string xml) {
+    // The tree's names and texts point into the bytes it is parsed in, which go only after it.
+    auto parsedIn = std::make_unique<std::string>(std::move(xml));
+    try {
+        // Every w:t's text is its value, not a node of its own (a node less for every run).
+        parseXmlPartInPlace(main_, *parsedIn, mainPart_, true);
+    } catch (...) {
+        main_.reset();
+        throw;
+    }
+    mainBytes_ = std::move(parsedIn);
+    mainPartBytes_ = mainBytes_->size();
     // The part is written back (and kept for undo) as UTF-8, whatever it was read in.
     declareUtf8(main_);
     names_ = WordNames(main_.document_element());
@@ -434,6 +446,7 @@ namespace {
 void SettledDocument::closeBroken() {
     story_.clear();
     main_.reset();
+    mainBytes_.reset();
     closed_ = true;
     ++revision_;
 }
@@ -452,6 +465,7 @@ bool SettledDocument::putBackOpenChange() {
     // The change's memory goes first: reading the copy back takes about as much again.
     story_.clear();
     main_.reset();
+    mainBytes_.reset();
     // Should the copy not come back, for any reason, the document is closed: what is left of it is
     // neither the old text nor the new.
     struct CloseUnlessPutBack {
@@ -571,15 +585,9 @@ void SettledDocument::partSpaces() {
     }
 }
 
-void SettledDocument::keepReadBytesDeflated() {
-    if (modified_ || !readDeflated_.empty()) return;
-    std::string& bytes = package_.find(mainPart_)->data;
-    readDeflated_ = deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });
-    std::string().swap(bytes);
-}
-
 std::string SettledDocument::undoCopy() {
     // Before the first change the part is its bytes as read, which need not be written again.
+    if (!modified_ && !readDeflated_.empty()) return readDeflated_;
     if (!modified_) {
         const std::string& bytes = package_.find(mainPart_)->data;
         return deflated([&](const auto& put) { put(bytes.data(), bytes.size()); });

@@ -86,11 +86,8 @@ class SettledDocument {
     void checkRoomFor(std::size_t start, std::size_t end) const;
     bool stepOpen() const { return batchOpen_; }
 
-    // For the replace-alls held back, before they take their room: the main part's bytes as read
-    // are kept deflated from now on (the undo copy the first change keeps; a save before any
-    // change inflates them again), and the story's text is lent (DocxStory::lendText) until
-    // takeStoryTextBack() or the change that makes them.
-    void keepReadBytesDeflated();
+    // For the replace-alls held back, before they take their room: the story's text is lent
+    // (DocxStory::lendText) until takeStoryTextBack() or the change that makes them.
     Text lendStoryText() { return story_.lendText(); }
     // Parts what a whole-story change joined (DocxStory::partSpaces): the edits and the story
     // handed out call it first; the text, the spans, the formats, the search and writing read the
@@ -137,7 +134,7 @@ class SettledDocument {
     // Makes the edits of one change through an edit batch (edit). One that fails half-way puts
     // the document back (putBackOpenChange); out of memory, a failure says so.
     template <class Edit> void changeOrPutBack(Edit edit);
-    void parseMain(const std::string& xml);
+    void parseMain(std::string xml);
     void shiftSpans(std::size_t a, std::size_t b, std::size_t newLength);
     std::vector<std::pair<std::size_t, std::size_t>> gaps(std::size_t start, std::size_t end) const;
     FormatChange keepingLook(const FormatChange& change, std::size_t start, std::size_t end,
@@ -155,9 +152,12 @@ class SettledDocument {
     std::string path_;
     std::string mainPart_;
     std::size_t mainPartBytes_ = 0; // as last read (at opening or undo)
-    // Before the first change, once keepReadBytesDeflated() let go of the part's bytes as read:
-    // those bytes, deflated as an undo copy is.
+    // Before the first change: the main part's bytes as read, deflated as an undo copy is (the
+    // tree is parsed in the bytes themselves, mainBytes_).
     std::string readDeflated_;
+    // The bytes the main part's tree was parsed in (its names and texts point into them): made
+    // before it and gone after it.
+    std::unique_ptr<std::string> mainBytes_;
     pugi::xml_document main_;
     pugi::xml_document styles_;
     pugi::xml_document theme_;

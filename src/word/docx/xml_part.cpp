@@ -292,15 +292,20 @@ void xmlAllocationsThrow() {
     });
 }
 
-void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName,
-                  bool textInElements) {
+namespace {
+
+// inPlace: the bytes' own room, which the parse may change; else they are copied.
+void parse(pugi::xml_document& doc, const std::string& bytes, char* inPlace, const std::string& partName,
+           bool textInElements) {
     xmlAllocationsThrow();
     const pugi::xml_encoding encoding = partEncoding(bytes);
     if (const auto fault = characterFault(bytes, encoding))
         refuse("the part \"" + partName + "\" is no well-formed XML (" + *fault + ")");
     const unsigned flags = ((pugi::parse_full | pugi::parse_ws_pcdata) & ~pugi::parse_wconv_attribute) |
                            (textInElements ? pugi::parse_embed_pcdata : 0u);
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), flags, encoding);
+    const pugi::xml_parse_result result =
+        inPlace ? doc.load_buffer_inplace(inPlace, bytes.size(), flags, encoding)
+                : doc.load_buffer(bytes.data(), bytes.size(), flags, encoding);
     if (!result)
         refuse("the part \"" + partName + "\" is no well-formed XML (" + result.description() + " at byte " +
                std::to_string(result.offset) + ")");
@@ -308,6 +313,18 @@ void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::
         if (n.type() == pugi::node_doctype)
             refuse("the part \"" + partName + "\" declares a document type, which documents never do");
     if (!doc.document_element()) refuse("the part \"" + partName + "\" has no root element");
+}
+
+} // namespace
+
+void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName,
+                  bool textInElements) {
+    parse(doc, bytes, nullptr, partName, textInElements);
+}
+
+void parseXmlPartInPlace(pugi::xml_document& doc, std::string& bytes, const std::string& partName,
+                         bool textInElements) {
+    parse(doc, bytes, bytes.data(), partName, textInElements);
 }
 
 void elementTextToNode(pugi::xml_node element) {

@@ -31,6 +31,10 @@ void xmlAllocationsThrow();
 // in front of the others, take the value out into a text node first: elementTextToNode).
 void parseXmlPart(pugi::xml_document& doc, const std::string& bytes, const std::string& partName,
                   bool textInElements = false);
+// parseXmlPart in bytes themselves (no copy of them is made): the tree's names and texts point
+// into them, so they stay as long as the tree, and no longer hold the part as it was read.
+void parseXmlPartInPlace(pugi::xml_document& doc, std::string& bytes, const std::string& partName,
+                         bool textInElements);
 
 // Makes the text an element holds as its value (textInElements) a text node in front of its
 // children, so that a child can be put before it.
