@@ -1,7 +1,10 @@
 #include "base/text.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -311,7 +314,7 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
         char32_t cp = *p;
 #ifdef __SSE2__
         // Eight ASCII characters at a time (the Latin of converted text), line breaks aside.
-        if (cp < 0x80 && end - p >= 8) {
+        if (cp < 0x80 && end - p >= 8 && p[1] < 0x80) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             __m128i odd = _mm_andnot_si128(
                 _mm_cmpeq_epi16(_mm_and_si128(v, _mm_set1_epi16(-0x80)), _mm_setzero_si128()),
@@ -337,11 +340,24 @@ void appendUtf8(std::string& out, TextView t, LineBreaks breaks) {
             ++p;
             continue;
         }
+        // Most text beyond ASCII is in three bytes (every Indian script): a stretch of them is
+        // written at once, as far as the block has room.
         if (cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) {
-            *w++ = char(0xE0 | (cp >> 12));
-            *w++ = char(0x80 | ((cp >> 6) & 0x3F));
-            *w++ = char(0x80 | (cp & 0x3F));
-            ++p;
+            // Each as one four-byte store (the fourth written over by the next), in the block's room.
+            const char16_t* const stop =
+                p + std::min(std::size_t(end - p), std::size_t(buf + BulkBlock + 7 - w) / 3);
+            do {
+                if constexpr (std::endian::native == std::endian::little) {
+                    const std::uint32_t bytes =
+                        0x8080E0u | (cp >> 12) | ((cp << 2) & 0x3F00u) | ((cp & 0x3Fu) << 16);
+                    std::memcpy(w, &bytes, 4);
+                } else {
+                    w[0] = char(0xE0 | (cp >> 12));
+                    w[1] = char(0x80 | ((cp >> 6) & 0x3F));
+                    w[2] = char(0x80 | (cp & 0x3F));
+                }
+                w += 3;
+            } while (++p < stop && (cp = *p) >= 0x800 && (cp < 0xD800 || cp > 0xDFFF));
             continue;
         }
         if (cp >= 0xD800 && cp <= 0xDBFF && p + 1 < end && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
