@@ -150,17 +150,30 @@ std::size_t StagedRun::write(const TableMatcher& matcher, const TableAutomaton& 
     for (std::size_t c = 0; c < count; ++c) {
         const Cluster cl = clusters[c];
         const std::size_t last = clusters[c + 1].hit;
-        // The first line to apply: the least line, at its leftmost place.
-        std::size_t best = cl.hit;
-        std::uint32_t lead = r[hit[best].state + TableAutomaton::Lead];
-        for (std::size_t h = cl.hit + 1; h < last; ++h)
-            if (const std::uint32_t l = r[hit[h].state + TableAutomaton::Lead]; l < lead) {
-                best = h;
-                lead = l;
+        // The first line to apply: the least line, at its leftmost place. A cluster of one hit
+        // spans the longest find text ending there, which its first line covers where it is one.
+        const std::uint32_t* row = r + hit[cl.hit].state;
+        bool whole = row[TableAutomaton::LeadLength] == row[TableAutomaton::Longest];
+        if (last > cl.hit + 1) {
+            std::size_t best = cl.hit;
+            std::uint32_t lead = row[TableAutomaton::Lead];
+            for (std::size_t h = cl.hit + 1; h < last; ++h)
+                if (const std::uint32_t l = r[hit[h].state + TableAutomaton::Lead]; l < lead) {
+                    best = h;
+                    lead = l;
+                }
+            row = r + hit[best].state;
+            whole = hit[best].end == cl.last && hit[best].end - row[TableAutomaton::LeadLength] == cl.first;
+        }
+        if (whole) {
+            // A short piece before it goes as one block where the text goes on that far.
+            if (!InPlace && cl.first - copied <= TableAutomaton::Slack &&
+                n - copied >= TableAutomaton::Slack) {
+                std::memcpy(w, text + copied, TableAutomaton::Slack * sizeof(char16_t));
+                w += cl.first - copied;
+            } else {
+                w = put<InPlace>(w, text + copied, cl.first - copied);
             }
-        const std::uint32_t* row = r + hit[best].state;
-        if (hit[best].end == cl.last && hit[best].end - row[TableAutomaton::LeadLength] == cl.first) {
-            w = put<InPlace>(w, text + copied, cl.first - copied);
             const char16_t* repl = a.replacements.data() + row[TableAutomaton::LeadReplacement];
             const std::size_t length = row[TableAutomaton::LeadReplacementLength];
             // Short replacements go as one block: the replacements and the output have room after
