@@ -7,23 +7,27 @@
 # ending, so that most words are met a few times only; "prose" is the prose sample repeated. The
 # legacy runs take the new text in what TSCII can write, with the C library's iconv beside them.
 #
-# usage: bench/convert_text_bench.sh [--tool PATH] [--vs OTHER_TOOL] [--runs N]
+# usage: bench/convert_text_bench.sh [--tool PATH] [--vs OTHER_TOOL] [--runs N] [--instructions]
 #   --vs runs a second convert-text (an older build, say) on the same inputs and checks that both
 #   write the same bytes. The peers (glibc's iconv, ICU's uconv from icu-devtools) are skipped with
-#   a note where they are not installed.
+#   a note where they are not installed. --instructions counts instead, under callgrind (the same
+#   count whatever the machine's load), the instructions of from-legacy "TSCII 1.7" on the 1 MB of
+#   new text in TSCII bytes (below) and on a file of 4 bytes (the fixed start-up), with iconv's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tool=build/tools/convert-text
 other=
 runs=5
+instructions=
 while (($#)); do
   case $1 in
+    --instructions) instructions=1; shift ;;
     --tool) tool=$2; shift 2 ;;
     --vs) other=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;;
-    *) echo "usage: $0 [--tool PATH] [--vs OTHER_TOOL] [--runs N]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--tool PATH] [--vs OTHER_TOOL] [--runs N] [--instructions]" >&2; exit 2 ;;
   esac
 done
 [[ -x /usr/bin/time ]] || { echo "needs /usr/bin/time (Debian package 'time')" >&2; exit 1; }
@@ -63,6 +67,33 @@ tscii_of() { # UTF-8 file, TSCII file to write, UTF-8 file to write
   done
 }
 tscii_of "$work/new-text.txt" "$work/new-text.tscii" "$work/new-text-tscii.txt"
+head -c $((1024 * 1024)) "$work/new-text.txt" | sed '$d' >"$work/new-1mb.txt"
+tscii_of "$work/new-1mb.txt" "$work/new-1mb.tscii" "$work/new-1mb-tscii.txt"
+
+if [[ -n $instructions ]]; then
+  command -v valgrind >/dev/null || { echo "needs valgrind (Debian package 'valgrind')" >&2; exit 1; }
+  printf 'abcd' >"$work/four.txt"
+  count() { # the instructions of a command under callgrind
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*refs: *//p' | tr -d ,
+  }
+  bytes=$(stat -c %s "$work/new-1mb.tscii")
+  for t in "$tool" $other iconv; do
+    if [[ $t == iconv ]]; then
+      whole=$(count iconv -f TSCII -t UTF-8 "$work/new-1mb.tscii")
+      start=$(count iconv -f TSCII -t UTF-8 "$work/four.txt")
+    else
+      whole=$(count "$t" from-legacy "TSCII 1.7" "$work/new-1mb.tscii")
+      start=$(count "$t" from-legacy "TSCII 1.7" "$work/four.txt")
+    fi
+    awk -v t="$t" -v w="$whole" -v s="$start" -v b="$bytes" 'BEGIN {
+      printf "%s: %d bytes of TSCII in %.2f M instructions (%.0f a byte), start-up %.2f M\n",
+             t, b, w / 1e6, w / b, s / 1e6 }'
+  done
+  [[ -z $other ]] || cmp -s <("$tool" from-legacy "TSCII 1.7" "$work/new-1mb.tscii") \
+    <("$other" from-legacy "TSCII 1.7" "$work/new-1mb.tscii") || echo "the two tools wrote other text"
+  exit 0
+fi
 
 # One line of figures: the medians of wall, user and system seconds, the system share, peak MB.
 # The goal is taken from the size of `text`, which is standard input or the file named.
@@ -147,8 +178,6 @@ measure "  iconv -f UTF-8 -t TSCII, new text, file" /dev/null "$work/new-text-ts
 # each, on the same file; medians of wall and of user plus system seconds for five runs, and how
 # many times faster ours is (by CPU seconds, which the load of a shared machine disturbs less than
 # wall time).
-head -c $((1024 * 1024)) "$work/new-text.txt" | sed '$d' >"$work/new-1mb.txt"
-tscii_of "$work/new-1mb.txt" "$work/new-1mb.tscii" "$work/new-1mb-tscii.txt"
 medians() { # file of "wall user system" lines -> "wall cpu" medians
   awk -v runs="$runs" '{ w[NR] = $1; c[NR] = $2 + $3 }
     function median(a,   i, j, t) {
