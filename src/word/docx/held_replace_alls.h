@@ -68,20 +68,31 @@ class HeldReplaceAlls {
   private:
     // Whether literal may stand at the position numbered at in positions_.
     bool mayStand(std::size_t at, const Text& literal) const;
+    // The column of unit u in the segments' rows (0: the text as first found has none).
+    std::size_t columnOf(char16_t u) const { return units_.empty() ? 0 : units_[u]; }
+
+    // The text is indexed in segments of 65,536 positions, each position in 16 bits (its offset
+    // in its segment): two bytes a character where a position of 32 bits took four.
+    static constexpr unsigned SegmentBits = 16;
 
     Text work_;
     FormatChange criteria_, change_;
-    // The positions of each code unit in the text as first found, in order: unit u's are
-    // positions_[firstOf_[u]] to positions_[firstOf_[u + 1]].
+    // Each unit the text holds numbered from 1, in a column of its own (units_[u]; 0: none).
+    std::vector<std::uint16_t> units_;
+    std::size_t columns_ = 0, segments_ = 0;
+    // The positions of each code unit in each segment of the text as first found, in order: unit
+    // u's in segment s are at positions_[firstOf_[s * columns_ + units_[u] - 1]] up to the next
+    // one's first (endOf_ once some were dropped), each its offset in the segment.
     std::vector<std::uint32_t> firstOf_;
-    std::unique_ptr<std::uint32_t[]> positions_; // each written once: not cleared first
+    std::unique_ptr<std::uint16_t[]> positions_; // each written once: not cleared first
     // Beside each position, the low byte of the unit after it as first found (of Taken at the
     // end): a literal whose second unit's low byte differs cannot stand there, whatever was taken
     // since (a taken unit is Taken, which no literal holds), and the text itself is read only where
     // it may. A byte, not the unit: a script's letters differ in it, and the index is a fifth
     // smaller.
     std::unique_ptr<std::uint8_t[]> nextUnits_;
-    // Where unit u's positions end, once those found taken are dropped (up to firstOf_[u + 1]).
+    // Where each unit's positions in each segment end, once those found taken are dropped (up to
+    // the next one's first).
     std::vector<std::uint32_t> endOf_;
     // At the start of each taking, the number of its replace-all's new text and length plus one.
     std::vector<std::uint16_t> takenAt_;

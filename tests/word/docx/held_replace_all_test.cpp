@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -489,6 +490,51 @@ TEST(HeldReplaceAllsNumbers, TheLastNumberKeepsItsTextAndThenTheBatchIsFull) {
     EXPECT_EQ(seen, count);
     EXPECT_EQ(lastStart, 2 * (count - 1));
     EXPECT_EQ(lastText, u"last");
+}
+
+// The index reads the text in segments of 65,536 positions: literals found and taken across the
+// segments' edges, in ranges that start and end inside them or at them, are those a plain search
+// of the text finds (leftmost, never over a character taken before).
+TEST(HeldReplaceAllsIndex, FindsAndTakesAsAPlainSearchAcrossItsSegments) {
+    std::mt19937 rnd(11);
+    const char16_t units[] = {u'a', u'b', u'c', HeldReplaceAlls::Taken};
+    Text work(3 * 65536 + 321, u'a');
+    for (char16_t& c : work)
+        c = units[rnd() % 4];
+    HeldReplaceAlls held(work, {}, {});
+    std::vector<std::pair<std::size_t, std::size_t>> taken; // start, literal's length
+    const auto plainFirst = [&](const Text& literal, std::size_t from, std::size_t to) {
+        for (std::size_t p = from; p + literal.size() <= to; ++p)
+            if (work.compare(p, literal.size(), literal) == 0) return p;
+        return Text::npos;
+    };
+    const std::size_t edges[] = {0, 1, 65535, 65536, 65537, 131072, 196607, 196608, work.size()};
+    for (int round = 0; round < 300; ++round) {
+        Text literal;
+        for (std::size_t k = 1 + rnd() % 3; k > 0; --k)
+            literal += units[rnd() % 3];
+        std::size_t from = round % 3 ? rnd() % work.size() : edges[rnd() % 9];
+        std::size_t to = round % 3 ? rnd() % (work.size() + 1) : edges[rnd() % 9];
+        if (from > to) std::swap(from, to);
+        SCOPED_TRACE(testing::Message() << "round " << round << " from " << from << " to " << to);
+        const std::size_t expected = plainFirst(literal, from, to);
+        const auto found = held.first(literal, from, to);
+        ASSERT_EQ(found ? found->first : Text::npos, expected);
+        std::size_t count = 0;
+        for (std::size_t p = expected; p != Text::npos; p = plainFirst(literal, p + literal.size(), to)) {
+            std::fill_n(work.begin() + long(p), literal.size(), HeldReplaceAlls::Taken);
+            taken.push_back({p, literal.size()});
+            ++count;
+        }
+        ASSERT_EQ(held.take(literal, u"x", from, to), count);
+    }
+    std::sort(taken.begin(), taken.end());
+    std::vector<std::pair<std::size_t, std::size_t>> seen;
+    held.forEachTaking([&](std::size_t start, std::size_t end, const Text&) {
+        seen.push_back({start, end - start});
+    });
+    EXPECT_EQ(seen, taken);
+    EXPECT_GT(taken.size(), 1000u);
 }
 
 } // namespace
