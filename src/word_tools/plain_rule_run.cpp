@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 
 namespace kv::wordtools {
@@ -31,6 +32,7 @@ bool mayTakePartOf(TextView find, TextView text) {
 // between would have found any of it.
 std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
     std::vector<TableLine> lines;
+    lines.reserve(std::size_t(table.LastRule + 1) + table.ConvertedFindRules.size());
     for (long i = 0; i <= table.LastRule; ++i)
         lines.push_back({table.Finds[std::size_t(i)], table.Replacements[std::size_t(i)]});
     std::vector<bool> used(0x10000, false);
@@ -45,8 +47,18 @@ std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
         if (i > table.LastRule) break;
         Text& written = lines[std::size_t(i)].replacement;
         if (written.empty()) continue;
-        const bool found = std::any_of(lines.begin() + i + 1, lines.end(),
-                                       [&](const TableLine& l) { return mayTakePartOf(l.find, written); });
+        // A find text that takes part of it holds one of its characters: the others are passed by
+        // on a mask of their low bits.
+        std::uint64_t chars = 0;
+        for (char16_t c : written)
+            chars |= std::uint64_t{1} << (c & 63);
+        bool found = false;
+        for (std::size_t j = std::size_t(i) + 1; !found && j < lines.size(); ++j) {
+            std::uint64_t holds = 0;
+            for (char16_t c : lines[j].find)
+                holds |= std::uint64_t{1} << (c & 63);
+            found = (holds & chars) != 0 && mayTakePartOf(lines[j].find, written);
+        }
         if (found) continue;
         auto [at, made] = placeholders.try_emplace(written, 0);
         if (made) {
