@@ -55,12 +55,17 @@ std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char
     const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
     const __m128i lo = _mm_set1_epi16(static_cast<short>(low ^ 0x8000));
     const __m128i hi = _mm_set1_epi16(static_cast<short>(high ^ 0x8000));
-    for (; i + 8 <= n; i += 8) {
-        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i)), bias);
-        const __m128i out = _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
-        if (const int mask = ~_mm_movemask_epi8(out) & 0xFFFF)
-            return i + std::countr_zero(unsigned(mask)) / 2;
-    }
+    const auto outside = [&](std::size_t at) {
+        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), bias);
+        return _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+    };
+    // Sixteen at a time, the two halves' marks packed to a byte each.
+    for (; i + 16 <= n; i += 16)
+        if (const int mask = ~_mm_movemask_epi8(_mm_packs_epi16(outside(i), outside(i + 8))) & 0xFFFF)
+            return i + std::size_t(std::countr_zero(unsigned(mask)));
+    for (; i + 8 <= n; i += 8)
+        if (const int mask = ~_mm_movemask_epi8(outside(i)) & 0xFFFF)
+            return i + std::size_t(std::countr_zero(unsigned(mask))) / 2;
 #endif
     for (; i < n; ++i)
         if (text[i] >= low && text[i] <= high) return i;
