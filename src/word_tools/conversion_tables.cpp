@@ -3,7 +3,8 @@
 #include "base/failure.h"
 #include "core/table_shift.h"
 
-#include <unordered_set>
+#include <bit>
+#include <deque>
 #include <vector>
 
 namespace kv::wordtools {
@@ -81,8 +82,45 @@ Text unpackConverterBytes(const platform::Bytes& bytes, MarkCounting counting) {
 
 namespace {
 
+// A line of the table, or one made for it: its find text and the rest (the replacement and
+// anything after it), in the table's text or in text that stays where it is.
 struct TableLine {
-    Text find, rest; // rest: the replacement and anything after it
+    TextView find, rest;
+};
+
+// The find texts met so far: open addressing over views of them, twice the room of those held.
+class FindSet {
+  public:
+    explicit FindSet(std::size_t expected) : slots_(std::bit_ceil(expected * 2 + 2)) {}
+
+    // True where `find` was not held yet; it is held then.
+    bool insert(TextView find) {
+        if (2 * (held_ + 1) > slots_.size()) grow();
+        TextView& slot = slotOf(find);
+        if (slot.data() != nullptr) return false;
+        slot = find;
+        ++held_;
+        return true;
+    }
+
+  private:
+    TextView& slotOf(TextView find) {
+        std::size_t h = 14695981039346656037u;
+        for (char16_t c : find)
+            h = (h ^ c) * 1099511628211u;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = (h ^ (h >> 32)) & mask;; i = (i + 1) & mask)
+            if (slots_[i].data() == nullptr || slots_[i] == find) return slots_[i];
+    }
+    void grow() {
+        std::vector<TextView> old(slots_.size() * 2);
+        old.swap(slots_);
+        for (TextView v : old)
+            if (v.data() != nullptr) slotOf(v) = v;
+    }
+
+    std::vector<TextView> slots_; // an empty one has no data; a find text held always has some
+    std::size_t held_ = 0;
 };
 
 // The code point U+0080 to U+009F of the byte whose Windows-1252 character is `c`, or 0.
@@ -91,17 +129,17 @@ char16_t controlFormOf(char16_t c) {
     return b >= 0x80 && b <= 0x9F ? char16_t(b) : 0;
 }
 
-// The line with every character of a byte from 0x80 to 0x9F in its control form; empty when it
-// holds none.
+// The find text with every character of a byte from 0x80 to 0x9F in its control form; empty when
+// it holds none.
 Text controlFormFind(TextView find) {
+    std::size_t k = 0;
+    while (k < find.size() && controlFormOf(find[k]) == 0)
+        ++k;
+    if (k == find.size()) return Text();
     Text twin(find);
-    bool any = false;
-    for (char16_t& c : twin)
-        if (const char16_t control = controlFormOf(c)) {
-            c = control;
-            any = true;
-        }
-    return any ? twin : Text();
+    for (; k < twin.size(); ++k)
+        if (const char16_t control = controlFormOf(twin[k])) twin[k] = control;
+    return twin;
 }
 
 bool isVowelSign(char16_t c) {
@@ -116,24 +154,34 @@ bool isGranthaLetter(TextView unicode) {
 
 Text withReadingForms(TextView table) {
     std::vector<TableLine> lines;
-    for (std::size_t from = 0; from <= table.size();) {
-        std::size_t end = table.find(u"\r\n", from);
-        if (end == TextView::npos) end = table.size();
-        const TextView line = table.substr(from, end - from);
-        const std::size_t space = line.find(u' ');
-        if (space == TextView::npos) return Text(table); // no rule table: the parse will say so
-        lines.push_back({Text(line.substr(0, space)), Text(line.substr(space))});
+    lines.reserve(table.size() / 8);
+    // Lines end in CR LF; a line's find text ends at its first space.
+    const std::size_t size = table.size();
+    for (std::size_t from = 0; from <= size;) {
+        std::size_t end = from;
+        while (end < size && !(table[end] == u'\r' && end + 1 < size && table[end + 1] == u'\n'))
+            ++end;
+        std::size_t space = from;
+        while (space < end && table[space] != u' ')
+            ++space;
+        if (space == end) return Text(table); // no rule table: the parse will say so
+        lines.push_back({table.substr(from, space - from), table.substr(space, end - space)});
         from = end + 2;
     }
-    // The replacement of a line, without what follows a second space.
-    const auto unicode = [](const TableLine& l) {
-        return TextView(l.rest).substr(1, l.rest.find(u' ', 1) - 1);
+    // The lines made here keep their texts in `made`, where they stay as more are made.
+    std::deque<Text> made;
+    const auto make = [&](Text find, Text rest) {
+        const Text& f = made.emplace_back(std::move(find));
+        const Text& r = made.emplace_back(std::move(rest));
+        return TableLine{f, r};
     };
+    // The replacement of a line, without what follows a second space.
+    const auto unicode = [](const TableLine& l) { return l.rest.substr(1, l.rest.find(u' ', 1) - 1); };
     std::size_t tail = lines.size();
     for (std::size_t i = 0; i < lines.size() && tail == lines.size(); ++i)
         if (const TextView u = unicode(lines[i]); !u.empty() && isVowelSign(u[0])) tail = i;
     Text prefixSigns, grantha, prefixSignLetters;
-    std::vector<Text> granthaLetters;
+    std::vector<TextView> granthaLetters;
     std::vector<const TableLine*> uSigns, afterSigns;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].find.size() != 1) continue;
@@ -144,12 +192,12 @@ Text withReadingForms(TextView table) {
         }
         if (i < tail && isGranthaLetter(u)) {
             grantha += lines[i].find;
-            granthaLetters.emplace_back(u);
+            granthaLetters.push_back(u);
         }
         if (i >= tail && (u == u"\u0BC1" || u == u"\u0BC2")) uSigns.push_back(&lines[i]);
         if (i >= tail && u.size() == 1 && u[0] >= 0x0BBF && u[0] <= 0x0BC2) afterSigns.push_back(&lines[i]);
     }
-    std::unordered_set<Text> finds(lines.size() * 2);
+    FindSet finds(lines.size() + granthaLetters.size() * prefixSignLetters.size() * afterSigns.size());
     for (const TableLine& l : lines)
         finds.insert(l.find);
     // The lines that stand before a line: a grantha letter with the pulli and a u sign after it.
@@ -160,9 +208,9 @@ Text withReadingForms(TextView table) {
             !isGranthaLetter(u.substr(0, u.size() - 1)))
             continue;
         for (const TableLine* sign : uSigns) {
-            TableLine withSign{lines[i].find + sign->find,
-                               u" " + Text(u.substr(0, u.size() - 1)) + Text(unicode(*sign))};
-            if (finds.insert(withSign.find).second) before[i].push_back(std::move(withSign));
+            const TableLine withSign = make(Text(lines[i].find) + Text(sign->find),
+                                            u" " + Text(u.substr(0, u.size() - 1)) + Text(unicode(*sign)));
+            if (finds.insert(withSign.find)) before[i].push_back(withSign);
         }
     }
     // A grantha letter read with a prefix sign and a lone ி, ீ, ு or ூ glyph after it: the fonts'
@@ -170,12 +218,12 @@ Text withReadingForms(TextView table) {
     // as the C library writes it (ராஜேஷும் as 83 A7 84 A4), and is that letter's. Read so first in the
     // tail, which finds the letter in the font it was given and the glyph in the legacy font.
     if (tail < lines.size())
-        for (const Text& letter : granthaLetters)
+        for (const TextView letter : granthaLetters)
             for (char16_t sign : prefixSignLetters)
                 for (const TableLine* after : afterSigns) {
-                    TableLine read{letter + sign + after->find,
-                                   u" " + Text(1, sign) + letter + Text(unicode(*after))};
-                    if (finds.insert(read.find).second) before[tail].push_back(std::move(read));
+                    const TableLine read = make(Text(letter) + sign + Text(after->find),
+                                                u" " + Text(1, sign) + Text(letter) + Text(unicode(*after)));
+                    if (finds.insert(read.find)) before[tail].push_back(read);
                 }
     const auto isPrefixSign = [&](char16_t c) { return prefixSigns.find(c) != Text::npos; };
 
@@ -185,13 +233,13 @@ Text withReadingForms(TextView table) {
     std::vector<TableLine> pairs;
     std::size_t lastPrefixed = tail;
     for (std::size_t i = 0; i < tail; ++i) {
-        const Text& f = lines[i].find;
+        const TextView f = lines[i].find;
         if (f.size() < 2 || !isPrefixSign(f[0])) continue;
         lastPrefixed = i;
         if (grantha.find(f[1]) == Text::npos) continue;
-        TableLine swapped{Text(1, f[1]) + f[0] + f.substr(2), lines[i].rest};
-        if (!finds.insert(swapped.find).second) continue;
-        (f.size() > 2 ? after[i] : pairs).push_back(std::move(swapped));
+        const TableLine swapped = make(Text(1, f[1]) + f[0] + Text(f.substr(2)), Text());
+        if (!finds.insert(swapped.find)) continue;
+        (f.size() > 2 ? after[i] : pairs).push_back({swapped.find, lines[i].rest});
     }
     if (lastPrefixed < tail)
         after[lastPrefixed].insert(after[lastPrefixed].end(), pairs.begin(), pairs.end());
@@ -201,8 +249,10 @@ Text withReadingForms(TextView table) {
     const auto put = [&](const TableLine& l) {
         if (!out.empty()) out += u"\r\n";
         out.append(l.find).append(l.rest);
-        if (Text twin = controlFormFind(l.find); !twin.empty() && finds.insert(twin).second)
-            out.append(u"\r\n").append(twin).append(l.rest);
+        if (Text twin = controlFormFind(l.find); !twin.empty()) {
+            const TableLine control = make(std::move(twin), Text());
+            if (finds.insert(control.find)) out.append(u"\r\n").append(control.find).append(l.rest);
+        }
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
         for (const TableLine& l : before[i])
