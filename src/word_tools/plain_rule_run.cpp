@@ -40,6 +40,12 @@ std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
         for (const Text* t : {&l.find, &l.replacement})
             for (char16_t c : *t)
                 used[c] = true;
+    // A find text that takes part of a replacement holds one of its characters: the others are
+    // passed by on a mask of their low bits, one for each line's find text.
+    std::vector<std::uint64_t> findChars(lines.size(), 0);
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        for (char16_t c : lines[j].find)
+            findChars[j] |= std::uint64_t{1} << (c & 63);
     char16_t next = 0xE000;
     std::vector<TableLine> back;
     std::unordered_map<Text, char16_t> placeholders;
@@ -47,18 +53,12 @@ std::vector<TableLine> ruleLines(const ParsedRuleTable& table) {
         if (i > table.LastRule) break;
         Text& written = lines[std::size_t(i)].replacement;
         if (written.empty()) continue;
-        // A find text that takes part of it holds one of its characters: the others are passed by
-        // on a mask of their low bits.
         std::uint64_t chars = 0;
         for (char16_t c : written)
             chars |= std::uint64_t{1} << (c & 63);
         bool found = false;
-        for (std::size_t j = std::size_t(i) + 1; !found && j < lines.size(); ++j) {
-            std::uint64_t holds = 0;
-            for (char16_t c : lines[j].find)
-                holds |= std::uint64_t{1} << (c & 63);
-            found = (holds & chars) != 0 && mayTakePartOf(lines[j].find, written);
-        }
+        for (std::size_t j = std::size_t(i) + 1; !found && j < lines.size(); ++j)
+            found = (findChars[j] & chars) != 0 && mayTakePartOf(lines[j].find, written);
         if (found) continue;
         auto [at, made] = placeholders.try_emplace(written, 0);
         if (made) {
