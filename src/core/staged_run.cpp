@@ -97,10 +97,11 @@ std::size_t StagedRun::runStage(const TableMatcher& matcher, const TableAutomato
     StageHit* const hit = hits_.room(n);
     std::size_t k = 0;
     std::uint32_t s = 0;
-    if (a.lastHigh - a.lastLow < a.firstHigh - a.firstLow) {
-        // Every find text ends in a character of the range of last characters, here the narrower:
-        // the automaton runs only on the reach of the find texts before each one (where they stand
-        // close together, on to the end).
+    if (a.lastHigh - a.lastLow < a.firstHigh - a.firstLow || a.longest == 1) {
+        // Every find text ends in a character of the range of last characters, here the narrower
+        // (or every find text is one character, such as the placeholders a stage turns back, few
+        // and far apart): the automaton runs only on the reach of the find texts before each one
+        // (where they stand close together, on to the end).
         const std::size_t reach = a.longest - 1;
         std::size_t i = 0, joined = 0;
         for (std::size_t p = nextInRange(in.data(), 0, n, a.lastLow, a.lastHigh); p < n;
