@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "core/table_shift.h"
 
+#include <algorithm>
 #include <bit>
 #include <deque>
 #include <vector>
@@ -244,14 +245,19 @@ Text withReadingForms(TextView table) {
     if (lastPrefixed < tail)
         after[lastPrefixed].insert(after[lastPrefixed].end(), pairs.begin(), pairs.end());
 
-    Text out;
-    out.reserve(table.size() * 2);
+    // The lines in their order, then written out in one piece.
+    std::vector<TableLine> order;
+    order.reserve(lines.size() * 2);
+    std::size_t length = 0;
     const auto put = [&](const TableLine& l) {
-        if (!out.empty()) out += u"\r\n";
-        out.append(l.find).append(l.rest);
+        order.push_back(l);
+        length += l.find.size() + l.rest.size() + 2;
         if (Text twin = controlFormFind(l.find); !twin.empty()) {
             const TableLine control = make(std::move(twin), Text());
-            if (finds.insert(control.find)) out.append(u"\r\n").append(control.find).append(l.rest);
+            if (finds.insert(control.find)) {
+                order.push_back({control.find, l.rest});
+                length += control.find.size() + l.rest.size() + 2;
+            }
         }
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -260,6 +266,16 @@ Text withReadingForms(TextView table) {
         put(lines[i]);
         for (const TableLine& l : after[i])
             put(l);
+    }
+    Text out(length - 2, u'\0'); // CR LF between the lines
+    char16_t* w = out.data();
+    for (const TableLine& l : order) {
+        if (w != out.data()) {
+            *w++ = u'\r';
+            *w++ = u'\n';
+        }
+        w = std::copy(l.find.begin(), l.find.end(), w);
+        w = std::copy(l.rest.begin(), l.rest.end(), w);
     }
     return out;
 }
