@@ -50,21 +50,23 @@ namespace {
 
 // The first place from `i` on whose character lies in [low, high]; `n` when there is none.
 std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char16_t low, char16_t high) {
+    if (low > high) return n;
 #ifdef __SSE2__
-    // Unsigned range test in signed compares: shifted by 0x8000.
-    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
-    const __m128i lo = _mm_set1_epi16(static_cast<short>(low ^ 0x8000));
-    const __m128i hi = _mm_set1_epi16(static_cast<short>(high ^ 0x8000));
-    const auto outside = [&](std::size_t at) {
-        const __m128i v = _mm_xor_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), bias);
-        return _mm_or_si128(_mm_cmplt_epi16(v, lo), _mm_cmpgt_epi16(v, hi));
+    // A character lies in the range where, less `low` (wrapping), it is at most the range's width:
+    // where that less the width (saturating) is zero.
+    const __m128i lo = _mm_set1_epi16(static_cast<short>(low));
+    const __m128i width = _mm_set1_epi16(static_cast<short>(high - low));
+    const __m128i zero = _mm_setzero_si128();
+    const auto inside = [&](std::size_t at) {
+        const __m128i v = _mm_sub_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at)), lo);
+        return _mm_cmpeq_epi16(_mm_subs_epu16(v, width), zero);
     };
     // Sixteen at a time, the two halves' marks packed to a byte each.
     for (; i + 16 <= n; i += 16)
-        if (const int mask = ~_mm_movemask_epi8(_mm_packs_epi16(outside(i), outside(i + 8))) & 0xFFFF)
+        if (const int mask = _mm_movemask_epi8(_mm_packs_epi16(inside(i), inside(i + 8))))
             return i + std::size_t(std::countr_zero(unsigned(mask)));
     for (; i + 8 <= n; i += 8)
-        if (const int mask = ~_mm_movemask_epi8(outside(i)) & 0xFFFF)
+        if (const int mask = _mm_movemask_epi8(inside(i)))
             return i + std::size_t(std::countr_zero(unsigned(mask))) / 2;
 #endif
     for (; i < n; ++i)
