@@ -14,9 +14,14 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
     for (char16_t c : work_)
         if (c != Taken && !units_[c]) units_[c] = static_cast<std::uint16_t>(++columns_);
     segments_ = (work_.size() + (std::size_t(1) << SegmentBits) - 1) >> SegmentBits;
+    // Each segment's row of counts, each unit's in the place after its column's.
     firstOf_.assign(segments_ * columns_ + 1, 0);
-    for (std::size_t p = 0; p < work_.size(); ++p)
-        if (work_[p] != Taken) ++firstOf_[(p >> SegmentBits) * columns_ + units_[work_[p]]];
+    const auto segmentEnd = [&](std::size_t s) { return std::min(work_.size(), (s + 1) << SegmentBits); };
+    for (std::size_t s = 0; s < segments_; ++s) {
+        std::uint32_t* const row = firstOf_.data() + s * columns_;
+        for (std::size_t p = s << SegmentBits, end = segmentEnd(s); p < end; ++p)
+            if (work_[p] != Taken) ++row[units_[work_[p]]];
+    }
     for (std::size_t k = 1; k < firstOf_.size(); ++k)
         firstOf_[k] += firstOf_[k - 1];
     // The largest first: it takes the room the part's bytes as read left (a smaller one put there
@@ -25,12 +30,15 @@ HeldReplaceAlls::HeldReplaceAlls(Text work, FormatChange criteria, FormatChange 
     nextUnits_.reset(new std::uint8_t[firstOf_.back()]);
     takenAt_.assign(work_.size(), 0);
     endOf_.assign(firstOf_.begin(), firstOf_.end() - 1);
-    for (std::size_t p = 0; p < work_.size(); ++p)
-        if (work_[p] != Taken) {
-            const std::uint32_t at = endOf_[(p >> SegmentBits) * columns_ + units_[work_[p]] - 1]++;
-            positions_[at] = static_cast<std::uint16_t>(p);
-            nextUnits_[at] = static_cast<std::uint8_t>(p + 1 < work_.size() ? work_[p + 1] : Taken);
-        }
+    for (std::size_t s = 0; s < segments_; ++s) {
+        std::uint32_t* const row = endOf_.data() + s * columns_;
+        for (std::size_t p = s << SegmentBits, end = segmentEnd(s); p < end; ++p)
+            if (const char16_t c = work_[p]; c != Taken) {
+                const std::uint32_t at = row[units_[c] - 1]++;
+                positions_[at] = static_cast<std::uint16_t>(p);
+                nextUnits_[at] = static_cast<std::uint8_t>(p + 1 < work_.size() ? work_[p + 1] : Taken);
+            }
+    }
 }
 
 std::pair<std::size_t, std::size_t> HeldReplaceAlls::takenStretch() const {
