@@ -189,7 +189,7 @@ std::size_t StagedRun::write(const TableMatcher& matcher, const TableAutomaton& 
             if (length <= TableAutomaton::Slack && !InPlace)
                 std::memcpy(w, repl, TableAutomaton::Slack * sizeof(char16_t));
             else
-                std::memcpy(w, repl, length * sizeof(char16_t));
+                put<false>(w, repl, length);
             w += length;
             copied = cl.last;
             continue;
