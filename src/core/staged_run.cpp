@@ -48,8 +48,10 @@ void StagedRun::runStages(const TableMatcher& matcher, TextView chunk, Text& out
 
 namespace {
 
-// The first place from `i` on whose character lies in [low, high]; `n` when there is none.
-std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n, char16_t low, char16_t high) {
+// The first place from `i` on whose character lies in [low, high]; `n` when there is none. Inlined:
+// a stage run only around its last characters calls it at each of them.
+[[gnu::always_inline]] inline std::size_t nextInRange(const char16_t* text, std::size_t i, std::size_t n,
+                                                      char16_t low, char16_t high) {
     if (low > high) return n;
 #ifdef __SSE2__
     // A character lies in the range where, less `low` (wrapping), it is at most the range's width:
