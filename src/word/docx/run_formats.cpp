@@ -1,6 +1,6 @@
 #include "word/docx/run_formats.h"
 
-#include "word/docx/story_writer.h"
+#include "word/docx/xml_part.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 #include "word/docx/story_writer.h"
 
 #include "base/text.h"
+#include "word/docx/xml_part.h"
 
 #include <algorithm>
 #include <cstring>
@@ -42,47 +43,6 @@ void writeEndTag(pugi::xml_writer& out, pugi::xml_node element) {
 }
 
 } // namespace
-
-void writeEscaped(pugi::xml_writer& out, std::string_view text, bool attribute) {
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const char* entity = nullptr;
-        char reference[6];
-        if (c == '&') {
-            entity = "&amp;";
-        } else if (c == '<') {
-            entity = "&lt;";
-        } else if (c == '>' && !attribute) {
-            entity = "&gt;";
-        } else if (c == '"' && attribute) {
-            entity = "&quot;";
-        } else if (c < 32 && (attribute || (c != '\t' && c != '\n' && c != '\r'))) {
-            reference[0] = '&', reference[1] = '#', reference[2] = char('0' + c / 10);
-            reference[3] = char('0' + c % 10), reference[4] = ';', reference[5] = 0;
-            entity = reference;
-        }
-        if (!entity) continue;
-        out.write(text.data() + from, i - from);
-        write(out, entity);
-        from = i + 1;
-    }
-    out.write(text.data() + from, text.size() - from);
-}
-
-void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_view extra) {
-    write(out, "<");
-    write(out, element.name());
-    for (pugi::xml_attribute a : element.attributes()) {
-        write(out, " ");
-        write(out, a.name());
-        write(out, "=\"");
-        writeEscaped(out, a.value(), true);
-        write(out, "\"");
-    }
-    write(out, extra);
-    write(out, ">");
-}
 
 void StoryWriter::print(pugi::xml_node document, pugi::xml_writer& out) {
     printedProps_.clear();

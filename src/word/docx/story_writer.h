@@ -65,11 +65,4 @@ class StoryWriter {
     std::string joined_; // the texts gathered, from the second one on
 };
 
-// Writes text as the XML library writes it in text (attribute false) or in an attribute value
-// in double quotes: &, < and > (in text) or & < " (in a value) as entities, control characters as
-// character references ("&#09;"; tabs and line ends stay raw in text).
-void writeEscaped(pugi::xml_writer& out, std::string_view text, bool attribute);
-// Writes the start tag of element, "<name a="v">".
-void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_view extra = {});
-
 } // namespace kv::word

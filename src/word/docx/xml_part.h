@@ -1,6 +1,7 @@
-// Parsing one XML part of a package. A part is outside input: it must be well formed to the
-// letter (its bytes valid in its encoding, every character and character reference an XML
-// character), since the model writes back what it read and other readers refuse less.
+// Parsing one XML part of a package, and writing its text and tags as the XML library writes
+// them. A part is outside input: it must be well formed to the letter (its bytes valid in its
+// encoding, every character and character reference an XML character), since the model writes
+// back what it read and other readers refuse less.
 #pragma once
 
 #include <pugixml.hpp>
@@ -43,5 +44,12 @@ void elementTextToNode(pugi::xml_node element);
 // Makes the declaration of doc (if it names an encoding) say UTF-8, which is how the model
 // writes every part back.
 void declareUtf8(pugi::xml_document& doc);
+
+// Writes text as the XML library writes it in text (attribute false) or in an attribute value
+// in double quotes: &, < and > (in text) or & < " (in a value) as entities, control characters as
+// character references ("&#09;"; tabs and line ends stay raw in text).
+void writeEscaped(pugi::xml_writer& out, std::string_view text, bool attribute);
+// Writes the start tag of element, "<name a="v">".
+void writeStartTag(pugi::xml_writer& out, pugi::xml_node element, std::string_view extra = {});
 
 } // namespace kv::word

@@ -4,6 +4,7 @@
 #include "word/docx/docx_fixture.h"
 #include "word/docx/story_writer.h"
 #include "word/docx/word_errors.h"
+#include "word/docx/xml_part.h"
 
 #include <gtest/gtest.h>
 
