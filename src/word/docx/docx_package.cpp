@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <system_error>
@@ -84,12 +86,14 @@ std::uint32_t littleEndian(const std::string& bytes, std::size_t at, int size) {
     return value;
 }
 
-// Whether bytes end as a zip package does: an end record, and the list of parts where it says.
-// The zip library calls a package it could not read for want of memory no zip at all; one that
-// ends so is whole as far as that goes. Nothing is allocated.
-bool endsAsAZipPackage(const std::string& bytes) {
+// Where bytes end as a zip package does (an end record, and a list of parts beginning where it
+// says), the size of that list and the number of parts it names. Nothing is allocated.
+struct PartList {
+    std::size_t bytes = 0, parts = 0;
+};
+std::optional<PartList> endingPartList(const std::string& bytes) {
     constexpr std::size_t EndRecord = 22, LongestComment = 0xFFFF;
-    if (bytes.size() < EndRecord) return false;
+    if (bytes.size() < EndRecord) return std::nullopt;
     const std::size_t lowest =
         bytes.size() > EndRecord + LongestComment ? bytes.size() - EndRecord - LongestComment : 0;
     for (std::size_t at = bytes.size() - EndRecord + 1; at-- > lowest;) {
@@ -97,13 +101,27 @@ bool endsAsAZipPackage(const std::string& bytes) {
         if (at + EndRecord + littleEndian(bytes, at + 20, 2) != bytes.size()) continue;
         const std::uint32_t listSize = littleEndian(bytes, at + 12, 4),
                             listAt = littleEndian(bytes, at + 16, 4);
+        const PartList list{listSize, littleEndian(bytes, at + 10, 2)};
         // A package past 4 GB or 65,535 parts keeps its figures in a record before this one.
-        if (listAt == 0xFFFFFFFF || listSize == 0xFFFFFFFF)
-            return at >= 20 && littleEndian(bytes, at - 20, 4) == 0x07064b50;
-        if (std::size_t(listAt) + listSize > at) return false;
-        return listSize == 0 || (listSize >= 4 && littleEndian(bytes, listAt, 4) == 0x02014b50);
+        if (listAt == 0xFFFFFFFF || listSize == 0xFFFFFFFF) {
+            if (at >= 20 && littleEndian(bytes, at - 20, 4) == 0x07064b50)
+                return PartList{bytes.size(), 0xFFFF};
+            return std::nullopt;
+        }
+        if (std::size_t(listAt) + listSize > at) return std::nullopt;
+        if (listSize == 0 || (listSize >= 4 && littleEndian(bytes, listAt, 4) == 0x02014b50)) return list;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
+}
+
+// Whether the room the zip library takes to read a list of parts can be had now: its copy of the
+// list and a record for each part, with room to spare.
+bool roomToReadParts(const PartList& list) {
+    constexpr std::size_t PerPart = 256, Spare = 64 * 1024;
+    void* room = std::malloc(2 * list.bytes + PerPart * list.parts + Spare);
+    std::free(room);
+    return room != nullptr;
 }
 
 std::string readEntry(const ZipLibrary& z, zip_t* za, zip_uint64_t index, std::size_t size,
@@ -401,10 +419,24 @@ DocxPackage DocxPackage::fromBytes(const std::string& bytes, const PackageLimits
     if (!source) refuse(z.zip_error_strerror(&error));
     std::unique_ptr<zip_t, ArchiveCloser> za(
         z.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    // The zip library calls a package whose list of parts it could not read for want of memory no
+    // zip at all, as it calls a damaged list. Where the bytes end as a package does, it is read
+    // once more (a shortage that has passed), and where that fails too, memory is named only if
+    // the room to read the list cannot be had now.
+    if (!za && z.zip_error_code_zip(&error) == ZIP_ER_NOZIP) {
+        if (const auto list = endingPartList(bytes)) {
+            z.zip_error_fini(&error);
+            z.zip_error_init(&error);
+            za.reset(z.zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error));
+            if (!za && z.zip_error_code_zip(&error) == ZIP_ER_NOZIP && !roomToReadParts(*list)) {
+                z.zip_source_free(source);
+                throw std::bad_alloc();
+            }
+        }
+    }
     if (!za) {
         z.zip_source_free(source);
         throwIfOutOfMemory(z, &error);
-        if (z.zip_error_code_zip(&error) == ZIP_ER_NOZIP && endsAsAZipPackage(bytes)) throw std::bad_alloc();
         const std::string why = z.zip_error_strerror(&error);
         z.zip_error_fini(&error);
         refuse("it is no complete zip package (" + why + ")");

@@ -56,6 +56,11 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
     DocxPackage textZip;
     textZip.add({"notes.txt", "Only a text file", false, 0});
 
+    // A list of parts whose first entry is whole and a later one damaged: the zip library calls it
+    // no zip, as it does a list it had no memory to read; with memory enough it is a damaged file.
+    std::string damagedList = good;
+    damagedList[damagedList.rfind("PK\1\2")] = 'Q';
+
     std::string deep;
     for (int i = 0; i < 400; ++i)
         deep += "<w:sdt><w:sdtContent>";
@@ -72,6 +77,7 @@ TEST(HostileFile, EachIsRefusedWithAClearError) {
         {"truncated archive", good.substr(0, good.size() / 2), "no complete zip package"},
         {"entity declaration", withDocument(entity), "declares a document type"},
         {"not a zip at all", "PK\3\4 this is text", "no complete zip package"},
+        {"a later part's entry in the list damaged", damagedList, "no complete zip package"},
         {"no main part", onlyTypes.toBytes(), "no main document part"},
         {"empty file", "", "opened: it is an empty file"},
         {"renamed OpenDocument file", openDocument.toBytes(),
