@@ -106,13 +106,18 @@ void SettledDocument::load(DocxPackage package) {
 void SettledDocument::parseMain(std::string xml) {
     // The tree's names and texts point into the bytes it is parsed in, which go only after it.
     auto parsedIn = std::make_unique<std::string>(std::move(xml));
-    try {
-        // Every w:t's text is its value, not a node of its own (a node less for every run).
-        parseXmlPartInPlace(main_, *parsedIn, mainPart_, true);
-    } catch (...) {
-        main_.reset();
-        throw;
-    }
+    // What a parse that fails leaves of the tree goes before the bytes it points into (declared
+    // after them, this goes first).
+    struct ResetUnlessParsed {
+        pugi::xml_document& tree;
+        bool parsed = false;
+        ~ResetUnlessParsed() {
+            if (!parsed) tree.reset();
+        }
+    } resetUnlessParsed{main_};
+    // Every w:t's text is its value, not a node of its own (a node less for every run).
+    parseXmlPartInPlace(main_, *parsedIn, mainPart_, true);
+    resetUnlessParsed.parsed = true;
     mainBytes_ = std::move(parsedIn);
     mainPartBytes_ = mainBytes_->size();
     // The part is written back (and kept for undo) as UTF-8, whatever it was read in.
