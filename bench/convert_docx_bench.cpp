@@ -223,6 +223,11 @@ const Fixture& fixture(std::size_t chars, Way way, Shape shape = ThreeRuns) {
     return f;
 }
 
+// The document a benchmark's arguments name: its size in MB of characters, its Way and its Shape.
+const Fixture& fixtureOf(const benchmark::State& state) {
+    return fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
+}
+
 // A document of `switches` Tamil sentences, each followed by an English one, ten of each a
 // paragraph, in a Unicode font: `தமிழ் "தமிழ்" தமிழ், தமிழ். the "of" and, to in.` (real words).
 const Fixture& mixedFixture(std::size_t switches) {
@@ -339,7 +344,7 @@ double median(std::vector<double> values) {
 // The arguments: the document's size in MB of characters, its Way and its Shape.
 void ConvertDocx(benchmark::State& state) {
     const Way way = Way(state.range(1));
-    const Fixture& f = fixture(std::size_t(state.range(0)) * MegaChars, way, Shape(state.range(2)));
+    const Fixture& f = fixtureOf(state);
     if (!ready(state, f)) return;
     const fs::path out = workFolder() / "converted.docx", copy = workFolder() / "python-docx.docx";
     double peak = 0, ourCpu = 0;
@@ -406,8 +411,7 @@ BENCHMARK(ConvertMixedDocx)
     ->Iterations(3);
 
 void PythonDocxOpenSave(benchmark::State& state) {
-    const Fixture& f =
-        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
+    const Fixture& f = fixtureOf(state);
     if (!ready(state, f)) return;
     measurePeer(state, f, pythonDocxOpenSave(f.path, workFolder() / "python-docx.docx"),
                 "python-docx failed");
@@ -422,8 +426,7 @@ void LibreOfficeOpenSave(benchmark::State& state) {
         state.SkipWithError("LibreOffice is not installed");
         return;
     }
-    const Fixture& f =
-        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
+    const Fixture& f = fixtureOf(state);
     if (!ready(state, f)) return;
     const fs::path outDir = workFolder() / "libreoffice";
     fs::create_directories(outDir);
@@ -447,8 +450,7 @@ void sizesAndWays(benchmark::internal::Benchmark* b) {
 }
 // Makes the document alone (kept where KAVIREL_BENCH_DOCS says), to measure other programs on it.
 void MakeDocument(benchmark::State& state) {
-    const Fixture& f =
-        fixture(std::size_t(state.range(0)) * MegaChars, Way(state.range(1)), Shape(state.range(2)));
+    const Fixture& f = fixtureOf(state);
     if (!ready(state, f)) return;
     for (auto _ : state)
         benchmark::DoNotOptimize(f.characters);
